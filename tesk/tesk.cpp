@@ -1,0 +1,1 @@
+// The triangulation library's entry points come here.

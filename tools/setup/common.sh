@@ -1,0 +1,51 @@
+# Shared by ./play and ./test: installs the Debian packages the build needs, configures and
+# builds. Sourced, not run.
+
+SKRIBO_PACKAGES=(
+    cmake ninja-build g++ pkg-config
+    libgtest-dev libgmock-dev libbenchmark-dev
+    libsdl1.2-dev libsdl-image1.2-dev libbox2d-dev libpng-dev zlib1g-dev
+    libpugixml-dev libcgal-dev
+    fonts-dejavu-core
+    xvfb x11-utils xdotool imagemagick
+)
+
+skribo_missing_packages() {
+    local missing=() package
+    for package in "${SKRIBO_PACKAGES[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$package")
+        fi
+    done
+    echo "${missing[@]}"
+}
+
+# Installs what is missing as root or through sudo; otherwise prints the one command needed.
+skribo_ensure_packages() {
+    local missing
+    missing=$(skribo_missing_packages)
+    [ -z "$missing" ] && return 0
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+            sudo="sudo"
+        else
+            echo "Missing packages. Install them with:"
+            echo "  sudo apt-get install -y $missing"
+            exit 1
+        fi
+    fi
+    echo "Installing: $missing"
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing ||
+        { $sudo apt-get update && $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing; }
+}
+
+# skribo_build BUILD_DIR [cmake options...]
+skribo_build() {
+    local dir=$1
+    shift
+    if [ ! -f "$dir/build.ninja" ]; then
+        cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    fi
+    cmake --build "$dir"
+}

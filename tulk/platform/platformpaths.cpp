@@ -1,0 +1,63 @@
+#include "tulk/platform/platformpaths.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace tulk
+{
+namespace
+{
+bool IsSlash(char c)
+{
+    return c == '/' || c == '\\';
+}
+} // namespace
+
+bool IsAbsolutePath(const std::string& path)
+{
+    return !path.empty() && IsSlash(path.front());
+}
+
+std::string ToNativePath(const std::string& path)
+{
+    std::string native = path;
+    std::replace(native.begin(), native.end(), '\\', '/');
+    return native;
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name)
+{
+    if (folder.empty())
+        return name;
+    if (IsSlash(folder.back()))
+        return folder + name;
+    return folder + "/" + name;
+}
+
+std::string GetSystemTempPath()
+{
+    const char* fromEnvironment = std::getenv("TMPDIR");
+    std::string folder = (fromEnvironment && *fromEnvironment) ? fromEnvironment : "/tmp";
+    if (folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+std::string GetExecutableDirectory()
+{
+    std::vector<char> buffer(4096);
+    const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (length <= 0)
+        return ".";
+    const std::string path(buffer.data(), static_cast<size_t>(length));
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+} // namespace tulk

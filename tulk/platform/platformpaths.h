@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace tulk
+{
+/// True when the name starts with "/" or "\": data files write paths with either slash, and a
+/// leading one of either kind means the name is not relative to the program folder.
+bool IsAbsolutePath(const std::string& path);
+
+/// The name as the file system wants it: every "\" becomes "/".
+std::string ToNativePath(const std::string& path);
+
+/// Joins a folder and a relative name with one "/" (none added when the folder is empty or
+/// already ends with a slash of either kind).
+std::string JoinPath(const std::string& folder, const std::string& name);
+
+/// The temporary folder ($TMPDIR, else /tmp), always ending with "/".
+std::string GetSystemTempPath();
+
+/// The folder of the running executable, without a trailing slash; "." when it cannot be told.
+std::string GetExecutableDirectory();
+} // namespace tulk
