@@ -2,10 +2,11 @@
 
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 // Design note. Expressions are converted to postfix text by a shunting-yard pass and the text
-// is then run on a value stack; keeping the two stages apart lets the widget code and the
-// tweens share the converter while computing in their own precision.
+// is then run on a value stack; keeping the two stages apart keeps the converter free of the
+// value type, so the double and float instances differ only in their calculator.
 // - A sign directly before a number (after an operator, an opening parenthesis or at the
 //   start) becomes part of the number, so "2*-3" needs no unary operator. A "-" before a
 //   parenthesis or a function becomes the prefix negation instead; a "+" there is dropped.
@@ -21,8 +22,6 @@ namespace tulk
 {
 namespace
 {
-constexpr const char* OpenName = "(";
-constexpr const char* CloseName = ")";
 constexpr const char* NegateName = CExpressionNodeFactory<double>::NegateName;
 
 bool IsWordCharacter(char c)
@@ -104,18 +103,18 @@ CExpressionEvaluator::CExpressionEvaluator()
 
 void CExpressionEvaluator::AddOperator(const std::string& name, int32_t precedence)
 {
-    myOperators[name] = Entry{precedence, false};
+    Register(Operator{name, precedence, false});
 }
 
 void CExpressionEvaluator::AddFunction(const std::string& name)
 {
-    myOperators[name] = Entry{0, true};
+    Register(Operator{name, 0, true});
 }
 
 std::string CExpressionEvaluator::ToPostfix(const std::string& infix) const
 {
     std::string output;
-    std::vector<std::string> stack;
+    std::vector<Token> stack;
     TokenKind previous = TokenKind::None;
     for (Token token = NextToken(infix, 0, previous); token.kind != TokenKind::None;
          token = NextToken(infix, token.end, previous))
@@ -127,11 +126,11 @@ std::string CExpressionEvaluator::ToPostfix(const std::string& infix) const
             AppendToken(output, token.text);
             break;
         case TokenKind::Operator:
-            PushOperator(token.text, stack, output);
+            PushOperator(std::move(token), stack, output);
             break;
         case TokenKind::Function:
         case TokenKind::Open:
-            stack.push_back(token.text);
+            stack.push_back(std::move(token));
             break;
         case TokenKind::Close:
             CloseParenthesis(stack, output);
@@ -140,10 +139,10 @@ std::string CExpressionEvaluator::ToPostfix(const std::string& infix) const
             break;
         }
     }
-    for (auto entry = stack.rbegin(); entry != stack.rend(); ++entry)
+    for (auto pending = stack.rbegin(); pending != stack.rend(); ++pending)
     {
-        if (*entry != OpenName)
-            AppendToken(output, *entry);
+        if (pending->kind != TokenKind::Open)
+            AppendToken(output, pending->text);
     }
     return output;
 }
@@ -158,6 +157,22 @@ double CExpressionEvaluator::Evaluate(const std::string& text)
     return GetSharedInstance().Evaluate(text);
 }
 
+void CExpressionEvaluator::Register(const Operator& entry)
+{
+    if (entry.name.empty())
+        return;
+    for (Operator& existing : myOperators)
+    {
+        if (existing.name == entry.name)
+        {
+            existing = entry;
+            return;
+        }
+    }
+    myOperators.push_back(entry);
+    myFirstCharacters.set(static_cast<unsigned char>(entry.name.front()));
+}
+
 CExpressionEvaluator::Token CExpressionEvaluator::NextToken(std::string_view text, size_t from,
                                                             TokenKind previous) const
 {
@@ -167,10 +182,10 @@ CExpressionEvaluator::Token CExpressionEvaluator::NextToken(std::string_view tex
     // A run of "+" signs changes nothing; skipping them in a loop keeps "+++...1" flat.
     while (signPosition && token.kind == TokenKind::Operator && token.text == "+")
     {
-        const Token next = NextPlainToken(text, token.end);
+        Token next = NextPlainToken(text, token.end);
         if (next.kind == TokenKind::Operand)
             return Token{TokenKind::Operand, "+" + next.text, next.end};
-        token = next;
+        token = std::move(next);
     }
     if (!signPosition || token.kind != TokenKind::Operator || token.text != "-")
         return token;
@@ -190,7 +205,7 @@ CExpressionEvaluator::Token CExpressionEvaluator::NextPlainToken(std::string_vie
     if (symbol.kind == TokenKind::None)
         return Token{};
     return Token{symbol.kind, std::string(text.substr(symbol.position, symbol.length)),
-                 symbol.position + symbol.length};
+                 symbol.position + symbol.length, symbol.precedence};
 }
 
 // The earliest operator, function or parenthesis at or after `from`; at one position the
@@ -199,14 +214,20 @@ CExpressionEvaluator::Symbol CExpressionEvaluator::FindSymbol(std::string_view t
 {
     for (size_t position = from; position < text.size(); ++position)
     {
-        if (text[position] == '(' || text[position] == ')')
-            return Symbol{text[position] == '(' ? TokenKind::Open : TokenKind::Close, position, 1};
+        const char c = text[position];
+        if (c == '(' || c == ')')
+            return Symbol{c == '(' ? TokenKind::Open : TokenKind::Close, position, 1};
+        if (!myFirstCharacters.test(static_cast<unsigned char>(c)))
+            continue;
         Symbol best;
-        for (const auto& [name, entry] : myOperators)
+        for (const Operator& entry : myOperators)
         {
-            if (name.size() > best.length && MatchesAt(text, position, name))
-                best = Symbol{entry.isFunction ? TokenKind::Function : TokenKind::Operator, position,
-                              name.size()};
+            if (entry.name.front() == c && entry.name.size() > best.length &&
+                MatchesAt(text, position, entry.name))
+            {
+                const TokenKind kind = entry.isFunction ? TokenKind::Function : TokenKind::Operator;
+                best = Symbol{kind, position, entry.name.size(), entry.precedence};
+            }
         }
         if (best.kind != TokenKind::None)
             return best;
@@ -214,49 +235,33 @@ CExpressionEvaluator::Symbol CExpressionEvaluator::FindSymbol(std::string_view t
     return Symbol{};
 }
 
-bool CExpressionEvaluator::IsPrefix(const std::string& name) const
-{
-    if (name == NegateName)
-        return true;
-    const auto entry = myOperators.find(name);
-    return entry != myOperators.end() && entry->second.isFunction;
-}
-
-int32_t CExpressionEvaluator::PrecedenceOf(const std::string& name) const
-{
-    const auto entry = myOperators.find(name);
-    return entry == myOperators.end() ? 0 : entry->second.precedence;
-}
-
 // Left association: pending operators of equal or higher precedence go out first, and so does
 // every pending prefix, whose argument ends where a binary operator begins.
-void CExpressionEvaluator::PushOperator(const std::string& name, std::vector<std::string>& stack,
-                                        std::string& output) const
+void CExpressionEvaluator::PushOperator(Token token, std::vector<Token>& stack, std::string& output)
 {
-    const int32_t precedence = PrecedenceOf(name);
-    while (!stack.empty() && stack.back() != OpenName &&
-           (IsPrefix(stack.back()) || precedence <= PrecedenceOf(stack.back())))
+    while (!stack.empty() && stack.back().kind != TokenKind::Open &&
+           (stack.back().kind == TokenKind::Function || token.precedence <= stack.back().precedence))
     {
-        AppendToken(output, stack.back());
+        AppendToken(output, stack.back().text);
         stack.pop_back();
     }
-    stack.push_back(name);
+    stack.push_back(std::move(token));
 }
 
-void CExpressionEvaluator::CloseParenthesis(std::vector<std::string>& stack, std::string& output) const
+void CExpressionEvaluator::CloseParenthesis(std::vector<Token>& stack, std::string& output)
 {
-    while (!stack.empty() && stack.back() != OpenName)
+    while (!stack.empty() && stack.back().kind != TokenKind::Open)
     {
-        AppendToken(output, stack.back());
+        AppendToken(output, stack.back().text);
         stack.pop_back();
     }
     if (stack.empty())
         return;
     stack.pop_back();
     // The parenthesis was the argument of the prefixes just before it.
-    while (!stack.empty() && IsPrefix(stack.back()))
+    while (!stack.empty() && stack.back().kind == TokenKind::Function)
     {
-        AppendToken(output, stack.back());
+        AppendToken(output, stack.back().text);
         stack.pop_back();
     }
 }

@@ -2,8 +2,8 @@
 
 #include "tulk/util/cexpressionnodefactory.h"
 
+#include <bitset>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,33 +42,39 @@ private:
         Close,
         Operand,
     };
+    /// A token of the infix text; operators, functions and "(" also wait on the stack as one.
     struct Token
     {
         TokenKind kind = TokenKind::None;
         std::string text;
         size_t end = 0; ///< where the rest of the text begins
+        int32_t precedence = 0;
+    };
+    struct Operator
+    {
+        std::string name;
+        int32_t precedence = 0;
+        bool isFunction = false;
     };
     struct Symbol
     {
         TokenKind kind = TokenKind::None;
         size_t position = 0;
         size_t length = 0;
-    };
-    struct Entry
-    {
         int32_t precedence = 0;
-        bool isFunction = false;
     };
 
+    void Register(const Operator& entry);
     Token NextToken(std::string_view text, size_t from, TokenKind previous) const;
     Token NextPlainToken(std::string_view text, size_t from) const;
     Symbol FindSymbol(std::string_view text, size_t from) const;
-    bool IsPrefix(const std::string& name) const;
-    int32_t PrecedenceOf(const std::string& name) const;
-    void PushOperator(const std::string& name, std::vector<std::string>& stack, std::string& output) const;
-    void CloseParenthesis(std::vector<std::string>& stack, std::string& output) const;
+    static void PushOperator(Token token, std::vector<Token>& stack, std::string& output);
+    static void CloseParenthesis(std::vector<Token>& stack, std::string& output);
 
-    std::map<std::string, Entry, std::less<>> myOperators;
+    /// Few entries, scanned at every position of the text, so a vector rather than a map.
+    std::vector<Operator> myOperators;
+    /// The first characters of the names, so the scan skips most positions.
+    std::bitset<256> myFirstCharacters;
 };
 
 /// A complete evaluator over one value type: converter, calculator and the functions "sin",
