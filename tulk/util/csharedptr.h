@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace tulk
@@ -13,7 +14,7 @@ template <class T> class CSharedPtrHolder;
 
 /// Records which holders point at which object, one registry per pointee type; it deletes
 /// an object when its last holder is released. Deleting the registry (the application does
-/// so late in shut-down) deletes none of the objects it lists.
+/// so late in shut-down) deletes none of the objects it lists and forgets none of its holders.
 template <class T> class CSharedPtrRegistry : public CSingleton<CSharedPtrRegistry<T>>
 {
 public:
@@ -34,9 +35,7 @@ public:
         return listed;
     }
 
-    /// Deletes the pointee when this was its last listed holder. A holder this registry never
-    /// listed (it outlived an earlier registry of its type) deletes nothing: other holders of
-    /// that object may still exist, and a leaked object is better than one deleted twice.
+    /// Deletes the pointee when this was its last listed holder.
     void ReleaseHolder(T* pointee, const CSharedPtrHolder<T>* holder)
     {
         const bool listed = RemoveHolder(pointee, holder);
@@ -51,10 +50,30 @@ public:
     }
 
 private:
-    friend class CSingleton<CSharedPtrRegistry<T>>;
-    CSharedPtrRegistry() = default;
+    using HolderMap = std::map<T*, std::vector<const CSharedPtrHolder<T>*>>;
 
-    std::map<T*, std::vector<const CSharedPtrHolder<T>*>> myHolders;
+    friend class CSingleton<CSharedPtrRegistry<T>>;
+    // Shut-down deletes the registries while static handles (the game clock's source) still
+    // hold objects. Their records are kept aside and taken over by the next registry of the
+    // type, so a handle released later still deletes its object exactly once.
+    CSharedPtrRegistry()
+    {
+        if (ourLeftOver != nullptr)
+        {
+            myHolders = std::move(*ourLeftOver);
+            delete ourLeftOver;
+            ourLeftOver = nullptr;
+        }
+    }
+
+    ~CSharedPtrRegistry() override
+    {
+        if (!myHolders.empty() && ourLeftOver == nullptr)
+            ourLeftOver = new HolderMap(std::move(myHolders));
+    }
+
+    HolderMap myHolders;
+    static inline HolderMap* ourLeftOver = nullptr;
 };
 
 /// One holding of a pointee (which may be null), listed in the registry of T while it lives;

@@ -113,21 +113,20 @@ TEST_F(SharedPtrTest, DeletingAnObjectMayReleaseHandlesOfTheSameType)
     EXPECT_EQ(myDeletions, 3);
 }
 
-TEST_F(SharedPtrTest, HandlesThatOutliveTheirRegistryNeverDeleteTwice)
+TEST_F(SharedPtrTest, HandlesThatOutliveTheirRegistryStillDeleteOnce)
 {
     CCounted* object = new CCounted(&myDeletions);
     {
         CSharedPtr<CCounted> first(object);
         CSharedPtr<CCounted> second(object);
         Registry::DeleteSingleton();
+        EXPECT_EQ(Holders(object), 2u);
+        first.Release();
+        Registry::DeleteSingleton();
+        EXPECT_EQ(myDeletions, 0);
     }
-    EXPECT_EQ(myDeletions, 0);
-    delete object;
-
-    // A registry made anew after that works as the first one did.
-    CSharedPtr<CCounted> fresh(new CCounted(&myDeletions));
-    fresh.Release();
-    EXPECT_EQ(myDeletions, 2);
+    EXPECT_EQ(myDeletions, 1);
 }
+
 } // namespace
 } // namespace tulk
