@@ -33,10 +33,25 @@ def render_coverage(font, size, width, height, items, antialias=True):
     for x, y, text in items:
         cmd += ["-annotate", "%+d%+d" % (x, y), _escape(text)]
     cmd += ["-depth", "8", "gray:-"]
+    # Arguments go out as UTF-8 bytes so Cyrillic text survives whatever the locale is.
+    cmd = [arg.encode("utf-8") for arg in cmd]
     out = subprocess.run(cmd, check=True, stdout=subprocess.PIPE).stdout
     if len(out) != width * height:
         raise RuntimeError("convert returned %d bytes, expected %d" % (len(out), width * height))
     return out
+
+
+def render_trimmed(font, size, text):
+    """Renders one line of text and cuts it to its inked box; returns (width, height, coverage)."""
+    width, height = int(len(text) * size * 1.3) + 2 * size, 2 * size
+    cov = render_coverage(font, size, width, height, [(size // 2, int(size * 1.4), text)])
+    cols = [x for x in range(width) if any(cov[y * width + x] for y in range(height))]
+    rows = [y for y in range(height) if any(cov[y * width:(y + 1) * width])]
+    x0, x1, y0, y1 = cols[0], cols[-1] + 1, rows[0], rows[-1] + 1
+    out = bytearray()
+    for y in range(y0, y1):
+        out += cov[y * width + x0:y * width + x1]
+    return x1 - x0, y1 - y0, bytes(out)
 
 
 class FontMetrics:
@@ -130,14 +145,19 @@ class Canvas:
         p[3] = out_a
 
     def fill_shape(self, inside, colour, box=None, samples=4):
-        """Paints where inside(x, y) holds, antialiased by samples x samples subpixels."""
+        """Paints where inside(x, y) holds, antialiased by samples x samples subpixels.
+
+        colour is an (r, g, b, a) tuple in 0..1 or a function of the pixel (x, y) giving one.
+        """
         x0, y0, x1, y1 = box or (0, 0, self.width, self.height)
         step = 1.0 / samples
         offsets = [(i + 0.5) * step for i in range(samples)]
         for y in range(max(0, y0), min(self.height, y1)):
             for x in range(max(0, x0), min(self.width, x1)):
                 hits = sum(1 for oy in offsets for ox in offsets if inside(x + ox, y + oy))
-                self.blend(x, y, colour, hits / (samples * samples))
+                if hits:
+                    c = colour(x, y) if callable(colour) else colour
+                    self.blend(x, y, c, hits / (samples * samples))
 
     def draw_coverage(self, coverage, width, left, top, colour):
         """Paints colour through a grey coverage map of the given width placed at (left, top)."""
@@ -148,16 +168,33 @@ class Canvas:
                 if c:
                     self.blend(left + x, top + y, colour, c / 255.0)
 
-    def to_bytes(self, channels=4, key=None):
-        """RGB or RGBA bytes; with channels 3, pixels under half opacity become the key colour."""
+    def to_bytes(self, channels=4, key=None, matte=(0, 0, 0)):
+        """RGB or RGBA bytes.
+
+        For RGB, a pixel under half opacity becomes the key colour (when one is given) and
+        any other pixel is flattened over the matte colour (0-255), the colour the picture
+        will be shown on, so antialiased edges carry no fringe of the key.
+        """
         out = bytearray()
         for r, g, b, a in self.px:
-            if channels == 3 and key is not None and a < 0.5:
+            if channels == 4:
+                out += bytes([_byte(r), _byte(g), _byte(b), _byte(a)])
+            elif key is not None and a < 0.5:
                 out += bytes(key)
-                continue
-            rgb = [_byte(v) for v in (r, g, b)]
-            out += bytes(rgb + [_byte(a)]) if channels == 4 else bytes(rgb)
+            else:
+                out += bytes(_byte(v * a + m / 255.0 * (1 - a)) for v, m in zip((r, g, b), matte))
         return out
+
+
+def rgb(hex_text, alpha=1.0):
+    """Colour (r, g, b, a) in 0..1 from "#rrggbb"."""
+    v = int(hex_text.lstrip("#"), 16)
+    return ((v >> 16) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0, alpha)
+
+
+def mix(c0, c1, t):
+    t = max(0.0, min(1.0, t))
+    return tuple(a + (b - a) * t for a, b in zip(c0, c1))
 
 
 def _byte(v):
