@@ -173,12 +173,16 @@ class Canvas:
 
         For RGB, a pixel under half opacity becomes the key colour (when one is given) and
         any other pixel is flattened over the matte colour (0-255), the colour the picture
-        will be shown on, so antialiased edges carry no fringe of the key.
+        will be shown on, so antialiased edges carry no fringe of the key. For RGBA, fully
+        transparent pixels take the key colour, so they vanish whether a reader honours
+        the alpha channel or the colour key.
         """
         out = bytearray()
         for r, g, b, a in self.px:
             if channels == 4:
-                out += bytes([_byte(r), _byte(g), _byte(b), _byte(a)])
+                alpha = _byte(a)
+                colour = bytes(key) if key is not None and alpha == 0 else bytes(_byte(v) for v in (r, g, b))
+                out += colour + bytes([alpha])
             elif key is not None and a < 0.5:
                 out += bytes(key)
             else:
