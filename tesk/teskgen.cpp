@@ -100,6 +100,11 @@ PntWrapper MeshGenerator::AddPoint(const TeskPnt& point)
     return PntWrapper(&mlstPnt.back());
 }
 
+size_t MeshGenerator::Slot(const TeskPnt* point) const
+{
+    return static_cast<size_t>(point - mlstPnt.data());
+}
+
 TriWrapper MeshGenerator::AddCell(TeskTri* cell)
 {
     mlstTri.push_back(cell);
@@ -229,7 +234,7 @@ void MeshGenerator::InitialTriangulation()
     for (const HFront& front : mlstFront)
         for (const HFroSeg& segment : front.Segments())
         {
-            const size_t slot = static_cast<size_t>(*segment.Node(1) - mlstPnt.data());
+            const size_t slot = Slot(*segment.Node(1));
             if (!inserted[slot])
             {
                 InsertPoint(segment.Node(1));
@@ -276,7 +281,7 @@ void MeshGenerator::WriteTecplot(FILE* stream) const
         std::fprintf(stream, "%20.10lg %20.10lg\n", point.mvPos.X(), point.mvPos.Y());
     // Points are numbered from 1 in list order.
     const auto number = [this](const PntWrapper& node)
-    { return node.IsNull() ? 0L : static_cast<long>(*node - mlstPnt.data()) + 1; };
+    { return node.IsNull() ? 0L : static_cast<long>(Slot(*node)) + 1; };
     for (const TeskTri* cell : mlstTri)
         std::fprintf(stream, "%9ld %9ld %9ld %9ld\n", number(cell->Node(0)), number(cell->Node(1)),
                      number(cell->Node(2)), number(cell->Node(2)));

@@ -53,6 +53,8 @@ public:
 
 private:
     PntWrapper AddPoint(const TeskPnt& point);
+    /// The point's place in the point list.
+    size_t Slot(const TeskPnt* point) const;
     TriWrapper AddCell(TeskTri* cell);
     void RemoveCell(TeskTri* cell);
 

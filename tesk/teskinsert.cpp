@@ -25,8 +25,10 @@ namespace
 void MeshGenerator::InsertPoint(PntWrapper point)
 {
     const Vect x = (*point)->mvPos;
-    // A walk in a Delaunay mesh never enters a cell twice, so it cannot take more steps than
-    // there are cells.
+    // The walk starts at the newest cell: points come in outline order, so the last one's cells
+    // are close by. The cell that holds x, and so the cavity, does not depend on the start. A
+    // walk in a Delaunay mesh never enters a cell twice, so it takes fewer steps than there are
+    // cells.
     TriWrapper cell(mlstTri.back());
     size_t steps = 0;
     for (TriWrapper next = WalkStep(*cell, x); !next.IsNull(); next = WalkStep(*cell, x))

@@ -10,6 +10,7 @@
 #include "tesk/except.h"
 #include "tesk/tecplot.h"
 
+#include <optional>
 #include <vector>
 
 namespace tesk
@@ -124,23 +125,63 @@ CommonEdge FindCommonEdge(const TeskTri* t1, const TeskTri* t2)
                 return {a, b};
     FailAssertion(MesherSourceName, __LINE__, "( !itri1.IsNull() )");
 }
+
+/// True when the segment is an edge of a cell around its start, found by turning around the
+/// start from `cell`, which holds it. False as well when the turn cannot be completed.
+bool IsEdgeAround(const TeskTri* cell, const HFroSeg& seg, size_t maxCells)
+{
+    const TeskTri* current = cell;
+    for (size_t turned = 0; current && turned < maxCells; ++turned)
+    {
+        int j = 0;
+        while (j < NUM_TRI && current->Node(j) != seg.Node(0))
+            ++j;
+        if (j == NUM_TRI)
+            return false;
+        if (current->Node(NextCorner(j)) == seg.Node(1) || current->Node(PrevCorner(j)) == seg.Node(1))
+            return true;
+        // Across the edge from the start to the next corner, the start is still a corner.
+        current = *current->Cell(j);
+        if (current == cell)
+            return false;
+    }
+    return false;
+}
 } // namespace
 
 void MeshGenerator::RecoverBoundary()
 {
-    NodeCellIndex index(mlstPnt, mlstTri, mpResource);
+    // Most segments are edges of the Delaunay mesh already, which turning around their start
+    // tells. The index is built at the first segment that is not one, from the cells as they
+    // are then: no swap has been made before it.
+    std::pmr::vector<const TeskTri*> cellAt(mlstPnt.size(), nullptr, mpResource);
+    for (const TeskTri* cell : mlstTri)
+        for (int i = 0; i < NUM_TRI; ++i)
+            if (!cellAt[Slot(*cell->Node(i))])
+                cellAt[Slot(*cell->Node(i))] = cell;
+    std::optional<NodeCellIndex> index;
     for (const HFront& front : mlstFront)
         for (const HFroSeg& seg : front.Segments())
-            if (!RecoverSegment(&seg, index))
+        {
+            if (!index)
+            {
+                if (IsEdgeAround(cellAt[Slot(*seg.Node(0))], seg, mlstTri.size()))
+                    continue;
+                index.emplace(mlstPnt, mlstTri, mpResource);
+            }
+            if (!RecoverSegment(&seg, *index))
             {
                 gbFailed = true;
                 return;
             }
+        }
+    if (!index)
+        return;
     // Outlines that cross themselves can have a recovered segment swapped away by a later one;
     // the inside of such an outline is not a set of cells, so the run gives up.
     for (const HFront& front : mlstFront)
         for (const HFroSeg& seg : front.Segments())
-            if (!index.HaveCommonCell(*seg.Node(0), seg.Node(1)))
+            if (!index->HaveCommonCell(*seg.Node(0), seg.Node(1)))
             {
                 gbFailed = true;
                 return;
