@@ -72,6 +72,34 @@ private:
     std::pmr::vector<Entry> mEntries;
 };
 
+/// The bounding box of the points (both corners (0, 0) without points), each side moved out by
+/// two thirds of the extent in its own axis.
+Box EnlargedBox(const PntList& points)
+{
+    Vect vmin, vmax;
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        const Vect& p = points[i].mvPos;
+        if (i == 0)
+        {
+            vmin = vmax = p;
+            continue;
+        }
+        if (p.X() > vmax.X())
+            vmax.X() = p.X();
+        if (p.Y() > vmax.Y())
+            vmax.Y() = p.Y();
+        if (p.X() < vmin.X())
+            vmin.X() = p.X();
+        if (p.Y() < vmin.Y())
+            vmin.Y() = p.Y();
+    }
+    const Vect d = (vmax - vmin) / BoxMarginDivisor;
+    vmax += d;
+    vmin -= d;
+    return Box(vmin.X(), vmin.Y(), vmax.X(), vmax.Y());
+}
+
 double Distance(const Vect& a, const Vect& b)
 {
     return (a - b).module();
@@ -98,24 +126,6 @@ PntWrapper MeshGenerator::AddPoint(const TeskPnt& point)
     ASSERT(mlstPnt.size() < mlstPnt.capacity());
     mlstPnt.push_back(point);
     return PntWrapper(&mlstPnt.back());
-}
-
-size_t MeshGenerator::Slot(const TeskPnt* point) const
-{
-    return static_cast<size_t>(point - mlstPnt.data());
-}
-
-TriWrapper MeshGenerator::AddCell(TeskTri* cell)
-{
-    mlstTri.push_back(cell);
-    return TriWrapper(cell);
-}
-
-void MeshGenerator::RemoveCell(TeskTri* cell)
-{
-    ASSERT(cell);
-    cell->UnlinkCell();
-    mlstTri.erase(cell);
 }
 
 void MeshGenerator::InitFronts(const std::vector<Vect>& points, const std::vector<int>& loopSizes)
@@ -182,29 +192,8 @@ void MeshGenerator::InitFronts(const std::vector<Vect>& points, const std::vecto
 
 void MeshGenerator::InitialTriangulation()
 {
-    Vect vmin, vmax;
-    for (size_t i = 0; i < mlstPnt.size(); ++i)
-    {
-        const Vect& p = mlstPnt[i].mvPos;
-        if (i == 0)
-        {
-            vmin = vmax = p;
-            continue;
-        }
-        if (p.X() > vmax.X())
-            vmax.X() = p.X();
-        if (p.Y() > vmax.Y())
-            vmax.Y() = p.Y();
-        if (p.X() < vmin.X())
-            vmin.X() = p.X();
-        if (p.Y() < vmin.Y())
-            vmin.Y() = p.Y();
-    }
-    const Vect d = (vmax - vmin) / BoxMarginDivisor;
-    vmax += d;
-    vmin -= d;
-    mBox = Box(vmin.X(), vmin.Y(), vmax.X(), vmax.Y());
-
+    mBox = EnlargedBox(mlstPnt);
+    const Vect &vmin = mBox.vmin, &vmax = mBox.vmax;
     if (mlstPnt.empty())
         mlstPnt.reserve(4);
     mCorner[0] = AddPoint(TeskPnt(vmin));

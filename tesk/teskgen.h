@@ -54,9 +54,18 @@ public:
 private:
     PntWrapper AddPoint(const TeskPnt& point);
     /// The point's place in the point list.
-    size_t Slot(const TeskPnt* point) const;
-    TriWrapper AddCell(TeskTri* cell);
-    void RemoveCell(TeskTri* cell);
+    size_t Slot(const TeskPnt* point) const { return static_cast<size_t>(point - mlstPnt.data()); }
+    TriWrapper AddCell(TeskTri* cell)
+    {
+        mlstTri.push_back(cell);
+        return TriWrapper(cell);
+    }
+    void RemoveCell(TeskTri* cell)
+    {
+        ASSERT(cell);
+        cell->UnlinkCell();
+        mlstTri.erase(cell);
+    }
 
     TriWrapper WalkStep(const TeskTri* cell, const Vect& x) const;
     /// Removes the cell, whose circumcircle holds x, and the cavity behind it; collects the

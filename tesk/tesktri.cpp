@@ -61,13 +61,6 @@ bool TeskTri::ComputeCircle()
     return false;
 }
 
-bool TeskTri::IsInCircle(const Vect& x) const
-{
-    const Vect toPoint = mvCenter - x;
-    const Vect toCorner = mvCenter - Pos(0);
-    return toPoint * toPoint < toCorner * toCorner;
-}
-
 bool TeskTri::IsVisible(const TriWrapper& from, const Vect& x) const
 {
     int j = 0;
@@ -82,13 +75,6 @@ bool TeskTri::IsVisible(const TriWrapper& from, const Vect& x) const
     // products with ZERO * |d| instead spares two divisions.
     const double limit = ZERO * d.module();
     return !(Cross(v, d) > limit && Cross(u, d) < -limit);
-}
-
-void TeskTri::ClearNeighbour(const TeskTri* cell)
-{
-    for (TriWrapper& neighbour : mlstCell)
-        if (*neighbour == cell)
-            neighbour.SetNull();
 }
 
 void TeskTri::UnlinkCell()
@@ -191,29 +177,6 @@ TeskTri* TriList::Carve()
     }
     unsigned char* cells = reinterpret_cast<unsigned char*>(mpChunks) + HeaderBytes;
     return reinterpret_cast<TeskTri*>(cells + (ChunkCells - mnChunkLeft--) * sizeof(TeskTri));
-}
-
-void TriList::Release(TeskTri* cell)
-{
-    cell->mpNext = mpFree;
-    mpFree = cell;
-}
-
-void TriList::push_back(TeskTri* cell)
-{
-    cell->mpPrev = mpLast;
-    cell->mpNext = nullptr;
-    (mpLast ? mpLast->mpNext : mpFirst) = cell;
-    mpLast = cell;
-    ++mnSize;
-}
-
-void TriList::erase(TeskTri* cell)
-{
-    (cell->mpPrev ? cell->mpPrev->mpNext : mpFirst) = cell->mpNext;
-    (cell->mpNext ? cell->mpNext->mpPrev : mpLast) = cell->mpPrev;
-    --mnSize;
-    Release(cell);
 }
 
 bool SegmentCrossesEdge(const Vect& p0, const Vect& p1, const Vect& a, const Vect& b)

@@ -75,11 +75,21 @@ public:
     /// Computes the circumcentre; true when the cell is flat (the centre is then left alone).
     bool ComputeCircle();
     /// Strictly inside the circumcircle of the last ComputeCircle.
-    bool IsInCircle(const Vect& x) const;
+    bool IsInCircle(const Vect& x) const
+    {
+        const Vect toPoint = mvCenter - x;
+        const Vect toCorner = mvCenter - Pos(0);
+        return toPoint * toPoint < toCorner * toCorner;
+    }
     /// False when x hides behind this cell's corner opposite the edge shared with `from`.
     bool IsVisible(const TriWrapper& from, const Vect& x) const;
 
-    void ClearNeighbour(const TeskTri* cell);
+    void ClearNeighbour(const TeskTri* cell)
+    {
+        for (TriWrapper& neighbour : mlstCell)
+            if (*neighbour == cell)
+                neighbour.SetNull();
+    }
     /// Makes every neighbour forget this cell.
     void UnlinkCell();
     /// Links the new cell `itrcl` across the first edge this cell shares with it.
@@ -143,11 +153,28 @@ public:
     /// A new default cell, not yet in the list; null when memory runs out.
     TeskTri* Allocate();
     /// Gives back a cell from Allocate that never joined the list.
-    void Release(TeskTri* cell);
+    void Release(TeskTri* cell)
+    {
+        cell->mpNext = mpFree;
+        mpFree = cell;
+    }
     /// Appends a cell from Allocate.
-    void push_back(TeskTri* cell);
+    void push_back(TeskTri* cell)
+    {
+        cell->mpPrev = mpLast;
+        cell->mpNext = nullptr;
+        (mpLast ? mpLast->mpNext : mpFirst) = cell;
+        mpLast = cell;
+        ++mnSize;
+    }
     /// Takes the cell out of the list and recycles it: wrappers on it must be dropped first.
-    void erase(TeskTri* cell);
+    void erase(TeskTri* cell)
+    {
+        (cell->mpPrev ? cell->mpPrev->mpNext : mpFirst) = cell->mpNext;
+        (cell->mpNext ? cell->mpNext->mpPrev : mpLast) = cell->mpPrev;
+        --mnSize;
+        Release(cell);
+    }
 
     TeskTri* front() const { return mpFirst; }
     TeskTri* back() const { return mpLast; }
