@@ -92,7 +92,7 @@ private:
     /// segment in hand; kept to reuse their storage.
     CollFSeg mCavity;
     std::pmr::vector<TriWrapper> mWalkStack;
-    /// Whether this run writes its debug files, read once when the generator is made.
+    /// Whether this run writes its debug files (DebugFile::Enabled()).
     bool mbDebugFiles;
 };
 } // namespace tesk

@@ -184,7 +184,8 @@ public:
     const_iterator end() const { return const_iterator(nullptr); }
 
 private:
-    /// A triangulation of 64 points and the box corners has 130 cells.
+    /// A mesh of 64 points and the box corners has 130 cells at once: three chunks; the cells of
+    /// a cavity are recycled before its new cells are made.
     static constexpr size_t ChunkCells = 64;
 
     /// Each chunk starts with the link to the previous one; its cells follow.
