@@ -14,6 +14,12 @@ bool IsSlash(char c)
 {
     return c == '/' || c == '\\';
 }
+
+std::string& ProgramFolder()
+{
+    static std::string folder = GetExecutableDirectory();
+    return folder;
+}
 } // namespace
 
 bool IsAbsolutePath(const std::string& path)
@@ -59,5 +65,22 @@ std::string GetExecutableDirectory()
     if (slash == 0)
         return "/";
     return path.substr(0, slash);
+}
+
+const std::string& GetProgramFolder()
+{
+    return ProgramFolder();
+}
+
+void SetProgramFolder(const std::string& folder)
+{
+    ProgramFolder() = folder;
+}
+
+std::string ResolveProgramPath(const std::string& name)
+{
+    if (IsAbsolutePath(name))
+        return ToNativePath(name);
+    return ToNativePath(JoinPath(ProgramFolder(), name));
 }
 } // namespace tulk

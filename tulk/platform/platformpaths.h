@@ -20,4 +20,13 @@ std::string GetSystemTempPath();
 
 /// The folder of the running executable, without a trailing slash; "." when it cannot be told.
 std::string GetExecutableDirectory();
+
+/// The program folder, base of every relative file name the program reads or writes: the
+/// executable's folder unless set otherwise (tests and tools point it at their own folder).
+const std::string& GetProgramFolder();
+void SetProgramFolder(const std::string& folder);
+
+/// A file name as the file system opens it: "\" becomes "/", and a relative name is put
+/// behind the program folder.
+std::string ResolveProgramPath(const std::string& name);
 } // namespace tulk

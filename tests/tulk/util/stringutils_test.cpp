@@ -1,0 +1,119 @@
+#include "tulk/util/stringutils.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace tulk
+{
+namespace
+{
+using Pieces = std::vector<std::string>;
+
+struct SplitCase
+{
+    const char* name;
+    Pieces (*split)(const std::string&, const std::string&);
+    const char* delimiter;
+    const char* text;
+    Pieces expected;
+};
+
+TEST(StringUtils, Splitting)
+{
+    const SplitCase cases[] = {
+        {"empty pieces dropped", SplitString, ";", "a;;b", {"a", "b"}},
+        {"leading and trailing delimiters", SplitString, ";", ";a;", {"a"}},
+        {"whole-text delimiter", SplitString, "::", "a::b:c", {"a", "b:c"}},
+        {"nothing to split", SplitString, ",", "", {}},
+        {"quoted comma stays", SplitOutsideQuotes, ",", "1, \"a,b\", 2", {"1", " \"a,b\"", " 2"}},
+        {"second quoted piece", SplitOutsideQuotes, ",", "\"x,y\",\"z,w\"", {"\"x,y\"", "\"z,w\""}},
+        {"unpaired quote keeps the rest", SplitOutsideQuotes, ",", "a,\"b,c", {"a", "\"b,c"}},
+        {"once: before and after", SplitOnceOutsideQuotes, "=", "a = b = 5", {"a ", " b = 5"}},
+        {"once: quoted delimiter ignored", SplitOnceOutsideQuotes, "=", "\"x=y\"=2", {"\"x=y\"", "2"}},
+        {"once: empty left dropped", SplitOnceOutsideQuotes, "=", "=5", {"5"}},
+        {"once: no delimiter", SplitOnceOutsideQuotes, "=", "abc", {"abc"}},
+    };
+    for (const SplitCase& c : cases)
+        EXPECT_EQ(c.split(c.delimiter, c.text), c.expected) << c.name;
+}
+
+TEST(StringUtils, FindingOutsideQuotes)
+{
+    EXPECT_EQ(FindOutsideQuotes("=", "\"a=b\" = c"), 6u);
+    EXPECT_EQ(FindOutsideQuotes("=", "\"a=b"), std::string::npos);
+    EXPECT_EQ(FindOutsideQuotes("=", "'a=b'"), 2u); // single quotes do not quote
+    EXPECT_EQ(FindAnyOutsideQuotes(" \t/", "name=\"a b\"/>"), 10u);
+    EXPECT_EQ(FindAnyOutsideQuotes(" ", "\"a b\"\"c d\""), std::string::npos);
+}
+
+TEST(StringUtils, ReplaceAllContinuesBehindTheReplacement)
+{
+    EXPECT_EQ(ReplaceAll("&amp;", "&", "&amp;amp;"), "&amp;");
+    EXPECT_EQ(ReplaceAll("a", "aa", "aba"), "aabaa"); // would never end if searched again at p
+    EXPECT_EQ(ReplaceAll("x", "", "xyx"), "y");
+    EXPECT_EQ(ReplaceAll("", "z", "abc"), "abc");
+}
+
+TEST(StringUtils, TrimQuotesAndCase)
+{
+    EXPECT_EQ(Trim(" \tword \t\r"), "word");
+    EXPECT_EQ(Trim("line\n"), "line\n");
+    EXPECT_EQ(Trim("   "), "");
+    EXPECT_EQ(StripQuotes("\""), "");
+    EXPECT_EQ(StripQuotes("'x\""), "x");
+    EXPECT_EQ(StripQuotes("\"x"), "x");
+    EXPECT_EQ(ToUpper("StartTask(\xe4)"), "STARTTASK(\xe4)");
+    EXPECT_EQ(ToLower("ABC-1"), "abc-1");
+}
+
+TEST(StringUtils, PrefixesAndContains)
+{
+    EXPECT_TRUE(StartsWith("ab", "ab"));
+    EXPECT_TRUE(StartsWith("", "x"));
+    EXPECT_FALSE(StartsWith("abc", "ab"));
+    EXPECT_EQ(RemovePrefix("xx", "abcd"), "cd"); // not compared
+    EXPECT_EQ(RemovePrefix("longer", "abc"), "");
+    EXPECT_TRUE(Contains("", ""));
+    EXPECT_FALSE(Contains("a", ""));
+    EXPECT_TRUE(Contains("tan", "distance"));
+}
+
+TEST(StringUtils, RunLengths)
+{
+    EXPECT_EQ(DecodeRunLengths("!"), (std::vector<int>{1, 0}));
+    EXPECT_EQ(DecodeRunLengths("~!"), (std::vector<int>{95, 0}));
+    EXPECT_EQ(DecodeRunLengths(""), (std::vector<int>{0}));
+    EXPECT_EQ(DecodeRunLengths("\"~"), (std::vector<int>{2, 94}));
+}
+
+TEST(StringUtils, FileNameParts)
+{
+    struct Case
+    {
+        const char* path;
+        const char* name;
+        const char* extension;
+        const char* nameOnly;
+    };
+    const Case cases[] = {
+        {"data/gfx/a.b.png", "a.b.png", "png", "a.b"},
+        {"data\\gfx\\a.png", "", "png", ""},
+        {"dir/noext", "noext", "", "noext"},
+        {"plain.txt", "", "txt", ""},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(GetFileName(c.path), c.name) << c.path;
+        EXPECT_EQ(GetFileExtension(c.path), c.extension) << c.path;
+        EXPECT_EQ(GetFileNameOnly(c.path), c.nameOnly) << c.path;
+    }
+}
+
+TEST(StringUtils, TempDirectoryEndsWithSlashBeforeTheName)
+{
+    const std::string path = GetTempDirectory("sk_th.png");
+    EXPECT_EQ(path.substr(path.size() - 10), "/sk_th.png");
+}
+} // namespace
+} // namespace tulk
