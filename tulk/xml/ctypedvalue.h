@@ -45,10 +45,37 @@ public:
     float GetFloat() const;
     /// The held colour, or opaque black for any other value.
     CColor GetColor() const;
+    /// The reader for T (int, unsigned, bool, float, std::string or CColor), for templates.
+    template <class T> T Get() const;
 
 private:
     template <class T> T Read() const;
 
     std::variant<std::monostate, std::string, int, unsigned, bool, float, CColor> myValue;
 };
+
+template <> inline int CTypedValue::Get<int>() const
+{
+    return GetInt();
+}
+template <> inline unsigned CTypedValue::Get<unsigned>() const
+{
+    return GetUnsigned();
+}
+template <> inline bool CTypedValue::Get<bool>() const
+{
+    return GetBool();
+}
+template <> inline float CTypedValue::Get<float>() const
+{
+    return GetFloat();
+}
+template <> inline std::string CTypedValue::Get<std::string>() const
+{
+    return GetString();
+}
+template <> inline CColor CTypedValue::Get<CColor>() const
+{
+    return GetColor();
+}
 } // namespace tulk

@@ -1,0 +1,334 @@
+#include "tulk/xml/cxmlparser.h"
+
+#include "tulk/platform/platformpaths.h"
+#include "tulk/util/cresourcearchive.h"
+#include "tulk/xml/cxmlhandler.h"
+
+#include <fstream>
+#include <iterator>
+
+// Design note. The reader follows the house format's line model: every fed line is trimmed
+// and appended to the text or the tag being collected, with no separator. It works on views
+// of the input and keeps its buffers between tags, so a compact one-line document costs one
+// pass, not a copy of the rest of the line per tag. Attributes are taken in one pass left to
+// right: the first "=" gives the attribute name (after the last blank before it) and the
+// value (up to the first blank, tab or "/" outside double quotes); the text before the first
+// attribute name is the element name.
+
+namespace tulk
+{
+namespace
+{
+constexpr std::string_view Blanks = " \t";
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view TrimView(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && (IsBlank(text.back()) || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string_view StripQuotesView(std::string_view text)
+{
+    if (!text.empty() && (text.front() == '"' || text.front() == '\''))
+        text.remove_prefix(1);
+    if (!text.empty() && (text.back() == '"' || text.back() == '\''))
+        text.remove_suffix(1);
+    return text;
+}
+
+/// First character of `characters` in the text that is not between a pair of double quotes.
+size_t FindAnyOutsideQuotesView(std::string_view characters, std::string_view text)
+{
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == '"')
+            quoted = !quoted;
+        else if (!quoted && characters.find(text[i]) != std::string_view::npos)
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+struct Entity
+{
+    std::string_view code;
+    char character;
+};
+
+constexpr Entity Entities[] = {
+    {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'}};
+
+/// Decodes the five entities once, left to right: "&amp;lt;" gives "&lt;". Anything else
+/// after an "&" stays as written.
+std::string DecodeEntities(std::string_view text)
+{
+    size_t ampersand = text.find('&');
+    if (ampersand == std::string_view::npos)
+        return std::string(text);
+    std::string decoded(text.substr(0, ampersand));
+    for (size_t i = ampersand; i < text.size();)
+    {
+        const Entity* match = nullptr;
+        if (text[i] == '&')
+            for (const Entity& entity : Entities)
+                if (text.compare(i, entity.code.size(), entity.code) == 0)
+                    match = &entity;
+        if (match)
+        {
+            decoded += match->character;
+            i += match->code.size();
+        }
+        else
+            decoded += text[i++];
+    }
+    return decoded;
+}
+
+void FeedLines(CXmlParser& parser, std::string_view data)
+{
+    while (!data.empty())
+    {
+        const size_t end = data.find('\n');
+        parser.ParseLine(data.substr(0, end));
+        if (end == std::string_view::npos)
+            break;
+        data.remove_prefix(end + 1);
+    }
+}
+
+void ReadDiskFile(const std::string& path, std::string& data)
+{
+    std::ifstream file(ResolveProgramPath(path), std::ios::binary);
+    if (file)
+        data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void ReadPackedFile(const std::string& path, std::string& data)
+{
+    if (std::unique_ptr<CResourceStream> stream = GetResourceArchive().Open(path))
+        data = stream->ReadAll();
+}
+} // namespace
+
+void CXmlParser::Reset()
+{
+    myState = State::Text;
+    myTagKind = TagKind::Element;
+    myTagInQuotes = false;
+    myTextBuffer.clear();
+    myTagBuffer.clear();
+    myAttributes.clear();
+}
+
+void CXmlParser::ParseLine(std::string_view line)
+{
+    for (;;)
+    {
+        line = TrimView(line);
+        if (myState == State::Tag)
+        {
+            size_t skip = 1;
+            const size_t end = FindTagEnd(line, skip);
+            if (end == std::string_view::npos)
+            {
+                myTagBuffer.append(line);
+                return;
+            }
+            myTagBuffer.append(line.substr(0, end));
+            myState = State::Text;
+            HandleTag();
+            line.remove_prefix(end + skip);
+        }
+        else
+        {
+            const size_t open = line.find('<');
+            if (open == std::string_view::npos)
+            {
+                myTextBuffer.append(line);
+                return;
+            }
+            myTextBuffer.append(line.substr(0, open));
+            myState = State::Tag;
+            myTagInQuotes = false;
+            FlushText();
+            line.remove_prefix(open + 1);
+            const std::string_view tag = TrimView(line);
+            if (tag.substr(0, 3) == "!--")
+                myTagKind = TagKind::Comment;
+            else if (!tag.empty() && (tag.front() == '!' || tag.front() == '?'))
+                myTagKind = TagKind::Declaration;
+            else
+                myTagKind = TagKind::Element;
+        }
+    }
+}
+
+size_t CXmlParser::FindTagEnd(std::string_view line, size_t& skip)
+{
+    skip = 1;
+    if (myTagKind == TagKind::Declaration)
+        return line.find('>');
+    if (myTagKind == TagKind::Element)
+    {
+        for (size_t i = 0; i < line.size(); ++i)
+        {
+            if (line[i] == '"')
+                myTagInQuotes = !myTagInQuotes;
+            else if (line[i] == '>' && !myTagInQuotes)
+                return i;
+        }
+        return std::string_view::npos;
+    }
+    // A comment ends at "-->", whose dashes may close the text collected from earlier lines;
+    // the dashes of the opening "!--" do not count.
+    for (size_t i = line.find('>'); i != std::string_view::npos; i = line.find('>', i + 1))
+    {
+        const size_t total = myTagBuffer.size() + i;
+        if (total < 5)
+            continue;
+        const auto at = [&](size_t index)
+        { return index < myTagBuffer.size() ? myTagBuffer[index] : line[index - myTagBuffer.size()]; };
+        if (at(total - 1) == '-' && at(total - 2) == '-')
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+void CXmlParser::FlushText()
+{
+    while (myTextBuffer.size() >= 2 && myTextBuffer.back() == '\n')
+        myTextBuffer.pop_back();
+    if (!myTextBuffer.empty() && myHandler)
+        myHandler->Text(DecodeEntities(TrimView(myTextBuffer)));
+    myTextBuffer.clear();
+}
+
+void CXmlParser::HandleTag()
+{
+    std::string_view tag = TrimView(myTagBuffer);
+    while (tag.size() >= 2 && tag.back() == '\n')
+        tag.remove_suffix(1);
+    if (tag.empty() || !myHandler || myTagKind != TagKind::Element)
+    {
+        myTagBuffer.clear();
+        return;
+    }
+    if (tag.front() == '/')
+    {
+        const std::string name(tag.substr(1));
+        myTagBuffer.clear();
+        myHandler->EndElement(name);
+        return;
+    }
+    std::string name = (tag.find('=') != std::string_view::npos) ? ParseAttributes(tag) : std::string(tag);
+    myTagBuffer.clear();
+    const bool selfClosing = !name.empty() && name.back() == '/';
+    if (selfClosing)
+        name.pop_back();
+    name = std::string(TrimView(name));
+    if (name.empty())
+    {
+        myAttributes.clear();
+        return;
+    }
+    myHandler->StartElement(name, myAttributes);
+    myAttributes.clear();
+    if (selfClosing)
+        myHandler->EndElement(name);
+}
+
+std::string CXmlParser::ParseAttributes(std::string_view tag)
+{
+    std::string namePart;
+    std::string_view rest = tag;
+    for (;;)
+    {
+        const size_t equals = rest.find('=');
+        if (equals == std::string_view::npos)
+            break;
+        std::string before = namePart;
+        before.append(rest.substr(0, equals));
+        const std::string_view left = TrimView(before);
+        const std::string_view right = TrimView(rest.substr(equals + 1));
+
+        const size_t nameStart = left.find_last_of(Blanks);
+        std::string attributeName;
+        if (nameStart == std::string_view::npos)
+            namePart = std::string(left); // no element name before it: the attribute is dropped
+        else
+        {
+            attributeName = std::string(left.substr(nameStart + 1));
+            namePart = std::string(left.substr(0, nameStart));
+        }
+
+        const size_t valueEnd = FindAnyOutsideQuotesView(" \t/", right);
+        const std::string_view value = StripQuotesView(TrimView(right.substr(0, valueEnd)));
+        rest = (valueEnd == std::string_view::npos) ? std::string_view() : right.substr(valueEnd);
+        if (!attributeName.empty())
+            myAttributes.Insert(std::move(attributeName), DecodeEntities(value));
+    }
+    namePart.append(rest);
+    return namePart;
+}
+
+void ParseXmlBuffer(CXmlParser& parser, const std::string& name, std::string_view data)
+{
+    CXmlHandler* handler = parser.GetHandler();
+    parser.Reset();
+    if (handler)
+        handler->StartDocument(name);
+    FeedLines(parser, data.substr(0, data.find('\0')));
+    if (handler)
+        handler->EndDocument();
+}
+
+void ParseXmlFile(CXmlParser& parser, const std::string& path)
+{
+    std::string data;
+    if (path.empty())
+        data.clear();
+    else if (IsPackedDataPath(path))
+        ReadPackedFile(path, data);
+    else
+        ReadDiskFile(path, data);
+    ParseXmlBuffer(parser, path, data);
+}
+
+void ParseXmlString(CXmlParser& parser, const std::string& text)
+{
+    CXmlHandler* handler = parser.GetHandler();
+    parser.Reset();
+    if (handler)
+        handler->StartDocument(text);
+    parser.ParseLine(text);
+    if (handler)
+        handler->EndDocument();
+}
+
+CXmlNodePtr ReadXmlFile(const std::string& path)
+{
+    CXmlParser parser;
+    CXmlTreeBuilder builder;
+    parser.SetHandler(&builder);
+    ParseXmlFile(parser, path);
+    return builder.TakeRoot();
+}
+
+CXmlNodePtr ReadXmlString(const std::string& text)
+{
+    CXmlParser parser;
+    CXmlTreeBuilder builder;
+    parser.SetHandler(&builder);
+    ParseXmlString(parser, text);
+    return builder.TakeRoot();
+}
+} // namespace tulk
