@@ -67,8 +67,37 @@ struct Entity
 constexpr Entity Entities[] = {
     {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'}};
 
-/// Decodes the five entities once, left to right: "&amp;lt;" gives "&lt;". Anything else
-/// after an "&" stays as written.
+/// A character reference "&#N;" or "&#xN;" of an ASCII character (the writer uses them for
+/// line breaks and for blanks at the ends of a text); 0 when there is none at `at`.
+char DecodeCharacterReference(std::string_view text, size_t at, size_t& length)
+{
+    const size_t end = text.find(';', at);
+    if (text.compare(at, 2, "&#") != 0 || end == std::string_view::npos || end > at + 8)
+        return 0;
+    const bool hex = at + 2 < end && (text[at + 2] == 'x' || text[at + 2] == 'X');
+    const size_t digits = at + (hex ? 3 : 2);
+    if (digits == end)
+        return 0;
+    unsigned code = 0;
+    for (size_t i = digits; i < end; ++i)
+    {
+        const char c = text[i];
+        const int digit = (c >= '0' && c <= '9')          ? c - '0'
+                          : (hex && c >= 'a' && c <= 'f') ? c - 'a' + 10
+                          : (hex && c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                                          : -1;
+        if (digit < 0)
+            return 0;
+        code = code * (hex ? 16 : 10) + static_cast<unsigned>(digit);
+    }
+    if (code == 0 || code > 127)
+        return 0;
+    length = end - at + 1;
+    return static_cast<char>(code);
+}
+
+/// Decodes the five entities and ASCII character references once, left to right:
+/// "&amp;lt;" gives "&lt;". Anything else after an "&" stays as written.
 std::string DecodeEntities(std::string_view text)
 {
     size_t ampersand = text.find('&');
@@ -77,15 +106,23 @@ std::string DecodeEntities(std::string_view text)
     std::string decoded(text.substr(0, ampersand));
     for (size_t i = ampersand; i < text.size();)
     {
-        const Entity* match = nullptr;
+        char character = 0;
+        size_t length = 0;
         if (text[i] == '&')
+        {
             for (const Entity& entity : Entities)
                 if (text.compare(i, entity.code.size(), entity.code) == 0)
-                    match = &entity;
-        if (match)
+                {
+                    character = entity.character;
+                    length = entity.code.size();
+                }
+            if (!character)
+                character = DecodeCharacterReference(text, i, length);
+        }
+        if (character)
         {
-            decoded += match->character;
-            i += match->code.size();
+            decoded += character;
+            i += length;
         }
         else
             decoded += text[i++];
@@ -305,13 +342,7 @@ void ParseXmlFile(CXmlParser& parser, const std::string& path)
 
 void ParseXmlString(CXmlParser& parser, const std::string& text)
 {
-    CXmlHandler* handler = parser.GetHandler();
-    parser.Reset();
-    if (handler)
-        handler->StartDocument(text);
-    parser.ParseLine(text);
-    if (handler)
-        handler->EndDocument();
+    ParseXmlBuffer(parser, text, text);
 }
 
 CXmlNodePtr ReadXmlFile(const std::string& path)

@@ -16,9 +16,9 @@ class CXmlHandler;
 /// only at "-->". An element's text is its last run between tags, trimmed; text after the
 /// last tag is never reported. Attribute values may be quoted with double quotes, which then
 /// protect blanks, "/", "=" and ">"; one quote character of either kind is stripped from each
-/// end of a value. The entities &lt; &gt; &amp; &apos; &quot; are decoded once, left to right,
-/// in texts and attribute values. For the first attribute the element name ends at the last
-/// blank before its "=".
+/// end of a value. The entities &lt; &gt; &amp; &apos; &quot; and references to ASCII
+/// characters (&#10;) are decoded once, left to right, in texts and attribute values. For the
+/// first attribute the element name ends at the last blank before its "=".
 class CXmlParser
 {
 public:
@@ -61,8 +61,7 @@ private:
 /// Files under "data/gfx", "data/levels", "data/map" and "data/tutorials" are read only from
 /// their packs, never from loose files. A missing file gives no elements.
 void ParseXmlFile(CXmlParser& parser, const std::string& path);
-/// Reads XML text held in memory as one line (line feeds inside it are kept, as in the
-/// compact form, which has none between tags).
+/// Reads XML text held in memory, indented or compact, exactly as a file.
 void ParseXmlString(CXmlParser& parser, const std::string& text);
 /// Reads a document held in memory the way files are read: cut into lines at line feeds,
 /// a zero byte ending the data. `name` is what the handler's StartDocument receives.

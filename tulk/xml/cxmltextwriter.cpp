@@ -10,31 +10,52 @@ namespace tulk
 {
 namespace
 {
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+const char* EscapeOf(char c, bool quote)
+{
+    switch (c)
+    {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '"':
+        return quote ? "&quot;" : nullptr;
+    case '\n':
+        return "&#10;";
+    case '\r':
+        return "&#13;";
+    default:
+        return nullptr;
+    }
+}
+
+/// Escapes what the reader would take as markup, and the characters its line model would
+/// drop: line breaks anywhere, and blanks at the ends of a text (attribute values keep theirs
+/// inside their quotes).
 std::string Escape(const std::string& text, bool quote)
 {
-    if (text.find_first_of(quote ? "&<>\"" : "&<>") == std::string::npos)
+    const bool blankEnds = !quote && !text.empty() && (IsBlank(text.front()) || IsBlank(text.back()));
+    if (!blankEnds && text.find_first_of(quote ? "&<>\"\n\r" : "&<>\n\r") == std::string::npos)
         return text;
     std::string escaped;
     escaped.reserve(text.size() + 16);
-    for (const char c : text)
+    for (size_t i = 0; i < text.size(); ++i)
     {
-        switch (c)
-        {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += quote ? "&quot;" : "\"";
-            break;
-        default:
+        const char c = text[i];
+        const bool atEnd = i == 0 || i + 1 == text.size();
+        if (const char* code = EscapeOf(c, quote))
+            escaped += code;
+        else if (!quote && atEnd && IsBlank(c))
+            escaped += (c == ' ') ? "&#32;" : "&#9;";
+        else
             escaped += c;
-        }
     }
     return escaped;
 }

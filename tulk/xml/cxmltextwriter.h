@@ -11,8 +11,8 @@ namespace tulk
 /// indentation per level, or in the compact form (no indentation, no line feeds) that level
 /// pictures carry. No declaration and no self-closing tags; attributes in name order, each
 /// followed by a blank (`<Level version="1.7.0" >`). "&", "<" and ">" are escaped in texts,
-/// and also the double quote in attribute values, so every text reads back as it was, except
-/// for blanks at its ends and line feeds, which the reader's line model drops.
+/// and also the double quote in attribute values; line breaks, and blanks at the ends of a
+/// text, are written as character references, so every text and value reads back exactly.
 class CXmlTextWriter
 {
 public:

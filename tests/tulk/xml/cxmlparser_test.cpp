@@ -67,7 +67,9 @@ TEST(XmlReader, SoundHandlingOfAwkwardInput)
     const ReadCase cases[] = {
         {"entities decoded once, in text and values",
          "<A v=\"&lt;&amp;lt;&quot;\">&amp;quot; &gt; &apos;</A>", "A(v=<&lt;\")\"&quot; > '\""},
-        {"unknown entities stay", "<A>&nbsp; &amp &#38;</A>", "A\"&nbsp; &amp &#38;\""},
+        {"character references", "<A v=\"&#x3c;&#60;\">&#10;&#32;x&#9;</A>", "A(v=<<)\"\n x\t\""},
+        {"unknown entities stay", "<A>&nbsp; &amp &#0; &#200; &#x; &#1a;</A>",
+         "A\"&nbsp; &amp &#0; &#200; &#x; &#1a;\""},
         {"> inside a quoted value", "<A v=\"a>b\" w=\"c\"><B/></A>", "A(v=a>b,w=c){B}"},
         {"> inside a value on a split tag", "<A v=\"a>\n b\"/>", "A(v=a>b)"},
         {"comment containing >", "<A><!-- a > b --><B/></A>", "A{B}"},
@@ -98,10 +100,11 @@ TEST(XmlReader, DeepNestingIsCut)
     EXPECT_EQ(depth, CXmlTreeBuilder::MaxDepth);
 }
 
-TEST(XmlReader, StringsReadAsOneLine)
+TEST(XmlReader, StringsReadLikeFiles)
 {
     EXPECT_EQ(DescribeTree(ReadXmlString("<A x=\"1\" ><B>text</B><C></C></A>").get()), "A(x=1){B\"text\" C}");
-    EXPECT_EQ(DescribeTree(ReadXmlString("<A>two\nlines</A>").get()), "A\"two\nlines\"");
+    EXPECT_EQ(DescribeTree(ReadXmlString("<A>\n  <B>\n    two\n    lines\n  </B>\n</A>\n").get()),
+              "A{B\"twolines\"}");
     EXPECT_EQ(ReadXmlString(""), nullptr);
 }
 
