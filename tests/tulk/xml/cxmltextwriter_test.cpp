@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace tulk
@@ -108,6 +109,16 @@ TEST(XmlWriter, TreeWrittenAndReadBackIsEqual)
     EXPECT_EQ(WriteXmlString(*fromFile), WriteXmlString(*root));
     EXPECT_EQ(WriteXmlString(*fromCompact), WriteXmlString(*root));
     EXPECT_EQ(DescribeTree(fromFile->GetChildAt(1)), "Script\"Game::StartSubTask( Menu, \"main\" )\"");
+}
+
+TEST(XmlWriter, HouseStyleFileReadsAndWritesBackByteForByte)
+{
+    const std::string path = std::string(std::getenv("SKRIBO_TEST_DATA")) + "/xml/house_style_level.xml";
+    const CXmlNodePtr root = ReadXmlFile(path);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(WriteXmlString(*root), CTemporaryFolder::Read(path));
+    EXPECT_EQ(root->GetChildAt(2)->GetChildAt(0)->GetText(),
+              "Game::ShowHint( \"Draw a ramp & let it roll\" )");
 }
 
 TEST(XmlWriter, SavingReplacesTheWholeFile)
