@@ -3,6 +3,7 @@
 #include "tulk/util/ccolor.h"
 
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace tulk
@@ -22,6 +23,7 @@ public:
     CTypedValue() = default;
     CTypedValue(std::string text) : myValue(std::move(text)) {}
     CTypedValue(const char* text) : myValue(std::string(text ? text : "")) {}
+    explicit CTypedValue(std::string_view text) : myValue(std::in_place_type<std::string>, text) {}
     CTypedValue(int value) : myValue(value) {}
     CTypedValue(unsigned value) : myValue(value) {}
     CTypedValue(bool value) : myValue(value) {}

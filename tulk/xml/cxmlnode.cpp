@@ -15,14 +15,32 @@ template <class Items> auto FindByName(Items& items, const std::string& name)
 }
 } // namespace
 
+std::vector<CXmlAttribute>::iterator CXmlAttributeMap::FindPosition(std::string_view name)
+{
+    // Written files list attributes in name order: the common case appends.
+    if (myItems.empty() || std::string_view(myItems.back().first) < name)
+        return myItems.end();
+    return std::lower_bound(myItems.begin(), myItems.end(), name,
+                            [](const CXmlAttribute& a, std::string_view n)
+                            { return std::string_view(a.first) < n; });
+}
+
 bool CXmlAttributeMap::Insert(std::string name, CTypedValue value)
 {
-    const auto position =
-        std::lower_bound(myItems.begin(), myItems.end(), name,
-                         [](const CXmlAttribute& a, const std::string& n) { return a.first < n; });
+    const auto position = FindPosition(name);
     if (position != myItems.end() && position->first == name)
         return false;
     myItems.emplace(position, std::move(name), std::move(value));
+    return true;
+}
+
+bool CXmlAttributeMap::InsertText(std::string_view name, std::string_view text)
+{
+    const auto position = FindPosition(name);
+    if (position != myItems.end() && position->first == name)
+        return false;
+    myItems.emplace(position, std::piecewise_construct, std::forward_as_tuple(name),
+                    std::forward_as_tuple(text));
     return true;
 }
 
@@ -52,6 +70,12 @@ const CTypedValue* CXmlAttributeList::Find(const std::string& name) const
 
 void CXmlAttributeList::TakeFrom(CXmlAttributeMap& map)
 {
+    if (myItems.empty())
+    {
+        myItems.swap(map.myItems);
+        map.clear();
+        return;
+    }
     myItems.reserve(myItems.size() + map.size());
     for (CXmlAttribute& attribute : map)
         myItems.push_back(std::move(attribute));

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,9 @@ class CXmlAttributeMap
 public:
     /// Adds the attribute unless the name is present: the first value set for a name stays.
     bool Insert(std::string name, CTypedValue value);
+    /// The same for a text value, without intermediate copies (the reader's case).
+    bool InsertText(std::string_view name, std::string_view text);
+    void Reserve(size_t count) { myItems.reserve(count); }
     const CTypedValue* Find(const std::string& name) const;
 
     size_t size() const { return myItems.size(); }
@@ -34,6 +38,10 @@ public:
     std::vector<CXmlAttribute>::const_iterator end() const { return myItems.end(); }
 
 private:
+    friend class CXmlAttributeList;
+
+    std::vector<CXmlAttribute>::iterator FindPosition(std::string_view name);
+
     std::vector<CXmlAttribute> myItems;
 };
 

@@ -7,11 +7,13 @@
 #include <new>
 
 // Design note. Every slot starts with one word: the next free slot while it is free, its
-// chunk while it is in use, so Release finds the chunk without a search. A chunk that becomes
-// empty is freed unless it is the one serving requests, which keeps a burst of allocations
-// from being followed by a burst of frees of whole chunks on every load. The pool is never
-// destroyed before a live node: at exit it frees only the chunks without live nodes, so a
-// tree that outlives the program is reported as a leak instead of touching freed memory.
+// chunk while it is in use, so Release finds the chunk without a search. Chunks that become
+// empty are kept: loading a level, freeing it and loading the next (or taking undo snapshots)
+// then reuses warm memory instead of mapping and faulting in fresh pages every time, which
+// cost more than the parse itself. The pool thus holds the most nodes ever alive at once
+// until ReleaseUnusedChunks. It is never destroyed before a live node: at exit it frees only
+// the chunks without live nodes, so a tree that outlives the program is reported as a leak
+// instead of touching freed memory.
 
 namespace tulk
 {
@@ -93,7 +95,6 @@ void CXmlNodePool::Release(void* address, size_t size)
     chunk->freeList = slot;
     --chunk->inUse;
     --myLiveCount;
-    FreeChunkIfUnused(chunk);
 }
 
 CXmlNodePool::Chunk* CXmlNodePool::FindChunkWithFreeSlot()
@@ -105,13 +106,11 @@ CXmlNodePool::Chunk* CXmlNodePool::FindChunkWithFreeSlot()
     return myChunks.back().get();
 }
 
-void CXmlNodePool::FreeChunkIfUnused(Chunk* chunk)
+void CXmlNodePool::ReleaseUnusedChunks()
 {
-    if (chunk->inUse != 0 || chunk == myCurrent)
-        return;
-    const auto found = std::find_if(myChunks.begin(), myChunks.end(),
-                                    [chunk](const std::unique_ptr<Chunk>& c) { return c.get() == chunk; });
-    if (found != myChunks.end())
-        myChunks.erase(found);
+    myChunks.erase(std::remove_if(myChunks.begin(), myChunks.end(),
+                                  [this](const std::unique_ptr<Chunk>& chunk)
+                                  { return chunk->inUse == 0 && chunk.get() != myCurrent; }),
+                   myChunks.end());
 }
 } // namespace tulk

@@ -25,6 +25,10 @@ public:
     /// Gives back memory from Allocate; `size` must be the size that was asked for.
     void Release(void* address, size_t size);
 
+    /// Frees the chunks that hold no node (all but the one serving requests). Empty chunks
+    /// are otherwise kept for the next load.
+    void ReleaseUnusedChunks();
+
     /// Nodes currently handed out from slots (heap-served requests are not counted).
     size_t GetLiveCount() const { return myLiveCount; }
     size_t GetChunkCount() const { return myChunks.size(); }
@@ -37,7 +41,6 @@ private:
     struct Slot;
 
     Chunk* FindChunkWithFreeSlot();
-    void FreeChunkIfUnused(Chunk* chunk);
 
     std::vector<std::unique_ptr<Chunk>> myChunks;
     Chunk* myCurrent = nullptr;

@@ -4,6 +4,7 @@
 #include "tulk/util/cresourcearchive.h"
 #include "tulk/xml/cxmlhandler.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -21,12 +22,43 @@ namespace
 {
 constexpr std::string_view Blanks = " \t";
 
-bool IsBlank(char c)
+inline bool IsBlank(char c)
 {
     return c == ' ' || c == '\t';
 }
 
-std::string_view TrimView(std::string_view text)
+constexpr std::string_view SpecialNameCharacters("=\"'/<>\r\n\0", 9);
+
+struct CharacterTable
+{
+    constexpr CharacterTable() : plain()
+    {
+        for (int c = 0; c < 256; ++c)
+            plain[c] = c != ' ' && c != '\t';
+        for (const char c : SpecialNameCharacters)
+            plain[static_cast<unsigned char>(c)] = false;
+    }
+    bool plain[256];
+};
+
+constexpr CharacterTable Characters;
+
+/// Characters of element and attribute names that take part in no other rule of the format
+/// (and are not blanks).
+inline bool IsPlainNameCharacter(char c)
+{
+    return Characters.plain[static_cast<unsigned char>(c)];
+}
+
+inline size_t CountQuotes(std::string_view text)
+{
+    size_t quotes = 0;
+    for (const char c : text)
+        quotes += c == '"';
+    return quotes;
+}
+
+inline std::string_view TrimView(std::string_view text)
 {
     while (!text.empty() && IsBlank(text.front()))
         text.remove_prefix(1);
@@ -44,18 +76,51 @@ std::string_view StripQuotesView(std::string_view text)
     return text;
 }
 
-/// First character of `characters` in the text that is not between a pair of double quotes.
-size_t FindAnyOutsideQuotesView(std::string_view characters, std::string_view text)
+/// Where an attribute value ends: the first blank, tab or "/" that is not between a pair of
+/// double quotes (a quote without a partner quotes the rest).
+size_t FindValueEnd(std::string_view text)
 {
     bool quoted = false;
     for (size_t i = 0; i < text.size(); ++i)
     {
-        if (text[i] == '"')
+        const char c = text[i];
+        if (c == '"')
             quoted = !quoted;
-        else if (!quoted && characters.find(text[i]) != std::string_view::npos)
+        else if (!quoted && (c == ' ' || c == '\t' || c == '/'))
             return i;
     }
     return std::string_view::npos;
+}
+
+/// Splits the text before an "=" (the element name part collected so far followed by
+/// `segment`) at its last blank: answers the attribute name after it and leaves what precedes
+/// it in `namePart`. Without a blank there is no element name before the attribute: the whole
+/// text becomes the name part and the attribute is dropped (empty name).
+std::string TakeAttributeName(std::string& namePart, std::string_view segment)
+{
+    std::string_view rightTrimmed = segment;
+    while (!rightTrimmed.empty() && (IsBlank(rightTrimmed.back()) || rightTrimmed.back() == '\r'))
+        rightTrimmed.remove_suffix(1);
+    const size_t blank = rightTrimmed.find_last_of(Blanks);
+    if (!namePart.empty() && blank != std::string_view::npos)
+    {
+        // The usual case, " name" behind the element name: the last blank lies in the segment.
+        namePart.append(rightTrimmed.substr(0, blank));
+        return std::string(rightTrimmed.substr(blank + 1));
+    }
+    std::string joined;
+    if (!namePart.empty())
+        joined = namePart + std::string(segment);
+    const std::string_view left = TrimView(namePart.empty() ? segment : std::string_view(joined));
+    const size_t nameStart = left.find_last_of(Blanks);
+    if (nameStart == std::string_view::npos)
+    {
+        namePart = std::string(left);
+        return std::string();
+    }
+    std::string name(left.substr(nameStart + 1));
+    namePart = std::string(left.substr(0, nameStart));
+    return name;
 }
 
 struct Entity
@@ -168,6 +233,8 @@ void CXmlParser::Reset()
 
 void CXmlParser::ParseLine(std::string_view line)
 {
+    // A tag or text run that lies within one line is handled where it stands; only runs that
+    // span lines are collected in the buffers.
     for (;;)
     {
         line = TrimView(line);
@@ -180,9 +247,15 @@ void CXmlParser::ParseLine(std::string_view line)
                 myTagBuffer.append(line);
                 return;
             }
-            myTagBuffer.append(line.substr(0, end));
             myState = State::Text;
-            HandleTag();
+            if (myTagBuffer.empty())
+                HandleTag(line.substr(0, end));
+            else
+            {
+                myTagBuffer.append(line.substr(0, end));
+                HandleTag(myTagBuffer);
+                myTagBuffer.clear();
+            }
             line.remove_prefix(end + skip);
         }
         else
@@ -193,20 +266,31 @@ void CXmlParser::ParseLine(std::string_view line)
                 myTextBuffer.append(line);
                 return;
             }
-            myTextBuffer.append(line.substr(0, open));
-            myState = State::Tag;
-            myTagInQuotes = false;
-            FlushText();
-            line.remove_prefix(open + 1);
-            const std::string_view tag = TrimView(line);
-            if (tag.substr(0, 3) == "!--")
-                myTagKind = TagKind::Comment;
-            else if (!tag.empty() && (tag.front() == '!' || tag.front() == '?'))
-                myTagKind = TagKind::Declaration;
+            if (myTextBuffer.empty())
+                FlushText(line.substr(0, open));
             else
-                myTagKind = TagKind::Element;
+            {
+                myTextBuffer.append(line.substr(0, open));
+                FlushText(myTextBuffer);
+                myTextBuffer.clear();
+            }
+            line.remove_prefix(open + 1);
+            StartTag(TrimView(line));
         }
     }
+}
+
+void CXmlParser::StartTag(std::string_view tag)
+{
+    myState = State::Tag;
+    myTagInQuotes = false;
+    myTagQuotes = 0;
+    if (tag.substr(0, 3) == "!--")
+        myTagKind = TagKind::Comment;
+    else if (!tag.empty() && (tag.front() == '!' || tag.front() == '?'))
+        myTagKind = TagKind::Declaration;
+    else
+        myTagKind = TagKind::Element;
 }
 
 size_t CXmlParser::FindTagEnd(std::string_view line, size_t& skip)
@@ -216,13 +300,21 @@ size_t CXmlParser::FindTagEnd(std::string_view line, size_t& skip)
         return line.find('>');
     if (myTagKind == TagKind::Element)
     {
-        for (size_t i = 0; i < line.size(); ++i)
+        // The first ">" behind an even number of double quotes (counting those of earlier
+        // lines of the tag); the quotes also tell how many values the tag holds.
+        size_t from = 0;
+        for (size_t end = line.find('>'); end != std::string_view::npos; end = line.find('>', end + 1))
         {
-            if (line[i] == '"')
-                myTagInQuotes = !myTagInQuotes;
-            else if (line[i] == '>' && !myTagInQuotes)
-                return i;
+            const size_t quotes = CountQuotes(line.substr(from, end - from));
+            myTagQuotes += quotes;
+            myTagInQuotes ^= (quotes & 1) != 0;
+            from = end;
+            if (!myTagInQuotes)
+                return end;
         }
+        const size_t quotes = CountQuotes(line.substr(from));
+        myTagQuotes += quotes;
+        myTagInQuotes ^= (quotes & 1) != 0;
         return std::string_view::npos;
     }
     // A comment ends at "-->", whose dashes may close the text collected from earlier lines;
@@ -240,38 +332,33 @@ size_t CXmlParser::FindTagEnd(std::string_view line, size_t& skip)
     return std::string_view::npos;
 }
 
-void CXmlParser::FlushText()
+void CXmlParser::FlushText(std::string_view text)
 {
-    while (myTextBuffer.size() >= 2 && myTextBuffer.back() == '\n')
-        myTextBuffer.pop_back();
-    if (!myTextBuffer.empty() && myHandler)
-        myHandler->Text(DecodeEntities(TrimView(myTextBuffer)));
-    myTextBuffer.clear();
+    while (text.size() >= 2 && text.back() == '\n')
+        text.remove_suffix(1);
+    if (!text.empty() && myHandler)
+        myHandler->Text(DecodeEntities(TrimView(text)));
 }
 
-void CXmlParser::HandleTag()
+void CXmlParser::HandleTag(std::string_view tag)
 {
-    std::string_view tag = TrimView(myTagBuffer);
+    tag = TrimView(tag);
     while (tag.size() >= 2 && tag.back() == '\n')
         tag.remove_suffix(1);
     if (tag.empty() || !myHandler || myTagKind != TagKind::Element)
-    {
-        myTagBuffer.clear();
         return;
-    }
     if (tag.front() == '/')
     {
-        const std::string name(tag.substr(1));
-        myTagBuffer.clear();
-        myHandler->EndElement(name);
+        myHandler->EndElement(std::string(tag.substr(1)));
         return;
     }
-    std::string name = (tag.find('=') != std::string_view::npos) ? ParseAttributes(tag) : std::string(tag);
-    myTagBuffer.clear();
+    std::string name = ParseAttributes(tag);
     const bool selfClosing = !name.empty() && name.back() == '/';
     if (selfClosing)
         name.pop_back();
-    name = std::string(TrimView(name));
+    const std::string_view trimmed = TrimView(name);
+    if (trimmed.size() != name.size())
+        name = std::string(trimmed);
     if (name.empty())
     {
         myAttributes.clear();
@@ -285,6 +372,77 @@ void CXmlParser::HandleTag()
 
 std::string CXmlParser::ParseAttributes(std::string_view tag)
 {
+    // Sized once for the quoted values, as the tree builder hands this storage to the node.
+    myAttributes.Reserve((myTagQuotes + 1) / 2);
+    std::string name;
+    if (ParseRegularAttributes(tag, name))
+        return name;
+    myAttributes.clear();
+    return ParseAnyAttributes(tag);
+}
+
+bool CXmlParser::ParseRegularAttributes(std::string_view tag, std::string& name)
+{
+    // The form the writer produces: Name, then attributes name="value" each after a blank,
+    // then at most a "/" (after optional blanks). Everything else takes the general path,
+    // which gives the same result for this form.
+    const size_t size = tag.size();
+    size_t i = 0;
+    while (i < size && IsPlainNameCharacter(tag[i]))
+        ++i;
+    if (i < size && !IsBlank(tag[i]) && !(tag[i] == '/' && i + 1 == size))
+        return false;
+    const size_t nameEnd = i;
+    if (nameEnd == 0)
+        return false;
+    for (;;)
+    {
+        const size_t afterValue = i;
+        while (i < size && IsBlank(tag[i]))
+            ++i;
+        if (i == size || (tag[i] == '/' && i + 1 == size))
+        {
+            name.assign(tag.substr(0, nameEnd));
+            name.append(tag.substr(afterValue));
+            return true;
+        }
+        if (i == afterValue)
+            return false; // no blank before the attribute
+        const size_t attributeStart = i;
+        while (i < size && IsPlainNameCharacter(tag[i]))
+            ++i;
+        if (i < size && !IsBlank(tag[i]) && tag[i] != '=')
+            return false;
+        const size_t attributeEnd = i;
+        while (i < size && IsBlank(tag[i]))
+            ++i;
+        if (attributeEnd == attributeStart || i == size || tag[i] != '=')
+            return false;
+        ++i;
+        while (i < size && IsBlank(tag[i]))
+            ++i;
+        if (i == size || tag[i] != '"')
+            return false;
+        const size_t valueStart = ++i;
+        bool escaped = false;
+        while (i < size && tag[i] != '"')
+            escaped |= tag[i++] == '&';
+        if (i == size)
+            return false;
+        const std::string_view value = tag.substr(valueStart, i - valueStart);
+        ++i;
+        if (i < size && !IsBlank(tag[i]) && tag[i] != '/')
+            return false;
+        const std::string_view attribute = tag.substr(attributeStart, attributeEnd - attributeStart);
+        if (escaped)
+            myAttributes.InsertText(attribute, DecodeEntities(value));
+        else
+            myAttributes.InsertText(attribute, value);
+    }
+}
+
+std::string CXmlParser::ParseAnyAttributes(std::string_view tag)
+{
     std::string namePart;
     std::string_view rest = tag;
     for (;;)
@@ -292,22 +450,9 @@ std::string CXmlParser::ParseAttributes(std::string_view tag)
         const size_t equals = rest.find('=');
         if (equals == std::string_view::npos)
             break;
-        std::string before = namePart;
-        before.append(rest.substr(0, equals));
-        const std::string_view left = TrimView(before);
+        std::string attributeName = TakeAttributeName(namePart, rest.substr(0, equals));
         const std::string_view right = TrimView(rest.substr(equals + 1));
-
-        const size_t nameStart = left.find_last_of(Blanks);
-        std::string attributeName;
-        if (nameStart == std::string_view::npos)
-            namePart = std::string(left); // no element name before it: the attribute is dropped
-        else
-        {
-            attributeName = std::string(left.substr(nameStart + 1));
-            namePart = std::string(left.substr(0, nameStart));
-        }
-
-        const size_t valueEnd = FindAnyOutsideQuotesView(" \t/", right);
+        const size_t valueEnd = FindValueEnd(right);
         const std::string_view value = StripQuotesView(TrimView(right.substr(0, valueEnd)));
         rest = (valueEnd == std::string_view::npos) ? std::string_view() : right.substr(valueEnd);
         if (!attributeName.empty())

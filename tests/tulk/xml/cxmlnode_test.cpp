@@ -66,7 +66,7 @@ TEST(XmlNodePool, DeletingARootFreesEveryNodeOnce)
     EXPECT_EQ(pool.GetLiveCount(), before);
 }
 
-TEST(XmlNodePool, GrowsPastOneChunkAndGivesChunksBack)
+TEST(XmlNodePool, GrowsPastOneChunkAndGivesUnusedChunksBack)
 {
     CXmlNodePool& pool = CXmlNodePool::GetInstance();
     const size_t liveBefore = pool.GetLiveCount();
@@ -78,7 +78,8 @@ TEST(XmlNodePool, GrowsPastOneChunkAndGivesChunksBack)
     EXPECT_GE(pool.GetChunkCount(), 3u);
     nodes.clear();
     EXPECT_EQ(pool.GetLiveCount(), liveBefore);
-    EXPECT_LE(pool.GetChunkCount(), chunksBefore + 1);
+    pool.ReleaseUnusedChunks();
+    EXPECT_LE(pool.GetChunkCount(), std::max<size_t>(chunksBefore, 1) + 1);
 }
 
 TEST(XmlNodePool, ReleasedSlotIsHandedOutNext)
