@@ -22,13 +22,13 @@ void CXmlTreeBuilder::StartDocument(const std::string& name)
 
 void CXmlTreeBuilder::EndDocument() {}
 
-void CXmlTreeBuilder::Text(const std::string& text)
+void CXmlTreeBuilder::Text(std::string_view text)
 {
     if (myCurrent && mySkippedDepth == 0)
-        myCurrent->SetText(text);
+        myCurrent->SetText(std::string(text));
 }
 
-void CXmlTreeBuilder::StartElement(const std::string& name, CXmlAttributeMap& attributes)
+void CXmlTreeBuilder::StartElement(std::string_view name, CXmlAttributeMap& attributes)
 {
     if (mySkippedDepth > 0 || (myRoot && !myCurrent) || myDepth >= MaxDepth)
     {
@@ -36,7 +36,7 @@ void CXmlTreeBuilder::StartElement(const std::string& name, CXmlAttributeMap& at
         ++mySkippedDepth;
         return;
     }
-    CXmlNodePtr node = MakeXmlNode(name);
+    CXmlNodePtr node = MakeXmlNode(std::string(name));
     node->TakeAttributes(attributes);
     if (myCurrent)
         myCurrent = myCurrent->AddChild(std::move(node));
@@ -48,7 +48,7 @@ void CXmlTreeBuilder::StartElement(const std::string& name, CXmlAttributeMap& at
     ++myDepth;
 }
 
-void CXmlTreeBuilder::EndElement(const std::string&)
+void CXmlTreeBuilder::EndElement(std::string_view)
 {
     if (mySkippedDepth > 0)
     {

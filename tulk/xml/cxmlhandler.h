@@ -3,11 +3,12 @@
 #include "tulk/xml/cxmlnode.h"
 
 #include <string>
+#include <string_view>
 
 namespace tulk
 {
 /// Receives what the XML reader finds, in document order. Texts and attribute values arrive
-/// with their entities decoded.
+/// with their entities decoded. The views are valid only during the call.
 class CXmlHandler
 {
 public:
@@ -16,11 +17,11 @@ public:
     /// The path, or for text parsing the whole text.
     virtual void StartDocument(const std::string& /*name*/) {}
     virtual void EndDocument() {}
-    virtual void Text(const std::string& /*text*/) {}
+    virtual void Text(std::string_view /*text*/) {}
     /// The handler may take the attributes (sorted by name); the reader empties the map after.
-    virtual void StartElement(const std::string& /*name*/, CXmlAttributeMap& /*attributes*/) {}
+    virtual void StartElement(std::string_view /*name*/, CXmlAttributeMap& /*attributes*/) {}
     /// The name is as written; it is not checked against the open element.
-    virtual void EndElement(const std::string& /*name*/) {}
+    virtual void EndElement(std::string_view /*name*/) {}
 };
 
 /// Builds a node tree from the reader's events. A second top-level element and anything
@@ -33,9 +34,9 @@ public:
 
     void StartDocument(const std::string& name) override;
     void EndDocument() override;
-    void Text(const std::string& text) override;
-    void StartElement(const std::string& name, CXmlAttributeMap& attributes) override;
-    void EndElement(const std::string& name) override;
+    void Text(std::string_view text) override;
+    void StartElement(std::string_view name, CXmlAttributeMap& attributes) override;
+    void EndElement(std::string_view name) override;
 
     /// The root built so far (null when nothing was read); still owned by the builder.
     CXmlNode* GetRoot() const { return myRoot.get(); }

@@ -6,80 +6,132 @@
 
 namespace tulk
 {
-namespace
+size_t CXmlAttributeMap::FindPosition(std::string_view name, bool& existing) const
 {
-template <class Items> auto FindByName(Items& items, const std::string& name)
-{
-    return std::find_if(items.begin(), items.end(),
-                        [&name](const CXmlAttribute& a) { return a.first == name; });
-}
-} // namespace
-
-std::vector<CXmlAttribute>::iterator CXmlAttributeMap::FindPosition(std::string_view name)
-{
+    existing = false;
     // Written files list attributes in name order: the common case appends.
-    if (myItems.empty() || std::string_view(myItems.back().first) < name)
-        return myItems.end();
-    return std::lower_bound(myItems.begin(), myItems.end(), name,
-                            [](const CXmlAttribute& a, std::string_view n)
-                            { return std::string_view(a.first) < n; });
+    if (myRecords.empty())
+        return 0;
+    const std::string& last = myRecords.back()->attribute.first;
+    if ((!last.empty() && !name.empty() && last[0] < name[0]) || std::string_view(last) < name)
+        return myRecords.size();
+    const auto position = std::lower_bound(myRecords.begin(), myRecords.end(), name,
+                                           [](const CXmlAttributeRecord* r, std::string_view n)
+                                           { return std::string_view(r->attribute.first) < n; });
+    existing = (*position)->attribute.first == name;
+    return static_cast<size_t>(position - myRecords.begin());
+}
+
+bool CXmlAttributeMap::InsertRecord(size_t position, CXmlAttributeRecord* record)
+{
+    myRecords.insert(myRecords.begin() + static_cast<std::ptrdiff_t>(position), record);
+    return true;
 }
 
 bool CXmlAttributeMap::Insert(std::string name, CTypedValue value)
 {
-    const auto position = FindPosition(name);
-    if (position != myItems.end() && position->first == name)
-        return false;
-    myItems.emplace(position, std::move(name), std::move(value));
-    return true;
+    bool existing = false;
+    const size_t position = FindPosition(name, existing);
+    return !existing && InsertRecord(position, new CXmlAttributeRecord(std::move(name), std::move(value)));
 }
 
 bool CXmlAttributeMap::InsertText(std::string_view name, std::string_view text)
 {
-    const auto position = FindPosition(name);
-    if (position != myItems.end() && position->first == name)
-        return false;
-    myItems.emplace(position, std::piecewise_construct, std::forward_as_tuple(name),
-                    std::forward_as_tuple(text));
-    return true;
+    bool existing = false;
+    const size_t position = FindPosition(name, existing);
+    return !existing && InsertRecord(position, new CXmlAttributeRecord(std::piecewise_construct,
+                                                                       std::forward_as_tuple(name),
+                                                                       std::forward_as_tuple(text)));
 }
 
 const CTypedValue* CXmlAttributeMap::Find(const std::string& name) const
 {
-    const auto position =
-        std::lower_bound(myItems.begin(), myItems.end(), name,
-                         [](const CXmlAttribute& a, const std::string& n) { return a.first < n; });
-    if (position != myItems.end() && position->first == name)
-        return &position->second;
-    return nullptr;
+    bool existing = false;
+    const size_t position = FindPosition(name, existing);
+    return existing ? &myRecords[position]->attribute.second : nullptr;
+}
+
+void CXmlAttributeMap::clear()
+{
+    for (CXmlAttributeRecord* record : myRecords)
+        delete record;
+    myRecords.clear();
+}
+
+void* CXmlAttributeRecord::operator new(size_t size)
+{
+    return CXmlNodePool::GetInstance().Allocate(size);
+}
+
+void CXmlAttributeRecord::operator delete(void* address, size_t size)
+{
+    CXmlNodePool::GetInstance().Release(address, size);
+}
+
+CXmlAttributeList::~CXmlAttributeList()
+{
+    for (CXmlAttributeRecord* record = myFirst; record;)
+    {
+        CXmlAttributeRecord* next = record->next;
+        delete record;
+        record = next;
+    }
 }
 
 bool CXmlAttributeList::Add(std::string name, CTypedValue value)
 {
     if (Find(name))
         return false;
-    myItems.emplace_back(std::move(name), std::move(value));
+    Append(new CXmlAttributeRecord(std::move(name), std::move(value)));
     return true;
 }
 
 const CTypedValue* CXmlAttributeList::Find(const std::string& name) const
 {
-    const auto found = FindByName(myItems, name);
-    return found != myItems.end() ? &found->second : nullptr;
+    for (const CXmlAttributeRecord* record = myFirst; record; record = record->next)
+        if (record->attribute.first == name)
+            return &record->attribute.second;
+    return nullptr;
+}
+
+const CXmlAttribute* CXmlAttributeList::GetAt(size_t index) const
+{
+    if (index >= myCount)
+        return nullptr;
+    const CXmlAttributeRecord* record = myFirst;
+    for (; index > 0; --index)
+        record = record->next;
+    return &record->attribute;
 }
 
 void CXmlAttributeList::TakeFrom(CXmlAttributeMap& map)
 {
-    if (myItems.empty())
+    for (CXmlAttributeRecord* record : map.myRecords)
     {
-        myItems.swap(map.myItems);
-        map.clear();
-        return;
+        record->next = nullptr;
+        Append(record);
     }
-    myItems.reserve(myItems.size() + map.size());
-    for (CXmlAttribute& attribute : map)
-        myItems.push_back(std::move(attribute));
-    map.clear();
+    map.myRecords.clear();
+}
+
+void CXmlAttributeList::Append(CXmlAttributeRecord* record)
+{
+    if (myLast)
+        myLast->next = record;
+    else
+        myFirst = record;
+    myLast = record;
+    ++myCount;
+}
+
+CXmlNode::~CXmlNode()
+{
+    for (CXmlNode* child = myFirstChild; child;)
+    {
+        CXmlNode* next = child->myNextSibling;
+        delete child;
+        child = next;
+    }
 }
 
 void* CXmlNode::operator new(size_t size)
@@ -96,14 +148,29 @@ CXmlNode* CXmlNode::AddChild(CXmlNodePtr child)
 {
     if (!child)
         return nullptr;
-    child->myParent = this;
-    myChildren.push_back(std::move(child));
-    return myChildren.back().get();
+    CXmlNode* added = child.release();
+    added->myParent = this;
+    if (myLastChild)
+        myLastChild->myNextSibling = added;
+    else
+        myFirstChild = added;
+    myLastChild = added;
+    ++myChildCount;
+    return added;
 }
 
 CXmlNode* CXmlNode::GetChildAt(size_t index) const
 {
-    return index < myChildren.size() ? myChildren[index].get() : nullptr;
+    if (index >= myChildCount)
+        return nullptr;
+    if (!myCachedChild || index < myCachedIndex)
+    {
+        myCachedIndex = 0;
+        myCachedChild = myFirstChild;
+    }
+    for (; myCachedIndex < index; ++myCachedIndex)
+        myCachedChild = myCachedChild->myNextSibling;
+    return myCachedChild;
 }
 
 bool CXmlNode::SetAttribute(std::string name, CTypedValue value)

@@ -240,6 +240,15 @@ void CXmlParser::ParseLine(std::string_view line)
         line = TrimView(line);
         if (myState == State::Tag)
         {
+            if (myTagBuffer.empty() && myTagKind == TagKind::Element)
+            {
+                if (const size_t consumed = ParseRegularTag(line))
+                {
+                    myState = State::Text;
+                    line.remove_prefix(consumed);
+                    continue;
+                }
+            }
             size_t skip = 1;
             const size_t end = FindTagEnd(line, skip);
             if (end == std::string_view::npos)
@@ -260,7 +269,10 @@ void CXmlParser::ParseLine(std::string_view line)
         }
         else
         {
-            const size_t open = line.find('<');
+            if (line.empty())
+                return;
+            // Indented lines mostly begin with their tag: no search needed then.
+            const size_t open = line.front() == '<' ? 0 : line.find('<');
             if (open == std::string_view::npos)
             {
                 myTextBuffer.append(line);
@@ -284,7 +296,6 @@ void CXmlParser::StartTag(std::string_view tag)
 {
     myState = State::Tag;
     myTagInQuotes = false;
-    myTagQuotes = 0;
     if (tag.substr(0, 3) == "!--")
         myTagKind = TagKind::Comment;
     else if (!tag.empty() && (tag.front() == '!' || tag.front() == '?'))
@@ -306,14 +317,12 @@ size_t CXmlParser::FindTagEnd(std::string_view line, size_t& skip)
         for (size_t end = line.find('>'); end != std::string_view::npos; end = line.find('>', end + 1))
         {
             const size_t quotes = CountQuotes(line.substr(from, end - from));
-            myTagQuotes += quotes;
             myTagInQuotes ^= (quotes & 1) != 0;
             from = end;
             if (!myTagInQuotes)
                 return end;
         }
         const size_t quotes = CountQuotes(line.substr(from));
-        myTagQuotes += quotes;
         myTagInQuotes ^= (quotes & 1) != 0;
         return std::string_view::npos;
     }
@@ -337,7 +346,13 @@ void CXmlParser::FlushText(std::string_view text)
     while (text.size() >= 2 && text.back() == '\n')
         text.remove_suffix(1);
     if (!text.empty() && myHandler)
-        myHandler->Text(DecodeEntities(TrimView(text)));
+    {
+        const std::string_view trimmed = TrimView(text);
+        if (trimmed.find('&') == std::string_view::npos)
+            myHandler->Text(trimmed);
+        else
+            myHandler->Text(DecodeEntities(trimmed));
+    }
 }
 
 void CXmlParser::HandleTag(std::string_view tag)
@@ -349,10 +364,10 @@ void CXmlParser::HandleTag(std::string_view tag)
         return;
     if (tag.front() == '/')
     {
-        myHandler->EndElement(std::string(tag.substr(1)));
+        myHandler->EndElement(tag.substr(1));
         return;
     }
-    std::string name = ParseAttributes(tag);
+    std::string name = ParseAnyAttributes(tag);
     const bool selfClosing = !name.empty() && name.back() == '/';
     if (selfClosing)
         name.pop_back();
@@ -370,75 +385,97 @@ void CXmlParser::HandleTag(std::string_view tag)
         myHandler->EndElement(name);
 }
 
-std::string CXmlParser::ParseAttributes(std::string_view tag)
+size_t CXmlParser::ParseRegularTag(std::string_view line)
 {
-    // Sized once for the quoted values, as the tree builder hands this storage to the node.
-    myAttributes.Reserve((myTagQuotes + 1) / 2);
-    std::string name;
-    if (ParseRegularAttributes(tag, name))
-        return name;
-    myAttributes.clear();
-    return ParseAnyAttributes(tag);
-}
-
-bool CXmlParser::ParseRegularAttributes(std::string_view tag, std::string& name)
-{
-    // The form the writer produces: Name, then attributes name="value" each after a blank,
-    // then at most a "/" (after optional blanks). Everything else takes the general path,
-    // which gives the same result for this form.
-    const size_t size = tag.size();
+    // The forms the writer produces, whole on one line: "/Name>", and "Name>" with attributes
+    // name="value" each after a blank, optionally "/" before the ">". Anything else (answer 0)
+    // takes the general path, which reads these forms the same way.
+    const size_t size = line.size();
+    if (size > 0 && line[0] == '/')
+    {
+        for (size_t i = 1; i < size && line[i] != '"'; ++i)
+            if (line[i] == '>')
+            {
+                if (myHandler)
+                    myHandler->EndElement(TrimView(line.substr(0, i)).substr(1));
+                return i + 1;
+            }
+        return 0;
+    }
     size_t i = 0;
-    while (i < size && IsPlainNameCharacter(tag[i]))
+    while (i < size && IsPlainNameCharacter(line[i]))
         ++i;
-    if (i < size && !IsBlank(tag[i]) && !(tag[i] == '/' && i + 1 == size))
-        return false;
     const size_t nameEnd = i;
-    if (nameEnd == 0)
-        return false;
-    for (;;)
+    while (nameEnd > 0)
     {
         const size_t afterValue = i;
-        while (i < size && IsBlank(tag[i]))
+        while (i < size && IsBlank(line[i]))
             ++i;
-        if (i == size || (tag[i] == '/' && i + 1 == size))
-        {
-            name.assign(tag.substr(0, nameEnd));
-            name.append(tag.substr(afterValue));
-            return true;
-        }
-        if (i == afterValue)
-            return false; // no blank before the attribute
-        const size_t attributeStart = i;
-        while (i < size && IsPlainNameCharacter(tag[i]))
-            ++i;
-        if (i < size && !IsBlank(tag[i]) && tag[i] != '=')
-            return false;
-        const size_t attributeEnd = i;
-        while (i < size && IsBlank(tag[i]))
-            ++i;
-        if (attributeEnd == attributeStart || i == size || tag[i] != '=')
-            return false;
-        ++i;
-        while (i < size && IsBlank(tag[i]))
-            ++i;
-        if (i == size || tag[i] != '"')
-            return false;
-        const size_t valueStart = ++i;
-        bool escaped = false;
-        while (i < size && tag[i] != '"')
-            escaped |= tag[i++] == '&';
         if (i == size)
-            return false;
-        const std::string_view value = tag.substr(valueStart, i - valueStart);
-        ++i;
-        if (i < size && !IsBlank(tag[i]) && tag[i] != '/')
-            return false;
-        const std::string_view attribute = tag.substr(attributeStart, attributeEnd - attributeStart);
-        if (escaped)
-            myAttributes.InsertText(attribute, DecodeEntities(value));
-        else
-            myAttributes.InsertText(attribute, value);
+            break;
+        if (line[i] == '>' || line[i] == '/')
+        {
+            const bool selfClosing = line[i] == '/';
+            if (selfClosing)
+                for (++i; i < size && IsBlank(line[i]);)
+                    ++i;
+            if (i == size || line[i] != '>')
+                break;
+            FinishRegularTag(line.substr(0, nameEnd), selfClosing);
+            return i + 1;
+        }
+        if (i == afterValue || !ParseRegularAttribute(line, i))
+            break;
     }
+    myAttributes.clear();
+    return 0;
+}
+
+bool CXmlParser::ParseRegularAttribute(std::string_view line, size_t& i)
+{
+    const size_t size = line.size();
+    const size_t nameStart = i;
+    while (i < size && IsPlainNameCharacter(line[i]))
+        ++i;
+    const size_t nameEnd = i;
+    while (i < size && IsBlank(line[i]))
+        ++i;
+    if (nameEnd == nameStart || i == size || line[i] != '=')
+        return false;
+    ++i;
+    while (i < size && IsBlank(line[i]))
+        ++i;
+    if (i == size || line[i] != '"')
+        return false;
+    const size_t valueStart = ++i;
+    bool escaped = false;
+    while (i < size && line[i] != '"')
+        escaped |= line[i++] == '&';
+    if (i == size)
+        return false;
+    const std::string_view value = line.substr(valueStart, i - valueStart);
+    ++i;
+    if (i < size && !IsBlank(line[i]) && line[i] != '/' && line[i] != '>')
+        return false;
+    const std::string_view name = line.substr(nameStart, nameEnd - nameStart);
+    if (escaped)
+        myAttributes.InsertText(name, DecodeEntities(value));
+    else
+        myAttributes.InsertText(name, value);
+    return true;
+}
+
+void CXmlParser::FinishRegularTag(std::string_view name, bool selfClosing)
+{
+    if (!myHandler)
+    {
+        myAttributes.clear();
+        return;
+    }
+    myHandler->StartElement(name, myAttributes);
+    myAttributes.clear();
+    if (selfClosing)
+        myHandler->EndElement(name);
 }
 
 std::string CXmlParser::ParseAnyAttributes(std::string_view tag)

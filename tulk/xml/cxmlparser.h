@@ -47,15 +47,15 @@ private:
     size_t FindTagEnd(std::string_view line, size_t& skip);
     void FlushText(std::string_view text);
     void HandleTag(std::string_view tag);
-    std::string ParseAttributes(std::string_view tag);
-    bool ParseRegularAttributes(std::string_view tag, std::string& name);
+    size_t ParseRegularTag(std::string_view line);
+    bool ParseRegularAttribute(std::string_view line, size_t& position);
+    void FinishRegularTag(std::string_view name, bool selfClosing);
     std::string ParseAnyAttributes(std::string_view tag);
 
     CXmlHandler* myHandler = nullptr;
     State myState = State::Text;
     TagKind myTagKind = TagKind::Element;
     bool myTagInQuotes = false;
-    size_t myTagQuotes = 0;
     std::string myTextBuffer;
     std::string myTagBuffer;
     CXmlAttributeMap myAttributes;

@@ -88,6 +88,40 @@ TEST(XmlReader, SoundHandlingOfAwkwardInput)
         EXPECT_EQ(ReadAsFile(c.file), c.tree) << c.name;
 }
 
+// Tags in the writer's form are read by a one-pass scanner; a line break before the ">" sends
+// the same tag text through the general rule, which must read it the same way.
+TEST(XmlReader, WrittenFormReadsAsTheGeneralRule)
+{
+    const char* tags[] = {
+        "Item",
+        "Item/",
+        "Item /",
+        "Item  /",
+        "Item x=\"1\"",
+        "Item x=\"1\"/",
+        "Item x=\"1\" /",
+        "Item  x = \"1\"  y=\"two words\" ",
+        "Item b=\"2\" a=\"1\" b=\"3\"",
+        "Item v=\"a/b=c\" w=\"\"",
+        "Item v=\"&lt;&amp;amp;\"",
+        "Item v=\"'x'\"",
+        "Item\tx=\"1\"",
+        "/Item",
+        "/ Item",
+        "Item x=1",
+        "Item x=\"1\"y=\"2\"",
+        "Item x=\"1\"/y",
+        "a/b",
+        "Item / x=\"1\"",
+    };
+    for (const char* tag : tags)
+    {
+        const std::string oneLine = std::string("<Root><") + tag + "><Tail/></Root>";
+        const std::string split = std::string("<Root><") + tag + "\n><Tail/></Root>";
+        EXPECT_EQ(ReadAsFile(oneLine), ReadAsFile(split)) << tag;
+    }
+}
+
 TEST(XmlReader, DeepNestingIsCut)
 {
     std::string text;
