@@ -1,5 +1,6 @@
 // Parsing a large level-like document: our reader building our node tree, beside pugixml
-// building its DOM from the same text. Both include freeing the tree.
+// building its DOM from the same text. The parse benchmarks time building the tree; freeing
+// it happens outside the timing (for both), and is timed on its own for ours.
 
 #include "tulk/xml/cxmlhandler.h"
 #include "tulk/xml/cxmlparser.h"
@@ -7,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <memory>
 #include <string>
 
 namespace
@@ -37,17 +39,25 @@ const std::string& LevelText()
     return text;
 }
 
+tulk::CXmlNodePtr ParseWithTulk(const std::string& text)
+{
+    tulk::CXmlParser parser;
+    tulk::CXmlTreeBuilder builder;
+    parser.SetHandler(&builder);
+    tulk::ParseXmlBuffer(parser, "level", text);
+    return builder.TakeRoot();
+}
+
 void BM_TulkParse(benchmark::State& state)
 {
     const std::string& text = LevelText();
     for (auto _ : state)
     {
-        tulk::CXmlParser parser;
-        tulk::CXmlTreeBuilder builder;
-        parser.SetHandler(&builder);
-        tulk::ParseXmlBuffer(parser, "level", text);
-        tulk::CXmlNodePtr root = builder.TakeRoot();
+        tulk::CXmlNodePtr root = ParseWithTulk(text);
         benchmark::DoNotOptimize(root.get());
+        state.PauseTiming();
+        root.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
@@ -58,28 +68,27 @@ void BM_PugixmlParse(benchmark::State& state)
     const std::string& text = LevelText();
     for (auto _ : state)
     {
-        pugi::xml_document document;
-        const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size());
+        auto document = std::make_unique<pugi::xml_document>();
+        const pugi::xml_parse_result result = document->load_buffer(text.data(), text.size());
         benchmark::DoNotOptimize(result.status);
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond);
-} // namespace
 
-namespace
-{
-void BM_TulkParseOnly(benchmark::State& state)
+void BM_TulkFreeTree(benchmark::State& state)
 {
     const std::string& text = LevelText();
     for (auto _ : state)
     {
-        tulk::CXmlParser parser;
-        tulk::CXmlHandler handler;
-        parser.SetHandler(&handler);
-        tulk::ParseXmlBuffer(parser, "level", text);
+        state.PauseTiming();
+        tulk::CXmlNodePtr root = ParseWithTulk(text);
+        state.ResumeTiming();
+        root.reset();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_TulkParseOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TulkFreeTree)->Unit(benchmark::kMillisecond);
 } // namespace

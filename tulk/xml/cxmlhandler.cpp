@@ -36,7 +36,7 @@ void CXmlTreeBuilder::StartElement(std::string_view name, CXmlAttributeMap& attr
         ++mySkippedDepth;
         return;
     }
-    CXmlNodePtr node = MakeXmlNode(std::string(name));
+    CXmlNodePtr node(new CXmlNode(name));
     node->TakeAttributes(attributes);
     if (myCurrent)
         myCurrent = myCurrent->AddChild(std::move(node));

@@ -1,74 +1,10 @@
 #include "tulk/xml/cxmlnode.h"
 
-#include "tulk/xml/cxmlnodepool.h"
-
 #include <algorithm>
 
 namespace tulk
 {
-size_t CXmlAttributeMap::FindPosition(std::string_view name, bool& existing) const
-{
-    existing = false;
-    // Written files list attributes in name order: the common case appends.
-    if (myRecords.empty())
-        return 0;
-    const std::string& last = myRecords.back()->attribute.first;
-    if ((!last.empty() && !name.empty() && last[0] < name[0]) || std::string_view(last) < name)
-        return myRecords.size();
-    const auto position = std::lower_bound(myRecords.begin(), myRecords.end(), name,
-                                           [](const CXmlAttributeRecord* r, std::string_view n)
-                                           { return std::string_view(r->attribute.first) < n; });
-    existing = (*position)->attribute.first == name;
-    return static_cast<size_t>(position - myRecords.begin());
-}
-
-bool CXmlAttributeMap::InsertRecord(size_t position, CXmlAttributeRecord* record)
-{
-    myRecords.insert(myRecords.begin() + static_cast<std::ptrdiff_t>(position), record);
-    return true;
-}
-
-bool CXmlAttributeMap::Insert(std::string name, CTypedValue value)
-{
-    bool existing = false;
-    const size_t position = FindPosition(name, existing);
-    return !existing && InsertRecord(position, new CXmlAttributeRecord(std::move(name), std::move(value)));
-}
-
-bool CXmlAttributeMap::InsertText(std::string_view name, std::string_view text)
-{
-    bool existing = false;
-    const size_t position = FindPosition(name, existing);
-    return !existing && InsertRecord(position, new CXmlAttributeRecord(std::piecewise_construct,
-                                                                       std::forward_as_tuple(name),
-                                                                       std::forward_as_tuple(text)));
-}
-
-const CTypedValue* CXmlAttributeMap::Find(const std::string& name) const
-{
-    bool existing = false;
-    const size_t position = FindPosition(name, existing);
-    return existing ? &myRecords[position]->attribute.second : nullptr;
-}
-
-void CXmlAttributeMap::clear()
-{
-    for (CXmlAttributeRecord* record : myRecords)
-        delete record;
-    myRecords.clear();
-}
-
-void* CXmlAttributeRecord::operator new(size_t size)
-{
-    return CXmlNodePool::GetInstance().Allocate(size);
-}
-
-void CXmlAttributeRecord::operator delete(void* address, size_t size)
-{
-    CXmlNodePool::GetInstance().Release(address, size);
-}
-
-CXmlAttributeList::~CXmlAttributeList()
+void CXmlAttributeChain::clear()
 {
     for (CXmlAttributeRecord* record = myFirst; record;)
     {
@@ -76,22 +12,98 @@ CXmlAttributeList::~CXmlAttributeList()
         delete record;
         record = next;
     }
+    myFirst = myLast = nullptr;
+    myCount = 0;
+}
+
+const CXmlAttributeRecord* CXmlAttributeChain::FindRecord(std::string_view name) const
+{
+    for (const CXmlAttributeRecord* record = myFirst; record; record = record->next)
+        if (record->attribute.first == name)
+            return record;
+    return nullptr;
+}
+
+void CXmlAttributeChain::InsertAfter(CXmlAttributeRecord* previous, CXmlAttributeRecord* record)
+{
+    CXmlAttributeRecord*& link = previous ? previous->next : myFirst;
+    record->next = link;
+    link = record;
+    if (previous == myLast)
+        myLast = record;
+    ++myCount;
+}
+
+void CXmlAttributeChain::Splice(CXmlAttributeChain& other)
+{
+    if (!other.myFirst)
+        return;
+    (myLast ? myLast->next : myFirst) = other.myFirst;
+    myLast = other.myLast;
+    myCount += other.myCount;
+    other.myFirst = other.myLast = nullptr;
+    other.myCount = 0;
+}
+
+bool CXmlAttributeMap::FindPlace(std::string_view name, CXmlAttributeRecord*& previous) const
+{
+    // Written files list attributes in name order: the common case appends.
+    previous = myLast;
+    if (!myLast)
+        return true;
+    const std::string& last = myLast->attribute.first;
+    if ((!last.empty() && !name.empty() && last[0] < name[0]) || std::string_view(last) < name)
+        return true;
+    previous = nullptr;
+    for (CXmlAttributeRecord* record = myFirst; record; record = record->next)
+    {
+        const int order = std::string_view(record->attribute.first).compare(name);
+        if (order == 0)
+            return false;
+        if (order > 0)
+            break;
+        previous = record;
+    }
+    return true;
+}
+
+bool CXmlAttributeMap::Insert(std::string name, CTypedValue value)
+{
+    CXmlAttributeRecord* previous = nullptr;
+    if (!FindPlace(name, previous))
+        return false;
+    InsertAfter(previous, new CXmlAttributeRecord(std::move(name), std::move(value)));
+    return true;
+}
+
+bool CXmlAttributeMap::InsertText(std::string_view name, std::string_view text)
+{
+    CXmlAttributeRecord* previous = nullptr;
+    if (!FindPlace(name, previous))
+        return false;
+    InsertAfter(previous, new CXmlAttributeRecord(std::piecewise_construct, std::forward_as_tuple(name),
+                                                  std::forward_as_tuple(text)));
+    return true;
+}
+
+const CTypedValue* CXmlAttributeMap::Find(const std::string& name) const
+{
+    const CXmlAttributeRecord* record = FindRecord(name);
+    return record ? &record->attribute.second : nullptr;
 }
 
 bool CXmlAttributeList::Add(std::string name, CTypedValue value)
 {
-    if (Find(name))
+    if (FindRecord(name))
         return false;
-    Append(new CXmlAttributeRecord(std::move(name), std::move(value)));
+    InsertAfter(myLast, new CXmlAttributeRecord(std::move(name), std::move(value)));
     return true;
 }
 
 const CTypedValue* CXmlAttributeList::Find(const std::string& name) const
 {
-    for (const CXmlAttributeRecord* record = myFirst; record; record = record->next)
-        if (record->attribute.first == name)
-            return &record->attribute.second;
-    return nullptr;
+    const CXmlAttributeRecord* record = FindRecord(name);
+    return record ? &record->attribute.second : nullptr;
 }
 
 const CXmlAttribute* CXmlAttributeList::GetAt(size_t index) const
@@ -104,26 +116,6 @@ const CXmlAttribute* CXmlAttributeList::GetAt(size_t index) const
     return &record->attribute;
 }
 
-void CXmlAttributeList::TakeFrom(CXmlAttributeMap& map)
-{
-    for (CXmlAttributeRecord* record : map.myRecords)
-    {
-        record->next = nullptr;
-        Append(record);
-    }
-    map.myRecords.clear();
-}
-
-void CXmlAttributeList::Append(CXmlAttributeRecord* record)
-{
-    if (myLast)
-        myLast->next = record;
-    else
-        myFirst = record;
-    myLast = record;
-    ++myCount;
-}
-
 CXmlNode::~CXmlNode()
 {
     for (CXmlNode* child = myFirstChild; child;)
@@ -132,16 +124,6 @@ CXmlNode::~CXmlNode()
         delete child;
         child = next;
     }
-}
-
-void* CXmlNode::operator new(size_t size)
-{
-    return CXmlNodePool::GetInstance().Allocate(size);
-}
-
-void CXmlNode::operator delete(void* address, size_t size)
-{
-    CXmlNodePool::GetInstance().Release(address, size);
 }
 
 CXmlNode* CXmlNode::AddChild(CXmlNodePtr child)

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "tulk/xml/ctypedvalue.h"
+#include "tulk/xml/cxmlnodepool.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace tulk
 {
@@ -25,93 +25,96 @@ struct CXmlAttributeRecord
     {
     }
 
-    static void* operator new(size_t size);
-    static void operator delete(void* address, size_t size);
+    static void* operator new(size_t size) { return CXmlNodePool::GetInstance().Allocate(size); }
+    static void operator delete(void* address, size_t size)
+    {
+        CXmlNodePool::GetInstance().Release(address, size);
+    }
 
     CXmlAttribute attribute;
     CXmlAttributeRecord* next = nullptr;
 };
 
-/// The attributes of one tag as the reader reports them and the writer prints them: sorted by
-/// name, each name once. It owns its records until a node takes them.
-class CXmlAttributeMap
+/// A chain of attribute records that owns them; the base of the two attribute containers.
+class CXmlAttributeChain
 {
 public:
-    /// Walks the attributes in name order.
+    /// Walks the attributes along the chain.
     template <class Record, class Attribute> class CIterator
     {
     public:
-        explicit CIterator(Record* const* position) : myPosition(position) {}
-        Attribute& operator*() const { return (*myPosition)->attribute; }
-        Attribute* operator->() const { return &(*myPosition)->attribute; }
+        explicit CIterator(Record* record) : myRecord(record) {}
+        Attribute& operator*() const { return myRecord->attribute; }
+        Attribute* operator->() const { return &myRecord->attribute; }
         CIterator& operator++()
         {
-            ++myPosition;
+            myRecord = myRecord->next;
             return *this;
         }
-        bool operator!=(const CIterator& other) const { return myPosition != other.myPosition; }
+        bool operator!=(const CIterator& other) const { return myRecord != other.myRecord; }
 
     private:
-        Record* const* myPosition;
+        Record* myRecord;
     };
     using iterator = CIterator<CXmlAttributeRecord, CXmlAttribute>;
     using const_iterator = CIterator<const CXmlAttributeRecord, const CXmlAttribute>;
 
-    CXmlAttributeMap() = default;
-    ~CXmlAttributeMap() { clear(); }
-    CXmlAttributeMap(CXmlAttributeMap&& other) noexcept : myRecords(std::move(other.myRecords)) {}
-    CXmlAttributeMap& operator=(CXmlAttributeMap&&) = delete;
-    CXmlAttributeMap(const CXmlAttributeMap&) = delete;
-    CXmlAttributeMap& operator=(const CXmlAttributeMap&) = delete;
+    CXmlAttributeChain() = default;
+    ~CXmlAttributeChain() { clear(); }
+    CXmlAttributeChain(CXmlAttributeChain&& other) noexcept { Splice(other); }
+    CXmlAttributeChain& operator=(CXmlAttributeChain&&) = delete;
+    CXmlAttributeChain(const CXmlAttributeChain&) = delete;
+    CXmlAttributeChain& operator=(const CXmlAttributeChain&) = delete;
 
+    size_t size() const { return myCount; }
+    bool empty() const { return myCount == 0; }
+    void clear();
+    iterator begin() { return iterator(myFirst); }
+    iterator end() { return iterator(nullptr); }
+    const_iterator begin() const { return const_iterator(myFirst); }
+    const_iterator end() const { return const_iterator(nullptr); }
+
+protected:
+    const CXmlAttributeRecord* FindRecord(std::string_view name) const;
+    void InsertAfter(CXmlAttributeRecord* previous, CXmlAttributeRecord* record);
+    /// Moves every record of `other` behind this chain's last one.
+    void Splice(CXmlAttributeChain& other);
+
+    CXmlAttributeRecord* myFirst = nullptr;
+    CXmlAttributeRecord* myLast = nullptr;
+    size_t myCount = 0;
+};
+
+/// The attributes of one tag as the reader reports them and the writer prints them: sorted by
+/// name, each name once.
+class CXmlAttributeMap : public CXmlAttributeChain
+{
+public:
     /// Adds the attribute unless the name is present: the first value set for a name stays.
     bool Insert(std::string name, CTypedValue value);
     /// The same for a text value, without intermediate copies (the reader's case).
     bool InsertText(std::string_view name, std::string_view text);
     const CTypedValue* Find(const std::string& name) const;
 
-    size_t size() const { return myRecords.size(); }
-    bool empty() const { return myRecords.empty(); }
-    void clear();
-    iterator begin() { return iterator(myRecords.data()); }
-    iterator end() { return iterator(myRecords.data() + myRecords.size()); }
-    const_iterator begin() const { return const_iterator(myRecords.data()); }
-    const_iterator end() const { return const_iterator(myRecords.data() + myRecords.size()); }
-
 private:
     friend class CXmlAttributeList;
 
-    /// Where a record of that name goes; null in `existing` unless the name is present.
-    size_t FindPosition(std::string_view name, bool& existing) const;
-    bool InsertRecord(size_t position, CXmlAttributeRecord* record);
-
-    std::vector<CXmlAttributeRecord*> myRecords;
+    /// The record the name goes behind (null: at the front); false when the name is present.
+    bool FindPlace(std::string_view name, CXmlAttributeRecord*& previous) const;
 };
 
 /// The attributes of a node in the order they were added, each name once. Nodes have few
 /// attributes, so a linear search beats a map; the records come from the node pool.
-class CXmlAttributeList
+class CXmlAttributeList : public CXmlAttributeChain
 {
 public:
-    CXmlAttributeList() = default;
-    ~CXmlAttributeList();
-    CXmlAttributeList(const CXmlAttributeList&) = delete;
-    CXmlAttributeList& operator=(const CXmlAttributeList&) = delete;
-
     /// Adds the attribute unless the name is present (then the first value stays).
     bool Add(std::string name, CTypedValue value);
     const CTypedValue* Find(const std::string& name) const;
     size_t GetCount() const { return myCount; }
     const CXmlAttribute* GetAt(size_t index) const;
     /// Takes every attribute of a map (leaving it empty); the names must be new to this list.
-    void TakeFrom(CXmlAttributeMap& map);
-
-private:
-    void Append(CXmlAttributeRecord* record);
-
-    CXmlAttributeRecord* myFirst = nullptr;
-    CXmlAttributeRecord* myLast = nullptr;
-    size_t myCount = 0;
+    void TakeFrom(CXmlAttributeMap& map) { Splice(map); }
 };
 
 /// An XML element: name, one text run, children in document order and attributes. There
@@ -124,12 +127,17 @@ class CXmlNode
 public:
     CXmlNode() = default;
     explicit CXmlNode(std::string name) : myName(std::move(name)) {}
+    explicit CXmlNode(std::string_view name) : myName(name) {}
+    explicit CXmlNode(const char* name) : myName(name) {}
     virtual ~CXmlNode();
     CXmlNode(const CXmlNode&) = delete;
     CXmlNode& operator=(const CXmlNode&) = delete;
 
-    static void* operator new(size_t size);
-    static void operator delete(void* address, size_t size);
+    static void* operator new(size_t size) { return CXmlNodePool::GetInstance().Allocate(size); }
+    static void operator delete(void* address, size_t size)
+    {
+        CXmlNodePool::GetInstance().Release(address, size);
+    }
 
     const std::string& GetName() const { return myName; }
     void SetName(std::string name) { myName = std::move(name); }

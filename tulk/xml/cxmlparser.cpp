@@ -3,6 +3,7 @@
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/cresourcearchive.h"
 #include "tulk/xml/cxmlhandler.h"
+#include "tulk/xml/xmlentities.h"
 
 #include <algorithm>
 #include <fstream>
@@ -10,11 +11,14 @@
 
 // Design note. The reader follows the house format's line model: every fed line is trimmed
 // and appended to the text or the tag being collected, with no separator. It works on views
-// of the input and keeps its buffers between tags, so a compact one-line document costs one
-// pass, not a copy of the rest of the line per tag. Attributes are taken in one pass left to
-// right: the first "=" gives the attribute name (after the last blank before it) and the
-// value (up to the first blank, tab or "/" outside double quotes); the text before the first
-// attribute name is the element name.
+// of the input and collects into its buffers only what spans lines, so a compact one-line
+// document costs one pass, not a copy of the rest of the line per tag. A tag in the form the
+// writer produces, whole on one line, is read by a one-pass scanner; every other tag goes
+// through the general rule: attributes are taken left to right, the first "=" giving the
+// attribute name (after the last blank before it) and the value (up to the first blank, tab
+// or "/" outside double quotes), and the text before the first attribute name is the element
+// name. The scanner accepts only tags that the general rule reads the same way (a test checks
+// it), because the general rule's many string operations cost several times the scan.
 
 namespace tulk
 {
@@ -123,78 +127,6 @@ std::string TakeAttributeName(std::string& namePart, std::string_view segment)
     return name;
 }
 
-struct Entity
-{
-    std::string_view code;
-    char character;
-};
-
-constexpr Entity Entities[] = {
-    {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'}};
-
-/// A character reference "&#N;" or "&#xN;" of an ASCII character (the writer uses them for
-/// line breaks and for blanks at the ends of a text); 0 when there is none at `at`.
-char DecodeCharacterReference(std::string_view text, size_t at, size_t& length)
-{
-    const size_t end = text.find(';', at);
-    if (text.compare(at, 2, "&#") != 0 || end == std::string_view::npos || end > at + 8)
-        return 0;
-    const bool hex = at + 2 < end && (text[at + 2] == 'x' || text[at + 2] == 'X');
-    const size_t digits = at + (hex ? 3 : 2);
-    if (digits == end)
-        return 0;
-    unsigned code = 0;
-    for (size_t i = digits; i < end; ++i)
-    {
-        const char c = text[i];
-        const int digit = (c >= '0' && c <= '9')          ? c - '0'
-                          : (hex && c >= 'a' && c <= 'f') ? c - 'a' + 10
-                          : (hex && c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                                          : -1;
-        if (digit < 0)
-            return 0;
-        code = code * (hex ? 16 : 10) + static_cast<unsigned>(digit);
-    }
-    if (code == 0 || code > 127)
-        return 0;
-    length = end - at + 1;
-    return static_cast<char>(code);
-}
-
-/// Decodes the five entities and ASCII character references once, left to right:
-/// "&amp;lt;" gives "&lt;". Anything else after an "&" stays as written.
-std::string DecodeEntities(std::string_view text)
-{
-    size_t ampersand = text.find('&');
-    if (ampersand == std::string_view::npos)
-        return std::string(text);
-    std::string decoded(text.substr(0, ampersand));
-    for (size_t i = ampersand; i < text.size();)
-    {
-        char character = 0;
-        size_t length = 0;
-        if (text[i] == '&')
-        {
-            for (const Entity& entity : Entities)
-                if (text.compare(i, entity.code.size(), entity.code) == 0)
-                {
-                    character = entity.character;
-                    length = entity.code.size();
-                }
-            if (!character)
-                character = DecodeCharacterReference(text, i, length);
-        }
-        if (character)
-        {
-            decoded += character;
-            i += length;
-        }
-        else
-            decoded += text[i++];
-    }
-    return decoded;
-}
-
 void FeedLines(CXmlParser& parser, std::string_view data)
 {
     while (!data.empty())
@@ -279,7 +211,10 @@ void CXmlParser::ParseLine(std::string_view line)
                 return;
             }
             if (myTextBuffer.empty())
-                FlushText(line.substr(0, open));
+            {
+                if (open > 0)
+                    FlushText(line.substr(0, open));
+            }
             else
             {
                 myTextBuffer.append(line.substr(0, open));
@@ -296,12 +231,10 @@ void CXmlParser::StartTag(std::string_view tag)
 {
     myState = State::Tag;
     myTagInQuotes = false;
-    if (tag.substr(0, 3) == "!--")
-        myTagKind = TagKind::Comment;
-    else if (!tag.empty() && (tag.front() == '!' || tag.front() == '?'))
-        myTagKind = TagKind::Declaration;
-    else
-        myTagKind = TagKind::Element;
+    myTagKind = TagKind::Element;
+    if (!tag.empty() && (tag[0] == '!' || tag[0] == '?'))
+        myTagKind =
+            (tag.size() >= 3 && tag[1] == '-' && tag[2] == '-') ? TagKind::Comment : TagKind::Declaration;
 }
 
 size_t CXmlParser::FindTagEnd(std::string_view line, size_t& skip)
@@ -351,7 +284,7 @@ void CXmlParser::FlushText(std::string_view text)
         if (trimmed.find('&') == std::string_view::npos)
             myHandler->Text(trimmed);
         else
-            myHandler->Text(DecodeEntities(trimmed));
+            myHandler->Text(DecodeXmlEntities(trimmed));
     }
 }
 
@@ -459,7 +392,7 @@ bool CXmlParser::ParseRegularAttribute(std::string_view line, size_t& i)
         return false;
     const std::string_view name = line.substr(nameStart, nameEnd - nameStart);
     if (escaped)
-        myAttributes.InsertText(name, DecodeEntities(value));
+        myAttributes.InsertText(name, DecodeXmlEntities(value));
     else
         myAttributes.InsertText(name, value);
     return true;
@@ -493,7 +426,7 @@ std::string CXmlParser::ParseAnyAttributes(std::string_view tag)
         const std::string_view value = StripQuotesView(TrimView(right.substr(0, valueEnd)));
         rest = (valueEnd == std::string_view::npos) ? std::string_view() : right.substr(valueEnd);
         if (!attributeName.empty())
-            myAttributes.Insert(std::move(attributeName), DecodeEntities(value));
+            myAttributes.Insert(std::move(attributeName), DecodeXmlEntities(value));
     }
     namePart.append(rest);
     return namePart;

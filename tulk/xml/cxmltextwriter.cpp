@@ -3,68 +3,16 @@
 #include "tulk/platform/platformfiles.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
+#include "tulk/xml/xmlentities.h"
 
 #include <sstream>
 
 namespace tulk
 {
-namespace
-{
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-const char* EscapeOf(char c, bool quote)
-{
-    switch (c)
-    {
-    case '&':
-        return "&amp;";
-    case '<':
-        return "&lt;";
-    case '>':
-        return "&gt;";
-    case '"':
-        return quote ? "&quot;" : nullptr;
-    case '\n':
-        return "&#10;";
-    case '\r':
-        return "&#13;";
-    default:
-        return nullptr;
-    }
-}
-
-/// Escapes what the reader would take as markup, and the characters its line model would
-/// drop: line breaks anywhere, and blanks at the ends of a text (attribute values keep theirs
-/// inside their quotes).
-std::string Escape(const std::string& text, bool quote)
-{
-    const bool blankEnds = !quote && !text.empty() && (IsBlank(text.front()) || IsBlank(text.back()));
-    if (!blankEnds && text.find_first_of(quote ? "&<>\"\n\r" : "&<>\n\r") == std::string::npos)
-        return text;
-    std::string escaped;
-    escaped.reserve(text.size() + 16);
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        const char c = text[i];
-        const bool atEnd = i == 0 || i + 1 == text.size();
-        if (const char* code = EscapeOf(c, quote))
-            escaped += code;
-        else if (!quote && atEnd && IsBlank(c))
-            escaped += (c == ' ') ? "&#32;" : "&#9;";
-        else
-            escaped += c;
-    }
-    return escaped;
-}
-} // namespace
-
 void CXmlTextWriter::WriteText(const std::string& text, std::ostream& stream)
 {
     if (!text.empty())
-        WriteLine(Escape(text, false), stream);
+        WriteLine(EscapeXmlText(text, false), stream);
 }
 
 void CXmlTextWriter::WriteStartElement(const std::string& name, const CXmlAttributeMap& attributes,
@@ -74,7 +22,7 @@ void CXmlTextWriter::WriteStartElement(const std::string& name, const CXmlAttrib
     if (!attributes.empty())
         line += ' ';
     for (const CXmlAttribute& attribute : attributes)
-        line += attribute.first + "=\"" + Escape(attribute.second.GetString(), true) + "\" ";
+        line += attribute.first + "=\"" + EscapeXmlText(attribute.second.GetString(), true) + "\" ";
     line += '>';
     WriteLine(line, stream);
     ++myDepth;
