@@ -33,7 +33,8 @@ int RunSkriboProgram(const CSkriboProgramSettings& settings)
     tulk::CInstanceLock instanceLock;
     if (!instanceLock.Acquire(tulk::ResolveProgramPath(LockFileName)))
     {
-        tulk::LogLine(tulk::LogWarning, std::string(tulk::CApplicationRunner::WindowTitle) + " is already running.");
+        tulk::LogLine(tulk::LogWarning,
+                      std::string(tulk::CApplicationRunner::WindowTitle) + " is already running.");
         return 0;
     }
     // The handset asked the user to close other applications here; a desktop has nothing to

@@ -36,6 +36,7 @@ enum class ShutdownStep : int
     FrameSoundRegistry,
     TaskFactory,
     TaskLibraries,
+    RecordTable,
 };
 
 /// The deleters of the shut-down, registered by the engine and the game at start-up (each

@@ -10,6 +10,7 @@
 #include "tulk/kernel/ctaskfactory.h"
 #include "tulk/platform/platformclock.h"
 #include "tulk/util/clogger.h"
+#include "tulk/util/crecordtable.h"
 #include "tulk/util/random.h"
 
 namespace tulk
@@ -28,6 +29,7 @@ void RegisterEngineShutdown()
     RegisterSingletonShutdown<CGlobalTimer>(ShutdownStep::GlobalTimer);
     RegisterSingletonShutdown<CLogger>(ShutdownStep::Logger);
     RegisterSingletonShutdown<CTaskLibraries>(ShutdownStep::TaskLibraries);
+    CShutdownSequence::GetSingleton().Register(ShutdownStep::RecordTable, [] { CRecordTable::Free(); });
     // Again in its own place, for a factory that a later step asked for anew.
     RegisterSingletonShutdown<CTaskFactory>(ShutdownStep::TaskFactory);
 }
@@ -37,6 +39,7 @@ void RegisterEngineStartup()
 {
     GetTaskFactory(); // builds the kernel, with its paused interval scheduler
     RegisterEngineShutdown();
+    CRecordTable::Build();
     SeedRandom(GetTickCount());
 }
 } // namespace tulk

@@ -100,7 +100,10 @@ public:
             return "1";
         return "Error - Couldn't figure out the whole thing";
     }
-    std::string CallWithoutArguments() override { return "Error: Not( value ) requires at least one parameter."; }
+    std::string CallWithoutArguments() override
+    {
+        return "Error: Not( value ) requires at least one parameter.";
+    }
 };
 
 class CSetFocusLoseCommand : public CConsoleCommand

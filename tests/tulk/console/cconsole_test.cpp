@@ -125,7 +125,8 @@ TEST_F(ConsoleTest, AssignmentsRunTheirRightSideOnce)
 TEST_F(ConsoleTest, BoundVariablesShowHowTheFieldTookTheValue)
 {
     int field = 3;
-    myConsole.AddVariable("gameplay_value", std::make_unique<CScriptVariableRef<int>>("gameplay_value", &field));
+    myConsole.AddVariable("gameplay_value",
+                          std::make_unique<CScriptVariableRef<int>>("gameplay_value", &field));
     EXPECT_EQ(myConsole.RunStatement("GAMEPLAY_VALUE = 12abc"), "12");
     EXPECT_EQ(field, 12);
     EXPECT_EQ(myConsole.RunStatement("gameplay_value = word"), "12");
