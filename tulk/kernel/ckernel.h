@@ -49,7 +49,6 @@ public:
     bool GetPauseOnFocusLoss() const { return myPauseOnFocusLoss; }
 
     const std::list<CTask*>& GetRunList() const { return myRunList; }
-    CIntervalScheduler& GetIntervalScheduler() { return myScheduler; }
 
     /// Called by a task's destructor: drops every reference to it. Builds no kernel.
     static void ForgetTask(CTask* task);

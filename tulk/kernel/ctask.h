@@ -1,16 +1,12 @@
 #pragma once
 
+#include "tulk/console/cscriptvalue.h"
+
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace tulk
 {
-class CScriptValue;
-/// The arguments of one script call (owned by the interpreter for the call's duration).
-using CScriptArgumentList = std::vector<std::unique_ptr<CScriptValue>>;
-
 /// Base of every task: the kernel calls Update once per pass of the main loop in ascending
 /// priority, or at the task's interval when it has one. Tasks started by scripts belong to
 /// the task factory; the kernel's lists hold plain pointers. Deleting a task takes it out of

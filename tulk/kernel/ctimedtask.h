@@ -29,8 +29,6 @@ public:
 
     void SetInterval(uint32_t milliseconds) { myInterval = milliseconds; }
     uint32_t GetInterval() const { return myInterval; }
-    bool IsPaused() const { return myPaused; }
-    bool IsFinished() const { return myFinished; }
 
 private:
     friend void RunDueTimedTasks();

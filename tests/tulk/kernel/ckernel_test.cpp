@@ -84,6 +84,17 @@ TEST_F(KernelTest, TaskWhoseInitFailsWaitsUntilResumed)
     EXPECT_EQ(myJournal, (TaskCalls{"L:init", "O:init", "O:update", "L:resume", "O:update", "L:update"}));
 }
 
+TEST_F(KernelTest, InitGetsTheArgumentsUnlessTheTaskHasAnInterval)
+{
+    CScriptArgumentList arguments;
+    AddStringArgument(arguments, "level1");
+    CJournalTask plain("P", myJournal), interval("I", myJournal);
+    interval.SetInterval(100);
+    GetKernel().AddTask(&plain, &arguments);
+    GetKernel().AddTask(&interval, &arguments);
+    EXPECT_EQ(myJournal, (TaskCalls{"P:init level1", "I:init"}));
+}
+
 TEST_F(KernelTest, TasksChangedByAnotherTaskDuringAPass)
 {
     CJournalTask a("A", myJournal, 1), b("B", myJournal, 2), c("C", myJournal, 3), d("D", myJournal, 4);

@@ -66,12 +66,14 @@ TEST_F(TaskFactoryTest, StartsTasksByExactTypeNameUnderTheirOwnName)
               (Lines{{"[ERROR] Trying to start a task Made that doesn't exist.\n", LogNormal}}));
     EXPECT_EQ(GetTaskFactory().CreateTask("nosuchtype"), nullptr);
 
-    EXPECT_TRUE(GetTaskFactory().StartTask("made", "Game", 50, nullptr));
+    CScriptArgumentList arguments;
+    AddStringArgument(arguments, "level1");
+    EXPECT_TRUE(GetTaskFactory().StartTask("made", "Game", 50, &arguments));
     CTask* game = GetTaskFactory().FindTask("Game");
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->GetPriority(), 50);
     EXPECT_EQ(GetKernel().GetRunList(), (std::list<CTask*>{game}));
-    EXPECT_EQ(theJournal, (TaskCalls{"Game:init"}));
+    EXPECT_EQ(theJournal, (TaskCalls{"Game:init level1"}));
     EXPECT_EQ(GetTaskFactory().FindTask("game"), nullptr);
 
     // The first registration of a type name stays.

@@ -21,7 +21,14 @@ public:
         SetPriority(priority);
     }
 
-    using CTask::Init;
+    bool Init(const CScriptArgumentList* arguments) override
+    {
+        std::string call = "init";
+        for (const auto& argument : *arguments)
+            call += " " + argument->GetString();
+        Log(call);
+        return myInitResult;
+    }
     bool Init() override
     {
         Log("init");
