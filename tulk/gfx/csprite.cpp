@@ -95,9 +95,14 @@ CSprite::~CSprite()
 
 void CSprite::FreeSurface(CGfxSurface* surface)
 {
-    if (!surface || surface->IsStatic() || surface == Gfx::GetScreen())
+    if (!surface || surface == Gfx::GetScreen() || surface->IsStatic())
         return;
-    Gfx::FreeImage(surface);
+    // A sprite may outlive the graphics task (a game object released at shut-down): its
+    // images are still plain surfaces, freed without a factory rather than leaked.
+    if (Gfx::GetFactory())
+        Gfx::FreeImage(surface);
+    else
+        DeleteSurface(surface);
 }
 
 bool CSprite::IsScreen(const CGfxSurface* surface) const
