@@ -5,8 +5,8 @@
 // For steady figures keep glibc from handing the large buffers back to the system between
 // iterations; otherwise pugixml's copy of the text is mapped afresh each time and page faults
 // swamp its parse:
-//   GLIBC_TUNABLES=glibc.malloc.mmap_threshold=2147483647:glibc.malloc.trim_threshold=2147483647 \
-//       build/bench/bench_xml --benchmark_repetitions=5
+//   export GLIBC_TUNABLES=glibc.malloc.mmap_threshold=2147483647:glibc.malloc.trim_threshold=2147483647
+//   build/bench/bench_xml --benchmark_repetitions=5
 
 #include "tulk/xml/cxmlhandler.h"
 #include "tulk/xml/cxmlparser.h"
