@@ -9,6 +9,7 @@
 #include "tulk/gfx/cspritefactory.h"
 #include "tulk/gfx/ctweenupdater.h"
 #include "tulk/input/cinputdispatcher.h"
+#include "tulk/kernel/cclocksource.h"
 #include "tulk/kernel/cglobaltimer.h"
 #include "tulk/kernel/ckernel.h"
 #include "tulk/kernel/ctasklibraries.h"
@@ -52,5 +53,6 @@ void RegisterEngineStartup()
     RegisterEngineShutdown();
     CRecordTable::Build();
     SeedRandom(GetTickCount());
+    SetGameClockSource(CSharedPtr<CClockSource>(new CClockSource));
 }
 } // namespace tulk
