@@ -7,6 +7,22 @@
 
 namespace tulk
 {
+/// The screen surface belongs to the graphics task and may be replaced by another one
+/// between frames: the target shows it without ever owning it.
+class CLayerImpl::CScreenSprite : public CSprite
+{
+public:
+    explicit CScreenSprite(CGfxSurface* screen) : CSprite(screen) {}
+    ~CScreenSprite() override { DropImages(); }
+    void Show(CGfxSurface* screen)
+    {
+        if (screen == GetImage())
+            return;
+        DropImages();
+        SetImage(screen);
+    }
+};
+
 CNullSpriteContainer::~CNullSpriteContainer()
 {
     for (CSprite* member : myMembers)
@@ -24,12 +40,17 @@ void CNullSpriteContainer::RemoveChild(CSprite* child)
     myMembers.erase(std::remove(myMembers.begin(), myMembers.end(), child), myMembers.end());
 }
 
-CLayerImpl::CLayerImpl() : myScreenSprite(std::make_unique<CSprite>(Gfx::GetScreen()))
+CLayerImpl::CLayerImpl() : myScreenSprite(std::make_unique<CScreenSprite>(Gfx::GetScreen()))
 {
     CSpriteLayer::SetTarget(myScreenSprite.get());
 }
 
 CLayerImpl::~CLayerImpl() = default;
+
+CSprite* CLayerImpl::GetTarget() const
+{
+    return myScreenSprite.get();
+}
 
 void CLayerImpl::ReportWholeScreen() const
 {
@@ -98,7 +119,7 @@ void CLayerImpl::Update()
     if (!screen)
         return;
     myFullRedraw = true;
-    myScreenSprite->SetImage(screen);
+    myScreenSprite->Show(screen);
     myScreenSprite->SetRect(screen->GetRect());
     RenderAll(myScreenSprite.get());
     myFullRedraw = false;

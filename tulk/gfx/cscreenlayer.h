@@ -84,7 +84,7 @@ public:
     void ChildDirty(CSprite* child) override { CSpriteLayer::ChildDirty(child); }
     /// The target is always the sprite over the screen.
     void SetTarget(CSprite*) override {}
-    CSprite* GetTarget() const override { return myScreenSprite.get(); }
+    CSprite* GetTarget() const override;
     int RedrawIfDirty(CSprite* target) override;
     int RenderAll(CSprite* target) override;
     void ShowChild(CSprite* child) override { CSpriteLayer::ShowChild(child); }
@@ -96,11 +96,14 @@ public:
     void RequestFullRedraw() override { myFullRedraw = true; }
 
 private:
+    /// The target sprite: over the screen surface, which it never frees.
+    class CScreenSprite;
+
     void ReportDirtyRects(const CSprite* child) const;
     void ReportWholeScreen() const;
 
     bool myFullRedraw = false;
-    std::unique_ptr<CSprite> myScreenSprite;
+    std::unique_ptr<CScreenSprite> myScreenSprite;
 };
 
 /// The one root layer: every loaded sprite joins it, and the graphics task draws it every

@@ -516,6 +516,12 @@ void CSprite::ApplyDescriptionScale(int scaleX, int scaleY)
     }
 }
 
+void CSprite::DropImages()
+{
+    myImage = GetNullImage();
+    mySourceImage = myImage;
+}
+
 int CSprite::GetDirtyRectCount() const
 {
     if (!myDirty)

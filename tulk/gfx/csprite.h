@@ -178,6 +178,9 @@ protected:
     void SetDepthQuiet(int depth) { myDepth = depth; }
     /// Records the angle without turning the image (groups turn their members instead).
     void SetAngleQuiet(float degrees) { myAngle = degrees; }
+    /// Lets go of both images without freeing them (they belong to someone else); the sprite
+    /// is left over the null image.
+    void DropImages();
     /// Drawn and clean, for kinds that draw in their own way.
     void MarkDrawn()
     {

@@ -204,6 +204,20 @@ TEST_F(ScreenLayer, HidingOrRemovingAChildReportsTheWholeScreen)
     EXPECT_EQ(screen.dirtyRects.front(), screen.GetRect());
 }
 
+TEST_F(ScreenLayer, ANewScreenIsDrawnOnAndTheOldOneIsNotFreed)
+{
+    factory.AddPicture("red.png", 4, 4, CColor(255, 0, 0, 255));
+    std::unique_ptr<CSprite> sprite(GetSpriteFactory().LoadSprite("red.png"));
+    GetScreenLayer()->Update();
+    CRecordingScreen other(800, 480);
+    Gfx::SetScreen(&other);
+    GetScreenLayer()->Update();
+    EXPECT_EQ(other.GetPixel(1, 1), CColor(255, 0, 0, 255));
+    Gfx::SetScreen(&screen);
+    GetScreenLayer()->Update();
+    EXPECT_EQ(GetScreenLayer()->GetTarget()->GetImage(), &screen);
+}
+
 TEST_F(ScreenLayer, ALayerCannotBeItsOwnChild)
 {
     CSpriteLayer layer;
