@@ -9,6 +9,7 @@
 #include "tulk/kernel/ctasklibraries.h"
 #include "tulk/kernel/ctaskfactory.h"
 #include "tulk/platform/platformclock.h"
+#include "tulk/platform/tasklibrary.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/crecordtable.h"
 #include "tulk/util/random.h"
@@ -38,6 +39,7 @@ void RegisterEngineShutdown()
 void RegisterEngineStartup()
 {
     GetTaskFactory(); // builds the kernel, with its paused interval scheduler
+    RegisterSdlTaskLibrary();
     RegisterEngineShutdown();
     CRecordTable::Build();
     SeedRandom(GetTickCount());
