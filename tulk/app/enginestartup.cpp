@@ -4,6 +4,7 @@
 #include "tulk/console/ccommandregistry.h"
 #include "tulk/console/cconsoleholder.h"
 #include "tulk/input/cinputdispatcher.h"
+#include "tulk/kernel/cclocksource.h"
 #include "tulk/kernel/cglobaltimer.h"
 #include "tulk/kernel/ckernel.h"
 #include "tulk/kernel/ctasklibraries.h"
@@ -43,5 +44,6 @@ void RegisterEngineStartup()
     RegisterEngineShutdown();
     CRecordTable::Build();
     SeedRandom(GetTickCount());
+    SetGameClockSource(CSharedPtr<CClockSource>(new CClockSource));
 }
 } // namespace tulk
