@@ -15,6 +15,7 @@
 #include "tulk/kernel/ctasklibraries.h"
 #include "tulk/kernel/ctaskfactory.h"
 #include "tulk/platform/platformclock.h"
+#include "tulk/platform/tasklibrary.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/crecordtable.h"
 #include "tulk/util/random.h"
@@ -50,6 +51,7 @@ void RegisterEngineStartup()
     GetFrameEventRegistry(); // made with the creators of frame_rect and frame_sound
     GetTaskFactory();        // builds the kernel, with its paused interval scheduler
     RegisterTaskType<CSpriteDemoTask>("spritedemo");
+    RegisterSdlTaskLibrary();
     RegisterEngineShutdown();
     CRecordTable::Build();
     SeedRandom(GetTickCount());

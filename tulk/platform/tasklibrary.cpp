@@ -1,0 +1,21 @@
+#include "tulk/platform/tasklibrary.h"
+
+#include "tulk/gfx/cgfxtasksdl.h"
+#include "tulk/kernel/ctasklibraries.h"
+#include "tulk/kernel/ctaskfactory.h"
+#include "tulk/platform/capplicationsdl.h"
+#include "tulk/platform/ceventtask.h"
+
+namespace tulk
+{
+void RegisterSdlTaskLibrary()
+{
+    CTaskLibraries::GetSingleton().Add("sdl",
+                                       []
+                                       {
+                                           RegisterTaskType<CApplicationSDL>("window");
+                                           RegisterTaskType<CEventTask>("event");
+                                           RegisterGfxTaskType();
+                                       });
+}
+} // namespace tulk
