@@ -44,6 +44,8 @@ private:
 };
 } // namespace
 
+CGfxTaskSDL::CGfxTaskSDL() = default;
+
 CGfxTaskSDL::~CGfxTaskSDL()
 {
     RemoveResizeHandlers();
@@ -66,6 +68,7 @@ bool CGfxTaskSDL::Init()
                                 new CScreenRectHandler(ourScreenRect));
     dispatcher.AddResizeHandler(CInputDispatcher::MakeListenerKey(this), new CVideoSurfaceHandler(*this));
     TakeVideoSurface();
+    ourScreenRect = myVideoSurface ? CRect(0, 0, myVideoSurface->w, myVideoSurface->h) : CRect();
     if (!myVideoSurface)
         LogLine(LogWarning, "[WARNING] gfx: no window to draw into; start the window task first");
 
@@ -79,7 +82,6 @@ void CGfxTaskSDL::TakeVideoSurface()
     myVideoSurface = GetDisplayPanel().GetScreenSurface();
     if (myScreen)
         myScreen->SetVideoSurface(myVideoSurface);
-    ourScreenRect = myVideoSurface ? CRect(0, 0, myVideoSurface->w, myVideoSurface->h) : CRect();
 }
 
 void CGfxTaskSDL::LoadLoadingImages()

@@ -21,7 +21,7 @@ class CGfxScreenSDL;
 class CGfxTaskSDL : public CGfxTask
 {
 public:
-    CGfxTaskSDL() = default;
+    CGfxTaskSDL();
     ~CGfxTaskSDL() override;
 
     bool Init() override;
