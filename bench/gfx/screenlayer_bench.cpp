@@ -5,7 +5,7 @@
 // screen of SDL's dummy video driver and flipped. BM_ScreenLayerFrame runs the engine's
 // per-frame full pass (the graphics task's drawing); BM_BareBlitFrame does the same blits
 // with SDL_BlitSurface and nothing around them. Target: the engine's frame within 1.5 times
-// the bare one.
+// the bare one. On a shared machine compare them with --benchmark_enable_random_interleaving.
 
 #include "tulk/gfx/cgfxfactory.h"
 #include "tulk/gfx/cgfxscreensdl.h"
