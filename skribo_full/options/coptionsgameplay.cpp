@@ -1,0 +1,23 @@
+#include "skribo_full/options/coptionsgameplay.h"
+
+#include "skribo_full/ccamera.h"
+
+namespace skribo
+{
+namespace
+{
+constexpr int PinMaxWidthPixels = 32;
+}
+
+COptionsGameplay::COptionsGameplay()
+{
+    const tulk::CVector2& scale = GetCamera().GetScale();
+    userPinMaxWidths = tulk::CVector2(PinMaxWidthPixels / scale.x, PinMaxWidthPixels / scale.y);
+}
+
+COptionsGameplay& GetGameplayOptions()
+{
+    static COptionsGameplay options;
+    return options;
+}
+} // namespace skribo
