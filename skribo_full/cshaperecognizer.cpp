@@ -144,22 +144,6 @@ void ScorePolygon(const CCamera& camera, CShapeRecord& polygon, CRaster& raster)
     Score(polygon, overlap, PolygonArea(pixels), raster.drawnArea);
 }
 
-// The first candidate strictly above every earlier one wins; none above 0 gives the empty
-// record.
-CShapeRecord PickBest(const std::vector<CShapeRecord>& candidates)
-{
-    const CShapeRecord* best = nullptr;
-    float bestScore = 0.0f;
-    for (const CShapeRecord& candidate : candidates)
-    {
-        if (candidate.score > bestScore)
-        {
-            best = &candidate;
-            bestScore = candidate.score;
-        }
-    }
-    return best ? *best : CShapeRecord();
-}
 } // namespace
 
 CShapeWorkingCopy::CShapeWorkingCopy(const CMousePath& stroke) : path(stroke)
@@ -241,6 +225,20 @@ void CShapeRecognizer::ApplyHint(std::vector<CShapeRecord>& candidates, const CS
     }
 }
 
+CShapeRecord CShapeRecognizer::PickBest(const std::vector<CShapeRecord>& candidates)
+{
+    const CShapeRecord* best = nullptr;
+    float bestScore = 0.0f;
+    for (const CShapeRecord& candidate : candidates)
+    {
+        if (candidate.score > bestScore)
+        {
+            best = &candidate;
+            bestScore = candidate.score;
+        }
+    }
+    return best ? *best : CShapeRecord();
+}
 CShapeRecord CShapeRecognizer::MakeOutlineRecord(const CShapeWorkingCopy& work, ShapeType type) const
 {
     CShapeRecord record;

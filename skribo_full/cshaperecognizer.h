@@ -40,6 +40,9 @@ public:
                                                 float cellsPerPixel) const;
     /// Raises the weight of the candidates the classifier's hint favours.
     static void ApplyHint(std::vector<CShapeRecord>& candidates, const CStrokeClass& hint);
+    /// The first candidate scoring strictly above every earlier one; the empty record when
+    /// none scores above 0.
+    static CShapeRecord PickBest(const std::vector<CShapeRecord>& candidates);
 
     /// The drawn outline as a polygon (type 2; the empty record below 3 detailed points) or an
     /// open stroke (type 3), centred on the centroid.
