@@ -144,6 +144,81 @@ void ScorePolygon(const CCamera& camera, CShapeRecord& polygon, CRaster& raster)
     Score(polygon, overlap, PolygonArea(pixels), raster.drawnArea);
 }
 
+float AngleOf(const CVector2& v)
+{
+    const CVector2 unit = v.Normalized();
+    return std::atan2(unit.y, unit.x);
+}
+
+// A thin diagonal line touches two opposite pairs of extremes: boxes along it, of growing
+// thickness.
+void AddThinLineBoxes(const CCamera& camera, const CMousePath& path, std::vector<CShapeRecord>& candidates)
+{
+    const CVector2& top = path.PTop;
+    const CVector2& bottom = path.PBottom;
+    const bool down = (top - path.PRight).Length() < MinRotatedSidePixels &&
+                      (bottom - path.PLeft).Length() < MinRotatedSidePixels;
+    const bool up = (top - path.PLeft).Length() < MinRotatedSidePixels &&
+                    (bottom - path.PRight).Length() < MinRotatedSidePixels;
+    if (!down && !up)
+        return;
+    const CVector2 centre = (top + bottom) * 0.5f;
+    const float length = (top - bottom).Length() + MinRotatedSidePixels;
+    float thickness = 2.0f;
+    for (int k = 0; k <= 10; ++k, thickness *= 1.5f)
+        candidates.push_back(MakeBoxRecord(camera, centre, AngleOf(top - bottom), length, thickness));
+}
+
+// The bounding box, then six slightly narrower and lower ones.
+void AddBoundingBoxes(const CCamera& camera, const CMousePath& path, std::vector<CShapeRecord>& candidates)
+{
+    const CVector2 centre = (path.RectMin + path.RectMax) * 0.5f;
+    float width = std::max(path.RectMax.x - path.RectMin.x, MinBoundingSidePixels);
+    float height = std::max(path.RectMax.y - path.RectMin.y, MinBoundingSidePixels);
+    candidates.push_back(MakeBoxRecord(camera, centre, 0.0f, width, height));
+    for (int i = 0; i < 3; ++i)
+    {
+        width *= 0.95f;
+        candidates.push_back(MakeBoxRecord(camera, centre, 0.0f, width, height));
+        height *= 0.95f;
+        candidates.push_back(MakeBoxRecord(camera, centre, 0.0f, width, height));
+    }
+}
+
+float SignedAngle(const CVector2& from, const CVector2& to)
+{
+    return std::atan2(from.x * to.y - to.x * from.y, from.x * to.x + from.y * to.y);
+}
+
+// Boxes turned to the sides between the extreme points, centred where the two diagonals cross
+// (the screen origin when they miss each other).
+void AddTurnedBoxes(const CCamera& camera, const CMousePath& path, std::vector<CShapeRecord>& candidates)
+{
+    CVector2 crossing;
+    if (!tulk::SegmentIntersection(path.PTop, path.PBottom, path.PLeft, path.PRight, crossing))
+        crossing = CVector2();
+    const CVector2 e1 = path.PTop - path.PRight;
+    const CVector2 e2 = path.PLeft - path.PBottom;
+    const CVector2 e3 = path.PRight - path.PBottom;
+    const CVector2 e4 = path.PLeft - path.PTop;
+    CVector2 turned1 = e1;
+    turned1.Rotate(-SignedAngle(e2, e1));
+    CVector2 turned3 = e3;
+    turned3.Rotate(-SignedAngle(e4, e3));
+    constexpr float HalfTurn = 3.14159f;
+    auto side = [](float length) { return std::max(length, MinRotatedSidePixels); };
+    const float l1 = e1.Length();
+    const float l2 = e2.Length();
+    const float l3 = e3.Length();
+    const float l4 = e4.Length();
+    auto add = [&](float angle, float width, float height)
+    { candidates.push_back(MakeBoxRecord(camera, crossing, angle + HalfTurn, side(width), side(height))); };
+    add(AngleOf(turned1), std::max(l1, l2), std::max(l3, l4));
+    add(AngleOf(turned3), std::max(l3, l4), std::max(l1, l2));
+    add(AngleOf(e2), std::min(l1, l2), std::min(l3, l4));
+    add(AngleOf(e4), std::min(l3, l4), std::min(l1, l2));
+}
+
 } // namespace
 
 CShapeWorkingCopy::CShapeWorkingCopy(const CMousePath& stroke) : path(stroke)
@@ -269,72 +344,12 @@ CShapeRecord CShapeRecognizer::MakeStrokeRecord(const CShapeWorkingCopy& work) c
 
 void CShapeRecognizer::AddBoxCandidates(const CMousePath& path, std::vector<CShapeRecord>& candidates) const
 {
-    const CVector2& top = path.PTop;
-    const CVector2& bottom = path.PBottom;
-    const CVector2& left = path.PLeft;
-    const CVector2& right = path.PRight;
-    auto addBox = [&](const CVector2& centre, float angle, float width, float height)
-    { candidates.push_back(MakeBoxRecord(myCamera, centre, angle, width, height)); };
-    auto angleOf = [](const CVector2& v)
-    {
-        const CVector2 unit = v.Normalized();
-        return std::atan2(unit.y, unit.x);
-    };
-
-    // A thin diagonal line touches two opposite pairs of extremes: boxes of growing thickness.
-    const bool diagonalDown =
-        (top - right).Length() < MinRotatedSidePixels && (bottom - left).Length() < MinRotatedSidePixels;
-    const bool diagonalUp =
-        (top - left).Length() < MinRotatedSidePixels && (bottom - right).Length() < MinRotatedSidePixels;
-    if (diagonalDown || diagonalUp)
-    {
-        const CVector2 centre = (top + bottom) * 0.5f;
-        const float length = (top - bottom).Length() + MinRotatedSidePixels;
-        float thickness = 2.0f;
-        for (int k = 0; k <= 10; ++k, thickness *= 1.5f)
-            addBox(centre, angleOf(top - bottom), length, thickness);
-    }
-
-    // The bounding box, then six slightly smaller ones.
-    const CVector2 centre = (path.RectMin + path.RectMax) * 0.5f;
-    float width = std::max(path.RectMax.x - path.RectMin.x, MinBoundingSidePixels);
-    float height = std::max(path.RectMax.y - path.RectMin.y, MinBoundingSidePixels);
-    addBox(centre, 0.0f, width, height);
-    for (int i = 0; i < 3; ++i)
-    {
-        width *= 0.95f;
-        addBox(centre, 0.0f, width, height);
-        height *= 0.95f;
-        addBox(centre, 0.0f, width, height);
-    }
-
-    if (top == bottom || left == right)
+    AddThinLineBoxes(myCamera, path, candidates);
+    AddBoundingBoxes(myCamera, path, candidates);
+    // Without two distinct diagonals between the extremes there are no sides to turn to.
+    if (path.PTop == path.PBottom || path.PLeft == path.PRight)
         return;
-    // Boxes turned to the sides between the extreme points, centred where the two diagonals
-    // cross (the screen origin when they miss each other).
-    CVector2 crossing;
-    if (!tulk::SegmentIntersection(top, bottom, left, right, crossing))
-        crossing = CVector2();
-    const CVector2 e1 = top - right;
-    const CVector2 e2 = left - bottom;
-    const CVector2 e3 = right - bottom;
-    const CVector2 e4 = left - top;
-    auto signedAngle = [](const CVector2& a, const CVector2& b)
-    { return std::atan2(a.x * b.y - b.x * a.y, a.x * b.x + a.y * b.y); };
-    CVector2 turned1 = e1;
-    turned1.Rotate(-signedAngle(e2, e1));
-    CVector2 turned3 = e3;
-    turned3.Rotate(-signedAngle(e4, e3));
-    constexpr float HalfTurn = 3.14159f;
-    auto side = [](float length) { return std::max(length, MinRotatedSidePixels); };
-    const float l1 = e1.Length();
-    const float l2 = e2.Length();
-    const float l3 = e3.Length();
-    const float l4 = e4.Length();
-    addBox(crossing, angleOf(turned1) + HalfTurn, side(std::max(l1, l2)), side(std::max(l3, l4)));
-    addBox(crossing, angleOf(turned3) + HalfTurn, side(std::max(l3, l4)), side(std::max(l1, l2)));
-    addBox(crossing, angleOf(e2) + HalfTurn, side(std::min(l1, l2)), side(std::min(l3, l4)));
-    addBox(crossing, angleOf(e4) + HalfTurn, side(std::min(l3, l4)), side(std::min(l1, l2)));
+    AddTurnedBoxes(myCamera, path, candidates);
 }
 
 CShapeRecord CShapeRecognizer::MakeCircleCandidate(const CShapeWorkingCopy& work, const CShapeGrid& grid,
