@@ -211,6 +211,24 @@ TEST(ShapeRecognizer, StrokesFromFarOutsideTheScreenAreRecognisedSafely)
     EXPECT_TRUE(record.type == ShapeType::Polygon || record.type == ShapeType::Stroke);
 }
 
+TEST(ShapeRecognizer, RandomStrokesAlwaysGiveAFiniteRecord)
+{
+    for (uint32_t seed = 1; seed <= 300; ++seed)
+    {
+        test::CJitter random(1.0f, seed);
+        const float reach = (seed % 3 == 0) ? 1e6f : (seed % 3 == 1) ? 400.0f : 3.0f;
+        const int count = 3 + static_cast<int>((random.Next() + 1.0f) * 40.0f);
+        std::vector<CVector2> stroke;
+        for (int i = 0; i < count; ++i)
+            stroke.push_back({reach * (1.0f + random.Next()), reach * (1.0f + random.Next())});
+        const CShapeRecord record = RecognizeDrawnShape(test::MakePath(stroke));
+        const int type = static_cast<int>(record.type);
+        EXPECT_TRUE(type >= 0 && type <= 3) << seed;
+        EXPECT_TRUE(std::isfinite(record.centre.x) && std::isfinite(record.centre.y)) << seed;
+        EXPECT_TRUE(std::isfinite(record.size.x) && std::isfinite(record.angle)) << seed;
+    }
+}
+
 TEST(ShapeRecognizer, HintsTiltCandidateWeights)
 {
     const CMousePath path = test::MakePath(test::WalkCircle({300, 250}, 60));
