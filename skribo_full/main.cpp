@@ -1,8 +1,8 @@
-#include "tulk/util/clogger.h"
+#include "skribo_full/cskriboprogram.h"
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
-    tulk::LogLine(tulk::LogNormal, "Skribo Tinker - release 38");
-    tulk::CLogger::DeleteSingleton();
-    return 0;
+    CSkriboProgramSettings settings;
+    settings.arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return RunSkriboProgram(settings);
 }

@@ -3,10 +3,14 @@
 #include "tulk/platform/platformpaths.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace tulk
@@ -17,6 +21,71 @@ struct DirCloser
 {
     void operator()(DIR* dir) const { closedir(dir); }
 };
+
+/// A temporary file that is removed unless it was renamed into place.
+class TemporaryFile
+{
+public:
+    explicit TemporaryFile(const std::string& target) : myPath(target + ".XXXXXX")
+    {
+        myDescriptor = mkstemp(myPath.data());
+    }
+    ~TemporaryFile()
+    {
+        Close();
+        if (!myKept)
+            unlink(myPath.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    bool IsOpen() const { return myDescriptor >= 0; }
+    int GetDescriptor() const { return myDescriptor; }
+    const std::string& GetPath() const { return myPath; }
+    bool Close()
+    {
+        const bool closed = myDescriptor < 0 || close(myDescriptor) == 0;
+        myDescriptor = -1;
+        return closed;
+    }
+    void Keep() { myKept = true; }
+
+private:
+    std::string myPath;
+    int myDescriptor = -1;
+    bool myKept = false;
+};
+
+bool WriteAll(int descriptor, const std::string& contents)
+{
+    size_t written = 0;
+    while (written < contents.size())
+    {
+        const ssize_t result = write(descriptor, contents.data() + written, contents.size() - written);
+        if (result < 0 && errno == EINTR)
+            continue;
+        if (result <= 0)
+            return false;
+        written += static_cast<size_t>(result);
+    }
+    return true;
+}
+
+/// The replaced file keeps its permissions; a new one gets the usual ones for the user.
+mode_t ModeFor(const std::string& target)
+{
+    struct stat info;
+    if (stat(target.c_str(), &info) == 0)
+        return info.st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+std::string Failure(const char* step)
+{
+    return std::string(step) + ": " + std::strerror(errno);
+}
 } // namespace
 
 std::vector<std::string> ListFolder(const std::string& folder, const std::string& pattern, EntryKind kind)
@@ -43,5 +112,32 @@ std::vector<std::string> ListFolder(const std::string& folder, const std::string
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+bool WriteFileReplacing(const std::string& path, const std::string& contents, std::string& error)
+{
+    const std::string target = ToNativePath(path);
+    TemporaryFile temporary(target);
+    if (!temporary.IsOpen())
+    {
+        error = Failure("cannot create a temporary file");
+        return false;
+    }
+    if (!WriteAll(temporary.GetDescriptor(), contents))
+        error = Failure("cannot write");
+    else if (fchmod(temporary.GetDescriptor(), ModeFor(target)) != 0)
+        error = Failure("cannot set permissions");
+    else if (fsync(temporary.GetDescriptor()) != 0)
+        error = Failure("cannot flush");
+    else if (!temporary.Close())
+        error = Failure("cannot close");
+    else if (rename(temporary.GetPath().c_str(), target.c_str()) != 0)
+        error = Failure("cannot replace the file");
+    else
+    {
+        temporary.Keep();
+        return true;
+    }
+    return false;
 }
 } // namespace tulk

@@ -15,4 +15,9 @@ enum class EntryKind
 /// pattern ("*" and "?", compared without regard to case; "*.*" matches every name), sorted.
 /// "." and ".." are never listed. An unreadable folder gives no names.
 std::vector<std::string> ListFolder(const std::string& folder, const std::string& pattern, EntryKind kind);
+
+/// Writes a whole file so that it is either replaced completely or left as it was: the bytes
+/// go to a new temporary file in the same folder, which is flushed to disk and then renamed
+/// over the target. On failure the temporary file is removed and `error` says what failed.
+bool WriteFileReplacing(const std::string& path, const std::string& contents, std::string& error);
 } // namespace tulk

@@ -2,11 +2,16 @@
 
 namespace tulk
 {
-/// An integer point in pixels: mouse positions and hit tests.
+class CXmlSerializer;
+
+/// An integer point, in pixels; stored as the attributes "x" and "y" of its element.
 struct CPoint
 {
     constexpr CPoint() = default;
     constexpr CPoint(int xValue, int yValue) : x(xValue), y(yValue) {}
+
+    /// Writes both attributes; reading sets each coordinate only when its attribute is present.
+    void Serialize(CXmlSerializer& serializer);
 
     constexpr bool operator==(const CPoint& other) const { return x == other.x && y == other.y; }
     constexpr bool operator!=(const CPoint& other) const { return !(*this == other); }

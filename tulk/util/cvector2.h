@@ -25,4 +25,11 @@ struct CVector2
     float x = 0.0f;
     float y = 0.0f;
 };
+
+/// True when the point lies in the box spanned by two corners: at or above the min corner,
+/// below the max corner, on both axes.
+constexpr bool PointInBox(const CVector2& point, const CVector2& min, const CVector2& max)
+{
+    return point.x >= min.x && point.y >= min.y && point.x < max.x && point.y < max.y;
+}
 } // namespace tulk

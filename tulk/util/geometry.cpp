@@ -7,11 +7,6 @@ namespace tulk
 {
 namespace
 {
-bool PointInBox(const CVector2& p, const CVector2& boxMin, const CVector2& boxMax)
-{
-    return boxMin.x <= p.x && p.x < boxMax.x && boxMin.y <= p.y && p.y < boxMax.y;
-}
-
 // Written so that a NaN counts as outside.
 bool InUnitInterval(float value)
 {

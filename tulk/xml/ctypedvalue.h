@@ -3,6 +3,7 @@
 #include "tulk/util/ccolor.h"
 
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace tulk
@@ -22,6 +23,7 @@ public:
     CTypedValue() = default;
     CTypedValue(std::string text) : myValue(std::move(text)) {}
     CTypedValue(const char* text) : myValue(std::string(text ? text : "")) {}
+    explicit CTypedValue(std::string_view text) : myValue(std::in_place_type<std::string>, text) {}
     CTypedValue(int value) : myValue(value) {}
     CTypedValue(unsigned value) : myValue(value) {}
     CTypedValue(bool value) : myValue(value) {}
@@ -45,10 +47,37 @@ public:
     float GetFloat() const;
     /// The held colour, or opaque black for any other value.
     CColor GetColor() const;
+    /// The reader for T (int, unsigned, bool, float, std::string or CColor), for templates.
+    template <class T> T Get() const;
 
 private:
     template <class T> T Read() const;
 
     std::variant<std::monostate, std::string, int, unsigned, bool, float, CColor> myValue;
 };
+
+template <> inline int CTypedValue::Get<int>() const
+{
+    return GetInt();
+}
+template <> inline unsigned CTypedValue::Get<unsigned>() const
+{
+    return GetUnsigned();
+}
+template <> inline bool CTypedValue::Get<bool>() const
+{
+    return GetBool();
+}
+template <> inline float CTypedValue::Get<float>() const
+{
+    return GetFloat();
+}
+template <> inline std::string CTypedValue::Get<std::string>() const
+{
+    return GetString();
+}
+template <> inline CColor CTypedValue::Get<CColor>() const
+{
+    return GetColor();
+}
 } // namespace tulk

@@ -1,0 +1,94 @@
+// Parsing a large level-like document: our reader building our node tree, beside pugixml
+// building its DOM from the same text. The parse benchmarks time building the tree; freeing
+// it happens outside the timing (for both), and is timed on its own for ours.
+
+#include "tulk/xml/cxmlhandler.h"
+#include "tulk/xml/cxmlparser.h"
+
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+constexpr size_t MinimumDocumentBytes = 5u << 20;
+
+/// A level in the house style (as our writer prints it): bodies with attributes, point
+/// lists and short texts, repeated until the text passes the minimum size.
+const std::string& LevelText()
+{
+    static const std::string text = []
+    {
+        std::string out = "<Level name=\"benchmark\" version=\"1.7.0\" >\n  <World gravity=\"9.81\" >\n";
+        for (int body = 0; out.size() < MinimumDocumentBytes; ++body)
+        {
+            const std::string index = std::to_string(body);
+            out += "    <Body angle=\"0.25\" id=\"" + index + "\" shape_type=\"2\" x=\"" + index +
+                   ".5\" y=\"300\" >\n";
+            out += "      <GameSpecificData>\n        removeable\n      </GameSpecificData>\n";
+            for (int point = 0; point < 8; ++point)
+                out += "      <Point x=\"" + std::to_string(point * 3) + "\" y=\"-" + std::to_string(point) +
+                       ".125\" >\n      </Point>\n";
+            out += "      <Color a=\"255\" b=\"10\" g=\"200\" r=\"30\" >\n      </Color>\n    </Body>\n";
+        }
+        out += "  </World>\n</Level>\n";
+        return out;
+    }();
+    return text;
+}
+
+tulk::CXmlNodePtr ParseWithTulk(const std::string& text)
+{
+    tulk::CXmlParser parser;
+    tulk::CXmlTreeBuilder builder;
+    parser.SetHandler(&builder);
+    tulk::ParseXmlBuffer(parser, "level", text);
+    return builder.TakeRoot();
+}
+
+void BM_TulkParse(benchmark::State& state)
+{
+    const std::string& text = LevelText();
+    for (auto _ : state)
+    {
+        tulk::CXmlNodePtr root = ParseWithTulk(text);
+        benchmark::DoNotOptimize(root.get());
+        state.PauseTiming();
+        root.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_TulkParse)->Unit(benchmark::kMillisecond);
+
+void BM_PugixmlParse(benchmark::State& state)
+{
+    const std::string& text = LevelText();
+    for (auto _ : state)
+    {
+        auto document = std::make_unique<pugi::xml_document>();
+        const pugi::xml_parse_result result = document->load_buffer(text.data(), text.size());
+        benchmark::DoNotOptimize(result.status);
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond);
+
+void BM_TulkFreeTree(benchmark::State& state)
+{
+    const std::string& text = LevelText();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        tulk::CXmlNodePtr root = ParseWithTulk(text);
+        state.ResumeTiming();
+        root.reset();
+    }
+}
+BENCHMARK(BM_TulkFreeTree)->Unit(benchmark::kMillisecond);
+} // namespace

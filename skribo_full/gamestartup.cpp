@@ -1,0 +1,10 @@
+#include "skribo_full/gamestartup.h"
+
+#include "skribo_full/options/coptions.h"
+
+void RegisterGameStartup()
+{
+    // The options object exists from here on; it reads "gameoptions.xml" once now and again
+    // when main knows the program folder for sure.
+    GetGameOptions();
+}

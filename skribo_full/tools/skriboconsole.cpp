@@ -1,0 +1,14 @@
+// skribo-console: starts the engine as the game does, runs each line of standard input as a
+// statement on the program console (echoed with its answer to the log, on standard error),
+// then runs the main loop until every task has ended and shuts down.
+
+#include "skribo_full/cskriboprogram.h"
+
+#include <iostream>
+
+int main()
+{
+    CSkriboProgramSettings settings;
+    settings.statements = &std::cin;
+    return RunSkriboProgram(settings);
+}

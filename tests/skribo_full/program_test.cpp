@@ -1,0 +1,137 @@
+// Runs the real program and the statement runner, each copy in a fresh program folder.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace
+{
+struct RunResult
+{
+    int status = -1;
+    std::string output;
+};
+
+class ProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/programXXXXXX";
+        myFolder = mkdtemp(pattern);
+        for (const char* file : {"SkriboTinker", "skribo-console", "libtesk.so"})
+            Shell("cp '" SKRIBO_PROGRAM_DIR "/" + std::string(file) + "' '" + myFolder + "/'");
+    }
+    void TearDown() override { Shell("rm -rf '" + myFolder + "'"); }
+
+    static int Shell(const std::string& command) { return std::system(command.c_str()); }
+
+    /// Runs a command line in the program folder with the log (stderr) captured.
+    RunResult Run(const std::string& command)
+    {
+        RunResult result;
+        FILE* pipe = popen(("cd '" + myFolder + "' && " + command + " 2>&1").c_str(), "r");
+        char buffer[4096];
+        size_t read;
+        while ((read = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+            result.output.append(buffer, read);
+        const int status = pclose(pipe);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return result;
+    }
+
+    std::string ReadFile(const std::string& name) const
+    {
+        std::ifstream file(myFolder + "/" + name);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    std::string myFolder;
+};
+
+TEST_F(ProgramTest, WithoutAScriptTheProgramEndsCleanlyAndWritesItsOptions)
+{
+    const RunResult result = Run("./SkriboTinker");
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(ReadFile("gameoptions.xml").rfind("<GameOptions>\n", 0), 0u);
+}
+
+TEST_F(ProgramTest, TheScriptNamedOnTheCommandLineRuns)
+{
+    std::ofstream(myFolder + "/start.txt") << "StartTask( nosuchtype )\nquit\n";
+    const RunResult result = Run("./SkriboTinker start.txt");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.output.find("[ERROR] Trying to start a task nosuchtype that doesn't exist."),
+              std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("RemoveEveryThing!!"), std::string::npos);
+}
+
+TEST_F(ProgramTest, TheStatementRunnerEchoesAndQuits)
+{
+    const RunResult result = Run("printf 'x = Not( 0 )\\nquit\\n' | ./skribo-console");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.output.find("x = Not( 0 )\n1\n"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("RemoveEveryThing!!\nbye bye\n"), std::string::npos) << result.output;
+}
+
+TEST_F(ProgramTest, ASecondCopyLeavesAtOnce)
+{
+    // The first copy waits on a pipe that stays open until the test closes it.
+    const std::string fifo = myFolder + "/statements";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const pid_t first = fork();
+    if (first == 0)
+    {
+        chdir(myFolder.c_str());
+        freopen(fifo.c_str(), "r", stdin);
+        freopen("/dev/null", "w", stderr);
+        execl("./skribo-console", "skribo-console", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const int writer = open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+
+    // Wait until the first copy holds the lock.
+    const std::string lockPath = myFolder + "/SkriboTinker.lock";
+    bool locked = false;
+    for (int attempt = 0; attempt < 500 && !locked; ++attempt)
+    {
+        const int probe = open(lockPath.c_str(), O_RDWR);
+        if (probe >= 0)
+        {
+            locked = flock(probe, LOCK_EX | LOCK_NB) != 0;
+            close(probe);
+        }
+        if (!locked)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(locked);
+
+    const RunResult second = Run("./SkriboTinker");
+    EXPECT_EQ(second.status, 0);
+    EXPECT_NE(second.output.find("already running"), std::string::npos) << second.output;
+
+    const std::string quit = "quit\n";
+    EXPECT_EQ(write(writer, quit.data(), quit.size()), static_cast<ssize_t>(quit.size()));
+    close(writer);
+    int status = 0;
+    waitpid(first, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+} // namespace

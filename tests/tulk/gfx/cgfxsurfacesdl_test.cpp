@@ -1,0 +1,245 @@
+#include "tulk/gfx/cgfxsurfacesdl.h"
+
+#include "tulk/gfx/pixelprimitives.h"
+#include "tulk/xml/ctypedvalue.h"
+
+#include "tests/tulk/gfx/sdltestsurfaces.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace tulk
+{
+namespace
+{
+using test::Layout;
+using test::MakeSurface;
+using test::PatternColor;
+
+/// A wrapped surface whose every pixel holds PatternColor of its position.
+std::unique_ptr<CGfxSurfaceSDL> PatternImage(int width, int height, Layout layout = Layout::Argb8888)
+{
+    SdlSurfacePtr surface = MakeSurface(width, height, layout);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            WriteColor(surface.get(), x, y, PatternColor(x, y));
+    return std::make_unique<CGfxSurfaceSDL>(surface.release());
+}
+
+std::unique_ptr<CGfxSurface> Owned(CGfxSurface* surface)
+{
+    EXPECT_FALSE(surface->IsStatic());
+    return std::unique_ptr<CGfxSurface>(surface);
+}
+
+TEST(GfxSurfaceSDL, PixelsAreReadThroughTheFormatOnEveryLayout)
+{
+    for (const Layout layout : {Layout::Argb8888, Layout::Rgba8888, Layout::Rgb888})
+    {
+        auto image = PatternImage(4, 4, layout);
+        const CColor expected = PatternColor(2, 3);
+        const CColor read = image->GetPixel(2, 3);
+        EXPECT_EQ(read.r, expected.r);
+        EXPECT_EQ(read.g, expected.g);
+        EXPECT_EQ(read.b, expected.b);
+    }
+}
+
+TEST(GfxSurfaceSDL, PixelAccessIsRelativeToTheShownRectangleAndClipped)
+{
+    auto image = PatternImage(8, 8);
+    image->SetRect(CRect(2, 3, 4, 4));
+    EXPECT_TRUE(image->IsSubRect());
+    EXPECT_EQ(image->GetPixel(0, 0), PatternColor(2, 3));
+    EXPECT_EQ(image->GetPixel(4, 0), CColor(0, 0, 0, 255)) << "one past the right edge reads black";
+    image->PutPixel(4, 0, CColor(1, 1, 1));
+    image->PutPixel(-1, 0, CColor(1, 1, 1));
+    EXPECT_EQ(ReadColor(image->GetSDLSurface(), 6, 3), PatternColor(6, 3))
+        << "one past the right edge writes nothing";
+    EXPECT_EQ(ReadColor(image->GetSDLSurface(), 1, 3), PatternColor(1, 3));
+    image->PutPixel(1, 1, CColor(7, 8, 9));
+    EXPECT_EQ(ReadColor(image->GetSDLSurface(), 3, 4), CColor(7, 8, 9, 255));
+}
+
+TEST(GfxSurfaceSDL, TranslucentPutPixelBlends)
+{
+    auto image = std::make_unique<CGfxSurfaceSDL>(MakeSurface(2, 2, Layout::Rgb565).release());
+    image->PutPixel(0, 0, CColor(255, 255, 255, 128));
+    EXPECT_EQ(GetPixelRaw(image->GetSDLSurface(), 0, 0), (15u << 11) | (31u << 5) | 15u);
+}
+
+TEST(GfxSurfaceSDL, FillRectUsesTheFillColourInsideTheShownRectangle)
+{
+    for (const Layout layout : {Layout::Argb8888, Layout::Rgb565, Layout::Rgb888})
+    {
+        auto image = std::make_unique<CGfxSurfaceSDL>(MakeSurface(10, 10, layout).release());
+        image->SetRect(CRect(2, 2, 5, 5));
+        image->SetParameter(CGfxSurfaceSDL::ParamFillColor, CTypedValue(CColor(255, 0, 0, 255)));
+        image->FillRect(CRect(3, 3, 100, 100));
+        EXPECT_EQ(image->GetPixel(3, 3).r, 255);
+        EXPECT_EQ(image->GetPixel(4, 4).r, 255);
+        EXPECT_EQ(ReadColor(image->GetSDLSurface(), 7, 7).r, 0) << "outside the shown rectangle";
+        EXPECT_EQ(image->GetPixel(2, 2).r, 0);
+        image->FillRect(CRect(-20, -20, 5, 5));
+        EXPECT_EQ(image->GetPixel(0, 0).r, 0) << "an area wholly above and left fills nothing";
+    }
+}
+
+TEST(GfxSurfaceSDL, FillColourParameterWithoutAColourIsBlack)
+{
+    auto image = std::make_unique<CGfxSurfaceSDL>(MakeSurface(2, 2).release());
+    image->SetParameter(CGfxSurfaceSDL::ParamFillColor, CTypedValue(5));
+    image->FillRect(CRect(0, 0, 2, 2));
+    EXPECT_EQ(image->GetPixel(1, 1), CColor(0, 0, 0, 255));
+}
+
+TEST(GfxSurfaceSDL, BlitModesFollowTheTargetsFlags)
+{
+    auto source = std::make_unique<CGfxSurfaceSDL>(MakeSurface(2, 2).release());
+    test::FillSurface(source->GetSDLSurface(), CColor(200, 0, 0, 100));
+    SDL_SetAlpha(source->GetSDLSurface(), SDL_SRCALPHA, 255);
+    auto makeTarget = []
+    {
+        auto target = std::make_unique<CGfxSurfaceSDL>(MakeSurface(2, 2).release());
+        test::FillSurface(target->GetSDLSurface(), CColor(0, 0, 200, 50));
+        return target;
+    };
+
+    auto blended = makeTarget();
+    EXPECT_TRUE(source->Blit(blended.get()));
+    EXPECT_GT(blended->GetPixel(0, 0).b, 0) << "SDL's blit mixes by the source alpha";
+    EXPECT_GT(blended->GetPixel(0, 0).r, 0);
+
+    auto raw = makeTarget();
+    raw->SetParameter(CGfxSurfaceSDL::ParamRawCopy, CTypedValue(true));
+    EXPECT_TRUE(source->Blit(raw.get()));
+    EXPECT_EQ(raw->GetPixel(1, 1), CColor(200, 0, 0, 100));
+
+    auto alphaMax = makeTarget();
+    alphaMax->SetParameter(CGfxSurfaceSDL::ParamAlphaMax, CTypedValue(true));
+    EXPECT_TRUE(source->Blit(alphaMax.get()));
+    EXPECT_EQ(alphaMax->GetPixel(1, 1), CColor(0, 0, 200, 69));
+
+    EXPECT_FALSE(source->Blit(GetNullImage()));
+}
+
+TEST(GfxSurfaceSDL, BlitMapsBothRectanglesThroughTheShownParts)
+{
+    auto source = PatternImage(8, 8);
+    source->SetRect(CRect(4, 4, 4, 4));
+    auto target = std::make_unique<CGfxSurfaceSDL>(MakeSurface(8, 8).release());
+    target->SetParameter(CGfxSurfaceSDL::ParamRawCopy, CTypedValue(true));
+    target->SetRect(CRect(2, 2, 6, 6));
+    EXPECT_TRUE(source->Blit(target.get(), CRect(1, 1, 2, 2), CRect(3, 3, 2, 2)));
+    EXPECT_EQ(ReadColor(target->GetSDLSurface(), 5, 5), PatternColor(5, 5));
+    EXPECT_EQ(ReadColor(target->GetSDLSurface(), 6, 6), PatternColor(6, 6));
+    EXPECT_EQ(ReadColor(target->GetSDLSurface(), 4, 4).a, 0);
+}
+
+TEST(GfxSurfaceSDL, CloneOfAShownPartShowsTheSamePixels)
+{
+    auto image = PatternImage(8, 6);
+    image->SetRect(CRect(3, 2, 4, 3));
+    const auto copy = Owned(image->Clone());
+    EXPECT_EQ(copy->GetRect(), image->GetRect());
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(copy->GetPixel(x, y), image->GetPixel(x, y)) << x << "," << y;
+}
+
+TEST(GfxSurfaceSDL, CloneKeepsTheColourKey)
+{
+    SdlSurfacePtr surface = MakeSurface(2, 2, Layout::Rgb565);
+    auto image = std::make_unique<CGfxSurfaceSDL>(surface.release(), CColor(255, 0, 255), "keyed");
+    const auto copy = Owned(image->Clone());
+    SDL_Surface* copied = static_cast<CGfxSurfaceSDL*>(copy.get())->GetSDLSurface();
+    ASSERT_TRUE(copied->flags & SDL_SRCCOLORKEY);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(copied->format->colorkey, copied->format, &r, &g, &b);
+    EXPECT_EQ(CColor(r, g, b), CColor(255, 0, 255));
+}
+
+TEST(GfxSurfaceSDL, AlphaCopyScalesEveryNonZeroPixel)
+{
+    struct Case
+    {
+        int alpha;
+        uint8_t pixelAlpha;
+        int expected;
+    };
+    const Case cases[] = {{128, 255, 128}, {255, 200, 200}, {0, 255, 0}, {255, 255, 255}};
+    for (const Case& c : cases)
+    {
+        auto image = std::make_unique<CGfxSurfaceSDL>(MakeSurface(2, 1).release());
+        WriteColor(image->GetSDLSurface(), 0, 0, CColor(10, 20, 30, c.pixelAlpha));
+        const auto copy = Owned(image->AlphaCopy(c.alpha));
+        EXPECT_EQ(copy->GetPixel(0, 0), CColor(10, 20, 30, uint8_t(c.expected)))
+            << c.alpha << " " << int(c.pixelAlpha);
+        EXPECT_EQ(GetPixelRaw(static_cast<CGfxSurfaceSDL*>(copy.get())->GetSDLSurface(), 1, 0), 0u);
+    }
+}
+
+TEST(GfxSurfaceSDL, ResizedCopyOfAShownPartTakesThatPart)
+{
+    auto image = PatternImage(8, 8);
+    image->SetRect(CRect(2, 2, 2, 2));
+    const auto first = Owned(image->ResizedCopy(4, 4));
+    EXPECT_EQ(first->GetWidth(), 4);
+    EXPECT_EQ(first->GetPixel(0, 0), PatternColor(2, 2));
+    EXPECT_EQ(first->GetPixel(3, 3), PatternColor(3, 3));
+    // Another part of the same size must not answer the earlier part's pixels.
+    image->SetRect(CRect(5, 5, 2, 2));
+    const auto second = Owned(image->ResizedCopy(4, 4));
+    EXPECT_EQ(second->GetPixel(0, 0), PatternColor(5, 5));
+}
+
+TEST(GfxSurfaceSDL, RotatedCopyTurnsTheShownPart)
+{
+    auto image = PatternImage(6, 4);
+    const auto turned = Owned(image->RotatedCopy(90.0f));
+    // A hair over the exact quarter turn: each half side rounds up by one.
+    EXPECT_EQ(turned->GetWidth(), 6);
+    EXPECT_EQ(turned->GetHeight(), 8);
+}
+
+TEST(GfxSurfaceSDL, GetRectSurfaceIsTheImageWhenEverythingIsShown)
+{
+    auto image = PatternImage(4, 4);
+    EXPECT_EQ(image->GetRectSurface(), image->GetSDLSurface());
+    image->SetRect(CRect(1, 1, 2, 3));
+    SDL_Surface* part = image->GetRectSurface();
+    ASSERT_NE(part, image->GetSDLSurface());
+    EXPECT_EQ(part->w, 2);
+    EXPECT_EQ(part->h, 3);
+    EXPECT_EQ(ReadColor(part, 1, 2), PatternColor(2, 3));
+}
+
+TEST(GfxSurfaceSDL, PixelGridCoversTheWholeImage)
+{
+    auto image = PatternImage(3, 2);
+    image->SetRect(CRect(1, 1, 1, 1));
+    const CPixelGrid grid = image->GetPixelGrid();
+    ASSERT_EQ(grid.GetCount(), 6);
+    EXPECT_EQ(grid.colors[5], PatternColor(2, 1));
+}
+
+TEST(GfxSurfaceNull, AnswersNothingAndCopiesItself)
+{
+    CGfxSurface* null = GetNullImage();
+    EXPECT_TRUE(null->IsStatic());
+    EXPECT_TRUE(null->IsNull());
+    EXPECT_EQ(null->GetKind(), 0);
+    EXPECT_EQ(null->GetPixel(0, 0), CColor(255, 0, 255, 255));
+    EXPECT_EQ(null->Clone(), null);
+    EXPECT_EQ(null->ResizedCopy(5, 5), null);
+    EXPECT_EQ(null->RotatedCopy(5), null);
+    EXPECT_EQ(null->AlphaCopy(5), null);
+    EXPECT_EQ(null->GetPixelGrid().GetCount(), 0);
+    EXPECT_EQ(null->GetBlitter(), nullptr);
+    EXPECT_EQ(null->GetLoadingProgress(), -1);
+    DeleteSurface(null);
+    EXPECT_EQ(GetNullImage(), null);
+}
+} // namespace
+} // namespace tulk

@@ -1,0 +1,113 @@
+#include "tulk/gfx/cgfxfactory.h"
+
+#include "tulk/gfx/cgfxsurface.h"
+#include "tulk/gfx/cscreentransform.h"
+#include "tulk/platform/cdisplaypanel.h"
+#include "tulk/util/clogger.h"
+
+#include <SDL.h>
+
+namespace tulk::Gfx
+{
+namespace
+{
+CGfxFactory* theFactory = nullptr;
+CGfxSurface* theScreen = nullptr;
+const CScreenTransform* theTransform = nullptr;
+
+void WarnNoFactory(const std::string& call, const std::string& verb)
+{
+    LogLine(LogWarning, "Gfx::" + call + " - no GFXFactory given, cannot " + verb + " graphics surface.");
+}
+} // namespace
+
+void SetFactory(CGfxFactory* factory)
+{
+    theFactory = factory;
+}
+
+CGfxFactory* GetFactory()
+{
+    return theFactory;
+}
+
+void SetScreen(CGfxSurface* screen)
+{
+    theScreen = screen;
+}
+
+CGfxSurface* GetScreen()
+{
+    return theScreen;
+}
+
+void SetScreenTransform(const CScreenTransform* transform)
+{
+    theTransform = transform;
+}
+
+const CScreenTransform& GetScreenTransform()
+{
+    static const CIdentityTransform identity;
+    return theTransform ? *theTransform : identity;
+}
+
+CGfxSurface* NewBuffer(int width, int height, int alpha)
+{
+    if (!theFactory)
+        WarnNoFactory("NewBuffer()", "create");
+    return NewBufferQuiet(width, height, alpha);
+}
+
+CGfxSurface* NewBufferQuiet(int width, int height, int alpha)
+{
+    return theFactory ? theFactory->NewBuffer(width, height, alpha) : GetNullImage();
+}
+
+CGfxSurface* NewColorKeyedBuffer(int width, int height, const CColor& colorKey)
+{
+    return theFactory ? theFactory->NewColorKeyedBuffer(width, height, colorKey) : GetNullImage();
+}
+
+CGfxSurface* LoadImage(const std::string& fileName, const CColor& colorKey)
+{
+    if (theFactory)
+        return theFactory->LoadImage(fileName, colorKey);
+    WarnNoFactory("LoadImage()", "create");
+    return GetNullImage();
+}
+
+void FreeImage(CGfxSurface* surface)
+{
+    if (theFactory)
+        theFactory->FreeImage(surface);
+    else
+        WarnNoFactory("FreeImage()", "free");
+}
+
+void PreloadImage(const std::string& fileName)
+{
+    if (theFactory)
+        theFactory->PreloadImage(fileName);
+    else
+        WarnNoFactory("PreloadImage()", "preload");
+}
+
+void UnloadImage(const std::string& fileName)
+{
+    if (theFactory)
+        theFactory->UnloadImage(fileName);
+    else
+        WarnNoFactory("UnloadImage()", "preload");
+}
+
+void UpdateLoadingProgress(int percent)
+{
+    SDL_PumpEvents();
+    if (!theScreen)
+        return;
+    theScreen->SetLoadingProgress(percent);
+    if (IsApplicationActive())
+        theScreen->DrawLoadingScreen(true);
+}
+} // namespace tulk::Gfx

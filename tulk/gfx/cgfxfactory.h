@@ -1,0 +1,61 @@
+#pragma once
+
+#include "tulk/util/ccolor.h"
+
+#include <string>
+
+namespace tulk
+{
+class CGfxSurface;
+class CScreenTransform;
+
+/// Makes, loads and frees images. Every operation that answers a surface answers the null
+/// image on failure, never none; the caller owns what it gets and frees it with FreeImage.
+class CGfxFactory
+{
+public:
+    virtual ~CGfxFactory() = default;
+    /// Black at the given opacity (0..255).
+    virtual CGfxSurface* NewBuffer(int width, int height, int alpha) = 0;
+    virtual CGfxSurface* NewColorKeyedBuffer(int width, int height, const CColor& colorKey) = 0;
+    /// Every pixel 0, drawn onto by raw copies.
+    virtual CGfxSurface* NewClearBuffer(int width, int height) = 0;
+    virtual CGfxSurface* LoadImage(const std::string& fileName, const CColor& colorKey) = 0;
+    /// Another user of the same image (or a copy of it when it cannot be shared).
+    virtual CGfxSurface* WrapSurface(CGfxSurface* surface) = 0;
+    virtual void PreloadImage(const std::string& fileName) = 0;
+    virtual void UnloadImage(const std::string& fileName) = 0;
+    virtual void FreeImage(CGfxSurface* surface) = 0;
+};
+
+/// The functions through which the rest of the program makes and frees images. Each hands
+/// the request to the current factory; without one it answers the null image (and logs).
+namespace Gfx
+{
+/// The colour key of loaded images, sprite images and loading pictures: magenta.
+constexpr CColor ColorKey = CColor(255, 0, 255, 255);
+
+/// The current factory; not owned here (the graphics task makes and deletes it).
+void SetFactory(CGfxFactory* factory);
+CGfxFactory* GetFactory();
+/// The screen the loading screen is drawn on; not owned here.
+void SetScreen(CGfxSurface* screen);
+CGfxSurface* GetScreen();
+/// The current screen transform; none means the identity. Not owned here.
+void SetScreenTransform(const CScreenTransform* transform);
+const CScreenTransform& GetScreenTransform();
+
+CGfxSurface* NewBuffer(int width, int height, int alpha);
+/// As NewBuffer, without the warning when no factory is there (callers that draw anyway).
+CGfxSurface* NewBufferQuiet(int width, int height, int alpha);
+CGfxSurface* NewColorKeyedBuffer(int width, int height, const CColor& colorKey);
+CGfxSurface* LoadImage(const std::string& fileName, const CColor& colorKey = ColorKey);
+void FreeImage(CGfxSurface* surface);
+void PreloadImage(const std::string& fileName);
+void UnloadImage(const std::string& fileName);
+/// Keeps the window responsive during a long load and moves the loading bar: lets the
+/// window system deliver its events (they stay queued for the event task), sets the
+/// screen's loading percentage and shows the loading screen while the application is active.
+void UpdateLoadingProgress(int percent);
+} // namespace Gfx
+} // namespace tulk

@@ -1,0 +1,146 @@
+#include "tulk/gfx/cgfxscreensdl.h"
+
+#include "tulk/platform/cdisplaypanel.h"
+#include "tulk/platform/platformclock.h"
+#include "tulk/util/clogger.h"
+
+namespace tulk
+{
+namespace
+{
+/// The finished bar stays on screen this long before the loading screen ends.
+constexpr uint32_t LoadingDoneHoldMilliseconds = 500;
+/// The loading picture sits this far above the bottom of the screen.
+constexpr int LoadingPictureRaisePixels = 100;
+/// Where the bar lies inside the loading picture.
+constexpr int BarOffsetX = 8;
+constexpr int BarOffsetY = 64;
+} // namespace
+
+CGfxScreenSDL::~CGfxScreenSDL()
+{
+    DeleteSurface(myFadeOverlay);
+    DeleteSurface(myFadeSnapshot);
+    DeleteSurface(myLoadingPicture);
+    DeleteSurface(myLoadingBar);
+    myDirtyRects.clear();
+    // The screen surface belongs to the display: let go of it before the base releases it.
+    SetSDLSurface(nullptr, false);
+}
+
+void CGfxScreenSDL::SetVideoSurface(SDL_Surface* video)
+{
+    SetSDLSurface(video, false);
+    myScreenRect = GetRect();
+    myFullFlip = true;
+    GetLogger() << "myWidth = " << myScreenRect.w << Write;
+    GetLogger() << "myHeight = " << myScreenRect.h << Write;
+}
+
+void CGfxScreenSDL::BeginFade(int alpha, int mode)
+{
+    myFadeActive = true;
+    myFadeMode = mode;
+    if (alpha != myFadeAlpha)
+        SetFadeOverlay(nullptr);
+    myFadeAlpha = alpha;
+}
+
+void CGfxScreenSDL::EndFade()
+{
+    myFadeActive = false;
+    SetFadeOverlay(nullptr);
+    SetFadeSnapshot(nullptr);
+}
+
+void CGfxScreenSDL::SetFadeSnapshot(CGfxSurface* snapshot)
+{
+    if (snapshot != myFadeSnapshot)
+        DeleteSurface(myFadeSnapshot);
+    myFadeSnapshot = snapshot;
+}
+
+void CGfxScreenSDL::SetFadeOverlay(CGfxSurface* overlay)
+{
+    if (overlay != myFadeOverlay)
+        DeleteSurface(myFadeOverlay);
+    myFadeOverlay = overlay;
+}
+
+void CGfxScreenSDL::SetLoadingImages(CGfxSurface* picture, CGfxSurface* bar)
+{
+    if (picture != myLoadingPicture)
+        DeleteSurface(myLoadingPicture);
+    if (bar != myLoadingBar)
+        DeleteSurface(myLoadingBar);
+    myLoadingPicture = picture;
+    myLoadingBar = bar;
+}
+
+void CGfxScreenSDL::DrawLoadingScreen(bool update)
+{
+    if (myLoadingPercent < 0)
+        return;
+    if (myLoadingPercent > 100)
+        myLoadingPercent = 100;
+    const CRect whole(0, 0, GetWidth(), GetHeight());
+    CRect pictureArea;
+    if (myLoadingPicture)
+    {
+        const int width = myLoadingPicture->GetImageWidth();
+        const int height = myLoadingPicture->GetImageHeight();
+        pictureArea = CRect((GetWidth() - width) / 2, GetHeight() - LoadingPictureRaisePixels, width, height);
+    }
+    FillRect(myLoadingPercent == 0 ? whole : pictureArea);
+    if (myLoadingPicture)
+    {
+        const CRect source(myLoadingPicture->GetX(), myLoadingPicture->GetY(), pictureArea.w, pictureArea.h);
+        myLoadingPicture->Blit(this, source, pictureArea);
+    }
+    if (myLoadingBar)
+    {
+        const int length = myLoadingBar->GetImageWidth() * myLoadingPercent / 100;
+        const int height = myLoadingBar->GetImageHeight();
+        const CRect source(myLoadingBar->GetX(), myLoadingBar->GetY(), length, height);
+        myLoadingBar->Blit(this, source,
+                           CRect(pictureArea.x + BarOffsetX, pictureArea.y + BarOffsetY, length, height));
+    }
+    if (update)
+        GetDisplayPanel().UpdateRect(myLoadingPercent == 0 ? whole : pictureArea);
+    if (myLoadingPercent == 100)
+    {
+        Sleep(LoadingDoneHoldMilliseconds);
+        myLoadingPercent = -1;
+    }
+}
+
+void CGfxScreenSDL::Flip()
+{
+    const bool active = IsApplicationActive();
+    if (active && myLoadingPercent >= 0 && myLoadingPercent <= 100)
+        DrawLoadingScreen(false);
+    if (active)
+        GetDisplayPanel().Present();
+    else
+        GetDisplayPanel().WaitForFrame();
+    myDirtyRects.clear();
+    myFullFlip = false;
+}
+
+void CGfxScreenSDL::AddDirtyRect(const CRect& rect)
+{
+    if (myFullFlip)
+        return;
+    if (rect == myScreenRect)
+    {
+        myFullFlip = true;
+        return;
+    }
+    CRect clipped = rect;
+    clipped.Clip(myScreenRect);
+    if (ourFlipRectsSize != 0 && int(myDirtyRects.size()) >= ourFlipRectsSize)
+        myFullFlip = true;
+    else
+        myDirtyRects.push_back(clipped);
+}
+} // namespace tulk

@@ -1,0 +1,342 @@
+#include "tulk/gfx/cgfxsurfacesdl.h"
+
+#include "tulk/gfx/cmaskblitter.h"
+#include "tulk/gfx/ctexturemanager.h"
+#include "tulk/gfx/imageresampling.h"
+#include "tulk/gfx/pixelprimitives.h"
+#include "tulk/gfx/sdlsurfaceptr.h"
+#include "tulk/xml/ctypedvalue.h"
+
+#include <algorithm>
+
+namespace tulk
+{
+namespace
+{
+constexpr float InverseByte = 0.003921569f; // 1 / 255
+
+/// The rectangle as SDL takes it; false when it is empty or beyond SDL's 16-bit fields.
+bool ToSdlRect(const CRect& rect, SDL_Rect& out)
+{
+    constexpr int Limit = 32767;
+    if (rect.w <= 0 || rect.h <= 0 || rect.w > Limit || rect.h > Limit || std::abs(rect.x) > Limit ||
+        std::abs(rect.y) > Limit)
+        return false;
+    out = SDL_Rect{Sint16(rect.x), Sint16(rect.y), Uint16(rect.w), Uint16(rect.h)};
+    return true;
+}
+
+/// An empty surface of the same depth, masks and palette as `like`.
+SdlSurfacePtr NewSurfaceLike(const SDL_Surface* like, int width, int height)
+{
+    const SDL_PixelFormat* format = like->format;
+    SdlSurfacePtr surface(SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, format->BitsPerPixel,
+                                               format->Rmask, format->Gmask, format->Bmask, format->Amask));
+    if (surface && format->palette)
+        SDL_SetColors(surface.get(), format->palette->colors, 0, format->palette->ncolors);
+    return surface;
+}
+
+void CopyColorKey(const SDL_Surface* from, SDL_Surface* to)
+{
+    if (!(from->flags & SDL_SRCCOLORKEY))
+        return;
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(from->format->colorkey, from->format, &r, &g, &b);
+    SDL_SetColorKey(to, SDL_SRCCOLORKEY, SDL_MapRGB(to->format, r, g, b));
+}
+
+/// Colour key and per-surface alpha, which SDL does not carry into a new surface.
+void CopyBlitSettings(const SDL_Surface* from, SDL_Surface* to)
+{
+    CopyColorKey(from, to);
+    SDL_SetAlpha(to, from->flags & SDL_SRCALPHA, from->format->alpha);
+}
+
+void ScalePixelAlpha(SDL_Surface* surface, int alpha)
+{
+    const SDL_PixelFormat* format = surface->format;
+    const float factor = float(alpha) * InverseByte;
+    for (int y = 0; y < surface->h; ++y)
+    {
+        for (int x = 0; x < surface->w; ++x)
+        {
+            const uint32_t pixel = GetPixelRaw(surface, x, y);
+            if (pixel == 0)
+                continue;
+            const float scaled = float(ReadColor(surface, x, y).a) * factor * InverseByte * 255.0f;
+            const uint32_t alphaBits = (uint32_t(std::clamp(int(scaled), 0, 255)) >> format->Aloss)
+                                       << format->Ashift;
+            PutPixelRaw(surface, x, y, (pixel & ~format->Amask) | (alphaBits & format->Amask));
+        }
+    }
+}
+} // namespace
+
+CGfxSurfaceSDL::CGfxSurfaceSDL(SDL_Surface* image)
+{
+    SetImageRects(image);
+}
+
+CGfxSurfaceSDL::CGfxSurfaceSDL(SDL_Surface* image, int alpha) : CGfxSurfaceSDL(image)
+{
+    if (image)
+        SDL_FillRect(image, nullptr, SDL_MapRGBA(image->format, 0, 0, 0, Uint8(std::clamp(alpha, 0, 255))));
+}
+
+CGfxSurfaceSDL::CGfxSurfaceSDL(SDL_Surface* image, const CColor& colorKey, const std::string& name)
+    : CGfxSurfaceSDL(image)
+{
+    myName = name;
+    if (image)
+        SDL_SetColorKey(image, SDL_SRCCOLORKEY,
+                        SDL_MapRGB(image->format, colorKey.r, colorKey.g, colorKey.b));
+}
+
+CGfxSurfaceSDL::~CGfxSurfaceSDL()
+{
+    FreeRectCopy();
+    if (myImage)
+        GetTextureManager().Release(myImage);
+}
+
+void CGfxSurfaceSDL::SetImageRects(SDL_Surface* image)
+{
+    myImage = image;
+    myRectCopy = image;
+    myImageRect = image ? CRect(0, 0, image->w, image->h) : CRect();
+    myRect = myImageRect;
+}
+
+void CGfxSurfaceSDL::PutPixel(int x, int y, const CColor& color)
+{
+    if (!myImage || x < 0 || y < 0 || x >= myRect.w || y >= myRect.h)
+        return;
+    const int px = myRect.x + x;
+    const int py = myRect.y + y;
+    if (px < 0 || py < 0 || px >= myImage->w || py >= myImage->h)
+        return;
+    const uint32_t pixel = SDL_MapRGB(myImage->format, color.r, color.g, color.b);
+    if (color.a == 255)
+        PutPixelRaw(myImage, px, py, pixel);
+    else
+        PutPixelAlpha(myImage, px, py, pixel, color.a);
+}
+
+CColor CGfxSurfaceSDL::GetPixel(int x, int y) const
+{
+    const int px = myRect.x + x;
+    const int py = myRect.y + y;
+    if (!myImage || x < 0 || y < 0 || x >= myRect.w || y >= myRect.h || px < 0 || py < 0 ||
+        px >= myImage->w || py >= myImage->h)
+        return CColor(0, 0, 0, 255);
+    return ReadColor(myImage, px, py);
+}
+
+void CGfxSurfaceSDL::FillRect(const CRect& rect)
+{
+    if (!myImage)
+        return;
+    CRect area(myRect.x + rect.x, myRect.y + rect.y, rect.w, rect.h);
+    area.Clip(myRect);
+    area.Clip(myImageRect);
+    SDL_Rect sdlArea;
+    if (!ToSdlRect(area, sdlArea))
+        return;
+    const CColor& c = myFillColor;
+    SDL_FillRect(myImage, &sdlArea, SDL_MapRGBA(myImage->format, c.r, c.g, c.b, c.a));
+}
+
+CRect CGfxSurfaceSDL::MapRect(const CRect& rect) const
+{
+    CRect mapped(rect.x + myRect.x, rect.y + myRect.y, rect.w, rect.h);
+    mapped.w = std::min(mapped.w, myRect.x + myRect.w - mapped.x);
+    mapped.h = std::min(mapped.h, myRect.y + myRect.h - mapped.y);
+    return mapped;
+}
+
+bool CGfxSurfaceSDL::Blit(CGfxSurface* target, const CRect& sourceRect, const CRect& targetRect)
+{
+    if (!target || target->GetKind() != 1)
+        return false;
+    return BlitMapped(target, MapRect(sourceRect), static_cast<CGfxSurfaceSDL*>(target)->MapRect(targetRect));
+}
+
+bool CGfxSurfaceSDL::Blit(CGfxSurface* target)
+{
+    if (!target || target->GetKind() != 1)
+        return false;
+    CRect targetRect = static_cast<CGfxSurfaceSDL*>(target)->MapRect(myRect);
+    targetRect.x -= myRect.x;
+    targetRect.y -= myRect.y;
+    return BlitMapped(target, myRect, targetRect);
+}
+
+bool CGfxSurfaceSDL::BlitMapped(CGfxSurface* target, const CRect& sourceRect, const CRect& targetRect)
+{
+    const CGfxSurfaceSDL* to = static_cast<CGfxSurfaceSDL*>(target);
+    SDL_Surface* targetImage = to->GetSDLSurface();
+    if (!myImage || !targetImage)
+        return false;
+    if (to->myAlphaMax)
+        BlitAlphaMax32(myImage, sourceRect, targetImage, targetRect);
+    else if (to->myRawCopy)
+        BlitCopy32(myImage, sourceRect, targetImage, targetRect);
+    else
+    {
+        SDL_Rect from, onto;
+        if (ToSdlRect(sourceRect, from) && ToSdlRect(CRect(targetRect.x, targetRect.y, 1, 1), onto))
+            SDL_UpperBlit(myImage, &from, targetImage, &onto);
+    }
+    return true;
+}
+
+CMaskBlitter* CGfxSurfaceSDL::GetBlitter()
+{
+    static CMaskBlitter blitter;
+    return &blitter;
+}
+
+CPixelGrid CGfxSurfaceSDL::GetPixelGrid() const
+{
+    if (!myImage)
+        return CPixelGrid();
+    CPixelGrid grid(myImageRect.w, myImageRect.h);
+    for (int y = 0; y < grid.height; ++y)
+        for (int x = 0; x < grid.width; ++x)
+            grid.colors[size_t(y) * grid.width + x] = ReadColor(myImage, x, y);
+    return grid;
+}
+
+CGfxSurface* CGfxSurfaceSDL::Clone()
+{
+    if (!myImage)
+        return GetNullImage();
+    SdlSurfacePtr copy = NewSurfaceLike(myImage, myImage->w, myImage->h);
+    if (!copy)
+        return GetNullImage();
+    if (copy->format->BytesPerPixel == 4)
+    {
+        // The display's own layout blits fastest; without a video mode the copy stays as made.
+        if (SDL_Surface* converted = SDL_DisplayFormatAlpha(copy.get()))
+            copy.reset(converted);
+    }
+    BlitCopy32(myImage, myImageRect, copy.get(), myImageRect);
+    CopyBlitSettings(myImage, copy.get());
+    auto* clone = new CGfxSurfaceSDL(copy.release());
+    clone->myRawCopy = true;
+    clone->myRect = myRect;
+    clone->myMarker = myMarker;
+    clone->myMarkerColor = myMarkerColor;
+    return clone;
+}
+
+CGfxSurface* CGfxSurfaceSDL::AlphaCopy(int alpha)
+{
+    CGfxSurface* copy = Clone();
+    if (copy->IsStatic())
+        return copy;
+    SDL_Surface* pixels = static_cast<CGfxSurfaceSDL*>(copy)->GetSDLSurface();
+    if (pixels->format->Amask != 0)
+        ScalePixelAlpha(pixels, alpha);
+    else
+        SDL_SetAlpha(pixels, SDL_SRCALPHA, Uint8(std::clamp(alpha, 0, 255)));
+    return copy;
+}
+
+CGfxSurface* CGfxSurfaceSDL::ResizedCopy(int width, int height)
+{
+    SDL_Surface* part = GetRectSurface();
+    if (!part || myRect.w <= 0 || myRect.h <= 0)
+        return GetNullImage();
+    return WrapCopy(ZoomSurface(part, double(width) / myRect.w, double(height) / myRect.h, ourZoomQuality));
+}
+
+CGfxSurface* CGfxSurfaceSDL::RotatedCopy(float degrees)
+{
+    SDL_Surface* part = GetRectSurface();
+    if (!part)
+        return GetNullImage();
+    return WrapCopy(RotateZoomSurface(part, degrees, 1.0, ourRotateQuality));
+}
+
+CGfxSurface* CGfxSurfaceSDL::WrapCopy(SDL_Surface* copy) const
+{
+    if (!copy)
+        return GetNullImage();
+    // A keyed image without an alpha channel stays keyed, or its key colour would show.
+    if (copy->format->Amask == 0)
+        CopyColorKey(myImage, copy);
+    auto* wrapped = new CGfxSurfaceSDL(copy);
+    wrapped->myMarker = myMarker;
+    wrapped->myMarkerColor = myMarkerColor;
+    return wrapped;
+}
+
+SDL_Surface* CGfxSurfaceSDL::GetRectSurface()
+{
+    if (!myImage)
+        return nullptr;
+    FreeRectCopy();
+    if (myRect == myImageRect)
+    {
+        myRectCopy = myImage;
+        return myImage;
+    }
+    CRect part = myRect;
+    part.Clip(myImageRect);
+    if (part.w <= 0 || part.h <= 0)
+        return nullptr;
+    SdlSurfacePtr copy = NewSurfaceLike(myImage, part.w, part.h);
+    if (!copy)
+        return nullptr;
+    BlitCopy32(myImage, part, copy.get(), CRect(0, 0, part.w, part.h));
+    CopyBlitSettings(myImage, copy.get());
+    myRectCopy = copy.release();
+    return myRectCopy;
+}
+
+int CGfxSurfaceSDL::SetSDLSurface(SDL_Surface* image, bool release)
+{
+    FreeRectCopy();
+    if (release && myImage)
+        GetTextureManager().Release(myImage);
+    SetImageRects(image);
+    return 0;
+}
+
+void CGfxSurfaceSDL::SetParameter(int index, const CTypedValue& value)
+{
+    switch (index)
+    {
+    case ParamRawCopy:
+        myRawCopy = value.GetBool();
+        break;
+    case ParamAlphaMax:
+        myAlphaMax = value.GetBool();
+        break;
+    case ParamZoomQuality:
+        ourZoomQuality = value.GetInt();
+        break;
+    case ParamRotateQuality:
+        ourRotateQuality = value.GetInt();
+        break;
+    case ParamFillColor:
+        myFillColor = value.GetColor();
+        break;
+    case ParamMarker:
+        myMarkerColor = value.GetColor();
+        myMarker = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void CGfxSurfaceSDL::FreeRectCopy()
+{
+    if (myRectCopy && myRectCopy != myImage)
+        SDL_FreeSurface(myRectCopy);
+    myRectCopy = nullptr;
+}
+} // namespace tulk

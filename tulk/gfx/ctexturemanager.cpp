@@ -1,0 +1,120 @@
+#include "tulk/gfx/ctexturemanager.h"
+
+#include "tulk/util/clogger.h"
+
+namespace tulk
+{
+namespace
+{
+/// Deletes the texture manager when the program ends, after everything that used it.
+struct CTextureManagerOwner
+{
+    ~CTextureManagerOwner() { CTextureManager::DeleteSingleton(); }
+};
+} // namespace
+
+CTextureManager& GetTextureManager()
+{
+    static CTextureManagerOwner owner;
+    return CTextureManager::GetSingleton();
+}
+
+void CTextureManager::AddNew(const std::string& name, SDL_Surface* surface)
+{
+    if (myEntries.count(name))
+    {
+        if (myReport)
+            LogLine(LogError,
+                    "CTextureManager::AddNew() - trying to add a new texture, but we already have one "
+                    "of the same name: " +
+                        name);
+        return;
+    }
+    myEntries[name] = CEntry{surface, 1, false};
+}
+
+SDL_Surface* CTextureManager::GetPointer(const std::string& name)
+{
+    const auto found = myEntries.find(name);
+    if (found == myEntries.end())
+    {
+        if (myReport)
+            LogLine(LogWarning,
+                    "CTextureManager::GetPointer() - trying to get pointer to a file that doesn't exist: " +
+                        name);
+        return nullptr;
+    }
+    ++found->second.users;
+    return found->second.surface;
+}
+
+bool CTextureManager::AddReference(SDL_Surface* surface)
+{
+    if (!surface)
+        return false;
+    const auto found = FindSurface(surface);
+    if (found != myEntries.end() && found->second.users > 0)
+    {
+        ++found->second.users;
+        return true;
+    }
+    if (myReport)
+        LogLine(LogError,
+                "CTextureManager::AddReference() - trying add a reference to a pointer no longer in the "
+                "memory: " +
+                    (found != myEntries.end() ? found->first : std::string()));
+    return false;
+}
+
+void CTextureManager::Release(SDL_Surface* surface)
+{
+    if (!surface)
+        return;
+    const auto found = FindSurface(surface);
+    if (found == myEntries.end())
+    {
+        SDL_FreeSurface(surface);
+        return;
+    }
+    CEntry& entry = found->second;
+    if (entry.users > 0)
+        --entry.users;
+    if (entry.users == 0 && !entry.persistent)
+    {
+        SDL_FreeSurface(entry.surface);
+        myEntries.erase(found);
+    }
+}
+
+int CTextureManager::GetUsers(const std::string& name) const
+{
+    const auto found = myEntries.find(name);
+    return found == myEntries.end() ? -1 : found->second.users;
+}
+
+CTextureManager::~CTextureManager()
+{
+    if (!myReport)
+        return;
+    if (myEntries.empty())
+    {
+        LogLine(LogSuccess, "CTextureManager died gracefully");
+        return;
+    }
+    LogLine(LogError, "CTextureManager unreleased garbage!");
+    LogLine(-2, "");
+    for (const auto& [name, entry] : myEntries)
+        LogLine(LogError,
+                name + "\t" + std::to_string(entry.users) + ", " + std::to_string(int(entry.persistent)));
+    LogLine(-1, "");
+}
+
+std::map<std::string, CTextureManager::CEntry>::iterator
+CTextureManager::FindSurface(const SDL_Surface* surface)
+{
+    for (auto it = myEntries.begin(); it != myEntries.end(); ++it)
+        if (it->second.surface == surface)
+            return it;
+    return myEntries.end();
+}
+} // namespace tulk

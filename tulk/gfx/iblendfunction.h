@@ -1,0 +1,14 @@
+#pragma once
+
+#include "tulk/util/ccolor.h"
+
+namespace tulk
+{
+/// How a brush mixes its paint into what lies below; stateless, one shared object per type.
+class IBlendFunction
+{
+public:
+    virtual ~IBlendFunction() = default;
+    virtual CColor Blend(const CColor& source, const CColor& target, int maxAlpha) const = 0;
+};
+} // namespace tulk

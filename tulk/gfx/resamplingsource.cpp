@@ -1,0 +1,78 @@
+#include "tulk/gfx/resamplingsource.h"
+
+namespace tulk
+{
+namespace
+{
+/// SDL 1.2 keeps a surface's pitch in 16 bits: 16383 32-bit pixels per row at most.
+constexpr int MaxResultSide = 16383;
+} // namespace
+
+CResamplingSource::CResamplingSource(SDL_Surface* source)
+{
+    if (!source)
+        return;
+    const int bytes = source->format->BytesPerPixel;
+    if (bytes == 4 || bytes == 1)
+    {
+        mySurface = source;
+    }
+    else
+    {
+        myConverted.reset(SDL_CreateRGBSurface(SDL_SWSURFACE, source->w, source->h, 32, 0x000000ff,
+                                               0x0000ff00, 0x00ff0000, 0xff000000));
+        if (!myConverted)
+            return;
+        SDL_UpperBlit(source, nullptr, myConverted.get(), nullptr);
+        mySurface = myConverted.get();
+    }
+    myLocked = SDL_LockSurface(mySurface) == 0;
+}
+
+CResamplingSource::~CResamplingSource()
+{
+    if (myLocked)
+        SDL_UnlockSurface(mySurface);
+}
+
+SdlSurfacePtr CResamplingSource::MakeResult(int width, int height) const
+{
+    if (!mySurface || width < 1 || height < 1 || width > MaxResultSide || height > MaxResultSide)
+        return nullptr;
+    const SDL_PixelFormat* format = mySurface->format;
+    if (IsPalette())
+    {
+        SdlSurfacePtr result(SDL_CreateRGBSurface(0, width, height, 8, 0, 0, 0, 0));
+        if (result && format->palette)
+            SDL_SetColors(result.get(), format->palette->colors, 0, format->palette->ncolors);
+        return result;
+    }
+    return SdlSurfacePtr(SDL_CreateRGBSurface(0, width, height, 32, format->Rmask, format->Gmask,
+                                              format->Bmask, format->Amask));
+}
+
+void CResamplingSource::FinishResult(SDL_Surface* result) const
+{
+    if (!IsPalette())
+        SDL_SetAlpha(result, SDL_SRCALPHA, 255);
+    else if (mySurface->flags & SDL_SRCCOLORKEY)
+        SDL_SetColorKey(result, SDL_SRCCOLORKEY | SDL_RLEACCEL, mySurface->format->colorkey);
+}
+
+uint32_t BilinearMix(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int fractionX, int fractionY)
+{
+    uint32_t mixed = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        const int a = (c00 >> shift) & 255;
+        const int b = (c01 >> shift) & 255;
+        const int c = (c10 >> shift) & 255;
+        const int d = (c11 >> shift) & 255;
+        const int top = (a + (((b - a) * fractionX) >> 16)) & 255;
+        const int bottom = (c + (((d - c) * fractionX) >> 16)) & 255;
+        const int value = top + (((bottom - top) * fractionY) >> 16);
+        mixed |= (uint32_t(value) & 255u) << shift;
+    }
+    return mixed;
+}
+} // namespace tulk

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "tulk/util/csingleton.h"
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tulk
+{
+// The pack file (".rmd"), little-endian: a 32-bit entry count, then that many index entries
+// of 72 bytes (a zero-terminated name in 64 bytes, a 32-bit offset from the start of the pack,
+// a 32-bit size), then the files' bytes. Names are paths relative to the program folder, in
+// lower case with "/" separators ("data/gfx/ball.png").
+constexpr size_t PackCountBytes = 4;
+constexpr size_t PackNameBytes = 64;
+constexpr size_t PackEntryBytes = PackNameBytes + 8;
+
+struct CResourceEntry
+{
+    uint32_t offset = 0;
+    uint32_t size = 0;
+};
+
+/// One file opened inside a pack; reads never go past the file's entry.
+class CResourceStream
+{
+public:
+    CResourceStream(std::ifstream file, const CResourceEntry& entry);
+
+    /// True while the pack is open and bytes of the entry are left to read.
+    bool IsGood() const;
+    uint32_t GetSize() const { return myEntry.size; }
+    /// Reads at most `bytes`, never past the entry; answers how many were read.
+    size_t Read(char* buffer, size_t bytes);
+    /// The rest of the entry: only the bytes actually read when the pack is cut short.
+    std::string ReadAll();
+
+private:
+    std::ifstream myFile;
+    CResourceEntry myEntry;
+    uint32_t myRead = 0;
+};
+
+/// The packs of the program folder: "gfx.rmd", "levels.rmd", "map.rmd" and "tutorials.rmd",
+/// serving "data/gfx", "data/levels", "data/map" and "data/tutorials". Their indexes are read
+/// once, at creation; a missing pack is skipped, a damaged one is logged and serves nothing.
+/// The archive never falls back to loose files: whether a path belongs to a pack is the
+/// reader's decision (IsPackedDataPath).
+class CResourceArchive : public CSingleton<CResourceArchive>
+{
+public:
+    /// Registers a pack for a data folder ("data/gfx"). False when the pack cannot be opened
+    /// (nothing is registered) or its index is damaged (it is registered with no entries).
+    bool AddPack(const std::string& packPath, const std::string& folder);
+    /// The file of that path (relative to the program folder, or absolute inside it; any
+    /// case, either slash) from the first registered pack of its folder that holds it.
+    std::unique_ptr<CResourceStream> Open(const std::string& path) const;
+    size_t GetPackCount() const { return myPacks.size(); }
+
+private:
+    friend class CSingleton<CResourceArchive>;
+    CResourceArchive();
+
+    struct Pack
+    {
+        std::string path;
+        std::string folder;
+        std::unordered_map<std::string, CResourceEntry> entries;
+    };
+
+    std::vector<Pack> myPacks;
+};
+
+inline CResourceArchive& GetResourceArchive()
+{
+    return CResourceArchive::GetSingleton();
+}
+
+/// The name a pack entry would carry for a path: relative to the program folder, lower case,
+/// "/" separators; empty when the path lies outside the program folder.
+std::string GetPackEntryName(const std::string& path);
+/// True for paths under "data/gfx", "data/levels", "data/map" or "data/tutorials", which are
+/// read only from their packs.
+bool IsPackedDataPath(const std::string& path);
+} // namespace tulk

@@ -1,0 +1,77 @@
+#include "tulk/xml/cxmlhandler.h"
+
+#include "tulk/util/clogger.h"
+
+namespace tulk
+{
+namespace
+{
+// Long in-memory documents are named by their beginning only.
+constexpr size_t DocumentNameChars = 60;
+} // namespace
+
+void CXmlTreeBuilder::StartDocument(const std::string& name)
+{
+    myRoot.reset();
+    myCurrent = nullptr;
+    myDepth = 0;
+    mySkippedDepth = 0;
+    myWarned = false;
+    myDocument = name.substr(0, DocumentNameChars);
+}
+
+void CXmlTreeBuilder::EndDocument() {}
+
+void CXmlTreeBuilder::Text(std::string_view text)
+{
+    if (myCurrent && mySkippedDepth == 0)
+        myCurrent->SetText(std::string(text));
+}
+
+void CXmlTreeBuilder::StartElement(std::string_view name, CXmlAttributeMap& attributes)
+{
+    if (mySkippedDepth > 0 || (myRoot && !myCurrent) || myDepth >= MaxDepth)
+    {
+        WarnSkipped(myDepth >= MaxDepth ? "elements nested too deep" : "content after the root element");
+        ++mySkippedDepth;
+        return;
+    }
+    CXmlNodePtr node(new CXmlNode(name));
+    node->TakeAttributes(attributes);
+    if (myCurrent)
+        myCurrent = myCurrent->AddChild(std::move(node));
+    else
+    {
+        myRoot = std::move(node);
+        myCurrent = myRoot.get();
+    }
+    ++myDepth;
+}
+
+void CXmlTreeBuilder::EndElement(std::string_view)
+{
+    if (mySkippedDepth > 0)
+    {
+        --mySkippedDepth;
+        return;
+    }
+    if (!myCurrent)
+        return; // an end tag with nothing open
+    myCurrent = myCurrent->GetParent();
+    --myDepth;
+}
+
+CXmlNodePtr CXmlTreeBuilder::TakeRoot()
+{
+    myCurrent = nullptr;
+    return std::move(myRoot);
+}
+
+void CXmlTreeBuilder::WarnSkipped(const char* why)
+{
+    if (myWarned)
+        return;
+    myWarned = true;
+    LogLine(LogWarning, std::string("[WARNING] xml '") + myDocument + "': " + why + " skipped");
+}
+} // namespace tulk

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "tulk/xml/cxmlnode.h"
+
+#include <string>
+#include <string_view>
+
+namespace tulk
+{
+/// Receives what the XML reader finds, in document order. Texts and attribute values arrive
+/// with their entities decoded. The views are valid only during the call.
+class CXmlHandler
+{
+public:
+    virtual ~CXmlHandler() = default;
+
+    /// The path, or for text parsing the whole text.
+    virtual void StartDocument(const std::string& /*name*/) {}
+    virtual void EndDocument() {}
+    virtual void Text(std::string_view /*text*/) {}
+    /// The handler may take the attributes (sorted by name); the reader empties the map after.
+    virtual void StartElement(std::string_view /*name*/, CXmlAttributeMap& /*attributes*/) {}
+    /// The name is as written; it is not checked against the open element.
+    virtual void EndElement(std::string_view /*name*/) {}
+};
+
+/// Builds a node tree from the reader's events. A second top-level element and anything
+/// nested deeper than MaxDepth are skipped with one warning, so a damaged file keeps the
+/// tree built so far and nothing downstream recurses without bound.
+class CXmlTreeBuilder : public CXmlHandler
+{
+public:
+    static constexpr int MaxDepth = 256;
+
+    void StartDocument(const std::string& name) override;
+    void EndDocument() override;
+    void Text(std::string_view text) override;
+    void StartElement(std::string_view name, CXmlAttributeMap& attributes) override;
+    void EndElement(std::string_view name) override;
+
+    /// The root built so far (null when nothing was read); still owned by the builder.
+    CXmlNode* GetRoot() const { return myRoot.get(); }
+    /// Hands the root to the caller; the builder then holds nothing.
+    CXmlNodePtr TakeRoot();
+
+private:
+    void WarnSkipped(const char* why);
+
+    CXmlNodePtr myRoot;
+    CXmlNode* myCurrent = nullptr;
+    int myDepth = 0;
+    int mySkippedDepth = 0;
+    bool myWarned = false;
+    std::string myDocument;
+};
+} // namespace tulk

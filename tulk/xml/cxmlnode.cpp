@@ -1,0 +1,174 @@
+#include "tulk/xml/cxmlnode.h"
+
+#include <algorithm>
+
+namespace tulk
+{
+void CXmlAttributeChain::clear()
+{
+    for (CXmlAttributeRecord* record = myFirst; record;)
+    {
+        CXmlAttributeRecord* next = record->next;
+        delete record;
+        record = next;
+    }
+    myFirst = myLast = nullptr;
+    myCount = 0;
+}
+
+const CXmlAttributeRecord* CXmlAttributeChain::FindRecord(std::string_view name) const
+{
+    for (const CXmlAttributeRecord* record = myFirst; record; record = record->next)
+        if (record->attribute.first == name)
+            return record;
+    return nullptr;
+}
+
+void CXmlAttributeChain::InsertAfter(CXmlAttributeRecord* previous, CXmlAttributeRecord* record)
+{
+    CXmlAttributeRecord*& link = previous ? previous->next : myFirst;
+    record->next = link;
+    link = record;
+    if (previous == myLast)
+        myLast = record;
+    ++myCount;
+}
+
+void CXmlAttributeChain::Splice(CXmlAttributeChain& other)
+{
+    if (!other.myFirst)
+        return;
+    (myLast ? myLast->next : myFirst) = other.myFirst;
+    myLast = other.myLast;
+    myCount += other.myCount;
+    other.myFirst = other.myLast = nullptr;
+    other.myCount = 0;
+}
+
+bool CXmlAttributeMap::FindPlace(std::string_view name, CXmlAttributeRecord*& previous) const
+{
+    // Written files list attributes in name order: the common case appends.
+    previous = myLast;
+    if (!myLast)
+        return true;
+    const std::string& last = myLast->attribute.first;
+    if ((!last.empty() && !name.empty() && last[0] < name[0]) || std::string_view(last) < name)
+        return true;
+    previous = nullptr;
+    for (CXmlAttributeRecord* record = myFirst; record; record = record->next)
+    {
+        const int order = std::string_view(record->attribute.first).compare(name);
+        if (order == 0)
+            return false;
+        if (order > 0)
+            break;
+        previous = record;
+    }
+    return true;
+}
+
+bool CXmlAttributeMap::Insert(std::string name, CTypedValue value)
+{
+    CXmlAttributeRecord* previous = nullptr;
+    if (!FindPlace(name, previous))
+        return false;
+    InsertAfter(previous, new CXmlAttributeRecord(std::move(name), std::move(value)));
+    return true;
+}
+
+bool CXmlAttributeMap::InsertText(std::string_view name, std::string_view text)
+{
+    CXmlAttributeRecord* previous = nullptr;
+    if (!FindPlace(name, previous))
+        return false;
+    InsertAfter(previous, new CXmlAttributeRecord(std::piecewise_construct, std::forward_as_tuple(name),
+                                                  std::forward_as_tuple(text)));
+    return true;
+}
+
+const CTypedValue* CXmlAttributeMap::Find(const std::string& name) const
+{
+    const CXmlAttributeRecord* record = FindRecord(name);
+    return record ? &record->attribute.second : nullptr;
+}
+
+bool CXmlAttributeList::Add(std::string name, CTypedValue value)
+{
+    if (FindRecord(name))
+        return false;
+    InsertAfter(myLast, new CXmlAttributeRecord(std::move(name), std::move(value)));
+    return true;
+}
+
+const CTypedValue* CXmlAttributeList::Find(const std::string& name) const
+{
+    const CXmlAttributeRecord* record = FindRecord(name);
+    return record ? &record->attribute.second : nullptr;
+}
+
+const CXmlAttribute* CXmlAttributeList::GetAt(size_t index) const
+{
+    if (index >= myCount)
+        return nullptr;
+    const CXmlAttributeRecord* record = myFirst;
+    for (; index > 0; --index)
+        record = record->next;
+    return &record->attribute;
+}
+
+CXmlNode::~CXmlNode()
+{
+    for (CXmlNode* child = myFirstChild; child;)
+    {
+        CXmlNode* next = child->myNextSibling;
+        delete child;
+        child = next;
+    }
+}
+
+CXmlNode* CXmlNode::AddChild(CXmlNodePtr child)
+{
+    if (!child)
+        return nullptr;
+    CXmlNode* added = child.release();
+    added->myParent = this;
+    if (myLastChild)
+        myLastChild->myNextSibling = added;
+    else
+        myFirstChild = added;
+    myLastChild = added;
+    ++myChildCount;
+    return added;
+}
+
+CXmlNode* CXmlNode::GetChildAt(size_t index) const
+{
+    if (index >= myChildCount)
+        return nullptr;
+    if (!myCachedChild || index < myCachedIndex)
+    {
+        myCachedIndex = 0;
+        myCachedChild = myFirstChild;
+    }
+    for (; myCachedIndex < index; ++myCachedIndex)
+        myCachedChild = myCachedChild->myNextSibling;
+    return myCachedChild;
+}
+
+bool CXmlNode::SetAttribute(std::string name, CTypedValue value)
+{
+    return myAttributes.Add(std::move(name), std::move(value));
+}
+
+std::string CXmlNode::GetAttributeName(size_t index) const
+{
+    const CXmlAttribute* attribute = myAttributes.GetAt(index);
+    return attribute ? attribute->first : std::string();
+}
+
+const CTypedValue* CXmlNode::GetAttributeValue(size_t index) const
+{
+    const CXmlAttribute* attribute = myAttributes.GetAt(index);
+    return attribute ? &attribute->second : nullptr;
+}
+} // namespace tulk

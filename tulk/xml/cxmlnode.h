@@ -1,0 +1,188 @@
+#pragma once
+
+#include "tulk/xml/ctypedvalue.h"
+#include "tulk/xml/cxmlnodepool.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace tulk
+{
+class CXmlNode;
+
+/// A tree (or subtree) held by its root; deleting the root deletes everything below it.
+using CXmlNodePtr = std::unique_ptr<CXmlNode>;
+
+using CXmlAttribute = std::pair<std::string, CTypedValue>;
+
+/// One attribute of a node, in the node pool.
+struct CXmlAttributeRecord
+{
+    template <class... Arguments>
+    explicit CXmlAttributeRecord(Arguments&&... arguments) : attribute(std::forward<Arguments>(arguments)...)
+    {
+    }
+
+    static void* operator new(size_t size) { return CXmlNodePool::GetInstance().Allocate(size); }
+    static void operator delete(void* address, size_t size)
+    {
+        CXmlNodePool::GetInstance().Release(address, size);
+    }
+
+    CXmlAttribute attribute;
+    CXmlAttributeRecord* next = nullptr;
+};
+
+/// A chain of attribute records that owns them; the base of the two attribute containers.
+class CXmlAttributeChain
+{
+public:
+    /// Walks the attributes along the chain.
+    template <class Record, class Attribute> class CIterator
+    {
+    public:
+        explicit CIterator(Record* record) : myRecord(record) {}
+        Attribute& operator*() const { return myRecord->attribute; }
+        Attribute* operator->() const { return &myRecord->attribute; }
+        CIterator& operator++()
+        {
+            myRecord = myRecord->next;
+            return *this;
+        }
+        bool operator!=(const CIterator& other) const { return myRecord != other.myRecord; }
+
+    private:
+        Record* myRecord;
+    };
+    using iterator = CIterator<CXmlAttributeRecord, CXmlAttribute>;
+    using const_iterator = CIterator<const CXmlAttributeRecord, const CXmlAttribute>;
+
+    CXmlAttributeChain() = default;
+    ~CXmlAttributeChain() { clear(); }
+    CXmlAttributeChain(CXmlAttributeChain&& other) noexcept { Splice(other); }
+    CXmlAttributeChain& operator=(CXmlAttributeChain&&) = delete;
+    CXmlAttributeChain(const CXmlAttributeChain&) = delete;
+    CXmlAttributeChain& operator=(const CXmlAttributeChain&) = delete;
+
+    size_t size() const { return myCount; }
+    bool empty() const { return myCount == 0; }
+    void clear();
+    iterator begin() { return iterator(myFirst); }
+    iterator end() { return iterator(nullptr); }
+    const_iterator begin() const { return const_iterator(myFirst); }
+    const_iterator end() const { return const_iterator(nullptr); }
+
+protected:
+    const CXmlAttributeRecord* FindRecord(std::string_view name) const;
+    void InsertAfter(CXmlAttributeRecord* previous, CXmlAttributeRecord* record);
+    /// Moves every record of `other` behind this chain's last one.
+    void Splice(CXmlAttributeChain& other);
+
+    CXmlAttributeRecord* myFirst = nullptr;
+    CXmlAttributeRecord* myLast = nullptr;
+    size_t myCount = 0;
+};
+
+/// The attributes of one tag as the reader reports them and the writer prints them: sorted by
+/// name, each name once.
+class CXmlAttributeMap : public CXmlAttributeChain
+{
+public:
+    /// Adds the attribute unless the name is present: the first value set for a name stays.
+    bool Insert(std::string name, CTypedValue value);
+    /// The same for a text value, without intermediate copies (the reader's case).
+    bool InsertText(std::string_view name, std::string_view text);
+    const CTypedValue* Find(const std::string& name) const;
+
+private:
+    friend class CXmlAttributeList;
+
+    /// The record the name goes behind (null: at the front); false when the name is present.
+    bool FindPlace(std::string_view name, CXmlAttributeRecord*& previous) const;
+};
+
+/// The attributes of a node in the order they were added, each name once. Nodes have few
+/// attributes, so a linear search beats a map; the records come from the node pool.
+class CXmlAttributeList : public CXmlAttributeChain
+{
+public:
+    /// Adds the attribute unless the name is present (then the first value stays).
+    bool Add(std::string name, CTypedValue value);
+    const CTypedValue* Find(const std::string& name) const;
+    size_t GetCount() const { return myCount; }
+    const CXmlAttribute* GetAt(size_t index) const;
+    /// Takes every attribute of a map (leaving it empty); the names must be new to this list.
+    void TakeFrom(CXmlAttributeMap& map) { Splice(map); }
+};
+
+/// An XML element: name, one text run, children in document order and attributes. There
+/// are no separate text or comment nodes. Nodes live in CXmlNodePool: create them with new
+/// (or MakeXmlNode) and hold a root in a CXmlNodePtr; a node added as a child belongs to its
+/// parent. Children are a linked list: walking them in order with GetChildAt costs one step
+/// per child, as the node remembers the last one asked for.
+class CXmlNode
+{
+public:
+    CXmlNode() = default;
+    explicit CXmlNode(std::string name) : myName(std::move(name)) {}
+    explicit CXmlNode(std::string_view name) : myName(name) {}
+    explicit CXmlNode(const char* name) : myName(name) {}
+    virtual ~CXmlNode();
+    CXmlNode(const CXmlNode&) = delete;
+    CXmlNode& operator=(const CXmlNode&) = delete;
+
+    static void* operator new(size_t size) { return CXmlNodePool::GetInstance().Allocate(size); }
+    static void operator delete(void* address, size_t size)
+    {
+        CXmlNodePool::GetInstance().Release(address, size);
+    }
+
+    const std::string& GetName() const { return myName; }
+    void SetName(std::string name) { myName = std::move(name); }
+    const std::string& GetText() const { return myText; }
+    /// Stores the text as given: entities are decoded by the reader, never here.
+    void SetText(std::string text) { myText = std::move(text); }
+
+    CXmlNode* GetParent() const { return myParent; }
+    /// Takes ownership of the child and returns it for further filling.
+    CXmlNode* AddChild(CXmlNodePtr child);
+    size_t GetChildCount() const { return myChildCount; }
+    /// The child at the index, or null outside [0, count).
+    CXmlNode* GetChildAt(size_t index) const;
+    CXmlNode* GetFirstChild() const { return myFirstChild; }
+    CXmlNode* GetNextSibling() const { return myNextSibling; }
+
+    bool HasAttribute(const std::string& name) const { return myAttributes.Find(name) != nullptr; }
+    /// The value of the attribute, or null when the node has none of that name.
+    const CTypedValue* GetAttribute(const std::string& name) const { return myAttributes.Find(name); }
+    /// Adds the attribute when the name is new; an existing value stays (answer false).
+    bool SetAttribute(std::string name, CTypedValue value);
+    size_t GetAttributeCount() const { return myAttributes.GetCount(); }
+    /// Name and value of the attribute added index-th, or the empty text / null outside the range.
+    std::string GetAttributeName(size_t index) const;
+    const CTypedValue* GetAttributeValue(size_t index) const;
+    /// Takes every attribute of a map; the node must have none of its names yet.
+    void TakeAttributes(CXmlAttributeMap& attributes) { myAttributes.TakeFrom(attributes); }
+
+private:
+    CXmlNode* myParent = nullptr;
+    CXmlNode* myFirstChild = nullptr;
+    CXmlNode* myLastChild = nullptr;
+    CXmlNode* myNextSibling = nullptr;
+    size_t myChildCount = 0;
+    // The child GetChildAt answered last, so in-order walks take one step each.
+    mutable size_t myCachedIndex = 0;
+    mutable CXmlNode* myCachedChild = nullptr;
+    std::string myName;
+    std::string myText;
+    CXmlAttributeList myAttributes;
+};
+
+/// A new pool node with that name, owned by the caller until added to a parent.
+inline CXmlNodePtr MakeXmlNode(std::string name)
+{
+    return CXmlNodePtr(new CXmlNode(std::move(name)));
+}
+} // namespace tulk

@@ -1,0 +1,480 @@
+#include "tulk/xml/cxmlparser.h"
+
+#include "tulk/platform/platformpaths.h"
+#include "tulk/util/cresourcearchive.h"
+#include "tulk/xml/cxmlhandler.h"
+#include "tulk/xml/xmlentities.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+// Design note. The reader follows the house format's line model: every fed line is trimmed
+// and appended to the text or the tag being collected, with no separator. It works on views
+// of the input and collects into its buffers only what spans lines, so a compact one-line
+// document costs one pass, not a copy of the rest of the line per tag. A tag in the form the
+// writer produces, whole on one line, is read by a one-pass scanner; every other tag goes
+// through the general rule: attributes are taken left to right, the first "=" giving the
+// attribute name (after the last blank before it) and the value (up to the first blank, tab
+// or "/" outside double quotes), and the text before the first attribute name is the element
+// name. The scanner accepts only tags that the general rule reads the same way (a test checks
+// it), because the general rule's many string operations cost several times the scan.
+
+namespace tulk
+{
+namespace
+{
+constexpr std::string_view Blanks = " \t";
+
+inline bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+constexpr std::string_view SpecialNameCharacters("=\"'/<>\r\n\0", 9);
+
+struct CharacterTable
+{
+    constexpr CharacterTable() : plain()
+    {
+        for (int c = 0; c < 256; ++c)
+            plain[c] = c != ' ' && c != '\t';
+        for (const char c : SpecialNameCharacters)
+            plain[static_cast<unsigned char>(c)] = false;
+    }
+    bool plain[256];
+};
+
+constexpr CharacterTable Characters;
+
+/// Characters of element and attribute names that take part in no other rule of the format
+/// (and are not blanks).
+inline bool IsPlainNameCharacter(char c)
+{
+    return Characters.plain[static_cast<unsigned char>(c)];
+}
+
+inline size_t CountQuotes(std::string_view text)
+{
+    size_t quotes = 0;
+    for (const char c : text)
+        quotes += c == '"';
+    return quotes;
+}
+
+inline std::string_view TrimView(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && (IsBlank(text.back()) || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string_view StripQuotesView(std::string_view text)
+{
+    if (!text.empty() && (text.front() == '"' || text.front() == '\''))
+        text.remove_prefix(1);
+    if (!text.empty() && (text.back() == '"' || text.back() == '\''))
+        text.remove_suffix(1);
+    return text;
+}
+
+/// Where an attribute value ends: the first blank, tab or "/" that is not between a pair of
+/// double quotes (a quote without a partner quotes the rest).
+size_t FindValueEnd(std::string_view text)
+{
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && (c == ' ' || c == '\t' || c == '/'))
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+/// Splits the text before an "=" (the element name part collected so far followed by
+/// `segment`) at its last blank: answers the attribute name after it and leaves what precedes
+/// it in `namePart`. Without a blank there is no element name before the attribute: the whole
+/// text becomes the name part and the attribute is dropped (empty name).
+std::string TakeAttributeName(std::string& namePart, std::string_view segment)
+{
+    std::string_view rightTrimmed = segment;
+    while (!rightTrimmed.empty() && (IsBlank(rightTrimmed.back()) || rightTrimmed.back() == '\r'))
+        rightTrimmed.remove_suffix(1);
+    const size_t blank = rightTrimmed.find_last_of(Blanks);
+    if (!namePart.empty() && blank != std::string_view::npos)
+    {
+        // The usual case, " name" behind the element name: the last blank lies in the segment.
+        namePart.append(rightTrimmed.substr(0, blank));
+        return std::string(rightTrimmed.substr(blank + 1));
+    }
+    std::string joined;
+    if (!namePart.empty())
+        joined = namePart + std::string(segment);
+    const std::string_view left = TrimView(namePart.empty() ? segment : std::string_view(joined));
+    const size_t nameStart = left.find_last_of(Blanks);
+    if (nameStart == std::string_view::npos)
+    {
+        namePart = std::string(left);
+        return std::string();
+    }
+    std::string name(left.substr(nameStart + 1));
+    namePart = std::string(left.substr(0, nameStart));
+    return name;
+}
+
+void FeedLines(CXmlParser& parser, std::string_view data)
+{
+    while (!data.empty())
+    {
+        const size_t end = data.find('\n');
+        parser.ParseLine(data.substr(0, end));
+        if (end == std::string_view::npos)
+            break;
+        data.remove_prefix(end + 1);
+    }
+}
+
+void ReadDiskFile(const std::string& path, std::string& data)
+{
+    std::ifstream file(ResolveProgramPath(path), std::ios::binary);
+    if (file)
+        data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void ReadPackedFile(const std::string& path, std::string& data)
+{
+    if (std::unique_ptr<CResourceStream> stream = GetResourceArchive().Open(path))
+        data = stream->ReadAll();
+}
+} // namespace
+
+void CXmlParser::Reset()
+{
+    myState = State::Text;
+    myTagKind = TagKind::Element;
+    myTagInQuotes = false;
+    myTextBuffer.clear();
+    myTagBuffer.clear();
+    myAttributes.clear();
+}
+
+void CXmlParser::ParseLine(std::string_view line)
+{
+    // A tag or text run that lies within one line is handled where it stands; only runs that
+    // span lines are collected in the buffers.
+    for (;;)
+    {
+        line = TrimView(line);
+        if (myState == State::Tag)
+        {
+            if (myTagBuffer.empty() && myTagKind == TagKind::Element)
+            {
+                if (const size_t consumed = ParseRegularTag(line))
+                {
+                    myState = State::Text;
+                    line.remove_prefix(consumed);
+                    continue;
+                }
+            }
+            size_t skip = 1;
+            const size_t end = FindTagEnd(line, skip);
+            if (end == std::string_view::npos)
+            {
+                myTagBuffer.append(line);
+                return;
+            }
+            myState = State::Text;
+            if (myTagBuffer.empty())
+                HandleTag(line.substr(0, end));
+            else
+            {
+                myTagBuffer.append(line.substr(0, end));
+                HandleTag(myTagBuffer);
+                myTagBuffer.clear();
+            }
+            line.remove_prefix(end + skip);
+        }
+        else
+        {
+            if (line.empty())
+                return;
+            // Indented lines mostly begin with their tag: no search needed then.
+            const size_t open = line.front() == '<' ? 0 : line.find('<');
+            if (open == std::string_view::npos)
+            {
+                myTextBuffer.append(line);
+                return;
+            }
+            if (myTextBuffer.empty())
+            {
+                if (open > 0)
+                    FlushText(line.substr(0, open));
+            }
+            else
+            {
+                myTextBuffer.append(line.substr(0, open));
+                FlushText(myTextBuffer);
+                myTextBuffer.clear();
+            }
+            line.remove_prefix(open + 1);
+            StartTag(TrimView(line));
+        }
+    }
+}
+
+void CXmlParser::StartTag(std::string_view tag)
+{
+    myState = State::Tag;
+    myTagInQuotes = false;
+    myTagKind = TagKind::Element;
+    if (!tag.empty() && (tag[0] == '!' || tag[0] == '?'))
+        myTagKind =
+            (tag.size() >= 3 && tag[1] == '-' && tag[2] == '-') ? TagKind::Comment : TagKind::Declaration;
+}
+
+size_t CXmlParser::FindTagEnd(std::string_view line, size_t& skip)
+{
+    skip = 1;
+    if (myTagKind == TagKind::Declaration)
+        return line.find('>');
+    if (myTagKind == TagKind::Element)
+    {
+        // The first ">" behind an even number of double quotes (counting those of earlier
+        // lines of the tag); the quotes also tell how many values the tag holds.
+        size_t from = 0;
+        for (size_t end = line.find('>'); end != std::string_view::npos; end = line.find('>', end + 1))
+        {
+            const size_t quotes = CountQuotes(line.substr(from, end - from));
+            myTagInQuotes ^= (quotes & 1) != 0;
+            from = end;
+            if (!myTagInQuotes)
+                return end;
+        }
+        const size_t quotes = CountQuotes(line.substr(from));
+        myTagInQuotes ^= (quotes & 1) != 0;
+        return std::string_view::npos;
+    }
+    // A comment ends at "-->", whose dashes may close the text collected from earlier lines;
+    // the dashes of the opening "!--" do not count.
+    for (size_t i = line.find('>'); i != std::string_view::npos; i = line.find('>', i + 1))
+    {
+        const size_t total = myTagBuffer.size() + i;
+        if (total < 5)
+            continue;
+        const auto at = [&](size_t index)
+        { return index < myTagBuffer.size() ? myTagBuffer[index] : line[index - myTagBuffer.size()]; };
+        if (at(total - 1) == '-' && at(total - 2) == '-')
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+void CXmlParser::FlushText(std::string_view text)
+{
+    while (text.size() >= 2 && text.back() == '\n')
+        text.remove_suffix(1);
+    if (!text.empty() && myHandler)
+    {
+        const std::string_view trimmed = TrimView(text);
+        if (trimmed.find('&') == std::string_view::npos)
+            myHandler->Text(trimmed);
+        else
+            myHandler->Text(DecodeXmlEntities(trimmed));
+    }
+}
+
+void CXmlParser::HandleTag(std::string_view tag)
+{
+    tag = TrimView(tag);
+    while (tag.size() >= 2 && tag.back() == '\n')
+        tag.remove_suffix(1);
+    if (tag.empty() || !myHandler || myTagKind != TagKind::Element)
+        return;
+    if (tag.front() == '/')
+    {
+        myHandler->EndElement(tag.substr(1));
+        return;
+    }
+    std::string name = ParseAnyAttributes(tag);
+    const bool selfClosing = !name.empty() && name.back() == '/';
+    if (selfClosing)
+        name.pop_back();
+    const std::string_view trimmed = TrimView(name);
+    if (trimmed.size() != name.size())
+        name = std::string(trimmed);
+    if (name.empty())
+    {
+        myAttributes.clear();
+        return;
+    }
+    myHandler->StartElement(name, myAttributes);
+    myAttributes.clear();
+    if (selfClosing)
+        myHandler->EndElement(name);
+}
+
+size_t CXmlParser::ParseRegularTag(std::string_view line)
+{
+    // The forms the writer produces, whole on one line: "/Name>", and "Name>" with attributes
+    // name="value" each after a blank, optionally "/" before the ">". Anything else (answer 0)
+    // takes the general path, which reads these forms the same way.
+    const size_t size = line.size();
+    if (size > 0 && line[0] == '/')
+    {
+        for (size_t i = 1; i < size && line[i] != '"'; ++i)
+            if (line[i] == '>')
+            {
+                if (myHandler)
+                    myHandler->EndElement(TrimView(line.substr(0, i)).substr(1));
+                return i + 1;
+            }
+        return 0;
+    }
+    size_t i = 0;
+    while (i < size && IsPlainNameCharacter(line[i]))
+        ++i;
+    const size_t nameEnd = i;
+    while (nameEnd > 0)
+    {
+        const size_t afterValue = i;
+        while (i < size && IsBlank(line[i]))
+            ++i;
+        if (i == size)
+            break;
+        if (line[i] == '>' || line[i] == '/')
+        {
+            const bool selfClosing = line[i] == '/';
+            if (selfClosing)
+                for (++i; i < size && IsBlank(line[i]);)
+                    ++i;
+            if (i == size || line[i] != '>')
+                break;
+            FinishRegularTag(line.substr(0, nameEnd), selfClosing);
+            return i + 1;
+        }
+        if (i == afterValue || !ParseRegularAttribute(line, i))
+            break;
+    }
+    myAttributes.clear();
+    return 0;
+}
+
+bool CXmlParser::ParseRegularAttribute(std::string_view line, size_t& i)
+{
+    const size_t size = line.size();
+    const size_t nameStart = i;
+    while (i < size && IsPlainNameCharacter(line[i]))
+        ++i;
+    const size_t nameEnd = i;
+    while (i < size && IsBlank(line[i]))
+        ++i;
+    if (nameEnd == nameStart || i == size || line[i] != '=')
+        return false;
+    ++i;
+    while (i < size && IsBlank(line[i]))
+        ++i;
+    if (i == size || line[i] != '"')
+        return false;
+    const size_t valueStart = ++i;
+    bool escaped = false;
+    while (i < size && line[i] != '"')
+        escaped |= line[i++] == '&';
+    if (i == size)
+        return false;
+    const std::string_view value = line.substr(valueStart, i - valueStart);
+    ++i;
+    if (i < size && !IsBlank(line[i]) && line[i] != '/' && line[i] != '>')
+        return false;
+    const std::string_view name = line.substr(nameStart, nameEnd - nameStart);
+    if (escaped)
+        myAttributes.InsertText(name, DecodeXmlEntities(value));
+    else
+        myAttributes.InsertText(name, value);
+    return true;
+}
+
+void CXmlParser::FinishRegularTag(std::string_view name, bool selfClosing)
+{
+    if (!myHandler)
+    {
+        myAttributes.clear();
+        return;
+    }
+    myHandler->StartElement(name, myAttributes);
+    myAttributes.clear();
+    if (selfClosing)
+        myHandler->EndElement(name);
+}
+
+std::string CXmlParser::ParseAnyAttributes(std::string_view tag)
+{
+    std::string namePart;
+    std::string_view rest = tag;
+    for (;;)
+    {
+        const size_t equals = rest.find('=');
+        if (equals == std::string_view::npos)
+            break;
+        std::string attributeName = TakeAttributeName(namePart, rest.substr(0, equals));
+        const std::string_view right = TrimView(rest.substr(equals + 1));
+        const size_t valueEnd = FindValueEnd(right);
+        const std::string_view value = StripQuotesView(TrimView(right.substr(0, valueEnd)));
+        rest = (valueEnd == std::string_view::npos) ? std::string_view() : right.substr(valueEnd);
+        if (!attributeName.empty())
+            myAttributes.Insert(std::move(attributeName), DecodeXmlEntities(value));
+    }
+    namePart.append(rest);
+    return namePart;
+}
+
+void ParseXmlBuffer(CXmlParser& parser, const std::string& name, std::string_view data)
+{
+    CXmlHandler* handler = parser.GetHandler();
+    parser.Reset();
+    if (handler)
+        handler->StartDocument(name);
+    FeedLines(parser, data.substr(0, data.find('\0')));
+    if (handler)
+        handler->EndDocument();
+}
+
+void ParseXmlFile(CXmlParser& parser, const std::string& path)
+{
+    std::string data;
+    if (path.empty())
+        data.clear();
+    else if (IsPackedDataPath(path))
+        ReadPackedFile(path, data);
+    else
+        ReadDiskFile(path, data);
+    ParseXmlBuffer(parser, path, data);
+}
+
+void ParseXmlString(CXmlParser& parser, const std::string& text)
+{
+    ParseXmlBuffer(parser, text, text);
+}
+
+CXmlNodePtr ReadXmlFile(const std::string& path)
+{
+    CXmlParser parser;
+    CXmlTreeBuilder builder;
+    parser.SetHandler(&builder);
+    ParseXmlFile(parser, path);
+    return builder.TakeRoot();
+}
+
+CXmlNodePtr ReadXmlString(const std::string& text)
+{
+    CXmlParser parser;
+    CXmlTreeBuilder builder;
+    parser.SetHandler(&builder);
+    ParseXmlString(parser, text);
+    return builder.TakeRoot();
+}
+} // namespace tulk

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "tulk/xml/cxmlnode.h"
+
+#include <string>
+#include <string_view>
+
+namespace tulk
+{
+class CXmlHandler;
+
+/// The reader of the house XML style. It is fed lines, trims each one (leading blanks and
+/// tabs; trailing blanks, tabs and carriage returns) and joins them without a separator, so
+/// indentation and line breaks between tags vanish. It knows start, end and self-closing tags
+/// with attributes; tags beginning with "!" or "?" are skipped, and a comment "<!-- -->" ends
+/// only at "-->". An element's text is its last run between tags, trimmed; text after the
+/// last tag is never reported. Attribute values may be quoted with double quotes, which then
+/// protect blanks, "/", "=" and ">"; one quote character of either kind is stripped from each
+/// end of a value. The entities &lt; &gt; &amp; &apos; &quot; and references to ASCII
+/// characters (&#10;) are decoded once, left to right, in texts and attribute values. For the
+/// first attribute the element name ends at the last blank before its "=".
+class CXmlParser
+{
+public:
+    void SetHandler(CXmlHandler* handler) { myHandler = handler; }
+    CXmlHandler* GetHandler() const { return myHandler; }
+
+    /// Forgets any half-read tag or text; every document starts with it.
+    void Reset();
+    /// Feeds one line (without its line feed); may be part of a longer text.
+    void ParseLine(std::string_view line);
+
+private:
+    enum class State
+    {
+        Text,
+        Tag,
+    };
+    enum class TagKind
+    {
+        Element,
+        Declaration,
+        Comment,
+    };
+
+    void StartTag(std::string_view tag);
+    size_t FindTagEnd(std::string_view line, size_t& skip);
+    void FlushText(std::string_view text);
+    void HandleTag(std::string_view tag);
+    size_t ParseRegularTag(std::string_view line);
+    bool ParseRegularAttribute(std::string_view line, size_t& position);
+    void FinishRegularTag(std::string_view name, bool selfClosing);
+    std::string ParseAnyAttributes(std::string_view tag);
+
+    CXmlHandler* myHandler = nullptr;
+    State myState = State::Text;
+    TagKind myTagKind = TagKind::Element;
+    bool myTagInQuotes = false;
+    std::string myTextBuffer;
+    std::string myTagBuffer;
+    CXmlAttributeMap myAttributes;
+};
+
+/// Reads a file into the parser's handler. A relative name is taken from the program folder.
+/// Files under "data/gfx", "data/levels", "data/map" and "data/tutorials" are read only from
+/// their packs, never from loose files. A missing file gives no elements.
+void ParseXmlFile(CXmlParser& parser, const std::string& path);
+/// Reads XML text held in memory, indented or compact, exactly as a file.
+void ParseXmlString(CXmlParser& parser, const std::string& text);
+/// Reads a document held in memory the way files are read: cut into lines at line feeds,
+/// a zero byte ending the data. `name` is what the handler's StartDocument receives.
+void ParseXmlBuffer(CXmlParser& parser, const std::string& name, std::string_view data);
+
+/// The root of a file's tree, or null when the file holds no element (or cannot be read).
+CXmlNodePtr ReadXmlFile(const std::string& path);
+/// The root of the tree of a text, or null when it holds no element.
+CXmlNodePtr ReadXmlString(const std::string& text);
+} // namespace tulk
