@@ -4,8 +4,6 @@
 
 #include <cmath>
 
-namespace skribo
-{
 using tulk::CPoint;
 using tulk::CVector2;
 
@@ -122,4 +120,3 @@ void CCamera::ResetCameraTransform()
 {
     myTransform->Reset();
 }
-} // namespace skribo

@@ -6,8 +6,6 @@
 
 #include <memory>
 
-namespace skribo
-{
 /// A rectangle mapped into the view, with its angle; the flag is 1 for a mapped rectangle.
 struct CViewRect
 {
@@ -113,4 +111,3 @@ inline CCamera& GetCamera()
 {
     return CCamera::GetSingleton();
 }
-} // namespace skribo

@@ -1,6 +1,6 @@
 #include "skribo_full/cmousepath.h"
 
-#include "skribo_full/options/coptionsgameplay.h"
+#include "skribo_full/options/coptions.h"
 #include "tulk/console/cscriptvariable.h"
 #include "tulk/util/geometry.h"
 #include "tulk/util/stringutils.h"
@@ -9,8 +9,6 @@
 #include <limits>
 #include <sstream>
 
-namespace skribo
-{
 using tulk::CVector2;
 
 namespace
@@ -98,7 +96,7 @@ void CMousePath::AddPoint(const CVector2& point)
     if (point.y > RectMax.y)
         RectMax.y = point.y;
 
-    const COptionsGameplay& options = GetGameplayOptions();
+    const COptionsGameplay& options = GetGameOptions().GetGameplay();
     ThinInto(PathPoints, point, options.highDetailPixelPlot, options.highDetailPixelChange, false);
     ThinInto(SimplifiedPathPoints, point, options.lowDetailPixelPlot, options.lowDetailPixelChange, true);
 }
@@ -149,4 +147,3 @@ bool ParsePathData(const std::string& text, std::vector<CVector2>& points)
     points.insert(points.end(), read.begin(), read.end());
     return true;
 }
-} // namespace skribo

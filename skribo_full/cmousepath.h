@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-namespace skribo
-{
 class CUserPin;
 
 /// One stylus stroke in screen pixels of the 800 x 480 surface, thinned as it grows into a
@@ -51,4 +49,3 @@ std::string FormatPathData(const std::vector<tulk::CVector2>& points);
 /// Appends the points of such a text. Pieces between semicolons with fewer than two comma parts
 /// are skipped. False, with nothing appended, when a coordinate is not a finite number.
 bool ParsePathData(const std::string& text, std::vector<tulk::CVector2>& points);
-} // namespace skribo

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 
-namespace skribo
-{
 using tulk::CPoint;
 using tulk::CVector2;
 
@@ -202,4 +200,3 @@ CVector2 CShapeGrid::FirstFilledCellOnRay(const CVector2& start, const CVector2&
     }
     return end;
 }
-} // namespace skribo

@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-namespace skribo
-{
 /// A small byte grid on which shape recognition fills the drawn polygon, then counts how
 /// many filled cells lie under each candidate shape. Cell reads clamp their coordinates into
 /// the grid, so a shape reaching past an edge counts that edge's cells.
@@ -58,4 +56,3 @@ private:
     /// Crossings of the current scanline in 16.16 fixed point; kept to reuse its storage.
     std::vector<int64_t> myCrossings;
 };
-} // namespace skribo

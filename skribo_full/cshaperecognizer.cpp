@@ -27,8 +27,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace skribo
-{
 using tulk::CPoint;
 using tulk::CVector2;
 
@@ -434,4 +432,3 @@ CShapeRecord RecognizeDrawnShape(const CMousePath& path)
     }
     return recognizer.CheckUnrotatedBox(result, work);
 }
-} // namespace skribo

@@ -6,8 +6,6 @@
 
 #include <vector>
 
-namespace skribo
-{
 class CCamera;
 class CShapeGrid;
 
@@ -65,4 +63,3 @@ private:
 /// The shape record of a finished stroke, through the program's camera. Never fails: degenerate
 /// strokes become stroke or polygon records.
 CShapeRecord RecognizeDrawnShape(const CMousePath& path);
-} // namespace skribo

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace skribo
-{
 using tulk::CVector2;
 
 namespace
@@ -99,4 +97,3 @@ CVector2 PolygonCentroid(const std::vector<CVector2>& points, double area)
     }
     return {static_cast<float>(x / (6.0 * area)), static_cast<float>(y / (6.0 * area))};
 }
-} // namespace skribo

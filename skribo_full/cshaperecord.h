@@ -5,8 +5,6 @@
 #include <array>
 #include <vector>
 
-namespace skribo
-{
 class CCamera;
 
 /// What a stroke was recognised as. The drawing tool alone makes ropes.
@@ -60,4 +58,3 @@ double SignedAreaSum(const std::vector<tulk::CVector2>& points);
 double PolygonArea(const std::vector<tulk::CVector2>& points);
 /// The centroid given the polygon's area; (0, 0) when the area is 0.
 tulk::CVector2 PolygonCentroid(const std::vector<tulk::CVector2>& points, double area);
-} // namespace skribo

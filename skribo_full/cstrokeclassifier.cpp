@@ -7,8 +7,6 @@
 #include <cmath>
 #include <cstddef>
 
-namespace skribo
-{
 using tulk::CVector2;
 
 namespace
@@ -221,4 +219,3 @@ CStrokeClass ClassifyStroke(const CMousePath& path)
         return {StrokeKind::BoxLike, box * BoxHintFactor};
     return {StrokeKind::CircleLike, circle};
 }
-} // namespace skribo

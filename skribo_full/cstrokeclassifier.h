@@ -4,8 +4,6 @@
 
 #include <vector>
 
-namespace skribo
-{
 class CMousePath;
 
 /// The classifier's opinion of a stroke. Box and circle hints raise the weight of matching
@@ -42,4 +40,3 @@ struct CStrokeLoop
 /// every point up to the start of the crossing segment. The loop is the widest one, found from
 /// the last segment backwards against the first; without a crossing, the whole list.
 CStrokeLoop CutAtFirstSelfCrossing(const std::vector<tulk::CVector2>& points);
-} // namespace skribo

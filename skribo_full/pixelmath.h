@@ -3,8 +3,6 @@
 #include <cmath>
 #include <limits>
 
-namespace skribo
-{
 /// Truncation toward zero, as a C cast does, but saturating at the int range and giving 0 for
 /// a NaN: pixel sizes and cell positions come from strokes read from files, and a cast of an
 /// out-of-range float is undefined.
@@ -18,4 +16,3 @@ inline int TruncToInt(double value)
         return std::numeric_limits<int>::min();
     return static_cast<int>(value);
 }
-} // namespace skribo

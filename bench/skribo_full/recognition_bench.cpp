@@ -8,9 +8,7 @@
 
 namespace
 {
-using skribo::CMousePath;
 using tulk::CVector2;
-namespace test = skribo::test;
 
 // Resamples a stroke to about `count` points, jittered like a hand on a touch screen.
 std::vector<CVector2> HandDrawn(const std::vector<CVector2>& outline, size_t count, uint32_t seed)
@@ -56,8 +54,8 @@ void Recognise(benchmark::State& state, const std::vector<CVector2>& stroke)
 {
     const CMousePath path = test::MakePath(stroke);
     for (auto _ : state)
-        benchmark::DoNotOptimize(skribo::RecognizeDrawnShape(path));
-    state.counters["type"] = static_cast<double>(skribo::RecognizeDrawnShape(path).type);
+        benchmark::DoNotOptimize(RecognizeDrawnShape(path));
+    state.counters["type"] = static_cast<double>(RecognizeDrawnShape(path).type);
     state.counters["raw"] = static_cast<double>(stroke.size());
     state.counters["detailed"] = static_cast<double>(path.PathPoints.size());
 }

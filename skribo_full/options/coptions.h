@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skribo_full/options/coptionsgame.h"
+#include "skribo_full/options/coptionsgameplay.h"
 
 #include <array>
 #include <cstdint>
@@ -23,8 +24,8 @@ enum class DebugFlag : int
     Map3 = 12,
 };
 
-/// The one options object: the debug flags and the game record, read from "gameoptions.xml"
-/// in the program folder when made and at start-up, written at shut-down. Lives until the
+/// The one options object: the debug flags, the gameplay tuning record and the game record, read from
+/// "gameoptions.xml" in the program folder when made and at start-up, written at shut-down. Lives until the
 /// program ends.
 class COptions
 {
@@ -38,6 +39,7 @@ public:
     COptions(const COptions&) = delete;
     COptions& operator=(const COptions&) = delete;
 
+    COptionsGameplay& GetGameplay() { return myGameplay; }
     COptionsGame& GetGame() { return myGame; }
     bool GetDebugFlag(DebugFlag flag) const { return myDebugFlags[static_cast<int>(flag)] != 0; }
     void SetDebugFlag(DebugFlag flag, bool set) { myDebugFlags[static_cast<int>(flag)] = set ? 1 : 0; }
@@ -46,6 +48,7 @@ public:
 
 private:
     std::array<uint8_t, DebugFlagCount> myDebugFlags{};
+    COptionsGameplay myGameplay;
     COptionsGame myGame;
 };
 

@@ -2,8 +2,6 @@
 
 #include "skribo_full/ccamera.h"
 
-namespace skribo
-{
 namespace
 {
 constexpr int PinMaxWidthPixels = 32;
@@ -14,10 +12,3 @@ COptionsGameplay::COptionsGameplay()
     const tulk::CVector2& scale = GetCamera().GetScale();
     userPinMaxWidths = tulk::CVector2(PinMaxWidthPixels / scale.x, PinMaxWidthPixels / scale.y);
 }
-
-COptionsGameplay& GetGameplayOptions()
-{
-    static COptionsGameplay options;
-    return options;
-}
-} // namespace skribo

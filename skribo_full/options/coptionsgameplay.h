@@ -2,11 +2,11 @@
 
 #include "tulk/util/cvector2.h"
 
-namespace skribo
-{
 /// The game's 45 tuning values with their built-in defaults: screen and pin sizes, touch-pad
 /// behaviour, physics defaults, stroke thinning, the ball, ropes, rockets, kicks, cursors and
 /// a few menu switches. Fields are named as their keys; lengths are world units unless said.
+/// Owned by the options object; readers take it from there at every use, so values changed
+/// while the program runs apply at once.
 class COptionsGameplay
 {
 public:
@@ -67,8 +67,3 @@ public:
     bool mapCanWeDrawOnZoomOut = false;
     bool mainMenuStopMotion = false;
 };
-
-/// The program's tuning record, made on first use and kept until the program ends. Every
-/// reader goes through this getter, so values changed while the program runs apply at once.
-COptionsGameplay& GetGameplayOptions();
-} // namespace skribo

@@ -16,7 +16,7 @@
 namespace
 {
 // Every readable line goes through AddPoint, as the drawing tool adds stylus positions.
-void ReadPoints(std::istream& input, skribo::CMousePath& path)
+void ReadPoints(std::istream& input, CMousePath& path)
 {
     std::string line;
     for (int number = 1; std::getline(input, line); ++number)
@@ -32,7 +32,7 @@ void ReadPoints(std::istream& input, skribo::CMousePath& path)
     }
 }
 
-void PrintRecord(const skribo::CShapeRecord& record)
+void PrintRecord(const CShapeRecord& record)
 {
     std::cout << static_cast<int>(record.type) << ' ' << record.centre.x << ' ' << record.centre.y << ' '
               << record.angle << ' ' << record.size.x << ' ' << record.size.y << '\n';
@@ -41,15 +41,15 @@ void PrintRecord(const skribo::CShapeRecord& record)
 
 int main(int argc, char** argv)
 {
-    skribo::CMousePath path;
+    CMousePath path;
     if (argc > 1)
     {
         std::cerr << "usage: " << argv[0] << " < stroke (lines \"x y\")\n";
         return 2;
     }
     ReadPoints(std::cin, path);
-    PrintRecord(skribo::RecognizeDrawnShape(path));
-    skribo::CCamera::DeleteSingleton();
+    PrintRecord(RecognizeDrawnShape(path));
+    CCamera::DeleteSingleton();
     tulk::CLogger::DeleteSingleton();
     return 0;
 }

@@ -4,8 +4,6 @@
 
 #include <cmath>
 
-namespace skribo
-{
 namespace
 {
 using tulk::CPoint;
@@ -97,4 +95,3 @@ TEST_F(CameraTest, ZeroZoomCollapsesOntoTheCentreInsteadOfDividingByZero)
     EXPECT_EQ(view.MapPoint(CPoint(100, 100)), CPoint(512, 100));
 }
 } // namespace
-} // namespace skribo

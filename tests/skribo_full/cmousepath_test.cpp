@@ -1,14 +1,12 @@
 #include "skribo_full/cmousepath.h"
 
-#include "skribo_full/options/coptionsgameplay.h"
+#include "skribo_full/options/coptions.h"
 #include "tests/skribo_full/teststrokes.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-namespace skribo
-{
 namespace
 {
 using tulk::CVector2;
@@ -56,7 +54,7 @@ TEST(MousePath, CoarseToleranceShrinksForLongSteps)
 
 TEST(MousePath, TolerancesAreReadAtEveryPoint)
 {
-    COptionsGameplay& options = GetGameplayOptions();
+    COptionsGameplay& options = GetGameOptions().GetGameplay();
     const float saved = options.highDetailPixelPlot;
     options.highDetailPixelPlot = 200.0f;
     const CMousePath path = test::MakePath({{0, 0}, {5, 0}, {10, 3}, {15, 0}});
@@ -169,4 +167,3 @@ TEST(MousePath, OnlyAPathWithTwoPointsInBothListsAndFiniteValuesIsUsable)
     EXPECT_FALSE(inverted.IsUsable());
 }
 } // namespace
-} // namespace skribo

@@ -4,8 +4,6 @@
 
 #include <climits>
 
-namespace skribo
-{
 namespace
 {
 using tulk::CPoint;
@@ -138,4 +136,3 @@ TEST(ShapeGrid, RayStopsAtTheFirstFilledCellOrReturnsItsEnd)
     EXPECT_EQ(grid.FirstFilledCellOnRay({3, 3}, {3, 3}), CVector2(3, 3));
 }
 } // namespace
-} // namespace skribo

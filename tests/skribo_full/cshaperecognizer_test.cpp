@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace skribo
-{
 namespace
 {
 using tulk::CVector2;
@@ -282,4 +280,3 @@ TEST(ShapeRecognizer, EqualScoresGoToTheEarlierCandidate)
     EXPECT_FLOAT_EQ(empty.weight, 0.91f);
 }
 } // namespace
-} // namespace skribo

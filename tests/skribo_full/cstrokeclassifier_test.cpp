@@ -6,8 +6,6 @@
 
 #include <cmath>
 
-namespace skribo
-{
 namespace
 {
 using tulk::CVector2;
@@ -113,4 +111,3 @@ TEST(StrokeClassifier, CutKeepsTheWidestLoopUpToTheCrossingSegment)
     EXPECT_EQ(whole.points, spiral);
 }
 } // namespace
-} // namespace skribo

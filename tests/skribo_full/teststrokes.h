@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace skribo::test
+namespace test
 {
 // Strokes drawn by code, fed point by point through AddPoint as the drawing tool would.
 
@@ -155,4 +155,4 @@ public:
     std::vector<std::string> myLines;
     std::vector<int> myLevels;
 };
-} // namespace skribo::test
+} // namespace test

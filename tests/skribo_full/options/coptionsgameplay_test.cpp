@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-namespace skribo
-{
 namespace
 {
 TEST(OptionsGameplay, PinWidthsAre32PixelsInWorldUnits)
@@ -19,4 +17,3 @@ TEST(OptionsGameplay, PinWidthsAre32PixelsInWorldUnits)
     EXPECT_EQ(options.lowDetailPixelChange, 4.5f);
 }
 } // namespace
-} // namespace skribo
