@@ -24,9 +24,9 @@ enum class DebugFlag : int
     Map3 = 12,
 };
 
-/// The one options object: the debug flags, the gameplay tuning record and the game record, read from
-/// "gameoptions.xml" in the program folder when made and at start-up, written at shut-down. Lives until the
-/// program ends.
+/// The one options object: the debug flags, the gameplay tuning record (built-in defaults; no
+/// file supplies it) and the game record, read from "gameoptions.xml" in the program folder
+/// when made and at start-up, written at shut-down. Lives until the program ends.
 class COptions
 {
 public:
