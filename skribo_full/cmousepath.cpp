@@ -3,7 +3,11 @@
 #include "skribo_full/options/coptions.h"
 #include "tulk/console/cscriptvariable.h"
 #include "tulk/util/geometry.h"
+#include "tulk/util/clogger.h"
 #include "tulk/util/stringutils.h"
+#include "tulk/xml/cxmlparser.h"
+#include "tulk/xml/cxmlserializer.h"
+#include "tulk/xml/cxmltextwriter.h"
 
 #include <cmath>
 #include <limits>
@@ -55,6 +59,27 @@ void ThinInto(std::vector<CVector2>& points, const CVector2& p, float plot, floa
 bool IsFinite(const CVector2& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+// A list as the one PData child of its element. A text that does not parse empties the list,
+// so that the stroke is rejected as a whole.
+void SerializePointList(tulk::CXmlSerializer& serializer, const std::string& name,
+                        std::vector<CVector2>& points)
+{
+    if (!serializer.BeginNode(name))
+        return;
+    if (serializer.IsWriting())
+    {
+        serializer.AddChild(tulk::MakeXmlElement(FormatPathData(points), "PData"));
+    }
+    else if (serializer.HasChild("PData"))
+    {
+        std::string text;
+        tulk::GetXmlValue(serializer.GetChild("PData"), text);
+        if (!ParsePathData(text, points))
+            points.clear();
+    }
+    serializer.EndNode(name);
 }
 } // namespace
 
@@ -121,6 +146,54 @@ bool CMousePath::IsUsable() const
         }
     }
     return true;
+}
+
+void CMousePath::Serialize(tulk::CXmlSerializer& serializer)
+{
+    tulk::SerializeObject(serializer, "RectMin", RectMin);
+    tulk::SerializeObject(serializer, "RectMax", RectMax);
+    tulk::SerializeObject(serializer, "PLeft", PLeft);
+    tulk::SerializeObject(serializer, "PRight", PRight);
+    tulk::SerializeObject(serializer, "PTop", PTop);
+    tulk::SerializeObject(serializer, "PBottom", PBottom);
+    SerializePointList(serializer, "PathPoints", PathPoints);
+    SerializePointList(serializer, "SimplifiedPathPoints", SimplifiedPathPoints);
+}
+
+bool ReadMousePath(const tulk::CXmlNode* element, CMousePath& path, const std::string& source)
+{
+    if (!element)
+        return false;
+    tulk::XmlReadNode(element, path);
+    if (path.IsUsable())
+        return true;
+    tulk::LogLine(tulk::LogWarning,
+                  "[WARNING] mouse path '" + source +
+                      "': needs two finite points in both lists and ordered bounds; ignored");
+    path.Clear();
+    return false;
+}
+
+bool LoadMousePathFromFile(CMousePath& path, const std::string& fileName)
+{
+    const tulk::CXmlNodePtr root = tulk::ReadXmlFile(fileName);
+    if (!root)
+    {
+        tulk::LogLine(tulk::LogWarning,
+                      "[WARNING] mouse path '" + fileName + "': no such file or no XML element");
+        return false;
+    }
+    return ReadMousePath(root.get(), path, fileName);
+}
+
+tulk::CXmlNodePtr WriteMousePath(CMousePath& path, const std::string& elementName)
+{
+    return tulk::XmlWriteNode(path, elementName);
+}
+
+bool SaveMousePathToFile(CMousePath& path, const std::string& fileName, const std::string& elementName)
+{
+    return tulk::WriteXmlFile(*WriteMousePath(path, elementName), fileName);
 }
 
 std::string FormatPathData(const std::vector<CVector2>& points)

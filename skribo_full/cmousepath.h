@@ -1,9 +1,15 @@
 #pragma once
 
 #include "tulk/util/cvector2.h"
+#include "tulk/xml/cxmlnode.h"
 
 #include <string>
 #include <vector>
+
+namespace tulk
+{
+class CXmlSerializer;
+}
 
 class CUserPin;
 
@@ -27,6 +33,10 @@ public:
     /// or drawn.
     bool IsUsable() const;
 
+    /// Reads or writes the bounds, the extreme points and both lists, in that order; reading
+    /// appends to the lists and leaves a field whose element is missing as it was.
+    void Serialize(tulk::CXmlSerializer& serializer);
+
     /// The detailed thinned stroke.
     std::vector<tulk::CVector2> PathPoints;
     /// The coarse thinned stroke: the outline of polygons and open strokes.
@@ -43,6 +53,20 @@ public:
     /// The user pin on which the stroke began, or null; not owned, not saved.
     CUserPin* StartPin = nullptr;
 };
+
+/// Reads a stroke file into a new or cleared path; a relative name is taken from the program
+/// folder and the root's name is not checked. A missing file logs a warning and leaves the path
+/// as it was; a stroke that is not usable logs a warning and leaves the path cleared. Both
+/// answer false.
+bool LoadMousePathFromFile(CMousePath& path, const std::string& fileName);
+/// Reads a stroke element into the path, with the same checks; a null element does nothing and
+/// answers false. `source` names the stroke in the warning.
+bool ReadMousePath(const tulk::CXmlNode* element, CMousePath& path, const std::string& source = "element");
+/// A new element of that name holding the stroke; the caller owns it.
+tulk::CXmlNodePtr WriteMousePath(CMousePath& path, const std::string& elementName);
+/// Writes the stroke as a file whose root has that name (every caller uses "MousePath"); a
+/// relative name is taken from the program folder.
+bool SaveMousePathToFile(CMousePath& path, const std::string& fileName, const std::string& elementName);
 
 /// The text of a point list in a stroke file: "x,y;" for every point, six significant digits.
 std::string FormatPathData(const std::vector<tulk::CVector2>& points);

@@ -2,6 +2,12 @@
 
 #include "tulk/util/cvector2.h"
 
+namespace tulk
+{
+class CXmlNode;
+class CXmlSerializer;
+} // namespace tulk
+
 /// The game's 45 tuning values with their built-in defaults: screen and pin sizes, touch-pad
 /// behaviour, physics defaults, stroke thinning, the ball, ropes, rockets, kicks, cursors and
 /// a few menu switches. Fields are named as their keys; lengths are world units unless said.
@@ -12,6 +18,11 @@ class COptionsGameplay
 public:
     /// Every default, then the pin widths from the camera's scale (which makes the camera).
     COptionsGameplay();
+
+    /// Every key as a child element named after it, in the file's key order: scalars as text,
+    /// the two vectors as attributes "x" and "y". Reading leaves a key without an element, or
+    /// with a text that is not a value of its type, unchanged.
+    void Serialize(tulk::CXmlSerializer& serializer);
 
     /// Size of the background canvas image, pixels.
     int screenWidth = 1024;
@@ -67,3 +78,7 @@ public:
     bool mapCanWeDrawOnZoomOut = false;
     bool mainMenuStopMotion = false;
 };
+
+/// Reads the record from a node; a null node (the only kind the options object holds, since no
+/// file supplies the record) changes nothing.
+void ReloadGameplayOptions(const tulk::CXmlNode* node, COptionsGameplay& options);

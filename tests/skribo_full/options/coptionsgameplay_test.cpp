@@ -1,6 +1,8 @@
 #include "skribo_full/options/coptionsgameplay.h"
 
 #include "skribo_full/ccamera.h"
+#include "tulk/xml/cxmlparser.h"
+#include "tulk/xml/cxmlserializer.h"
 
 #include <gtest/gtest.h>
 
@@ -15,5 +17,66 @@ TEST(OptionsGameplay, PinWidthsAre32PixelsInWorldUnits)
     // The thinning tolerances the mouse path depends on.
     EXPECT_EQ(options.highDetailPixelPlot, 3.0f);
     EXPECT_EQ(options.lowDetailPixelChange, 4.5f);
+}
+
+TEST(OptionsGameplay, WritesAll45KeysInTheirFileOrder)
+{
+    COptionsGameplay options;
+    const tulk::CXmlNodePtr element = tulk::XmlWriteNode(options, "GameplayOptions");
+    ASSERT_EQ(element->GetChildCount(), 45u);
+    struct Key
+    {
+        size_t position;
+        const char* name;
+        const char* text;
+    };
+    const Key keys[] = {
+        {1, "screenWidth", "1024"},
+        {4, "userPinsCanBeAttachedToTheBall", "0"},
+        {8, "wallPinInGameRadius", "0.25"},
+        {11, "touchpadDoubleClickTime", "750"},
+        {19, "showMapAfterLevelFinish", "1"},
+        {20, "showOnlySinglePointWallpins", "1"},
+        {28, "gameResetThingsIfLevelFinished", "0"},
+        {41, "ballClickTimeout", "2500"},
+        {45, "mainMenuStopMotion", "0"},
+    };
+    for (const Key& key : keys)
+    {
+        const tulk::CXmlNode* child = element->GetChildAt(key.position - 1);
+        EXPECT_EQ(child->GetName(), key.name);
+        EXPECT_EQ(child->GetText(), key.text) << key.name;
+    }
+    const tulk::CXmlNode* extents = element->GetChildAt(29);
+    EXPECT_EQ(extents->GetName(), "ropeExtents");
+    EXPECT_EQ(extents->GetAttribute("x")->ToString(), "1");
+    EXPECT_EQ(extents->GetAttribute("y")->ToString(), "0.2");
+}
+
+TEST(OptionsGameplay, ReadsWhatItWroteAndKeepsMissingOrBrokenKeys)
+{
+    COptionsGameplay changed;
+    changed.ropeInUse = false;
+    changed.ballClickTimeout = 1200;
+    changed.highDetailPixelPlot = 5.5f;
+    changed.ropeExtents = tulk::CVector2(2.0f, 0.25f);
+    const tulk::CXmlNodePtr element = tulk::XmlWriteNode(changed, "GameplayOptions");
+    COptionsGameplay read;
+    ReloadGameplayOptions(element.get(), read);
+    EXPECT_FALSE(read.ropeInUse);
+    EXPECT_EQ(read.ballClickTimeout, 1200u);
+    EXPECT_EQ(read.highDetailPixelPlot, 5.5f);
+    EXPECT_EQ(read.ropeExtents, tulk::CVector2(2.0f, 0.25f));
+
+    const tulk::CXmlNodePtr partial = tulk::ReadXmlString(
+        "<G><ballClickTimeout>abc</ballClickTimeout><mouseOnlyMenu>0</mouseOnlyMenu></G>");
+    COptionsGameplay defaults;
+    ReloadGameplayOptions(partial.get(), defaults);
+    EXPECT_EQ(defaults.ballClickTimeout, 2500u);
+    EXPECT_EQ(defaults.mouseOnlyMenu, 0);
+    EXPECT_TRUE(defaults.ropeInUse);
+
+    ReloadGameplayOptions(nullptr, defaults);
+    EXPECT_EQ(defaults.mouseOnlyMenu, 0);
 }
 } // namespace
