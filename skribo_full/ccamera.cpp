@@ -1,6 +1,7 @@
 #include "skribo_full/ccamera.h"
 
 #include "skribo_full/pixelmath.h"
+#include "tulk/gfx/cgfxfactory.h"
 
 #include <cmath>
 
@@ -38,19 +39,19 @@ CCameraTransform::CCameraTransform()
 {
 }
 
-CViewRect CCameraTransform::TransformRect(float x, float y, float w, float h, float angle) const
+tulk::CTransformedRect CCameraTransform::TransformRect(float x, float y, float w, float h, float angle) const
 {
     const CVector2 middle(x + w / 2.0f, y + h / 2.0f);
     const CVector2 offset = middle - myCentre;
     const CVector2 scaled(offset.x * myScale.x, offset.y * myScale.y);
     const CVector2 q = myCentre + myRotation * (myPosition + scaled - myCentre);
-    CViewRect result;
+    tulk::CTransformedRect result;
     result.w = myScale.x * w;
     result.h = myScale.y * h;
     result.x = q.x - result.w / 2.0f;
     result.y = q.y - result.h / 2.0f;
     result.angle = angle + myAngle;
-    result.flag = 1;
+    result.valid = 1;
     return result;
 }
 
@@ -63,7 +64,7 @@ CVector2 CCameraTransform::Untransform(const CVector2& screen) const
     return {x + myCentre.x, y + myCentre.y};
 }
 
-CPoint CCameraTransform::MapPoint(const CPoint& screen) const
+CPoint CCameraTransform::MapPixelCentre(CPoint screen) const
 {
     const CVector2 view = Untransform(CVector2(static_cast<float>(screen.x), static_cast<float>(screen.y)));
     return {TruncToInt(view.x + 0.5f), TruncToInt(view.y + 0.5f)};
@@ -88,7 +89,17 @@ void CCameraTransform::SetView(float angle, const CVector2& scale, const CVector
     myPosition = position;
 }
 
-CCamera::CCamera() : myTransform(std::make_unique<CCameraTransform>()) {}
+CCamera::CCamera() : myTransform(std::make_unique<CCameraTransform>())
+{
+    tulk::Gfx::SetScreenTransform(myTransform.get());
+}
+
+CCamera::~CCamera()
+{
+    // Pointer input must not be mapped through a transform that is about to go.
+    if (&tulk::Gfx::GetScreenTransform() == myTransform.get())
+        tulk::Gfx::SetScreenTransform(nullptr);
+}
 
 CPoint CCamera::WorldToScreen(const CVector2& world) const
 {

@@ -1,21 +1,11 @@
 #pragma once
 
+#include "tulk/gfx/cscreentransform.h"
 #include "tulk/util/cpoint.h"
 #include "tulk/util/csingleton.h"
 #include "tulk/util/cvector2.h"
 
 #include <memory>
-
-/// A rectangle mapped into the view, with its angle; the flag is 1 for a mapped rectangle.
-struct CViewRect
-{
-    float x = 0.0f;
-    float y = 0.0f;
-    float w = 0.0f;
-    float h = 0.0f;
-    float angle = 0.0f;
-    int flag = 0;
-};
 
 /// A 2 x 2 matrix stored by columns: (a, b) is the first column, (c, d) the second.
 struct CMatrix2
@@ -32,19 +22,20 @@ struct CMatrix2
 };
 
 /// The view transform: turn, zoom and pan of the whole view about the centre of the 1024 x 768
-/// design screen. Owned by the camera; camera animations and the level map change it.
-class CCameraTransform
+/// design screen. Owned by the camera, which makes it the current screen transform while it
+/// exists; camera animations and the level map change it.
+class CCameraTransform : public tulk::CScreenTransform
 {
 public:
     CCameraTransform();
-    virtual ~CCameraTransform() = default;
 
-    virtual bool IsIdentity() const { return false; }
+    bool IsIdentity() const override { return false; }
     /// Forward mapping of a float rectangle and its angle (radians) into the view. Pointer
     /// input undoes it exactly only while the position equals the centre or the angle is 0.
-    virtual CViewRect TransformRect(float x, float y, float w, float h, float angle) const;
-    /// Screen point to view point, each coordinate plus 0.5 truncated toward zero.
-    virtual tulk::CPoint MapPoint(const tulk::CPoint& screen) const;
+    tulk::CTransformedRect TransformRect(float x, float y, float w, float h, float angle) const override;
+    /// Screen point to view point (the pointer mapping), each coordinate plus 0.5 truncated
+    /// toward zero.
+    tulk::CPoint MapPixelCentre(tulk::CPoint screen) const override;
     /// The same inverse mapping, unrounded.
     tulk::CVector2 Untransform(const tulk::CVector2& screen) const;
 
@@ -98,6 +89,7 @@ public:
 private:
     friend class tulk::CSingleton<CCamera>;
     CCamera();
+    ~CCamera() override;
 
     /// The screen point of world (0, 0): the design centre's x (512 x 0.781) and y (584 x 0.625).
     tulk::CVector2 myOffset{399.872f, 365.0f};

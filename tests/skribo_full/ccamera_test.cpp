@@ -1,5 +1,7 @@
 #include "skribo_full/ccamera.h"
 
+#include "tulk/gfx/cgfxfactory.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -50,9 +52,9 @@ TEST_F(CameraTest, InitialViewMapsPointsUnchanged)
     const CCameraTransform& view = GetCamera().GetTransform();
     EXPECT_FALSE(view.IsIdentity());
     for (const CPoint p : {CPoint(0, 0), CPoint(512, 384), CPoint(799, 479)})
-        EXPECT_EQ(view.MapPoint(p), p);
+        EXPECT_EQ(view.MapPixelCentre(p), p);
     // Rounding adds 0.5 and truncates toward zero, so negative coordinates move up by one.
-    EXPECT_EQ(view.MapPoint(CPoint(-20, 7)), CPoint(-19, 7));
+    EXPECT_EQ(view.MapPixelCentre(CPoint(-20, 7)), CPoint(-19, 7));
     EXPECT_EQ(GetCamera().GetPosition(), CVector2(512.0f, 384.0f));
 }
 
@@ -60,8 +62,8 @@ TEST_F(CameraTest, PointerMappingUndoesTheRectangleMappingAboutTheCentre)
 {
     CCameraTransform& view = GetCamera().GetTransform();
     view.SetView(0.6f, {2.0f, 1.5f}, view.GetCentre());
-    const CViewRect mapped = view.TransformRect(100.0f, 50.0f, 20.0f, 10.0f, 0.25f);
-    EXPECT_EQ(mapped.flag, 1);
+    const tulk::CTransformedRect mapped = view.TransformRect(100.0f, 50.0f, 20.0f, 10.0f, 0.25f);
+    EXPECT_EQ(mapped.valid, 1);
     EXPECT_FLOAT_EQ(mapped.w, 40.0f);
     EXPECT_FLOAT_EQ(mapped.h, 15.0f);
     EXPECT_FLOAT_EQ(mapped.angle, 0.85f);
@@ -75,23 +77,31 @@ TEST_F(CameraTest, PannedAndZoomedViewMapsPointersIntoTheView)
     CCamera& camera = GetCamera();
     camera.GetTransform().SetView(0.0f, {2.0f, 2.0f}, {612.0f, 384.0f});
     // 100 pixels right of the shown centre, at zoom 2, is 50 view pixels right of the pivot.
-    EXPECT_EQ(camera.GetTransform().MapPoint(CPoint(712, 384)), CPoint(562, 384));
+    EXPECT_EQ(camera.GetTransform().MapPixelCentre(CPoint(712, 384)), CPoint(562, 384));
     const CVector2 unrounded = camera.UntransformPoint(CPoint(613, 385));
     EXPECT_FLOAT_EQ(unrounded.x, 512.5f);
     EXPECT_FLOAT_EQ(unrounded.y, 384.5f);
-    EXPECT_EQ(camera.GetTransform().MapPoint(CPoint(613, 385)), CPoint(513, 385));
+    EXPECT_EQ(camera.GetTransform().MapPixelCentre(CPoint(613, 385)), CPoint(513, 385));
 
     camera.ResetCameraTransform();
     EXPECT_EQ(camera.GetTransform().GetAngle(), 0.0f);
     EXPECT_EQ(camera.GetTransform().GetScale(), CVector2(1.0f, 1.0f));
     EXPECT_EQ(camera.GetPosition(), CVector2(512.0f, 384.0f));
-    EXPECT_EQ(camera.GetTransform().MapPoint(CPoint(712, 384)), CPoint(712, 384));
+    EXPECT_EQ(camera.GetTransform().MapPixelCentre(CPoint(712, 384)), CPoint(712, 384));
+}
+
+TEST_F(CameraTest, IsTheScreenTransformWhileItExists)
+{
+    const CCameraTransform& view = GetCamera().GetTransform();
+    EXPECT_EQ(&tulk::Gfx::GetScreenTransform(), &view);
+    CCamera::DeleteSingleton();
+    EXPECT_TRUE(tulk::Gfx::GetScreenTransform().IsIdentity());
 }
 
 TEST_F(CameraTest, ZeroZoomCollapsesOntoTheCentreInsteadOfDividingByZero)
 {
     CCameraTransform& view = GetCamera().GetTransform();
     view.SetView(0.0f, {0.0f, 1.0f}, view.GetCentre());
-    EXPECT_EQ(view.MapPoint(CPoint(100, 100)), CPoint(512, 100));
+    EXPECT_EQ(view.MapPixelCentre(CPoint(100, 100)), CPoint(512, 100));
 }
 } // namespace
