@@ -1,12 +1,23 @@
 #include "skribo_full/options/coptionsgameplay.h"
 
 #include "skribo_full/ccamera.h"
+#include "tulk/console/cconsole.h"
+#include "tulk/console/cscriptvariable.h"
 #include "tulk/xml/cxmlserializer.h"
+
+#include <memory>
+#include <string>
 
 namespace
 {
 constexpr int PinMaxWidthPixels = 32;
+
+template <class T> void AddVariable(tulk::CConsole& console, const std::string& key, T& field)
+{
+    const std::string name = "gameplay_" + key;
+    console.AddVariable(name, std::make_unique<tulk::CScriptVariableRef<T>>(name, &field));
 }
+} // namespace
 
 COptionsGameplay::COptionsGameplay()
 {
@@ -68,4 +79,19 @@ void COptionsGameplay::Serialize(tulk::CXmlSerializer& serializer)
 void ReloadGameplayOptions(const tulk::CXmlNode* node, COptionsGameplay& options)
 {
     tulk::XmlReadNode(node, options);
+}
+
+void AddGameplayVariables(tulk::CConsole& console, COptionsGameplay& options)
+{
+    AddVariable(console, "mouseOnlyMenu", options.mouseOnlyMenu);
+    AddVariable(console, "touchpadControlsInUse", options.touchpadControlsInUse);
+    AddVariable(console, "touchpadDoubleClickTime", options.touchpadDoubleClickTime);
+    AddVariable(console, "ballClickForceInUse", options.ballClickForceInUse);
+    AddVariable(console, "ballClickForceAngular", options.ballClickForceAngular);
+    AddVariable(console, "ballClickTimeout", options.ballClickTimeout);
+    AddVariable(console, "customCursorsInUse", options.customCursorsInUse);
+    AddVariable(console, "userPinsCanBeAttachedToTheBall", options.userPinsCanBeAttachedToTheBall);
+    AddVariable(console, "rocketImpactThreshold", options.rocketImpactThreshold);
+    AddVariable(console, "ropeInUse", options.ropeInUse);
+    AddVariable(console, "ropeUserPinExtraRadius", options.ropeUserPinExtraRadius);
 }

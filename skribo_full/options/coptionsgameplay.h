@@ -4,6 +4,7 @@
 
 namespace tulk
 {
+class CConsole;
 class CXmlNode;
 class CXmlSerializer;
 } // namespace tulk
@@ -82,3 +83,8 @@ public:
 /// Reads the record from a node; a null node (the only kind the options object holds, since no
 /// file supplies the record) changes nothing.
 void ReloadGameplayOptions(const tulk::CXmlNode* node, COptionsGameplay& options);
+
+/// Binds the eleven tunable keys to console variables named "gameplay_" plus the key, by
+/// reference: assigning one changes the record at once. The record must outlive the console's
+/// variables.
+void AddGameplayVariables(tulk::CConsole& console, COptionsGameplay& options);

@@ -1,6 +1,7 @@
 #include "skribo_full/options/coptionsgameplay.h"
 
 #include "skribo_full/ccamera.h"
+#include "tulk/console/cconsole.h"
 #include "tulk/xml/cxmlparser.h"
 #include "tulk/xml/cxmlserializer.h"
 
@@ -78,5 +79,27 @@ TEST(OptionsGameplay, ReadsWhatItWroteAndKeepsMissingOrBrokenKeys)
 
     ReloadGameplayOptions(nullptr, defaults);
     EXPECT_EQ(defaults.mouseOnlyMenu, 0);
+}
+
+TEST(OptionsGameplay, ElevenKeysAreConsoleVariablesBoundByReference)
+{
+    COptionsGameplay options;
+    tulk::CConsole console;
+    AddGameplayVariables(console, options);
+    const char* keys[] = {"mouseOnlyMenu",       "touchpadControlsInUse",          "touchpadDoubleClickTime",
+                          "ballClickForceInUse", "ballClickForceAngular",          "ballClickTimeout",
+                          "customCursorsInUse",  "userPinsCanBeAttachedToTheBall", "rocketImpactThreshold",
+                          "ropeInUse",           "ropeUserPinExtraRadius"};
+    for (const char* key : keys)
+        EXPECT_NE(console.FindVariable(std::string("gameplay_") + key), nullptr) << key;
+    EXPECT_EQ(console.FindVariable("gameplay_ropeExtents"), nullptr);
+
+    EXPECT_EQ(console.GetVariableText("gameplay_ballClickTimeout"), "2500");
+    console.RunStatement("gameplay_ballClickTimeout = 1200");
+    console.FindVariable("gameplay_ropeInUse")->FromString("0");
+    EXPECT_EQ(options.ballClickTimeout, 1200u);
+    EXPECT_FALSE(options.ropeInUse);
+    options.rocketImpactThreshold = 7.5f;
+    EXPECT_EQ(console.GetVariableText("gameplay_rocketImpactThreshold"), "7.5");
 }
 } // namespace
