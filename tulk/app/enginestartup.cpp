@@ -10,6 +10,7 @@
 #include "tulk/kernel/ctasklibraries.h"
 #include "tulk/kernel/ctaskfactory.h"
 #include "tulk/platform/platformclock.h"
+#include "tulk/platform/tasklibrary.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/crecordtable.h"
 #include "tulk/util/random.h"
@@ -39,6 +40,7 @@ void RegisterEngineShutdown()
 void RegisterEngineStartup()
 {
     GetTaskFactory(); // builds the kernel, with its paused interval scheduler
+    RegisterSdlTaskLibrary();
     RegisterEngineShutdown();
     CRecordTable::Build();
     SeedRandom(GetTickCount());
