@@ -19,20 +19,42 @@
 #include "tulk/util/clogger.h"
 #include "tulk/util/crecordtable.h"
 #include "tulk/util/random.h"
+#include "tulk/widgets/cbuttonwidget.h"
+#include "tulk/widgets/ccheckboxwidget.h"
+#include "tulk/widgets/cdesktopwidget.h"
+#include "tulk/widgets/cmodifiedbuttonwidget.h"
+#include "tulk/widgets/cuitask.h"
+#include "tulk/widgets/cwidgetcontext.h"
+#include "tulk/widgets/cwidgetfactory.h"
+#include "tulk/widgets/cwindowwidget.h"
 
 namespace tulk
 {
 namespace
 {
+/// The engine's widget classes, in the order of the start-up table.
+void RegisterWidgetClasses()
+{
+    RegisterWidgetClass<CButtonWidget>("CButtonWidget");
+    RegisterWidgetClass<CCheckboxWidget>("CCheckboxWidget");
+    RegisterDesktopWidgetClass("CDesktopWidget");
+    RegisterWidgetClass<CModifiedButtonWidget>("CModifiedButtonWidget");
+    RegisterWidgetClass<CWidget>("CWidget");
+    RegisterWidgetClass<CWindowWidget>("CWindowWidget");
+}
+
 void RegisterEngineShutdown()
 {
     // The factory owns every task; deleting it first lets the tasks leave the kernel and
     // the dispatcher while both still exist.
     RegisterSingletonShutdown<CTaskFactory>(ShutdownStep::Tasks);
+    RegisterSingletonShutdown<CWidgetContext>(ShutdownStep::WidgetContext);
     RegisterSingletonShutdown<CScreenLayer>(ShutdownStep::ScreenLayer);
     RegisterSingletonShutdown<CSpriteFactory>(ShutdownStep::SpriteFactory);
     RegisterSingletonShutdown<CConsoleHolder>(ShutdownStep::ConsoleHolder);
+    RegisterSingletonShutdown<CDesktopWidget>(ShutdownStep::Desktop);
     RegisterSingletonShutdown<CCommandRegistry>(ShutdownStep::CommandRegistry);
+    RegisterSingletonShutdown<CWidgetFactory>(ShutdownStep::WidgetFactory);
     RegisterSingletonShutdown<CTweenUpdater>(ShutdownStep::TweenUpdater);
     RegisterSingletonShutdown<CKernel>(ShutdownStep::Kernel);
     RegisterSingletonShutdown<CInputDispatcher>(ShutdownStep::InputDispatcher);
@@ -50,6 +72,8 @@ void RegisterEngineStartup()
 {
     GetFrameEventRegistry(); // made with the creators of frame_rect and frame_sound
     GetTaskFactory();        // builds the kernel, with its paused interval scheduler
+    RegisterTaskType<CUiTask>("ui");
+    RegisterWidgetClasses();
     RegisterTaskType<CSpriteDemoTask>("spritedemo");
     RegisterSdlTaskLibrary();
     RegisterEngineShutdown();

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "tulk/input/cinputdispatcher.h"
+#include "tulk/kernel/ctask.h"
+#include "tulk/widgets/cuipointerstate.h"
+
+namespace tulk
+{
+/// The task type "ui": turns the dispatcher's keys, pointer moves and buttons into widget
+/// events for the desktop, sizes the desktop and repeats held keys once per pass. Without
+/// it no widget hears any input; it draws nothing (the widgets' sprites are drawn by the
+/// graphics task). Its Exit deletes the desktop and every widget with it.
+class CUiTask : public CTask, public IKeyListener, public IMouseListener, public IWindowListener
+{
+public:
+    /// The desktop's size in screen pixels: larger than the 800 x 480 screen, so its clamping
+    /// lets children reach past the screen's right and bottom edges.
+    static constexpr int DesktopWidth = 1024;
+    static constexpr int DesktopHeight = 768;
+
+    CUiTask() = default;
+    ~CUiTask() override;
+
+    bool Init() override;
+    void Update() override;
+    void Exit() override;
+
+    void OnKeyDown(int key) override;
+    void OnKeyUp(int key) override;
+    void OnMouseMove(int x, int y) override;
+    void OnButtonDown(int button) override;
+    void OnButtonUp(int button) override;
+    /// Resizes the desktop only while it follows the window size.
+    void OnResize(int width, int height) override;
+    void OnFocusChange(bool) override {}
+
+    CUiPointerState& GetPointerState() { return myPointerState; }
+    /// Off unless asked for: the desktop keeps its design size whatever the window does.
+    void SetFollowWindowSize(bool follow) { myFollowWindowSize = follow; }
+
+private:
+    void SendKey(int type, int key);
+    void SendPointer(int type, int buttons);
+
+    CUiPointerState myPointerState;
+    /// The screen size the dispatcher last announced.
+    int myScreenWidth = 0;
+    int myScreenHeight = 0;
+    bool myFollowWindowSize = false;
+    bool myListening = false;
+};
+} // namespace tulk
