@@ -7,6 +7,23 @@
 
 namespace tulk
 {
+namespace
+{
+/// The parent keeps a child inside by moving it. Under a drag that would move the edge the
+/// user is not holding, so the dragged edge gives way instead: the window only shrinks.
+void KeepOppositeEdge(int shift, bool startDragged, bool endDragged, int& position, int& size)
+{
+    if (shift > 0 && startDragged)
+        size -= shift;
+    else if (shift < 0 && endDragged && !startDragged)
+    {
+        size += shift;
+        return;
+    }
+    position += shift;
+}
+} // namespace
+
 CWindowWidget::CWindowWidget(CWidget* parent, const CRect& designRect, bool, const std::string& name,
                              const std::string& spriteFile)
     : CWidget(parent, designRect, false, name, spriteFile)
@@ -137,10 +154,8 @@ void CWindowWidget::DragTo(int edges, const CPoint& target)
     if (GetParent() != nullptr)
     {
         const CRect kept = GetParent()->ClampChildRect(CRect(x, y, width, height));
-        x = kept.x;
-        y = kept.y;
-        width = kept.w;
-        height = kept.h;
+        KeepOppositeEdge(kept.x - x, (edges & EdgeLeft) != 0, (edges & EdgeRight) != 0, x, width);
+        KeepOppositeEdge(kept.y - y, (edges & EdgeTop) != 0, (edges & EdgeBottom) != 0, y, height);
     }
     if (width < myMinimumWidth)
     {
