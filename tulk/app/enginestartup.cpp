@@ -4,6 +4,10 @@
 #include "tulk/console/ccommandregistry.h"
 #include "tulk/console/cconsoleholder.h"
 #include "tulk/input/cinputdispatcher.h"
+#include "tulk/input/ckeyboard.h"
+#include "tulk/input/ckeyboardtask.h"
+#include "tulk/input/cmouselistenerregistry.h"
+#include "tulk/input/cmousetask.h"
 #include "tulk/kernel/cglobaltimer.h"
 #include "tulk/kernel/ckernel.h"
 #include "tulk/kernel/ctasklibraries.h"
@@ -22,7 +26,9 @@ void RegisterEngineShutdown()
     // The factory owns every task; deleting it first lets the tasks leave the kernel and
     // the dispatcher while both still exist.
     RegisterSingletonShutdown<CTaskFactory>(ShutdownStep::Tasks);
+    RegisterSingletonShutdown<CMouseListenerRegistry>(ShutdownStep::MouseListenerRegistry);
     RegisterSingletonShutdown<CConsoleHolder>(ShutdownStep::ConsoleHolder);
+    RegisterSingletonShutdown<CKeyboard>(ShutdownStep::Keyboard);
     RegisterSingletonShutdown<CCommandRegistry>(ShutdownStep::CommandRegistry);
     RegisterSingletonShutdown<CKernel>(ShutdownStep::Kernel);
     RegisterSingletonShutdown<CInputDispatcher>(ShutdownStep::InputDispatcher);
@@ -38,6 +44,8 @@ void RegisterEngineShutdown()
 void RegisterEngineStartup()
 {
     GetTaskFactory(); // builds the kernel, with its paused interval scheduler
+    RegisterKeyboardTask();
+    RegisterMouseTask();
     RegisterEngineShutdown();
     CRecordTable::Build();
     SeedRandom(GetTickCount());
