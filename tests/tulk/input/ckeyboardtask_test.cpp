@@ -7,7 +7,8 @@ namespace tulk
 {
 namespace
 {
-constexpr const char* BindUsage = "[ERROR] You cannot bind unless you give us something to bind to something\n";
+constexpr const char* BindUsage =
+    "[ERROR] You cannot bind unless you give us something to bind to something\n";
 constexpr int Escape = 27;
 constexpr int LeftCtrl = 306;
 constexpr int LetterX = 120;
@@ -30,7 +31,10 @@ protected:
         myTask.Update();
     }
 
-    static std::vector<CKeyBinding*> BindingsOf(int key) { return GetKeyboard().GetKeyboardState()->GetBindings(key); }
+    static std::vector<CKeyBinding*> BindingsOf(int key)
+    {
+        return GetKeyboard().GetKeyboardState()->GetBindings(key);
+    }
 
     CKeyboardTask myTask;
 };

@@ -42,8 +42,13 @@ TEST_F(MouseTaskTest, CursorNamesGiveTheirIdsAndAnythingElseZero)
         const char* name;
         int id;
     } cases[] = {
-        {"cursor_none", 0}, {"cursor_arrow", 1}, {"cursor_hand", 4}, {"cursor_resize_diagonal2", 9},
-        {"hand", 0},        {"Cursor_Hand", 0},  {"", 0},
+        {"cursor_none", 0},
+        {"cursor_arrow", 1},
+        {"cursor_hand", 4},
+        {"cursor_resize_diagonal2", 9},
+        {"hand", 0},
+        {"Cursor_Hand", 0},
+        {"", 0},
     };
     for (const auto& entry : cases)
         EXPECT_EQ(CursorNameToId(entry.name), entry.id) << entry.name;
@@ -82,7 +87,8 @@ TEST_F(MouseTaskTest, CommandsAnswerAndReachTheCursorHandler)
 
 TEST_F(MouseTaskTest, WithoutAnEventTaskCommandsDoNothingAndSucceed)
 {
-    for (const char* statement : {"CursorHide", "CursorShow", "CursorChangeTo( \"cursor_arrow\" )", "CaptureInput( 1 )"})
+    for (const char* statement :
+         {"CursorHide", "CursorShow", "CursorChangeTo( \"cursor_arrow\" )", "CaptureInput( 1 )"})
         EXPECT_EQ(Run(statement), "") << statement;
     EXPECT_TRUE(myHandler.myCalls.empty());
 }
