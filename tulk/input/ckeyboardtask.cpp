@@ -60,6 +60,9 @@ std::string ParseBind(const CScriptArgumentList& arguments, bool firesOnDown, bo
     if (IsArgumentOfKind(arguments, 0, ScriptValueKind::Number))
     {
         const int key = static_cast<int>(GetArgumentNumber(arguments, 0));
+        // Code 0 is SDL's unknown key; no key event carries it or a code past the table.
+        if (key <= 0 || key >= KeyCodeCount)
+            return "[ERROR] There is no key with the code " + std::to_string(key) + "\n";
         GetKeyboard().AddBinding(
             key, CSharedPtr<CKeyBinding>(new CSingleKeyScriptBinding(line, firesOnDown, firesOnUp)),
             priority);

@@ -6,11 +6,13 @@
 #include "tulk/util/stringutils.h"
 
 #include <functional>
+#include <iterator>
 
 namespace tulk
 {
 namespace
 {
+// A name's index is its cursor id, the id the event task's cursor handler draws.
 constexpr const char* CursorNames[] = {
     "cursor_none",
     "cursor_arrow",

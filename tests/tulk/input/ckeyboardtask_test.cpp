@@ -93,6 +93,8 @@ TEST_F(KeyboardTaskTest, BadArgumentsAnswerAnErrorAndBindNothing)
         {"Bind( \"   \", \"Note( a )\" )", BindUsage},
         {"Bind( \"Escape\", \"Note( a )\" )", "[ERROR] There is no key named \"Escape\"\n"},
         {"Bind( \"left_ctrl y zz\", \"Note( a )\" )", "[ERROR] There is no key named \"zz\"\n"},
+        {"Bind( 0, \"Note( a )\" )", "[ERROR] There is no key with the code 0\n"},
+        {"Bind( 323, \"Note( a )\" )", "[ERROR] There is no key with the code 323\n"},
     };
     for (const auto& entry : cases)
         EXPECT_EQ(Run(entry.statement), entry.answer) << entry.statement;
