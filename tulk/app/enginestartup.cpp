@@ -8,6 +8,7 @@
 #include "tulk/input/ckeyboardtask.h"
 #include "tulk/input/cmouselistenerregistry.h"
 #include "tulk/input/cmousetask.h"
+#include "tulk/kernel/cclocksource.h"
 #include "tulk/kernel/cglobaltimer.h"
 #include "tulk/kernel/ckernel.h"
 #include "tulk/kernel/ctasklibraries.h"
@@ -49,5 +50,6 @@ void RegisterEngineStartup()
     RegisterEngineShutdown();
     CRecordTable::Build();
     SeedRandom(GetTickCount());
+    SetGameClockSource(CSharedPtr<CClockSource>(new CClockSource));
 }
 } // namespace tulk
