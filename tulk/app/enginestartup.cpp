@@ -14,6 +14,7 @@
 #include "tulk/kernel/ctasklibraries.h"
 #include "tulk/kernel/ctaskfactory.h"
 #include "tulk/platform/platformclock.h"
+#include "tulk/platform/tasklibrary.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/crecordtable.h"
 #include "tulk/util/random.h"
@@ -47,6 +48,7 @@ void RegisterEngineStartup()
     GetTaskFactory(); // builds the kernel, with its paused interval scheduler
     RegisterKeyboardTask();
     RegisterMouseTask();
+    RegisterSdlTaskLibrary();
     RegisterEngineShutdown();
     CRecordTable::Build();
     SeedRandom(GetTickCount());
