@@ -34,9 +34,12 @@ std::string UnknownKeyAnswer(const std::string& name)
     return "[ERROR] There is no key named \"" + name + "\"\n";
 }
 
-/// The codes of a blank-separated key text; answers the error text when a name is unknown.
-std::string ReadCombination(const std::string& keyText, std::vector<int>& codes)
+/// Binds the line to the keys of a blank-separated key text held together; answers the
+/// error text, and binds nothing, when a name is unknown or there is no name at all.
+std::string BindCombination(const std::string& keyText, const std::string& line, bool firesOnDown,
+                            bool firesOnUp, int priority)
 {
+    std::vector<int> codes;
     for (const std::string& name : SplitOutsideQuotes(" ", keyText))
     {
         const int code = KeyNameToCode(name);
@@ -44,7 +47,12 @@ std::string ReadCombination(const std::string& keyText, std::vector<int>& codes)
             return UnknownKeyAnswer(name);
         codes.push_back(code);
     }
-    return codes.empty() ? BindUsage : std::string();
+    if (codes.empty())
+        return BindUsage;
+    CSharedPtr<CKeyBinding> binding(new CScriptKeyBinding(codes, line, firesOnDown, firesOnUp));
+    if (CKeyboardState* state = GetKeyboard().GetKeyboardState())
+        state->AddCombinationBinding(codes, binding, priority);
+    return std::string();
 }
 } // namespace
 
@@ -57,36 +65,26 @@ std::string ParseBind(const CScriptArgumentList& arguments, bool firesOnDown, bo
     if (arguments.size() > 2 && IsArgumentOfKind(arguments, 2, ScriptValueKind::Number))
         priority = static_cast<int>(GetArgumentNumber(arguments, 2));
 
+    int key = 0;
     if (IsArgumentOfKind(arguments, 0, ScriptValueKind::Number))
     {
-        const int key = static_cast<int>(GetArgumentNumber(arguments, 0));
+        key = static_cast<int>(GetArgumentNumber(arguments, 0));
         // Code 0 is SDL's unknown key; no key event carries it or a code past the table.
         if (key <= 0 || key >= KeyCodeCount)
             return "[ERROR] There is no key with the code " + std::to_string(key) + "\n";
-        GetKeyboard().AddBinding(
-            key, CSharedPtr<CKeyBinding>(new CSingleKeyScriptBinding(line, firesOnDown, firesOnUp)),
-            priority);
-        return std::string();
     }
-    const std::string keyText = IsArgumentOfKind(arguments, 0, ScriptValueKind::String)
-                                    ? GetArgumentString(arguments, 0)
-                                    : std::string();
-    if (keyText.empty())
-        return BindUsage;
-    if (keyText.find(' ') != std::string::npos)
+    else
     {
-        std::vector<int> codes;
-        const std::string error = ReadCombination(keyText, codes);
-        if (!error.empty())
-            return error;
-        CSharedPtr<CKeyBinding> binding(new CScriptKeyBinding(codes, line, firesOnDown, firesOnUp));
-        if (CKeyboardState* state = GetKeyboard().GetKeyboardState())
-            state->AddCombinationBinding(codes, binding, priority);
-        return std::string();
+        const std::string keyText =
+            IsArgumentOfKind(arguments, 0, ScriptValueKind::String) ? GetArgumentString(arguments, 0) : "";
+        if (keyText.find(' ') != std::string::npos)
+            return BindCombination(keyText, line, firesOnDown, firesOnUp, priority);
+        if (keyText.empty())
+            return BindUsage;
+        key = KeyNameToCode(keyText);
+        if (key == 0)
+            return UnknownKeyAnswer(keyText);
     }
-    const int key = KeyNameToCode(keyText);
-    if (key == 0)
-        return UnknownKeyAnswer(keyText);
     GetKeyboard().AddBinding(
         key, CSharedPtr<CKeyBinding>(new CSingleKeyScriptBinding(line, firesOnDown, firesOnUp)), priority);
     return std::string();
