@@ -36,10 +36,9 @@ void CMouseListenerRegistry::Unregister(CMouseListener* listener)
         myHover = nullptr;
 }
 
-template <class Call>
-CMouseListenerRegistry::CRectWalk CMouseListenerRegistry::CallRectListeners(int x, int y, Call call)
+template <class Call> CMouseListener* CMouseListenerRegistry::CallRectListeners(int x, int y, Call call)
 {
-    CRectWalk walk;
+    CMouseListener* blocker = nullptr;
     myRectListeners.ForEachWhile(
         [&](CMouseListener* listener)
         {
@@ -49,30 +48,27 @@ CMouseListenerRegistry::CRectWalk CMouseListenerRegistry::CallRectListeners(int 
             const bool blocks = listener->BlocksOthers();
             call(*listener);
             if (myRectListeners.WasVisitedRemoved())
-            {
-                walk.listenerLeft = true;
                 return false;
-            }
             if (blocks)
-                walk.blocker = listener;
+                blocker = listener;
             return !blocks;
         });
-    return walk;
+    return blocker;
 }
 
 void CMouseListenerRegistry::OnMouseMove(int x, int y)
 {
     myGlobalListeners.ForEach([x, y](CMouseListener* listener) { listener->OnMouseMove(x, y); });
-    const CRectWalk walk =
+    CMouseListener* const blocker =
         CallRectListeners(x, y, [x, y](CMouseListener& listener) { listener.OnMouseMove(x, y); });
-    if (myHover != nullptr && myHover != walk.blocker)
+    if (myHover != nullptr && myHover != blocker)
     {
         CMouseListener* left = myHover;
         myHover = nullptr;
         left->OnMouseOut(x, y);
     }
     // The blocker may have gone inside the out call.
-    myHover = (walk.blocker != nullptr && myRectListeners.Contains(walk.blocker)) ? walk.blocker : nullptr;
+    myHover = (blocker != nullptr && myRectListeners.Contains(blocker)) ? blocker : nullptr;
     myLastX = x;
     myLastY = y;
 }
@@ -85,10 +81,10 @@ void CMouseListenerRegistry::OnMouseMoveRel(int dx, int dy)
 void CMouseListenerRegistry::OnButtonDown(int buttonMask)
 {
     myGlobalListeners.ForEach([buttonMask](CMouseListener* listener) { listener->OnButtonDown(buttonMask); });
-    const CRectWalk walk = CallRectListeners(
+    CMouseListener* const blocker = CallRectListeners(
         myLastX, myLastY, [buttonMask](CMouseListener& listener) { listener.OnButtonDown(buttonMask); });
-    if (walk.blocker != nullptr)
-        myPressed = walk.blocker;
+    if (blocker != nullptr)
+        myPressed = blocker;
 }
 
 void CMouseListenerRegistry::OnButtonUp(int buttonMask)

@@ -66,19 +66,10 @@ private:
     friend class CSingleton<CMouseListenerRegistry>;
     CMouseListenerRegistry();
 
-    /// How a walk of the rectangle listeners ended.
-    struct CRectWalk
-    {
-        /// The listener that blocked, or null.
-        CMouseListener* blocker = nullptr;
-        /// A listener left the registry inside its own call; the walk ended there.
-        bool listenerLeft = false;
-    };
-
-    /// The rectangle listeners that contain the point get the call until one blocks. A
-    /// listener that leaves inside its call has taken the event: it is not touched again
-    /// and the walk ends.
-    template <class Call> CRectWalk CallRectListeners(int x, int y, Call call);
+    /// The rectangle listeners that contain the point get the call until one blocks, which
+    /// is answered (null when none did). A listener that leaves inside its call has taken
+    /// the event: it is not touched again, the walk ends and it does not count as blocking.
+    template <class Call> CMouseListener* CallRectListeners(int x, int y, Call call);
 
     CWalkSafeList<CMouseListener*> myRectListeners;
     CWalkSafeList<CMouseListener*> myGlobalListeners;
