@@ -3,6 +3,11 @@
 #include "tulk/app/cshutdownsequence.h"
 #include "tulk/console/ccommandregistry.h"
 #include "tulk/console/cconsoleholder.h"
+#include "tulk/gfx/cframeevent.h"
+#include "tulk/gfx/cscreenlayer.h"
+#include "tulk/gfx/cspritedemotask.h"
+#include "tulk/gfx/cspritefactory.h"
+#include "tulk/gfx/ctweenupdater.h"
 #include "tulk/input/cinputdispatcher.h"
 #include "tulk/input/ckeyboard.h"
 #include "tulk/input/ckeyboardtask.h"
@@ -29,13 +34,17 @@ void RegisterEngineShutdown()
     // the dispatcher while both still exist.
     RegisterSingletonShutdown<CTaskFactory>(ShutdownStep::Tasks);
     RegisterSingletonShutdown<CMouseListenerRegistry>(ShutdownStep::MouseListenerRegistry);
+    RegisterSingletonShutdown<CScreenLayer>(ShutdownStep::ScreenLayer);
+    RegisterSingletonShutdown<CSpriteFactory>(ShutdownStep::SpriteFactory);
     RegisterSingletonShutdown<CConsoleHolder>(ShutdownStep::ConsoleHolder);
     RegisterSingletonShutdown<CKeyboard>(ShutdownStep::Keyboard);
     RegisterSingletonShutdown<CCommandRegistry>(ShutdownStep::CommandRegistry);
+    RegisterSingletonShutdown<CTweenUpdater>(ShutdownStep::TweenUpdater);
     RegisterSingletonShutdown<CKernel>(ShutdownStep::Kernel);
     RegisterSingletonShutdown<CInputDispatcher>(ShutdownStep::InputDispatcher);
     RegisterSingletonShutdown<CGlobalTimer>(ShutdownStep::GlobalTimer);
     RegisterSingletonShutdown<CLogger>(ShutdownStep::Logger);
+    RegisterSingletonShutdown<CFrameEventRegistry>(ShutdownStep::FrameSoundRegistry);
     RegisterSingletonShutdown<CTaskLibraries>(ShutdownStep::TaskLibraries);
     CShutdownSequence::GetSingleton().Register(ShutdownStep::RecordTable, [] { CRecordTable::Free(); });
     // Again in its own place, for a factory that a later step asked for anew.
@@ -45,9 +54,11 @@ void RegisterEngineShutdown()
 
 void RegisterEngineStartup()
 {
-    GetTaskFactory(); // builds the kernel, with its paused interval scheduler
+    GetFrameEventRegistry(); // made with the creators of frame_rect and frame_sound
+    GetTaskFactory();        // builds the kernel, with its paused interval scheduler
     RegisterKeyboardTask();
     RegisterMouseTask();
+    RegisterTaskType<CSpriteDemoTask>("spritedemo");
     RegisterSdlTaskLibrary();
     RegisterEngineShutdown();
     CRecordTable::Build();
