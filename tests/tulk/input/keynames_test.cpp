@@ -9,7 +9,7 @@ namespace tulk
 {
 namespace
 {
-/// SDL 1.2 fills its key-name table when its video part starts (the dummy driver here).
+/// SDL 1.2 fills its key-name table when its video subsystem starts (the dummy driver here).
 class KeyNamesTest : public ::testing::Test
 {
 protected:
