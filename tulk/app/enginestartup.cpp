@@ -9,6 +9,8 @@
 #include "tulk/kernel/ckernel.h"
 #include "tulk/kernel/ctasklibraries.h"
 #include "tulk/kernel/ctaskfactory.h"
+#include "tulk/kernel/cunittestregistry.h"
+#include "tulk/kernel/cunittesttask.h"
 #include "tulk/platform/platformclock.h"
 #include "tulk/platform/tasklibrary.h"
 #include "tulk/util/clogger.h"
@@ -30,6 +32,7 @@ void RegisterEngineShutdown()
     RegisterSingletonShutdown<CInputDispatcher>(ShutdownStep::InputDispatcher);
     RegisterSingletonShutdown<CGlobalTimer>(ShutdownStep::GlobalTimer);
     RegisterSingletonShutdown<CLogger>(ShutdownStep::Logger);
+    RegisterSingletonShutdown<CUnitTestRegistry>(ShutdownStep::UnitTestRegistry);
     RegisterSingletonShutdown<CTaskLibraries>(ShutdownStep::TaskLibraries);
     CShutdownSequence::GetSingleton().Register(ShutdownStep::RecordTable, [] { CRecordTable::Free(); });
     // Again in its own place, for a factory that a later step asked for anew.
@@ -41,6 +44,9 @@ void RegisterEngineStartup()
 {
     GetTaskFactory(); // builds the kernel, with its paused interval scheduler
     RegisterSdlTaskLibrary();
+    // The engine's task types keep one order (debug, keyboard, mouse, gfxtest, ui, then
+    // unittest), so whatever their registration does happens in that order too.
+    RegisterUnitTestTask();
     RegisterEngineShutdown();
     CRecordTable::Build();
     SeedRandom(GetTickCount());
