@@ -11,6 +11,7 @@
 #include "tulk/kernel/ctaskfactory.h"
 #include "tulk/kernel/cunittestregistry.h"
 #include "tulk/kernel/cunittesttask.h"
+#include "tulk/platform/cwaveplayer.h"
 #include "tulk/platform/platformclock.h"
 #include "tulk/platform/tasklibrary.h"
 #include "tulk/util/clogger.h"
@@ -28,6 +29,8 @@ void RegisterEngineShutdown()
     RegisterSingletonShutdown<CTaskFactory>(ShutdownStep::Tasks);
     RegisterSingletonShutdown<CConsoleHolder>(ShutdownStep::ConsoleHolder);
     RegisterSingletonShutdown<CCommandRegistry>(ShutdownStep::CommandRegistry);
+    // After the tasks, which stop their music on the way out.
+    RegisterSingletonShutdown<CWavePlayer>(ShutdownStep::WavePlayer);
     RegisterSingletonShutdown<CKernel>(ShutdownStep::Kernel);
     RegisterSingletonShutdown<CInputDispatcher>(ShutdownStep::InputDispatcher);
     RegisterSingletonShutdown<CGlobalTimer>(ShutdownStep::GlobalTimer);
@@ -44,6 +47,7 @@ void RegisterEngineStartup()
 {
     GetTaskFactory(); // builds the kernel, with its paused interval scheduler
     RegisterSdlTaskLibrary();
+    RegisterSdlMixerTaskLibrary();
     // The engine's task types keep one order (debug, keyboard, mouse, gfxtest, ui, then
     // unittest), so whatever their registration does happens in that order too.
     RegisterUnitTestTask();

@@ -1,5 +1,6 @@
 #include "tulk/platform/tasklibrary.h"
 
+#include "tulk/audio/caudiotask.h"
 #include "tulk/kernel/ctasklibraries.h"
 #include "tulk/kernel/ctaskfactory.h"
 #include "tulk/platform/capplicationsdl.h"
@@ -15,5 +16,10 @@ void RegisterSdlTaskLibrary()
                                            RegisterTaskType<CApplicationSDL>("window");
                                            RegisterTaskType<CEventTask>("event");
                                        });
+}
+
+void RegisterSdlMixerTaskLibrary()
+{
+    CTaskLibraries::GetSingleton().Add("sdl_mixer", [] { RegisterTaskType<CAudioTask>("audio"); });
 }
 } // namespace tulk
