@@ -2,6 +2,7 @@
 
 #include "skribo_full/options/coptions.h"
 #include "tulk/audio/musicvolumesetting.h"
+#include "tulk/util/languagesetting.h"
 
 void RegisterGameStartup()
 {
@@ -10,4 +11,6 @@ void RegisterGameStartup()
     // The options object exists from here on; it reads "gameoptions.xml" once now and again
     // when main knows the program folder for sure.
     GetGameOptions();
+    // The engine picks localised pictures by the player's language.
+    tulk::SetLanguageSource([] { return GetGameOptions().GetGame().language; });
 }

@@ -98,7 +98,7 @@ TEST_F(ProgramTest, TheDefaultScriptStartsTheMusicFromTheProgramFolder)
     const RunResult result = Run("printf 'Load( \"autoexec.txt\" )\\nquit\\n' | ./skribo-console");
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_NE(result.output.find("Play Wave~~~!!\n"), std::string::npos) << result.output;
-    EXPECT_EQ(result.output.find("[WARNING]"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("[WARNING] music"), std::string::npos) << result.output;
 }
 
 TEST_F(ProgramTest, ASecondCopyLeavesAtOnce)

@@ -1,6 +1,7 @@
 #include "tulk/platform/tasklibrary.h"
 
 #include "tulk/audio/caudiotask.h"
+#include "tulk/gfx/cgfxtasksdl.h"
 #include "tulk/kernel/ctasklibraries.h"
 #include "tulk/kernel/ctaskfactory.h"
 #include "tulk/platform/capplicationsdl.h"
@@ -15,6 +16,7 @@ void RegisterSdlTaskLibrary()
                                        {
                                            RegisterTaskType<CApplicationSDL>("window");
                                            RegisterTaskType<CEventTask>("event");
+                                           RegisterGfxTaskType();
                                        });
 }
 
