@@ -18,6 +18,9 @@
 #include "tulk/kernel/ckernel.h"
 #include "tulk/kernel/ctasklibraries.h"
 #include "tulk/kernel/ctaskfactory.h"
+#include "tulk/kernel/cunittestregistry.h"
+#include "tulk/kernel/cunittesttask.h"
+#include "tulk/platform/cwaveplayer.h"
 #include "tulk/platform/platformclock.h"
 #include "tulk/platform/tasklibrary.h"
 #include "tulk/util/clogger.h"
@@ -40,10 +43,13 @@ void RegisterEngineShutdown()
     RegisterSingletonShutdown<CKeyboard>(ShutdownStep::Keyboard);
     RegisterSingletonShutdown<CCommandRegistry>(ShutdownStep::CommandRegistry);
     RegisterSingletonShutdown<CTweenUpdater>(ShutdownStep::TweenUpdater);
+    // After the tasks, which stop their music on the way out.
+    RegisterSingletonShutdown<CWavePlayer>(ShutdownStep::WavePlayer);
     RegisterSingletonShutdown<CKernel>(ShutdownStep::Kernel);
     RegisterSingletonShutdown<CInputDispatcher>(ShutdownStep::InputDispatcher);
     RegisterSingletonShutdown<CGlobalTimer>(ShutdownStep::GlobalTimer);
     RegisterSingletonShutdown<CLogger>(ShutdownStep::Logger);
+    RegisterSingletonShutdown<CUnitTestRegistry>(ShutdownStep::UnitTestRegistry);
     RegisterSingletonShutdown<CFrameEventRegistry>(ShutdownStep::FrameSoundRegistry);
     RegisterSingletonShutdown<CTaskLibraries>(ShutdownStep::TaskLibraries);
     CShutdownSequence::GetSingleton().Register(ShutdownStep::RecordTable, [] { CRecordTable::Free(); });
@@ -60,6 +66,10 @@ void RegisterEngineStartup()
     RegisterMouseTask();
     RegisterTaskType<CSpriteDemoTask>("spritedemo");
     RegisterSdlTaskLibrary();
+    RegisterSdlMixerTaskLibrary();
+    // The engine's task types keep one order (debug, keyboard, mouse, gfxtest, ui, then
+    // unittest), so whatever their registration does happens in that order too.
+    RegisterUnitTestTask();
     RegisterEngineShutdown();
     CRecordTable::Build();
     SeedRandom(GetTickCount());
