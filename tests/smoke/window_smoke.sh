@@ -6,56 +6,20 @@
 set -u
 program=$1
 title="Skribo Tinker - release 38"
-skip=77
-
-for tool in Xvfb xwininfo xdpyinfo; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "SKIPPED: $tool is not installed"
-        exit $skip
-    fi
-done
-
-display=""
-for number in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$number" ] && [ ! -e "/tmp/.X$number-lock" ]; then
-        display=":$number"
-        break
-    fi
-done
-if [ -z "$display" ]; then
-    echo "SKIPPED: no free X display number"
-    exit $skip
-fi
+source "$(dirname "$0")/xvfbdisplay.sh"
 
 log=$(mktemp)
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
-xvfb=$!
 program_pid=""
 cleanup() {
     if [ -n "$program_pid" ] && kill -0 "$program_pid" 2> /dev/null; then
         kill -KILL "$program_pid" 2> /dev/null
     fi
-    kill "$xvfb" 2> /dev/null
-    wait "$xvfb" 2> /dev/null
+    smoke_stop_xvfb
     rm -f "$log"
 }
 trap cleanup EXIT
-
-started=no
-for _ in $(seq 1 50); do
-    if DISPLAY=$display xdpyinfo > /dev/null 2>&1; then
-        started=yes
-        break
-    fi
-    if ! kill -0 "$xvfb" 2> /dev/null; then
-        break
-    fi
-    sleep 0.1
-done
-if [ "$started" != yes ]; then
-    echo "SKIPPED: Xvfb could not start on $display"
-    exit $skip
-fi
+smoke_start_xvfb xwininfo
+display=$smoke_display
 
 fail() {
     echo "FAILED: $1"

@@ -9,11 +9,18 @@
 #include "tulk/gfx/cspritefactory.h"
 #include "tulk/gfx/ctweenupdater.h"
 #include "tulk/input/cinputdispatcher.h"
+#include "tulk/input/ckeyboard.h"
+#include "tulk/input/ckeyboardtask.h"
+#include "tulk/input/cmouselistenerregistry.h"
+#include "tulk/input/cmousetask.h"
 #include "tulk/kernel/cclocksource.h"
 #include "tulk/kernel/cglobaltimer.h"
 #include "tulk/kernel/ckernel.h"
 #include "tulk/kernel/ctasklibraries.h"
 #include "tulk/kernel/ctaskfactory.h"
+#include "tulk/kernel/cunittestregistry.h"
+#include "tulk/kernel/cunittesttask.h"
+#include "tulk/platform/cwaveplayer.h"
 #include "tulk/platform/platformclock.h"
 #include "tulk/platform/tasklibrary.h"
 #include "tulk/util/clogger.h"
@@ -49,17 +56,22 @@ void RegisterEngineShutdown()
     // the dispatcher while both still exist.
     RegisterSingletonShutdown<CTaskFactory>(ShutdownStep::Tasks);
     RegisterSingletonShutdown<CWidgetContext>(ShutdownStep::WidgetContext);
+    RegisterSingletonShutdown<CMouseListenerRegistry>(ShutdownStep::MouseListenerRegistry);
     RegisterSingletonShutdown<CScreenLayer>(ShutdownStep::ScreenLayer);
     RegisterSingletonShutdown<CSpriteFactory>(ShutdownStep::SpriteFactory);
     RegisterSingletonShutdown<CConsoleHolder>(ShutdownStep::ConsoleHolder);
+    RegisterSingletonShutdown<CKeyboard>(ShutdownStep::Keyboard);
     RegisterSingletonShutdown<CDesktopWidget>(ShutdownStep::Desktop);
     RegisterSingletonShutdown<CCommandRegistry>(ShutdownStep::CommandRegistry);
     RegisterSingletonShutdown<CWidgetFactory>(ShutdownStep::WidgetFactory);
     RegisterSingletonShutdown<CTweenUpdater>(ShutdownStep::TweenUpdater);
+    // After the tasks, which stop their music on the way out.
+    RegisterSingletonShutdown<CWavePlayer>(ShutdownStep::WavePlayer);
     RegisterSingletonShutdown<CKernel>(ShutdownStep::Kernel);
     RegisterSingletonShutdown<CInputDispatcher>(ShutdownStep::InputDispatcher);
     RegisterSingletonShutdown<CGlobalTimer>(ShutdownStep::GlobalTimer);
     RegisterSingletonShutdown<CLogger>(ShutdownStep::Logger);
+    RegisterSingletonShutdown<CUnitTestRegistry>(ShutdownStep::UnitTestRegistry);
     RegisterSingletonShutdown<CFrameEventRegistry>(ShutdownStep::FrameSoundRegistry);
     RegisterSingletonShutdown<CTaskLibraries>(ShutdownStep::TaskLibraries);
     CShutdownSequence::GetSingleton().Register(ShutdownStep::RecordTable, [] { CRecordTable::Free(); });
@@ -72,10 +84,16 @@ void RegisterEngineStartup()
 {
     GetFrameEventRegistry(); // made with the creators of frame_rect and frame_sound
     GetTaskFactory();        // builds the kernel, with its paused interval scheduler
+    RegisterKeyboardTask();
+    RegisterMouseTask();
     RegisterTaskType<CUiTask>("ui");
-    RegisterWidgetClasses();
     RegisterTaskType<CSpriteDemoTask>("spritedemo");
     RegisterSdlTaskLibrary();
+    RegisterSdlMixerTaskLibrary();
+    // The engine's task types keep one order (debug, keyboard, mouse, gfxtest, ui, then
+    // unittest), so whatever their registration does happens in that order too.
+    RegisterUnitTestTask();
+    RegisterWidgetClasses();
     RegisterEngineShutdown();
     CRecordTable::Build();
     SeedRandom(GetTickCount());

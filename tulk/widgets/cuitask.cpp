@@ -1,13 +1,25 @@
 #include "tulk/widgets/cuitask.h"
 
+#include "tulk/input/ckeyboard.h"
+#include "tulk/input/ckeyboardstate.h"
 #include "tulk/widgets/cdesktopwidget.h"
 #include "tulk/widgets/cinputevent.h"
 #include "tulk/widgets/ckeyrepeater.h"
 
 namespace tulk
 {
+bool CUiKeyGuard::Consumes() const
+{
+    return GetKeyboardWidget() != nullptr;
+}
+
 CUiTask::~CUiTask()
 {
+    if (CKeyboard::SingletonExists())
+    {
+        if (CKeyboardState* state = GetKeyboard().GetKeyboardState())
+            state->RemoveSharedHandler(&myKeyGuard);
+    }
     if (myListening && CInputDispatcher::SingletonExists())
         GetInputDispatcher().RemoveListener(this);
 }
@@ -21,6 +33,11 @@ bool CUiTask::Init()
         dispatcher.AddMouseListener(this);
         dispatcher.AddListener(this);
         myListening = true;
+    }
+    if (CKeyboardState* state = GetKeyboard().GetKeyboardState())
+    {
+        myKeyGuard.SetPriority(CUiKeyGuard::GuardPriority);
+        state->AddSharedHandler(&myKeyGuard);
     }
     if (myFollowWindowSize && myScreenWidth > 0 && myScreenHeight > 0)
         GetDesktopWidget().Resize(myScreenWidth, myScreenHeight);

@@ -1,11 +1,26 @@
 #pragma once
 
 #include "tulk/input/cinputdispatcher.h"
+#include "tulk/input/ckeybinding.h"
 #include "tulk/kernel/ctask.h"
 #include "tulk/widgets/cuipointerstate.h"
 
 namespace tulk
 {
+/// Keeps the game's key bindings quiet while a widget holds the keyboard: a shared handler
+/// of the keyboard state that does nothing itself and consumes every key, down and up,
+/// while there is a keyboard widget. Owned by the UI task.
+class CUiKeyGuard : public CKeyBinding
+{
+public:
+    /// Ahead of the script bindings (priority 10).
+    static constexpr int GuardPriority = 5;
+
+    bool Execute(int) override { return false; }
+    bool FiresOnUp() const override { return true; }
+    bool Consumes() const override;
+};
+
 /// The task type "ui": turns the dispatcher's keys, pointer moves and buttons into widget
 /// events for the desktop, sizes the desktop and repeats held keys once per pass. Without
 /// it no widget hears any input; it draws nothing (the widgets' sprites are drawn by the
@@ -42,6 +57,7 @@ private:
     void SendKey(int type, int key);
     void SendPointer(int type, int buttons);
 
+    CUiKeyGuard myKeyGuard;
     CUiPointerState myPointerState;
     /// The screen size the dispatcher last announced.
     int myScreenWidth = 0;

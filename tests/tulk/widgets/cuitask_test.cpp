@@ -3,6 +3,8 @@
 #include "tulk/app/cshutdownsequence.h"
 #include "tulk/app/enginestartup.h"
 #include "tulk/input/cinputdispatcher.h"
+#include "tulk/input/ckeyboard.h"
+#include "tulk/input/ckeyboardstate.h"
 #include "tulk/kernel/ckernel.h"
 #include "tulk/kernel/ctaskfactory.h"
 #include "tulk/widgets/cbuttonwidget.h"
@@ -152,6 +154,39 @@ TEST_F(UiTaskTest, KeysReachTheFocusedWidgetAndRepeatAsTheKernelRuns)
     uiClock->Advance(100);
     GetKernel().RunPass();
     EXPECT_EQ(journal, std::vector<std::string>({"field keydown", "field keydown", "field keyup"}));
+}
+
+/// Counts the times its key went down.
+class CCountingBinding : public CKeyBinding
+{
+public:
+    bool Execute(int) override
+    {
+        ++runs;
+        return true;
+    }
+    int runs = 0;
+};
+
+TEST_F(UiTaskTest, KeyBindingsStayQuietWhileAWidgetHoldsTheKeyboard)
+{
+    auto* binding = new CCountingBinding;
+    GetKeyboard().AddBinding('k', CSharedPtr<CKeyBinding>(binding), CKeyBinding::DefaultPriority);
+    auto* field = new CRecordingWidget(&GetDesktopWidget(), CRect(0, 0, 200, 40), "field", journal, true);
+    Click(20, 20);
+    ASSERT_EQ(GetKeyboardWidget(), field);
+    Dispatcher().KeyDown('k', 'k');
+    Dispatcher().KeyUp('k', 'k');
+    GetKeyboard().GetKeyboardState()->ProcessKeyDowns();
+    GetKeyboard().GetKeyboardState()->ProcessKeyUps();
+    EXPECT_EQ(binding->runs, 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "field keydown"), 1);
+
+    Click(500, 500);
+    ASSERT_EQ(GetKeyboardWidget(), nullptr);
+    Dispatcher().KeyDown('k', 'k');
+    GetKeyboard().GetKeyboardState()->ProcessKeyDowns();
+    EXPECT_EQ(binding->runs, 1);
 }
 
 TEST_F(UiTaskTest, AWindowWithAButtonAndACheckBoxAnswersTheStylus)
