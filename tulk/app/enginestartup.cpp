@@ -32,6 +32,7 @@
 #include "tulk/widgets/cmodifiedbuttonwidget.h"
 #include "tulk/widgets/cuitask.h"
 #include "tulk/widgets/cwidgetcontext.h"
+#include "tulk/widgets/cwidgetdemotask.h"
 #include "tulk/widgets/cwidgetfactory.h"
 #include "tulk/widgets/cwindowwidget.h"
 
@@ -88,6 +89,7 @@ void RegisterEngineStartup()
     RegisterMouseTask();
     RegisterTaskType<CUiTask>("ui");
     RegisterTaskType<CSpriteDemoTask>("spritedemo");
+    RegisterTaskType<CWidgetDemoTask>("widgetdemo");
     RegisterSdlTaskLibrary();
     RegisterSdlMixerTaskLibrary();
     // The engine's task types keep one order (debug, keyboard, mouse, gfxtest, ui, then
