@@ -174,6 +174,48 @@ TEST_F(WidgetTest, ACapturingButtonHearsAMoveOverItTwice)
     EXPECT_EQ(signals.entries, std::vector<std::string>({"dragged 10 0", "dragged 10 0", "dragged 200 200"}));
 }
 
+/// A capturing handler that, on its first pointer event, lets go of the pointer, takes
+/// another handler off the list or deletes a widget.
+class CLeavingListener : public CWidget
+{
+public:
+    CLeavingListener(std::vector<std::string>& journal, const std::string& name) : myJournal(journal)
+    {
+        SetName(name);
+    }
+    void OnMouseEvent(CInputEvent&) override
+    {
+        myJournal.push_back(GetName());
+        RemovePointerEventListener(this);
+        RemovePointerEventListener(other);
+        delete victim;
+        victim = nullptr;
+    }
+    IWidgetEventHandler* other = nullptr;
+    CWidget* victim = nullptr;
+
+private:
+    std::vector<std::string>& myJournal;
+};
+
+TEST_F(WidgetTest, CapturingHandlersMayLeaveOrDeleteOthersDuringANotification)
+{
+    SizedDesktop();
+    CLeavingListener first(journal, "first");
+    CLeavingListener second(journal, "second");
+    auto* third = new CLeavingListener(journal, "third");
+    CLeavingListener fourth(journal, "fourth");
+    first.other = &second;
+    first.victim = third;
+    for (IWidgetEventHandler* handler : std::vector<IWidgetEventHandler*>{&first, &second, third, &fourth})
+        AddPointerEventListener(handler);
+    Send(EventMove, 2000, 2000, 0);
+    // The second was taken off and the third deleted before their turns; the fourth still hears it.
+    EXPECT_EQ(journal, std::vector<std::string>({"first", "fourth"}));
+    EXPECT_FALSE(IsPointerEventListener(&first));
+    EXPECT_FALSE(IsPointerEventListener(&fourth));
+}
+
 TEST_F(WidgetTest, DeletingTheDesktopDeletesTheTreeAndALaterGetterMakesAnEmptyOne)
 {
     CDesktopWidget& desktop = SizedDesktop();
