@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <sstream>
 
 namespace tulk
 {
@@ -31,21 +30,6 @@ bool Contains(const CRect& rect, const CPoint& point)
     return rect.x <= point.x && point.x < rect.x + rect.w && rect.y <= point.y && point.y < rect.y + rect.h;
 }
 
-/// A plain number of a layout: stream extraction, so "1.5" gives 1 and blank text 0.
-int ReadLayoutNumber(const std::string& text)
-{
-    std::istringstream stream(text);
-    int value = 0;
-    stream >> value;
-    return value;
-}
-
-/// The parent's growth along one axis; an old size of 0 gives no factor to scale by, so that
-/// axis keeps its place (a desktop sized for the first time leaves its children alone).
-double GrowthFactor(int oldSize, int newSize)
-{
-    return oldSize == 0 ? 1.0 : double(newSize) / double(oldSize);
-}
 } // namespace
 
 CWidget::CWidget() : myContext(&GetWidgetContext()), myDepth(std::make_unique<CWidgetDepth>(*this))
@@ -333,80 +317,11 @@ void CWidget::UpdateSpriteDepth()
         mySprite->SetZ(myDepth->GetDepth() + myContext->GetBaseDepth());
 }
 
-void CWidget::UpdateLayout(const CRect& oldParentRect)
-{
-    if (myParent == nullptr)
-        return;
-    if (myLayout)
-    {
-        const CRect placed = EvaluateLayoutRect(*myLayout, this, myParent);
-        MoveBy(CPoint(placed.x - myRect.x, placed.y - myRect.y));
-        Resize(placed.w, placed.h);
-        return;
-    }
-    switch (GetResizeMode())
-    {
-    case ResizeScale:
-        ScaleWithParent(oldParentRect, myParent->myRect);
-        break;
-    case ResizeKeepCentre:
-        KeepCentreWithParent(oldParentRect, myParent->myRect);
-        break;
-    case ResizeKeepInside:
-    {
-        const CRect inside = myParent->ClampChildRect(myRect);
-        MoveBy(CPoint(inside.x - myRect.x, inside.y - myRect.y));
-        Resize(inside.w, inside.h);
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-void CWidget::ScaleWithParent(const CRect& oldParent, const CRect& newParent)
-{
-    const double scaleX = GrowthFactor(oldParent.w, newParent.w);
-    const double scaleY = GrowthFactor(oldParent.h, newParent.h);
-    const CRect relative = GetRelativeRect();
-    const int newX = static_cast<int>(relative.x * scaleX);
-    const int newY = static_cast<int>(relative.y * scaleY);
-    const int newWidth = static_cast<int>(myRect.w * scaleX);
-    const int newHeight = static_cast<int>(myRect.h * scaleY);
-    MoveBy(CPoint(newX - relative.x, newY - relative.y));
-    Resize(newWidth, newHeight);
-}
-
-void CWidget::KeepCentreWithParent(const CRect& oldParent, const CRect& newParent)
-{
-    const int centreX = myRect.x + myRect.w / 2;
-    const int centreY = myRect.y + myRect.h / 2;
-    const double scaleX = GrowthFactor(oldParent.w, newParent.w);
-    const double scaleY = GrowthFactor(oldParent.h, newParent.h);
-    MoveBy(
-        CPoint(static_cast<int>(scaleX * centreX - centreX), static_cast<int>(scaleY * centreY - centreY)));
-}
-
 CRect CWidget::GetRelativeRect() const
 {
     if (myParent == nullptr)
         return myRect;
     return CRect(myRect.x - myParent->myRect.x, myRect.y - myParent->myRect.y, myRect.w, myRect.h);
-}
-
-void CWidget::SetLayout(const std::string& x, const std::string& y, const std::string& w,
-                        const std::string& h)
-{
-    if (IsLayoutExpression(x) || IsLayoutExpression(y) || IsLayoutExpression(w) || IsLayoutExpression(h))
-    {
-        if (!myLayout)
-            myLayout = std::make_unique<CWidgetLayout>();
-        *myLayout = CWidgetLayout{x, y, w, h};
-        SetRect(EvaluateLayoutRect(*myLayout, this, myParent));
-        return;
-    }
-    myLayout.reset();
-    SetRect(CRect(ReadLayoutNumber(x), ReadLayoutNumber(y), ReadLayoutNumber(w), ReadLayoutNumber(h)));
 }
 
 void CWidget::BringToFront(CWidget* child)
