@@ -44,7 +44,14 @@ std::unique_ptr<CFont> CFont::Clone() const
 {
     auto copy = std::make_unique<CFont>();
     copy->myBaseImage = ShareImage(myBaseImage);
-    copy->myDrawnImage = myDrawnImage == myBaseImage ? copy->myBaseImage : ShareImage(myDrawnImage);
+    copy->myDrawnImage = copy->myBaseImage;
+    if (myAlphaCopy && myAlphaCopy != myBaseImage)
+    {
+        copy->myAlphaCopy = ShareImage(myAlphaCopy);
+        copy->myAlphaCopyValue = myAlphaCopyValue;
+        if (myDrawnImage == myAlphaCopy)
+            copy->myDrawnImage = copy->myAlphaCopy;
+    }
     copy->myGlyphs = myGlyphs;
     copy->myLineHeight = myLineHeight;
     copy->mySpacing = mySpacing;
@@ -105,8 +112,20 @@ void CFont::SetAlpha(int alpha)
 {
     if (!myBaseImage)
         return;
-    ReleaseDrawnCopy();
-    myDrawnImage = alpha == 255 ? myBaseImage : myBaseImage->AlphaCopy(alpha);
+    if (alpha == 255)
+    {
+        myDrawnImage = myBaseImage;
+        return;
+    }
+    // Text sprites set their alpha before every draw and 255 after it: the faded copy is kept
+    // for as long as the same alpha comes back.
+    if (myAlphaCopy == nullptr || myAlphaCopyValue != alpha)
+    {
+        FreeOwnedImage(myAlphaCopy);
+        myAlphaCopy = myBaseImage->AlphaCopy(alpha);
+        myAlphaCopyValue = alpha;
+    }
+    myDrawnImage = myAlphaCopy;
 }
 
 void CFont::SetLayout(int alignment)
@@ -157,16 +176,11 @@ CVector2 CFont::GetImageScale() const
 
 void CFont::ReleaseImages()
 {
-    ReleaseDrawnCopy();
+    if (myAlphaCopy != myBaseImage)
+        FreeOwnedImage(myAlphaCopy);
     FreeOwnedImage(myBaseImage);
+    myAlphaCopy = nullptr;
     myBaseImage = nullptr;
     myDrawnImage = nullptr;
-}
-
-void CFont::ReleaseDrawnCopy()
-{
-    if (myDrawnImage != myBaseImage)
-        FreeOwnedImage(myDrawnImage);
-    myDrawnImage = myBaseImage;
 }
 } // namespace tulk

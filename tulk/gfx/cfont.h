@@ -80,10 +80,13 @@ public:
 
 private:
     void ReleaseImages();
-    void ReleaseDrawnCopy();
 
+    /// The base image or the alpha copy.
     CGfxSurface* myDrawnImage = nullptr;
     CGfxSurface* myBaseImage = nullptr;
+    /// The base image faded by the last alpha below 255 asked for; kept while drawing at 255.
+    CGfxSurface* myAlphaCopy = nullptr;
+    int myAlphaCopyValue = 255;
     std::array<CRect, 256> myGlyphs{};
     std::unique_ptr<CTextLayout> myLayout;
     int myLineHeight = 0;

@@ -200,12 +200,18 @@ TEST_F(FontDrawingTest, GlyphsLandInTheirCellOnTheBaseLine)
 TEST_F(FontDrawingTest, AlphaDrawsFainterUntilResetTo255)
 {
     myFont.SetAlpha(128);
-    EXPECT_NE(myFont.GetDrawnImage(), myFont.GetBaseImage());
+    CGfxSurface* faded = myFont.GetDrawnImage();
+    EXPECT_NE(faded, myFont.GetBaseImage());
     myFont.DrawAt(&myCanvas, "H", 0, 0);
     EXPECT_NEAR(Brightest(), 128, 2);
     myFont.SetAlpha(255);
     EXPECT_EQ(myFont.GetDrawnImage(), myFont.GetBaseImage());
-    myFont.DrawAt(&myCanvas, "H", 0, 0);
+    myFont.SetAlpha(128);
+    EXPECT_EQ(myFont.GetDrawnImage(), faded) << "the same alpha again draws from the same copy";
+    myFont.SetAlpha(64);
+    myFont.DrawAt(&myCanvas, "H", 20, 0);
+    myFont.SetAlpha(255);
+    myFont.DrawAt(&myCanvas, "H", 40, 0);
     EXPECT_EQ(Brightest(), 255);
 }
 
