@@ -1,6 +1,12 @@
 // Parsing a large level-like document: our reader building our node tree, beside pugixml
 // building its DOM from the same text. The parse benchmarks time building the tree; freeing
 // it happens outside the timing (for both), and is timed on its own for ours.
+//
+// For steady figures keep glibc from handing the large buffers back to the system between
+// iterations; otherwise pugixml's copy of the text is mapped afresh each time and page faults
+// swamp its parse:
+//   export GLIBC_TUNABLES=glibc.malloc.mmap_threshold=2147483647:glibc.malloc.trim_threshold=2147483647
+//   build/bench/bench_xml --benchmark_repetitions=5
 
 #include "tulk/xml/cxmlhandler.h"
 #include "tulk/xml/cxmlparser.h"

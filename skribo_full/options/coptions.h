@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skribo_full/options/coptionsgame.h"
+#include "skribo_full/options/coptionsgameplay.h"
 
 #include <array>
 #include <cstdint>
@@ -23,9 +24,9 @@ enum class DebugFlag : int
     Map3 = 12,
 };
 
-/// The one options object: the debug flags and the game record, read from "gameoptions.xml"
-/// in the program folder when made and at start-up, written at shut-down. Lives until the
-/// program ends.
+/// The one options object: the debug flags, the gameplay tuning record (built-in defaults; no
+/// file supplies it) and the game record, read from "gameoptions.xml" in the program folder
+/// when made and at start-up, written at shut-down. Lives until the program ends.
 class COptions
 {
 public:
@@ -38,6 +39,7 @@ public:
     COptions(const COptions&) = delete;
     COptions& operator=(const COptions&) = delete;
 
+    COptionsGameplay& GetGameplay() { return myGameplay; }
     COptionsGame& GetGame() { return myGame; }
     bool GetDebugFlag(DebugFlag flag) const { return myDebugFlags[static_cast<int>(flag)] != 0; }
     void SetDebugFlag(DebugFlag flag, bool set) { myDebugFlags[static_cast<int>(flag)] = set ? 1 : 0; }
@@ -46,6 +48,7 @@ public:
 
 private:
     std::array<uint8_t, DebugFlagCount> myDebugFlags{};
+    COptionsGameplay myGameplay;
     COptionsGame myGame;
 };
 

@@ -4,11 +4,13 @@
 #include "tulk/console/ccommandregistry.h"
 #include "tulk/console/cconsoleholder.h"
 #include "tulk/input/cinputdispatcher.h"
+#include "tulk/kernel/cclocksource.h"
 #include "tulk/kernel/cglobaltimer.h"
 #include "tulk/kernel/ckernel.h"
 #include "tulk/kernel/ctasklibraries.h"
 #include "tulk/kernel/ctaskfactory.h"
 #include "tulk/platform/platformclock.h"
+#include "tulk/platform/tasklibrary.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/crecordtable.h"
 #include "tulk/util/random.h"
@@ -38,8 +40,10 @@ void RegisterEngineShutdown()
 void RegisterEngineStartup()
 {
     GetTaskFactory(); // builds the kernel, with its paused interval scheduler
+    RegisterSdlTaskLibrary();
     RegisterEngineShutdown();
     CRecordTable::Build();
     SeedRandom(GetTickCount());
+    SetGameClockSource(CSharedPtr<CClockSource>(new CClockSource));
 }
 } // namespace tulk

@@ -1,8 +1,11 @@
 #include "tulk/gfx/cgfxscreensdl.h"
 
+#include "tulk/console/cconsoleholder.h"
 #include "tulk/platform/cdisplaypanel.h"
 #include "tulk/platform/platformclock.h"
 #include "tulk/util/clogger.h"
+
+#include <memory>
 
 namespace tulk
 {
@@ -15,7 +18,19 @@ constexpr int LoadingPictureRaisePixels = 100;
 /// Where the bar lies inside the loading picture.
 constexpr int BarOffsetX = 8;
 constexpr int BarOffsetY = 64;
+template <class T> void BindConsoleVariable(CConsole& console, const std::string& name, T* field)
+{
+    if (!console.FindVariable(name))
+        console.AddVariable(name, std::make_unique<CScriptVariableRef<T>>(name, field));
+}
 } // namespace
+
+CGfxScreenSDL::CGfxScreenSDL()
+{
+    CConsole& console = GetProgramConsole();
+    BindConsoleVariable(console, "gfx_flip_debug_rects", &ourFlipDebugRects);
+    BindConsoleVariable(console, "gfx_flip_rects_size", &ourFlipRectsSize);
+}
 
 CGfxScreenSDL::~CGfxScreenSDL()
 {

@@ -12,7 +12,8 @@ namespace tulk
 class CGfxScreenSDL : public CGfxSurfaceSDL
 {
 public:
-    CGfxScreenSDL() = default;
+    /// The first screen binds the console variables of the flip to the program console.
+    CGfxScreenSDL();
     ~CGfxScreenSDL() override;
 
     /// Takes the display's screen surface (not owned) and shows all of it next time.

@@ -1,6 +1,7 @@
 #include "tulk/kernel/ctimer.h"
 
 #include "tulk/kernel/cclocksource.h"
+#include "tulk/xml/cxmlserializer.h"
 
 namespace tulk
 {
@@ -109,6 +110,31 @@ void CTimer::Restart()
 void CTimer::SetTime(uint32_t milliseconds)
 {
     SetElapsed(milliseconds);
+}
+
+void CTimer::Serialize(CXmlSerializer& serializer)
+{
+    if (serializer.IsWriting())
+    {
+        uint32_t time = GetTime();
+        SerializeElement(serializer, "time", time);
+        if (myPaused)
+        {
+            bool paused = true;
+            SerializeElement(serializer, "pause", paused);
+        }
+        return;
+    }
+    // A "time" that does not read as a number keeps the time the timer has.
+    uint32_t time = GetTime();
+    if (serializer.HasChild("time"))
+    {
+        SerializeElement(serializer, "time", time);
+        myStart = static_cast<int64_t>(myClock->GetTime()) - time;
+    }
+    SerializeElement(serializer, "pause", myPaused);
+    if (myPaused)
+        myPauseTime = static_cast<int64_t>(myClock->GetTime()) - myStart;
 }
 
 void CTimer::SetElapsed(int64_t milliseconds)

@@ -43,6 +43,9 @@ public:
     /// The timer reads the given time at once; its state does not change.
     virtual void SetTime(uint32_t milliseconds);
     virtual bool IsPaused() const { return myPaused; }
+    /// Child "time" (the elapsed time) and, only while paused, "pause" (1). Reading sets what
+    /// the file holds and leaves the rest; the timer then reads the stored time.
+    virtual void Serialize(CXmlSerializer& serializer);
 
 protected:
     struct ClockTag

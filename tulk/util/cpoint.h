@@ -4,7 +4,8 @@ namespace tulk
 {
 class CXmlSerializer;
 
-/// An integer point, in pixels; stored as the attributes "x" and "y" of its element.
+/// An integer point in pixels: mouse positions, hit tests, and positions stored as the
+/// attributes "x" and "y" of an element.
 struct CPoint
 {
     constexpr CPoint() = default;

@@ -3,11 +3,14 @@
 #include "tulk/xml/cxmlnode.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 
-// Design note. Release finds a slot's chunk in the word before the slot, without a search. A
-// chunk hands out its never-used slots in address order before it reuses released ones, and
-// a chunk whose last slot comes back starts over in address order: a tree is usually freed as
-// a whole, so the next load writes memory sequentially instead of chasing a cold free list
+// Design note. Slots carry no header: every chunk is one block aligned to its own size, with
+// its bookkeeping at the start, so Release finds a slot's chunk by masking the address. A
+// chunk hands out its never-used slots in address order before it reuses released ones, and a
+// chunk whose last slot comes back starts over in address order: a tree is usually freed as a
+// whole, so the next load writes memory sequentially instead of chasing a cold free list
 // (which cost more than the parsing). Chunks that become empty are kept, so loading a level,
 // freeing it and loading the next (or taking undo snapshots) reuses warm memory instead of
 // faulting in fresh pages every time; the pool thus holds the most nodes ever alive at once
@@ -19,48 +22,58 @@ namespace tulk
 {
 namespace
 {
-constexpr size_t RoundUp(size_t size)
+constexpr size_t RoundUp(size_t size, size_t unit)
 {
-    return (size + sizeof(void*) - 1) / sizeof(void*) * sizeof(void*);
+    return (size + unit - 1) / unit * unit;
 }
 } // namespace
 
-CXmlNodePool::CSlab::CSlab(size_t payloadBytes)
-    : mySlotBytes(RoundUp(HeaderBytes + payloadBytes)), myPayloadBytes(payloadBytes)
+CXmlNodePool::CSlab::CSlab(size_t payloadBytes) : mySlotBytes(RoundUp(payloadBytes, sizeof(void*)))
 {
-    static_assert(sizeof(Slot) <= HeaderBytes, "a slot's header holds one pointer");
     myCurrent = AddChunk();
 }
 
 CXmlNodePool::CSlab::~CSlab()
 {
-    for (std::unique_ptr<Chunk>& chunk : myChunks)
-        if (chunk->inUse != 0)
-            chunk.release(); // live slots after exit: left to the system, reported as leaks
+    for (Chunk* chunk : myChunks)
+        if (chunk->inUse == 0)
+            FreeChunk(chunk); // chunks with live slots after exit are left to the system
 }
 
 void CXmlNodePool::CSlab::ReleaseUnusedChunks()
 {
-    myChunks.erase(std::remove_if(myChunks.begin(), myChunks.end(),
-                                  [this](const std::unique_ptr<Chunk>& chunk)
-                                  { return chunk->inUse == 0 && chunk.get() != myCurrent; }),
-                   myChunks.end());
+    const auto unused =
+        std::stable_partition(myChunks.begin(), myChunks.end(),
+                              [this](Chunk* chunk) { return chunk->inUse != 0 || chunk == myCurrent; });
+    std::for_each(unused, myChunks.end(), FreeChunk);
+    myChunks.erase(unused, myChunks.end());
 }
 
 CXmlNodePool::CSlab::Chunk* CXmlNodePool::CSlab::AddChunk()
 {
-    auto chunk = std::make_unique<Chunk>();
-    chunk->block.reset(new unsigned char[mySlotBytes * SlotsPerChunk]);
-    myChunks.push_back(std::move(chunk));
-    return myChunks.back().get();
+    void* block = std::aligned_alloc(ChunkBytes, ChunkBytes);
+    if (!block)
+        throw std::bad_alloc();
+    Chunk* chunk = new (block) Chunk;
+    const size_t header = RoundUp(sizeof(Chunk), alignof(std::max_align_t));
+    chunk->slots = static_cast<unsigned char*>(block) + header;
+    chunk->capacity = (ChunkBytes - header) / mySlotBytes;
+    myChunks.push_back(chunk);
+    return chunk;
 }
 
 CXmlNodePool::CSlab::Chunk* CXmlNodePool::CSlab::FindChunkWithRoom()
 {
-    for (const std::unique_ptr<Chunk>& chunk : myChunks)
+    for (Chunk* chunk : myChunks)
         if (chunk->HasRoom())
-            return chunk.get();
+            return chunk;
     return AddChunk();
+}
+
+void CXmlNodePool::CSlab::FreeChunk(Chunk* chunk)
+{
+    chunk->~Chunk();
+    std::free(chunk);
 }
 
 CXmlNodePool& CXmlNodePool::CreateInstance()
@@ -75,7 +88,7 @@ CXmlNodePool::CXmlNodePool() : mySmallSlab(sizeof(CXmlAttributeRecord)), myNodeS
     static_assert(sizeof(CXmlAttributeRecord) <= sizeof(CXmlNode),
                   "the small slots are the attribute records'");
     static_assert(alignof(CXmlNode) <= sizeof(void*) && alignof(CXmlAttributeRecord) <= sizeof(void*),
-                  "slots align their payload to a pointer");
+                  "slots are aligned to a pointer");
 }
 
 CXmlNodePool::~CXmlNodePool()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
+#include <cstdint>
 #include <vector>
 
 namespace tulk
@@ -24,7 +24,7 @@ public:
     /// node type) goes to the general heap.
     void* Allocate(size_t size)
     {
-        if (ourDestroyed || size > myNodeSlab.GetPayloadBytes())
+        if (ourDestroyed || size > myNodeSlab.GetSlotBytes())
             return ::operator new(size);
         return SlabFor(size).Allocate();
     }
@@ -33,7 +33,7 @@ public:
     {
         if (!address || ourDestroyed)
             return; // after exit the chunks of live slots are left to the system
-        if (size > myNodeSlab.GetPayloadBytes())
+        if (size > myNodeSlab.GetSlotBytes())
             ::operator delete(address);
         else
             SlabFor(size).Release(address);
@@ -46,12 +46,12 @@ public:
     size_t GetLiveCount() const;
     size_t GetChunkCount() const;
 
-    /// Slots per chunk: a level or an options document fits in one chunk.
-    static constexpr size_t SlotsPerChunk = 5000;
+    /// Each chunk is one block of this size, aligned to it, so a slot's chunk is found from
+    /// the slot's address; a level or an options document fits in one chunk of nodes.
+    static constexpr size_t ChunkBytes = size_t(1) << 20;
 
 private:
-    /// Chunks of equal slots. Every slot starts with one word: the next released slot while it
-    /// is free, its chunk while it is in use.
+    /// Chunks of equal slots. A chunk's bookkeeping sits at the start of its block.
     class CSlab
     {
     public:
@@ -60,7 +60,7 @@ private:
         CSlab(const CSlab&) = delete;
         CSlab& operator=(const CSlab&) = delete;
 
-        size_t GetPayloadBytes() const { return myPayloadBytes; }
+        size_t GetSlotBytes() const { return mySlotBytes; }
         size_t GetLiveCount() const { return myLiveCount; }
         size_t GetChunkCount() const { return myChunks.size(); }
 
@@ -68,22 +68,20 @@ private:
         {
             if (!myCurrent->HasRoom())
                 myCurrent = FindChunkWithRoom();
-            Slot* slot = myCurrent->freeList;
+            void* slot = myCurrent->freeList;
             if (slot)
-                myCurrent->freeList = slot->next;
+                myCurrent->freeList = *static_cast<void**>(slot);
             else
-                slot = reinterpret_cast<Slot*>(myCurrent->block.get() + mySlotBytes * myCurrent->untouched++);
-            slot->chunk = myCurrent;
+                slot = myCurrent->slots + mySlotBytes * myCurrent->untouched++;
             ++myCurrent->inUse;
             ++myLiveCount;
-            return reinterpret_cast<unsigned char*>(slot) + HeaderBytes;
+            return slot;
         }
 
-        void Release(void* address)
+        void Release(void* slot)
         {
-            Slot* slot = reinterpret_cast<Slot*>(static_cast<unsigned char*>(address) - HeaderBytes);
-            Chunk* chunk = slot->chunk;
-            slot->next = chunk->freeList;
+            Chunk* chunk = reinterpret_cast<Chunk*>(reinterpret_cast<uintptr_t>(slot) & ~(ChunkBytes - 1));
+            *static_cast<void**>(slot) = chunk->freeList;
             chunk->freeList = slot;
             --myLiveCount;
             if (--chunk->inUse == 0)
@@ -97,37 +95,29 @@ private:
         void ReleaseUnusedChunks();
 
     private:
-        struct Chunk;
-        union Slot
-        {
-            Slot* next;
-            Chunk* chunk;
-        };
-        /// One word; the payload behind it is aligned for anything up to a pointer.
-        static constexpr size_t HeaderBytes = sizeof(void*);
-
         struct Chunk
         {
-            bool HasRoom() const { return freeList || untouched < SlotsPerChunk; }
+            bool HasRoom() const { return freeList || untouched < capacity; }
 
-            std::unique_ptr<unsigned char[]> block;
-            Slot* freeList = nullptr; // released slots
+            unsigned char* slots = nullptr; // behind this record, in the same block
+            size_t capacity = 0;
+            void* freeList = nullptr; // released slots, each holding the next
             size_t untouched = 0;     // slots from here to the end were never handed out
             size_t inUse = 0;
         };
 
         Chunk* AddChunk();
         Chunk* FindChunkWithRoom();
+        static void FreeChunk(Chunk* chunk);
 
         const size_t mySlotBytes;
-        const size_t myPayloadBytes;
-        std::vector<std::unique_ptr<Chunk>> myChunks;
+        std::vector<Chunk*> myChunks; // owned
         Chunk* myCurrent = nullptr;
         size_t myLiveCount = 0;
     };
 
     static CXmlNodePool& CreateInstance();
-    CSlab& SlabFor(size_t size) { return size <= mySmallSlab.GetPayloadBytes() ? mySmallSlab : myNodeSlab; }
+    CSlab& SlabFor(size_t size) { return size <= mySmallSlab.GetSlotBytes() ? mySmallSlab : myNodeSlab; }
 
     CSlab mySmallSlab;
     CSlab myNodeSlab;

@@ -177,6 +177,8 @@ void CXmlParser::ParseLine(std::string_view line)
                 if (const size_t consumed = ParseRegularTag(line))
                 {
                     myState = State::Text;
+                    if (consumed == line.size())
+                        return; // the usual end of a line
                     line.remove_prefix(consumed);
                     continue;
                 }

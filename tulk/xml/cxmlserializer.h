@@ -6,6 +6,7 @@
 #include "tulk/xml/cxmltextwriter.h"
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace tulk

@@ -2,8 +2,10 @@
 
 #include "tulk/app/enginestartup.h"
 #include "tulk/console/cconsoleholder.h"
+#include "tulk/kernel/cclocksource.h"
 #include "tulk/kernel/ckernel.h"
 #include "tulk/kernel/ctaskfactory.h"
+#include "tulk/platform/platformclock.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/crecordtable.h"
 
@@ -63,6 +65,10 @@ TEST_F(ApplicationRunnerTest, RunsTheDefaultScriptThenShutsEverythingDown)
 {
     WriteScript("autoexec.txt", "StartTask( counting, Counter )\nstarted = yes\n");
     ASSERT_EQ(CRecordTable::Get().size(), CRecordTable::RecordCount);
+    // The game clock runs from start-up on: interval tasks and timers depend on it.
+    const uint32_t before = GetGameTime();
+    tulk::Sleep(2);
+    EXPECT_GT(GetGameTime(), before);
     EXPECT_EQ(CRecordTable::Get()[199].words[7], -1);
     {
         CApplicationRunner application({});

@@ -1,5 +1,6 @@
 #include "tulk/gfx/cgfxscreensdl.h"
 
+#include "tulk/console/cconsoleholder.h"
 #include "tulk/gfx/pixelprimitives.h"
 #include "tulk/platform/cdisplaypanel.h"
 
@@ -61,7 +62,9 @@ TEST_F(GfxScreenTest, DirtyRectanglesAreClippedAndCappedByTheConsoleSetting)
     EXPECT_TRUE(myScreen.IsFullFlip());
     EXPECT_TRUE(myScreen.GetDirtyRects().empty());
 
-    CGfxScreenSDL::ourFlipRectsSize = 0;
+    EXPECT_EQ(GetProgramConsole().RunStatement("gfx_flip_rects_size"), "75");
+    GetProgramConsole().RunStatement("gfx_flip_rects_size = 0");
+    EXPECT_EQ(CGfxScreenSDL::ourFlipRectsSize, 0) << "the console variable is the setting";
     myScreen.Flip();
     for (int i = 0; i < 200; ++i)
         myScreen.AddDirtyRect(CRect(i, 0, 1, 1));

@@ -51,16 +51,4 @@ inline CColor PatternColor(int x, int y)
 {
     return CColor(uint8_t(x * 16 + 1), uint8_t(y * 16 + 2), uint8_t((x + y) * 8 + 3), uint8_t(200 + x % 50));
 }
-
-/// Opens SDL's video with the dummy driver and an 800 x 480 mode, once per test program.
-class CSdlVideoEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        SDL_Init(SDL_INIT_VIDEO);
-        SDL_SetVideoMode(800, 480, 32, SDL_SWSURFACE);
-    }
-    void TearDown() override { SDL_Quit(); }
-};
 } // namespace tulk::test

@@ -2,6 +2,8 @@
 #include "tulk/input/cinputdispatcher.h"
 #include "tulk/kernel/cglobaltimer.h"
 #include "tulk/kernel/ctimer.h"
+#include "tulk/xml/cxmlparser.h"
+#include "tulk/xml/cxmlserializer.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +167,60 @@ TEST_F(TimerTest, SecondsMarksCopiesAndSums)
     later += 1000u;
     EXPECT_EQ(later.GetTime(), 750u);
     EXPECT_EQ(timer.GetTime(), 1750u);
+}
+
+TEST_F(TimerTest, SerializedTimerReadsBackInTheSameState)
+{
+    for (const bool paused : {true, false})
+    {
+        CTimer timer;
+        myClock.Advance(700);
+        if (paused)
+            timer.Pause();
+        const CXmlNodePtr node = XmlWriteNode(timer, "Timer");
+        ASSERT_EQ(node->GetChildCount(), paused ? 2u : 1u);
+        EXPECT_EQ(node->GetChildAt(0)->GetName(), "time");
+        EXPECT_EQ(node->GetChildAt(0)->GetText(), "700");
+        if (paused)
+        {
+            EXPECT_EQ(node->GetChildAt(1)->GetText(), "1");
+        }
+
+        myClock.Advance(5000);
+        CTimer loaded;
+        XmlReadNode(node.get(), loaded);
+        EXPECT_EQ(loaded.IsPaused(), paused);
+        EXPECT_EQ(loaded.GetTime(), 700u);
+        myClock.Advance(10);
+        EXPECT_EQ(loaded.GetTime(), paused ? 700u : 710u);
+    }
+}
+
+TEST_F(TimerTest, ReadingKeepsWhatTheFileDoesNotSay)
+{
+    const struct
+    {
+        const char* xml;
+        uint32_t expected;
+        bool paused;
+    } cases[] = {
+        {"<Timer/>", 40, false},
+        {"<Timer><time>abc</time></Timer>", 40, false},
+        {"<Timer><pause>1</pause></Timer>", 40, true},
+        {"<Timer><time>9000</time><pause>0</pause></Timer>", 9000, false},
+        {"<Timer><pause>yes</pause><time>25</time></Timer>", 25, false},
+    };
+    for (const auto& c : cases)
+    {
+        myClock.Set(1000);
+        CTimer timer;
+        myClock.Advance(40);
+        const CXmlNodePtr node = ReadXmlString(c.xml);
+        ASSERT_NE(node, nullptr) << c.xml;
+        XmlReadNode(node.get(), timer);
+        EXPECT_EQ(timer.GetTime(), c.expected) << c.xml;
+        EXPECT_EQ(timer.IsPaused(), c.paused) << c.xml;
+    }
 }
 
 TEST_F(TimerTest, GlobalTimerStopsWhileTheProgramIsInactive)

@@ -72,7 +72,7 @@ TEST(XmlNodePool, GrowsPastOneChunkAndGivesUnusedChunksBack)
     const size_t liveBefore = pool.GetLiveCount();
     const size_t chunksBefore = pool.GetChunkCount();
     std::vector<CXmlNodePtr> nodes;
-    for (size_t i = 0; i < 3 * CXmlNodePool::SlotsPerChunk; ++i)
+    for (size_t i = 0; i < 3 * CXmlNodePool::ChunkBytes / sizeof(CXmlNode); ++i)
         nodes.push_back(MakeXmlNode("N"));
     EXPECT_EQ(pool.GetLiveCount(), liveBefore + nodes.size());
     EXPECT_GE(pool.GetChunkCount(), 3u);

@@ -1,0 +1,97 @@
+#include "skribo_full/options/coptionsgameplay.h"
+
+#include "skribo_full/ccamera.h"
+#include "tulk/console/cconsole.h"
+#include "tulk/console/cscriptvariable.h"
+#include "tulk/xml/cxmlserializer.h"
+
+#include <memory>
+#include <string>
+
+namespace
+{
+constexpr int PinMaxWidthPixels = 32;
+
+template <class T> void AddVariable(tulk::CConsole& console, const std::string& key, T& field)
+{
+    const std::string name = "gameplay_" + key;
+    console.AddVariable(name, std::make_unique<tulk::CScriptVariableRef<T>>(name, &field));
+}
+} // namespace
+
+COptionsGameplay::COptionsGameplay()
+{
+    const tulk::CVector2& scale = GetCamera().GetScale();
+    userPinMaxWidths = tulk::CVector2(PinMaxWidthPixels / scale.x, PinMaxWidthPixels / scale.y);
+}
+
+void COptionsGameplay::Serialize(tulk::CXmlSerializer& serializer)
+{
+    using tulk::SerializeElement;
+    SerializeElement(serializer, "screenWidth", screenWidth);
+    SerializeElement(serializer, "screenHeight", screenHeight);
+    tulk::SerializeObject(serializer, "userPinMaxWidths", userPinMaxWidths);
+    SerializeElement(serializer, "userPinsCanBeAttachedToTheBall", userPinsCanBeAttachedToTheBall);
+    SerializeElement(serializer, "userPinInGameRadius", userPinInGameRadius);
+    SerializeElement(serializer, "userPinsAttachToMultipleBodies", userPinsAttachToMultipleBodies);
+    SerializeElement(serializer, "showUserPinsAtSinglePointWallpins", showUserPinsAtSinglePointWallpins);
+    SerializeElement(serializer, "wallPinInGameRadius", wallPinInGameRadius);
+    SerializeElement(serializer, "touchpadControlsInUse", touchpadControlsInUse);
+    SerializeElement(serializer, "useTheRightMouseButton", useTheRightMouseButton);
+    SerializeElement(serializer, "touchpadDoubleClickTime", touchpadDoubleClickTime);
+    SerializeElement(serializer, "mouseOnlyMenu", mouseOnlyMenu);
+    SerializeElement(serializer, "physicsLineBoxThickness", physicsLineBoxThickness);
+    SerializeElement(serializer, "physicsDefaultDensity", physicsDefaultDensity);
+    SerializeElement(serializer, "physicsDefaultRestitution", physicsDefaultRestitution);
+    SerializeElement(serializer, "physicsWorldWidth", physicsWorldWidth);
+    SerializeElement(serializer, "physicsWorldHeight", physicsWorldHeight);
+    SerializeElement(serializer, "physicsDoHollowObjectsIfSomethingIsInside",
+                     physicsDoHollowObjectsIfSomethingIsInside);
+    SerializeElement(serializer, "showMapAfterLevelFinish", showMapAfterLevelFinish);
+    SerializeElement(serializer, "showOnlySinglePointWallpins", showOnlySinglePointWallpins);
+    SerializeElement(serializer, "useOnlyLineMethod", useOnlyLineMethod);
+    SerializeElement(serializer, "highDetailPixelPlot", highDetailPixelPlot);
+    SerializeElement(serializer, "highDetailPixelChange", highDetailPixelChange);
+    SerializeElement(serializer, "lowDetailPixelPlot", lowDetailPixelPlot);
+    SerializeElement(serializer, "lowDetailPixelChange", lowDetailPixelChange);
+    SerializeElement(serializer, "skriboBallRadius", skriboBallRadius);
+    SerializeElement(serializer, "skriboBallRestitution", skriboBallRestitution);
+    SerializeElement(serializer, "gameResetThingsIfLevelFinished", gameResetThingsIfLevelFinished);
+    SerializeElement(serializer, "ropeInUse", ropeInUse);
+    tulk::SerializeObject(serializer, "ropeExtents", ropeExtents);
+    SerializeElement(serializer, "ropeFriction", ropeFriction);
+    SerializeElement(serializer, "ropeDensity", ropeDensity);
+    SerializeElement(serializer, "ropeOverlap", ropeOverlap);
+    SerializeElement(serializer, "ropeUserPinExtraRadius", ropeUserPinExtraRadius);
+    SerializeElement(serializer, "ropeOnePinRopesInUse", ropeOnePinRopesInUse);
+    SerializeElement(serializer, "ropeAllowRopeFixing", ropeAllowRopeFixing);
+    SerializeElement(serializer, "rocketImpactThreshold", rocketImpactThreshold);
+    SerializeElement(serializer, "ballClickForceInUse", ballClickForceInUse);
+    SerializeElement(serializer, "ballClickForceLinear", ballClickForceLinear);
+    SerializeElement(serializer, "ballClickForceAngular", ballClickForceAngular);
+    SerializeElement(serializer, "ballClickTimeout", ballClickTimeout);
+    SerializeElement(serializer, "customCursorsInUse", customCursorsInUse);
+    SerializeElement(serializer, "editorMouseWheelRotationStep", editorMouseWheelRotationStep);
+    SerializeElement(serializer, "mapCanWeDrawOnZoomOut", mapCanWeDrawOnZoomOut);
+    SerializeElement(serializer, "mainMenuStopMotion", mainMenuStopMotion);
+}
+
+void ReloadGameplayOptions(const tulk::CXmlNode* node, COptionsGameplay& options)
+{
+    tulk::XmlReadNode(node, options);
+}
+
+void AddGameplayVariables(tulk::CConsole& console, COptionsGameplay& options)
+{
+    AddVariable(console, "mouseOnlyMenu", options.mouseOnlyMenu);
+    AddVariable(console, "touchpadControlsInUse", options.touchpadControlsInUse);
+    AddVariable(console, "touchpadDoubleClickTime", options.touchpadDoubleClickTime);
+    AddVariable(console, "ballClickForceInUse", options.ballClickForceInUse);
+    AddVariable(console, "ballClickForceAngular", options.ballClickForceAngular);
+    AddVariable(console, "ballClickTimeout", options.ballClickTimeout);
+    AddVariable(console, "customCursorsInUse", options.customCursorsInUse);
+    AddVariable(console, "userPinsCanBeAttachedToTheBall", options.userPinsCanBeAttachedToTheBall);
+    AddVariable(console, "rocketImpactThreshold", options.rocketImpactThreshold);
+    AddVariable(console, "ropeInUse", options.ropeInUse);
+    AddVariable(console, "ropeUserPinExtraRadius", options.ropeUserPinExtraRadius);
+}

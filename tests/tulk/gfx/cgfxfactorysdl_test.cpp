@@ -1,0 +1,190 @@
+#include "tulk/gfx/cgfxfactorysdl.h"
+
+#include "tulk/gfx/cgfxsurfacesdl.h"
+#include "tulk/gfx/ctexturemanager.h"
+#include "tulk/gfx/pixelprimitives.h"
+#include "tulk/util/clogger.h"
+#include "tulk/xml/ctypedvalue.h"
+
+#include "tests/support/packbytes.h"
+#include "tests/support/temporaryfolder.h"
+#include "tests/tulk/gfx/sdltestsurfaces.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tulk
+{
+namespace
+{
+// 2 x 2 RGBA: red, green at half opacity / blue, clear white.
+const char RgbaPng[] =
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00"
+    "\x00\x02\x08\x06\x00\x00\x00\x72\xb6\x0d\x24\x00\x00\x00\x15\x49\x44\x41\x54\x78\x9c\x63"
+    "\xf8\xcf\xc0\xf0\x1f\x08\x1b\x18\x80\x34\x08\x30\x00\x00\x43\xd3\x08\x79\xc9\x15\x1c\x0f"
+    "\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+// 2 x 1 RGB: magenta, (10, 20, 30).
+const char RgbPng[] =
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00"
+    "\x00\x01\x08\x02\x00\x00\x00\x7b\x40\xe8\xdd\x00\x00\x00\x0f\x49\x44\x41\x54\x78\x9c\x63"
+    "\xf8\xcf\xf0\x9f\x4b\x44\x0e\x00\x0a\x61\x02\x3b\xa5\xaa\xb2\xee\x00\x00\x00\x00\x49\x45"
+    "\x4e\x44\xae\x42\x60\x82";
+
+std::string Bytes(const char* data, size_t sizeWithNul)
+{
+    return std::string(data, sizeWithNul - 1);
+}
+
+/// A 3 x 2 BMP file's bytes, all one colour.
+std::string BmpBytes()
+{
+    SdlSurfacePtr image = test::MakeSurface(3, 2, test::Layout::Rgb888);
+    test::FillSurface(image.get(), CColor(1, 2, 3));
+    std::vector<char> buffer(4096);
+    SDL_RWops* memory = SDL_RWFromMem(buffer.data(), int(buffer.size()));
+    SDL_SaveBMP_RW(image.get(), memory, 0);
+    const int size = int(SDL_RWtell(memory));
+    SDL_RWclose(memory);
+    return std::string(buffer.data(), size_t(size));
+}
+
+class CErrorCapture : public ILogListener
+{
+public:
+    CErrorCapture() { GetLogger().AddListener(this); }
+    ~CErrorCapture() override { GetLogger().RemoveListener(this); }
+    void OnLogLine(const std::string& line, int level) override
+    {
+        if (level == LogError)
+            lines.push_back(line);
+    }
+
+    std::vector<std::string> lines;
+};
+
+class GfxFactorySDLTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        myFolder.Write("gfx.rmd", MakePackBytes({
+                                      {"data/gfx/a.png", Bytes(RgbaPng, sizeof(RgbaPng))},
+                                      {"data/gfx/rgb.png", Bytes(RgbPng, sizeof(RgbPng))},
+                                      {"data/gfx/bitmap.png", BmpBytes()},
+                                      {"data/gfx/broken.png", "not an image"},
+                                  }));
+        myFolder.Write("data/gfx/loose.png", Bytes(RgbaPng, sizeof(RgbaPng)));
+    }
+
+    std::unique_ptr<CGfxSurface> Load(const std::string& name)
+    {
+        return std::unique_ptr<CGfxSurface>(myFactory.LoadImage(name, Gfx::ColorKey));
+    }
+
+    CTemporaryFolder myFolder{true};
+    CGfxFactorySDL myFactory;
+};
+
+TEST_F(GfxFactorySDLTest, JpgNamesReadThePngOfThePackAndShareIt)
+{
+    auto first = Load("data/gfx/a.jpg");
+    ASSERT_FALSE(first->IsNull());
+    EXPECT_EQ(first->GetName(), myFolder.Path("data/gfx/a.png"));
+    EXPECT_EQ(first->GetWidth(), 2);
+    EXPECT_EQ(first->GetPixel(0, 0), CColor(255, 0, 0, 255));
+    EXPECT_EQ(first->GetPixel(1, 0), CColor(0, 255, 0, 128));
+    EXPECT_EQ(first->GetPixel(1, 1).a, 0);
+    EXPECT_EQ(GetTextureManager().GetUsers("data/gfx/a.jpg"), 1) << "registered under the requested name";
+
+    auto second = Load("data/gfx/a.jpg");
+    EXPECT_EQ(second->GetName(), "data/gfx/a.jpg");
+    EXPECT_EQ(GetTextureManager().GetUsers("data/gfx/a.jpg"), 2);
+    EXPECT_EQ(static_cast<CGfxSurfaceSDL*>(second.get())->GetSDLSurface(),
+              static_cast<CGfxSurfaceSDL*>(first.get())->GetSDLSurface());
+    first.reset();
+    EXPECT_EQ(GetTextureManager().GetUsers("data/gfx/a.jpg"), 1);
+    second.reset();
+    EXPECT_EQ(GetTextureManager().GetUsers("data/gfx/a.jpg"), -1);
+}
+
+TEST_F(GfxFactorySDLTest, FormatIsToldBySignatureAndTheKeyApplies)
+{
+    auto bitmap = Load("data/gfx/bitmap.png");
+    ASSERT_FALSE(bitmap->IsNull()) << "a BMP inside a .png name";
+    EXPECT_EQ(bitmap->GetPixel(2, 1), CColor(1, 2, 3, 255));
+    auto rgb = Load("data/gfx/rgb.png");
+    ASSERT_FALSE(rgb->IsNull());
+    EXPECT_EQ(rgb->GetPixel(1, 0), CColor(10, 20, 30, 255));
+    EXPECT_TRUE(static_cast<CGfxSurfaceSDL*>(rgb.get())->GetSDLSurface()->flags & SDL_SRCCOLORKEY);
+}
+
+TEST_F(GfxFactorySDLTest, WhatNoPackHoldsOrNoDecoderReadsIsTheNullImage)
+{
+    CErrorCapture log;
+    const char* const names[] = {"data/gfx/loose.png", "data/gfx/broken.png", "data/gfx/missing.png", "/ab",
+                                 ""};
+    for (const char* name : names)
+    {
+        EXPECT_EQ(myFactory.LoadImage(name, Gfx::ColorKey), GetNullImage()) << name;
+        EXPECT_EQ(GetTextureManager().GetUsers(name), -1) << name;
+    }
+    ASSERT_EQ(log.lines.size(), std::size(names));
+    EXPECT_EQ(log.lines[0], "CGfxFactorySDL::LoadImage() - Couldn't load image file: data/gfx/loose.png\n");
+}
+
+TEST_F(GfxFactorySDLTest, SlashNamesAreUsedAsTheyAre)
+{
+    EXPECT_EQ(CGfxFactorySDL::ImagePath("data/gfx/x.jpg"), myFolder.Path("data/gfx/x.png"));
+    EXPECT_EQ(CGfxFactorySDL::ImagePath("\\data\\gfx\\x.png"), "\\data\\gfx\\x.png");
+    EXPECT_EQ(CGfxFactorySDL::ImagePath("/ab"), "");
+    auto absolute = Load(myFolder.Path("data/gfx/a.png"));
+    EXPECT_FALSE(absolute->IsNull());
+}
+
+TEST_F(GfxFactorySDLTest, BuffersAreRegisteredAndFilled)
+{
+    std::unique_ptr<CGfxSurface> dark(myFactory.NewBuffer(4, 3, 128));
+    ASSERT_FALSE(dark->IsNull());
+    EXPECT_EQ(dark->GetPixel(3, 2), CColor(0, 0, 0, 128));
+    SDL_Surface* darkPixels = static_cast<CGfxSurfaceSDL*>(dark.get())->GetSDLSurface();
+    EXPECT_TRUE(GetTextureManager().AddReference(darkPixels)) << "registered";
+    GetTextureManager().Release(darkPixels);
+
+    std::unique_ptr<CGfxSurface> keyed(myFactory.NewColorKeyedBuffer(2, 2, CColor(255, 0, 255)));
+    EXPECT_TRUE(static_cast<CGfxSurfaceSDL*>(keyed.get())->GetSDLSurface()->flags & SDL_SRCCOLORKEY);
+
+    std::unique_ptr<CGfxSurface> clear(myFactory.NewClearBuffer(2, 2));
+    EXPECT_EQ(GetPixelRaw(static_cast<CGfxSurfaceSDL*>(clear.get())->GetSDLSurface(), 1, 1), 0u);
+    EXPECT_TRUE(static_cast<CGfxSurfaceSDL*>(clear.get())->IsRawCopy());
+
+    EXPECT_EQ(myFactory.NewBuffer(0, 5, 255), GetNullImage());
+}
+
+TEST_F(GfxFactorySDLTest, WrappingSharesRegisteredImagesAndCopiesOthers)
+{
+    auto image = Load("data/gfx/a.png");
+    image->SetRect(CRect(1, 0, 1, 2));
+    image->SetParameter(CGfxSurfaceSDL::ParamRawCopy, CTypedValue(true));
+    std::unique_ptr<CGfxSurface> shared(myFactory.WrapSurface(image.get()));
+    EXPECT_EQ(static_cast<CGfxSurfaceSDL*>(shared.get())->GetSDLSurface(),
+              static_cast<CGfxSurfaceSDL*>(image.get())->GetSDLSurface());
+    EXPECT_EQ(shared->GetRect(), CRect(1, 0, 1, 2));
+    EXPECT_TRUE(static_cast<CGfxSurfaceSDL*>(shared.get())->IsRawCopy());
+    EXPECT_EQ(GetTextureManager().GetUsers("data/gfx/a.png"), 2);
+
+    std::unique_ptr<CGfxSurface> copy(image->Clone());
+    CErrorCapture log;
+    std::unique_ptr<CGfxSurface> wrappedCopy(myFactory.WrapSurface(copy.get()));
+    EXPECT_NE(static_cast<CGfxSurfaceSDL*>(wrappedCopy.get())->GetSDLSurface(),
+              static_cast<CGfxSurfaceSDL*>(copy.get())->GetSDLSurface());
+    EXPECT_EQ(wrappedCopy->GetPixel(0, 0), image->GetPixel(0, 0));
+
+    EXPECT_EQ(myFactory.WrapSurface(GetNullImage()), GetNullImage());
+    EXPECT_EQ(myFactory.WrapSurface(nullptr), GetNullImage());
+    myFactory.FreeImage(GetNullImage());
+}
+} // namespace
+} // namespace tulk

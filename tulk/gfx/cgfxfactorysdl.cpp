@@ -1,0 +1,154 @@
+#include "tulk/gfx/cgfxfactorysdl.h"
+
+#include "tulk/gfx/cgfxsurfacesdl.h"
+#include "tulk/gfx/ctexturemanager.h"
+#include "tulk/gfx/sdlsurfaceptr.h"
+#include "tulk/platform/cdisplaypanel.h"
+#include "tulk/platform/platformpaths.h"
+#include "tulk/util/clogger.h"
+#include "tulk/util/cresourcearchive.h"
+#include "tulk/xml/ctypedvalue.h"
+
+#include <SDL_image.h>
+
+#include <cstdio>
+
+namespace tulk
+{
+namespace
+{
+/// The display's own layout (with alpha when asked): what blits fastest. Without a video
+/// mode the surface stays as made.
+SDL_Surface* ToDisplayFormat(SDL_Surface* surface, bool withAlpha)
+{
+    SDL_Surface* converted = withAlpha ? SDL_DisplayFormatAlpha(surface) : SDL_DisplayFormat(surface);
+    if (!converted)
+        return surface;
+    SDL_FreeSurface(surface);
+    return converted;
+}
+
+std::string BufferName(const SDL_Surface* surface)
+{
+    char address[32];
+    std::snprintf(address, sizeof(address), "%p", static_cast<const void*>(surface));
+    return std::string("[buf_img]_") + address;
+}
+} // namespace
+
+SDL_Surface* CGfxFactorySDL::NewScreenLikeSurface(int width, int height, bool withAlpha)
+{
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    const SDL_Surface* screen = GetDisplayPanel().GetScreenSurface();
+    SDL_Surface* surface = nullptr;
+    if (screen)
+    {
+        const SDL_PixelFormat* f = screen->format;
+        surface = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, f->BitsPerPixel, f->Rmask, f->Gmask,
+                                       f->Bmask, f->Amask);
+    }
+    else
+    {
+        surface = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x00ff0000, 0x0000ff00, 0x000000ff,
+                                       0xff000000);
+    }
+    return surface ? ToDisplayFormat(surface, withAlpha) : nullptr;
+}
+
+CGfxSurface* CGfxFactorySDL::Register(CGfxSurfaceSDL* surface)
+{
+    GetTextureManager().AddNew(BufferName(surface->GetSDLSurface()), surface->GetSDLSurface());
+    return surface;
+}
+
+CGfxSurface* CGfxFactorySDL::NewBuffer(int width, int height, int alpha)
+{
+    SDL_Surface* surface = NewScreenLikeSurface(width, height, true);
+    return surface ? Register(new CGfxSurfaceSDL(surface, alpha)) : GetNullImage();
+}
+
+CGfxSurface* CGfxFactorySDL::NewColorKeyedBuffer(int width, int height, const CColor& colorKey)
+{
+    SDL_Surface* surface = NewScreenLikeSurface(width, height, false);
+    return surface ? Register(new CGfxSurfaceSDL(surface, colorKey, std::string())) : GetNullImage();
+}
+
+CGfxSurface* CGfxFactorySDL::NewClearBuffer(int width, int height)
+{
+    SDL_Surface* surface = NewScreenLikeSurface(width, height, true);
+    if (!surface)
+        return GetNullImage();
+    SDL_FillRect(surface, nullptr, 0);
+    auto* buffer = new CGfxSurfaceSDL(surface);
+    buffer->SetParameter(CGfxSurfaceSDL::ParamRawCopy, CTypedValue(true));
+    return Register(buffer);
+}
+
+std::string CGfxFactorySDL::ImagePath(const std::string& fileName)
+{
+    std::string path = IsAbsolutePath(fileName) ? fileName : JoinPath(GetProgramFolder(), fileName);
+    if (path.size() <= 3)
+        return std::string();
+    if (path.compare(path.size() - 3, 3, "jpg") == 0)
+        path.replace(path.size() - 3, 3, "png");
+    return path;
+}
+
+SDL_Surface* CGfxFactorySDL::DecodePackedImage(const std::string& path)
+{
+    std::unique_ptr<CResourceStream> stream = GetResourceArchive().Open(path);
+    if (!stream || !stream->IsGood())
+        return nullptr;
+    const std::string bytes = stream->ReadAll();
+    stream.reset();
+    SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!memory)
+        return nullptr;
+    SDL_Surface* decoded = IMG_Load_RW(memory, 1);
+    if (!decoded)
+        return nullptr;
+    return ToDisplayFormat(decoded, decoded->format->BytesPerPixel == 4);
+}
+
+CGfxSurface* CGfxFactorySDL::LoadImage(const std::string& fileName, const CColor& colorKey)
+{
+    CTextureManager& textures = GetTextureManager();
+    if (textures.HasEntry(fileName))
+    {
+        SDL_Surface* shared = textures.GetPointer(fileName);
+        return shared ? new CGfxSurfaceSDL(shared, colorKey, fileName) : GetNullImage();
+    }
+    const std::string path = ImagePath(fileName);
+    SDL_Surface* image = path.empty() ? nullptr : DecodePackedImage(path);
+    if (!image)
+    {
+        LogLine(LogError, "CGfxFactorySDL::LoadImage() - Couldn't load image file: " + fileName);
+        return GetNullImage();
+    }
+    textures.AddNew(fileName, image);
+    return new CGfxSurfaceSDL(image, colorKey, path);
+}
+
+CGfxSurface* CGfxFactorySDL::WrapSurface(CGfxSurface* surface)
+{
+    if (!surface || surface->IsStatic() || surface->IsNull() || surface->GetKind() != 1)
+        return GetNullImage();
+    auto* from = static_cast<CGfxSurfaceSDL*>(surface);
+    SDL_Surface* image = from->GetSDLSurface();
+    if (!image)
+        return GetNullImage();
+    if (!GetTextureManager().AddReference(image))
+        return surface->Clone();
+    auto* wrapped = new CGfxSurfaceSDL(image);
+    wrapped->SetRect(from->GetRect());
+    if (from->IsRawCopy())
+        wrapped->SetParameter(CGfxSurfaceSDL::ParamRawCopy, CTypedValue(true));
+    return wrapped;
+}
+
+void CGfxFactorySDL::FreeImage(CGfxSurface* surface)
+{
+    DeleteSurface(surface);
+}
+} // namespace tulk

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "tulk/gfx/cgfxfactory.h"
+
+#include <SDL.h>
+
+namespace tulk
+{
+class CGfxSurfaceSDL;
+
+/// The factory of SDL images. Buffers take the screen's pixel layout; images are read
+/// whole from the resource packs (never from loose files) and decoded from memory, the
+/// format told by its signature. Every image is registered in the texture manager: loaded
+/// ones under the requested name, so a second load shares the first.
+class CGfxFactorySDL : public CGfxFactory
+{
+public:
+    CGfxSurface* NewBuffer(int width, int height, int alpha) override;
+    CGfxSurface* NewColorKeyedBuffer(int width, int height, const CColor& colorKey) override;
+    CGfxSurface* NewClearBuffer(int width, int height) override;
+    CGfxSurface* LoadImage(const std::string& fileName, const CColor& colorKey) override;
+    CGfxSurface* WrapSurface(CGfxSurface* surface) override;
+    void PreloadImage(const std::string&) override {}
+    void UnloadImage(const std::string&) override {}
+    void FreeImage(CGfxSurface* surface) override;
+
+    /// The file a name is read from: behind the program folder unless it starts with a slash
+    /// of either kind, with a "jpg" ending read as "png". Empty for names too short to be files.
+    static std::string ImagePath(const std::string& fileName);
+
+private:
+    /// A new surface of the screen's layout, converted for fast drawing; none on failure.
+    static SDL_Surface* NewScreenLikeSurface(int width, int height, bool withAlpha);
+    /// Registers the image under a name unique to its surface and hands it out.
+    static CGfxSurface* Register(CGfxSurfaceSDL* surface);
+    static SDL_Surface* DecodePackedImage(const std::string& path);
+};
+} // namespace tulk

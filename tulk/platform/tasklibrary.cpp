@@ -1,0 +1,19 @@
+#include "tulk/platform/tasklibrary.h"
+
+#include "tulk/kernel/ctasklibraries.h"
+#include "tulk/kernel/ctaskfactory.h"
+#include "tulk/platform/capplicationsdl.h"
+#include "tulk/platform/ceventtask.h"
+
+namespace tulk
+{
+void RegisterSdlTaskLibrary()
+{
+    CTaskLibraries::GetSingleton().Add("sdl",
+                                       []
+                                       {
+                                           RegisterTaskType<CApplicationSDL>("window");
+                                           RegisterTaskType<CEventTask>("event");
+                                       });
+}
+} // namespace tulk
