@@ -1,5 +1,6 @@
 #include "tulk/platform/tasklibrary.h"
 
+#include "tulk/gfx/cgfxtasksdl.h"
 #include "tulk/kernel/ctasklibraries.h"
 #include "tulk/kernel/ctaskfactory.h"
 #include "tulk/platform/capplicationsdl.h"
@@ -14,6 +15,7 @@ void RegisterSdlTaskLibrary()
                                        {
                                            RegisterTaskType<CApplicationSDL>("window");
                                            RegisterTaskType<CEventTask>("event");
+                                           RegisterGfxTaskType();
                                        });
 }
 } // namespace tulk

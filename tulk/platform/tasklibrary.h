@@ -3,7 +3,7 @@
 namespace tulk
 {
 /// Makes the task library "sdl" known: loading it (TaskLoad) registers the task types
-/// "window" and "event". Nothing is built at registration or loading: a task built and
+/// "window", "event" and "gfx". Nothing is built at registration or loading: a task built and
 /// thrown away there would take SDL down with it.
 void RegisterSdlTaskLibrary();
 } // namespace tulk

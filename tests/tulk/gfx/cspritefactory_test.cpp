@@ -1,0 +1,153 @@
+#include "tulk/gfx/cspritefactory.h"
+
+#include "tulk/gfx/canimatedsprite.h"
+#include "tulk/gfx/cgfxsurface.h"
+#include "tulk/gfx/cscreenlayer.h"
+
+#include "tests/tulk/gfx/spritetestsupport.h"
+
+#include <memory>
+
+namespace tulk::test
+{
+namespace
+{
+using SpriteFactory = CSpriteTest;
+
+TEST_F(SpriteFactory, ANameEndingInXmlIsADescription)
+{
+    factory.AddPicture("ab", 2, 2);
+    const struct
+    {
+        const char* name;
+        bool description;
+    } cases[] = {
+        {"data/gfx/ball.xml", true}, {"xml", true}, {"data/gfx/ball.XML", false}, {"ab", false}, {"x", false},
+        {"data/gfx/ball.png", false}};
+    for (const auto& c : cases)
+    {
+        factory.loaded.clear();
+        std::unique_ptr<CSprite> sprite(GetSpriteFactory().LoadSprite(c.name));
+        // A description that cannot be read still gives a sprite named after the file, and
+        // never goes to the image loader.
+        EXPECT_EQ(factory.loaded.empty(), c.description) << c.name;
+        EXPECT_EQ(sprite->GetName(), c.name);
+        EXPECT_EQ(sprite->GetParent(), GetScreenLayer()) << c.name;
+    }
+}
+
+TEST_F(SpriteFactory, NewSpriteMakesEveryBuiltInKind)
+{
+    for (int type : {0, 1, 4, 5, 6})
+    {
+        std::unique_ptr<CSprite> sprite(GetSpriteFactory().NewSprite(type));
+        ASSERT_NE(sprite, nullptr) << type;
+        EXPECT_EQ(sprite->GetType(), type);
+        EXPECT_EQ(sprite->GetParent(), nullptr);
+    }
+    EXPECT_EQ(GetSpriteFactory().NewSprite(2), GetScreenLayer());
+    EXPECT_EQ(GetSpriteFactory().NewSprite(2), GetSpriteFactory().NewSprite(2));
+    EXPECT_EQ(GetSpriteFactory().NewSprite(7), nullptr);
+}
+
+TEST_F(SpriteFactory, APlainSpriteKeepsThePicturesOwnSize)
+{
+    factory.AddPicture("wide.png", 234, 100);
+    const struct
+    {
+        int width;
+        int expectedScale;
+        int expectedWidth;
+    } cases[] = {{300, 780, 234}, {301, 777, 233}, {234, 1000, 234}};
+    for (const auto& c : cases)
+    {
+        std::unique_ptr<CSprite> sprite(
+            FromXml("<Sprite type=\"sprite_base\"><ImageFilename>wide.png</ImageFilename>"
+                    "<ImageRect x=\"1024\" y=\"768\" w=\"" +
+                    std::to_string(c.width) + "\" h=\"100\"/></Sprite>"));
+        EXPECT_EQ(sprite->GetDescriptionScaleX(), c.expectedScale) << c.width;
+        EXPECT_EQ(sprite->GetRect(), CRect(799, 480, c.expectedWidth, 100)) << c.width;
+        EXPECT_EQ(sprite->GetParent(), GetScreenLayer());
+    }
+}
+
+TEST_F(SpriteFactory, OtherKindsScaleWithTheDesignSpace)
+{
+    std::unique_ptr<CSprite> sprite(FromXml("<Sprite type=\"sprite_animated\">"
+                                            "<ImageRect x=\"1024\" y=\"768\" w=\"200\" h=\"100\"/>"
+                                            "<CenterPoint x=\"100\" y=\"50\"/></Sprite>"));
+    ASSERT_EQ(sprite->GetType(), SpriteTypeAnimated);
+    EXPECT_EQ(sprite->GetRect(), CRect(799, 480, 156, 62));
+    EXPECT_EQ(sprite->GetDescriptionScaleX(), 781);
+    EXPECT_EQ(sprite->GetDescriptionScaleY(), 625);
+    ASSERT_NE(sprite->GetRotationData(), nullptr);
+    EXPECT_EQ(sprite->GetRotationData()->centreX, 78.0f);
+    EXPECT_EQ(sprite->GetRotationData()->centreY, 31.0f);
+}
+
+TEST_F(SpriteFactory, AResizeNeedsBothSizes)
+{
+    factory.AddPicture("a.png", 10, 10);
+    std::unique_ptr<CSprite> half(FromXml("<Sprite><ImageFilename>a.png</ImageFilename>"
+                                          "<ImageRect x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>"
+                                          "<Resize size_x=\"40\"/></Sprite>"));
+    EXPECT_EQ(half->GetRect().w, 10);
+    std::unique_ptr<CSprite> both(FromXml("<Sprite><ImageFilename>a.png</ImageFilename>"
+                                          "<ImageRect x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>"
+                                          "<Resize size_x=\"40\" size_y=\"20\"/></Sprite>"));
+    EXPECT_EQ(both->GetRect(), CRect(0, 0, 40, 20));
+    std::unique_ptr<CSprite> scaled(
+        FromXml("<Sprite type=\"sprite_animated\"><ImageFilename>a.png</ImageFilename>"
+                "<ImageRect x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>"
+                "<Resize size_x=\"100\" size_y=\"100\"/></Sprite>"));
+    EXPECT_EQ(scaled->GetRect(), CRect(0, 0, 78, 62));
+}
+
+TEST_F(SpriteFactory, BrokenDescriptionsGiveAPlainSprite)
+{
+    CLogLevelCapture warnings(LogWarning);
+    std::unique_ptr<CSprite> none(GetSpriteFactory().CreateFromXml(nullptr));
+    EXPECT_EQ(none->GetType(), SpriteTypeBase);
+    EXPECT_EQ(none->GetRect(), CRect());
+    EXPECT_EQ(none->GetParent(), GetScreenLayer());
+
+    std::unique_ptr<CSprite> unknown(FromXml("<Sprite type=\"sprite_nonsense\"/>"));
+    EXPECT_EQ(unknown->GetType(), SpriteTypeBase);
+
+    // The screen layer cannot be described: it would end up inside itself.
+    std::unique_ptr<CSprite> screenLayer(FromXml("<Sprite type=\"sprite_screenlayer\"/>"));
+    EXPECT_NE(screenLayer.get(), GetScreenLayer());
+    EXPECT_EQ(screenLayer->GetType(), SpriteTypeBase);
+    EXPECT_FALSE(warnings.lines.empty());
+
+    std::unique_ptr<CSprite> missing(GetSpriteFactory().LoadSprite("data/gfx/missing.xml"));
+    EXPECT_EQ(missing->GetName(), "data/gfx/missing.xml");
+    EXPECT_EQ(missing->GetType(), SpriteTypeBase);
+}
+
+/// A kind registered from outside, as the text sprite registers itself.
+class CMarkedSprite : public CSprite
+{
+public:
+    int GetType() const override { return SpriteTypeText; }
+    void ApplyDescriptionScale(int scaleX, int scaleY) override
+    {
+        CSprite::ApplyDescriptionScale(scaleX, scaleY);
+        converted = true;
+    }
+    bool converted = false;
+};
+
+TEST_F(SpriteFactory, OtherKindsRegisterThemselvesByTypeId)
+{
+    if (!HasSpriteCreator(SpriteTypeText))
+        RegisterSpriteCreator(SpriteTypeText, [] { return new CMarkedSprite; });
+    std::unique_ptr<CSprite> sprite(FromXml("<Sprite type=\"sprite_text\">"
+                                            "<ImageRect x=\"0\" y=\"0\" w=\"100\" h=\"100\"/></Sprite>"));
+    ASSERT_EQ(sprite->GetType(), SpriteTypeText);
+    EXPECT_EQ(sprite->GetRect(), CRect(0, 0, 78, 62));
+    if (auto* marked = dynamic_cast<CMarkedSprite*>(sprite.get()))
+        EXPECT_TRUE(marked->converted);
+}
+} // namespace
+} // namespace tulk::test

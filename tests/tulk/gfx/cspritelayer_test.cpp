@@ -1,0 +1,229 @@
+#include "tulk/gfx/cspritelayer.h"
+
+#include "tulk/gfx/cscreenlayer.h"
+
+#include "tests/tulk/gfx/spritetestsupport.h"
+
+#include <memory>
+#include <vector>
+
+namespace tulk::test
+{
+namespace
+{
+/// A sprite over a 4 x 4 buffer at a depth, in no layer yet.
+std::unique_ptr<CSprite> MakeChild(int depth, const std::string& name)
+{
+    auto sprite = std::make_unique<CSprite>(Gfx::NewBuffer(4, 4, 255));
+    sprite->SetZ(depth);
+    sprite->SetName(name);
+    return sprite;
+}
+
+std::vector<std::string> Names(const std::vector<CSprite*>& children)
+{
+    std::vector<std::string> names;
+    for (const CSprite* child : children)
+        names.push_back(child->GetName());
+    return names;
+}
+
+using SpriteLayer = CSpriteTest;
+
+TEST_F(SpriteLayer, ChildrenLieNearestFirstAndTheNewestOfEqualDepthIsNearest)
+{
+    CSpriteLayer layer;
+    auto back = MakeChild(200, "back");
+    auto first = MakeChild(100, "first");
+    auto second = MakeChild(100, "second");
+    auto front = MakeChild(10, "front");
+    for (CSprite* child : {back.get(), first.get(), second.get(), front.get()})
+        child->SetParent(&layer);
+    EXPECT_EQ(Names(layer.GetVisibleChildren()),
+              (std::vector<std::string>{"front", "second", "first", "back"}));
+
+    layer.SortChildren();
+    EXPECT_EQ(Names(layer.GetVisibleChildren()),
+              (std::vector<std::string>{"front", "second", "first", "back"}));
+
+    back->SetZ(50);
+    EXPECT_EQ(Names(layer.GetVisibleChildren()),
+              (std::vector<std::string>{"front", "back", "second", "first"}));
+    EXPECT_EQ(layer.GetRedrawDepth(), 200);
+}
+
+TEST_F(SpriteLayer, ADepthChangeErasesEverythingDownToTheOldDepth)
+{
+    CSpriteLayer layer;
+    auto near = MakeChild(20, "near");
+    auto middle = MakeChild(100, "middle");
+    auto far = MakeChild(300, "far");
+    for (CSprite* child : {near.get(), middle.get(), far.get()})
+        child->SetParent(&layer);
+    layer.RedrawIfDirty(nullptr);
+    ASSERT_EQ(near->GetRedrawState(), CSprite::StateDrawn);
+    ASSERT_EQ(far->GetRedrawState(), CSprite::StateDrawn);
+
+    middle->SetZ(50);
+    EXPECT_EQ(near->GetRedrawState(), CSprite::StateErased);
+    EXPECT_EQ(middle->GetRedrawState(), CSprite::StateErased);
+    EXPECT_EQ(far->GetRedrawState(), CSprite::StateDrawn);
+    layer.RedrawIfDirty(nullptr);
+    EXPECT_EQ(near->GetRedrawState(), CSprite::StateDrawn);
+    EXPECT_EQ(middle->GetRedrawState(), CSprite::StateDrawn);
+    // One below the nearest child redrawn: an unchanged layer redraws nothing next time.
+    EXPECT_EQ(layer.GetRedrawDepth(), 19);
+    EXPECT_EQ(layer.RedrawIfDirty(nullptr), 1);
+    EXPECT_EQ(layer.GetRedrawDepth(), 18);
+}
+
+TEST_F(SpriteLayer, HidingAndShowingPutsTheChildBackAtItsDepth)
+{
+    CSpriteLayer layer;
+    auto a = MakeChild(10, "a");
+    auto b = MakeChild(20, "b");
+    auto c = MakeChild(30, "c");
+    for (CSprite* child : {a.get(), b.get(), c.get()})
+        child->SetParent(&layer);
+
+    b->SetVisible(false);
+    EXPECT_EQ(Names(layer.GetVisibleChildren()), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(Names(layer.GetHiddenChildren()), (std::vector<std::string>{"b"}));
+    EXPECT_EQ(b->GetParent(), nullptr);
+    EXPECT_EQ(b->GetHiddenParent(), &layer);
+
+    b->SetVisible(true);
+    EXPECT_EQ(Names(layer.GetVisibleChildren()), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_TRUE(layer.GetHiddenChildren().empty());
+    EXPECT_EQ(b->GetParent(), &layer);
+
+    layer.ShowChild(a.get()); // never hidden: nothing happens
+    EXPECT_EQ(Names(layer.GetVisibleChildren()), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(SpriteLayer, AHiddenSpriteThatGoesAwayLeavesTheHiddenList)
+{
+    CSpriteLayer layer;
+    auto a = MakeChild(10, "a");
+    a->SetParent(&layer);
+    a->SetVisible(false);
+    a.reset();
+    EXPECT_TRUE(layer.GetHiddenChildren().empty());
+}
+
+TEST_F(SpriteLayer, ALayerThatGoesAwayClearsItsChildrensLinks)
+{
+    auto visible = MakeChild(10, "visible");
+    auto hidden = MakeChild(20, "hidden");
+    {
+        CSpriteLayer layer;
+        visible->SetParent(&layer);
+        hidden->SetParent(&layer);
+        hidden->SetVisible(false);
+    }
+    EXPECT_EQ(visible->GetParent(), nullptr);
+    EXPECT_EQ(hidden->GetHiddenParent(), nullptr);
+    hidden->SetVisible(true); // must not reach the freed layer
+    EXPECT_EQ(hidden->GetParent(), nullptr);
+}
+
+TEST_F(SpriteLayer, RemovingAChildErasesItAndWhatLiesInFront)
+{
+    CSpriteLayer layer;
+    auto a = MakeChild(10, "a");
+    auto b = MakeChild(20, "b");
+    auto c = MakeChild(30, "c");
+    for (CSprite* child : {a.get(), b.get(), c.get()})
+        child->SetParent(&layer);
+    layer.RedrawIfDirty(nullptr);
+    b.reset();
+    EXPECT_EQ(Names(layer.GetVisibleChildren()), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(a->GetRedrawState(), CSprite::StateErased);
+    EXPECT_EQ(c->GetRedrawState(), CSprite::StateDrawn);
+    EXPECT_EQ(layer.GetRedrawDepth(), 10);
+}
+
+using ScreenLayer = CSpriteTest;
+
+TEST_F(ScreenLayer, WithTheNullContainerItIsEmptyAndDropsItsLinksWhenReplaced)
+{
+    GetScreenLayer()->SetContainer(nullptr);
+    EXPECT_TRUE(GetScreenLayer()->IsEmpty());
+    auto early = MakeChild(10, "early");
+    early->SetParent(GetScreenLayer());
+    EXPECT_TRUE(GetScreenLayer()->IsEmpty());
+    EXPECT_EQ(early->GetParent(), GetScreenLayer());
+
+    GetScreenLayer()->SetContainer(std::make_unique<CLayerImpl>());
+    EXPECT_EQ(early->GetParent(), nullptr);
+    early->SetParent(GetScreenLayer());
+    EXPECT_FALSE(GetScreenLayer()->IsEmpty());
+}
+
+TEST_F(ScreenLayer, SpritesOutliveTheScreenLayerSafely)
+{
+    auto child = MakeChild(10, "child");
+    child->SetParent(GetScreenLayer());
+    CScreenLayer::DeleteSingleton();
+    EXPECT_EQ(child->GetParent(), nullptr);
+    child.reset();
+}
+
+TEST_F(ScreenLayer, AnUnchangedSceneReportsNoDirtyRectangles)
+{
+    auto a = MakeChild(10, "a");
+    auto b = MakeChild(20, "b");
+    a->SetParent(GetScreenLayer());
+    b->SetParent(GetScreenLayer());
+    b->MoveTo(100, 100);
+    GetScreenLayer()->Update(); // the first frame draws both
+    screen.dirtyRects.clear();
+
+    for (int frame = 0; frame < 3; ++frame)
+        GetScreenLayer()->Update();
+    EXPECT_TRUE(screen.dirtyRects.empty());
+
+    a->MoveTo(50, 50);
+    GetScreenLayer()->Update();
+    EXPECT_EQ(screen.dirtyRects, (std::vector<CRect>{CRect(50, 50, 4, 4), CRect(0, 0, 4, 4)}));
+}
+
+TEST_F(ScreenLayer, HidingOrRemovingAChildReportsTheWholeScreen)
+{
+    auto a = MakeChild(10, "a");
+    a->SetParent(GetScreenLayer());
+    GetScreenLayer()->Update();
+    screen.dirtyRects.clear();
+    a->SetVisible(false);
+    ASSERT_FALSE(screen.dirtyRects.empty());
+    EXPECT_EQ(screen.dirtyRects.front(), screen.GetRect());
+    screen.dirtyRects.clear();
+    a->SetVisible(true);
+    a.reset();
+    ASSERT_FALSE(screen.dirtyRects.empty());
+    EXPECT_EQ(screen.dirtyRects.front(), screen.GetRect());
+}
+
+TEST_F(ScreenLayer, ANewScreenIsDrawnOnAndTheOldOneIsNotFreed)
+{
+    factory.AddPicture("red.png", 4, 4, CColor(255, 0, 0, 255));
+    std::unique_ptr<CSprite> sprite(GetSpriteFactory().LoadSprite("red.png"));
+    GetScreenLayer()->Update();
+    CRecordingScreen other(800, 480);
+    Gfx::SetScreen(&other);
+    GetScreenLayer()->Update();
+    EXPECT_EQ(other.GetPixel(1, 1), CColor(255, 0, 0, 255));
+    Gfx::SetScreen(&screen);
+    GetScreenLayer()->Update();
+    EXPECT_EQ(GetScreenLayer()->GetTarget()->GetImage(), &screen);
+}
+
+TEST_F(ScreenLayer, ALayerCannotBeItsOwnChild)
+{
+    CSpriteLayer layer;
+    layer.SetParent(&layer);
+    EXPECT_TRUE(layer.GetVisibleChildren().empty());
+    EXPECT_EQ(layer.GetParent(), nullptr);
+}
+} // namespace
+} // namespace tulk::test

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "tulk/gfx/cspritelayer.h"
+#include "tulk/util/csingleton.h"
+
+#include <memory>
+
+namespace tulk
+{
+class CGfxSurface;
+
+/// What the screen layer hands its layer operations to: a null container until the graphics
+/// task plugs in the one that draws onto the screen surface.
+class ISpriteContainer
+{
+public:
+    virtual ~ISpriteContainer() = default;
+    virtual int GetType() const = 0;
+    virtual bool IsEmpty() const = 0;
+    virtual void AddChild(CSprite* child) = 0;
+    virtual void RemoveChild(CSprite* child) = 0;
+    virtual void SortChildren() = 0;
+    virtual void EraseDownTo(int depth) = 0;
+    virtual void ChildDirty(CSprite* child) = 0;
+    virtual void SetTarget(CSprite* target) = 0;
+    virtual CSprite* GetTarget() const = 0;
+    /// The incremental pass: only the children at and in front of the redraw depth.
+    virtual int RedrawIfDirty(CSprite* target) = 0;
+    /// The full pass: every child erased and redrawn.
+    virtual int RenderAll(CSprite* target) = 0;
+    virtual void ShowChild(CSprite* child) = 0;
+    virtual void HideChild(CSprite* child) = 0;
+    virtual void ForgetHiddenChild(CSprite* child) = 0;
+    /// The per-frame drawing.
+    virtual void Update() = 0;
+    virtual void MarkDirty() = 0;
+    virtual void RequestFullRedraw() = 0;
+};
+
+/// The container before the graphics task runs: draws nothing. It only remembers who joined,
+/// so their links to the screen layer are cleared when it goes away.
+class CNullSpriteContainer : public ISpriteContainer
+{
+public:
+    ~CNullSpriteContainer() override;
+    int GetType() const override { return SpriteTypeScreenLayer; }
+    bool IsEmpty() const override { return true; }
+    void AddChild(CSprite* child) override;
+    void RemoveChild(CSprite* child) override;
+    void SortChildren() override {}
+    void EraseDownTo(int) override {}
+    void ChildDirty(CSprite*) override {}
+    void SetTarget(CSprite*) override {}
+    CSprite* GetTarget() const override { return nullptr; }
+    int RedrawIfDirty(CSprite*) override { return 0; }
+    int RenderAll(CSprite*) override { return 0; }
+    void ShowChild(CSprite*) override {}
+    void HideChild(CSprite*) override {}
+    void ForgetHiddenChild(CSprite* child) override { RemoveChild(child); }
+    void Update() override {}
+    void MarkDirty() override {}
+    void RequestFullRedraw() override {}
+
+private:
+    std::vector<CSprite*> myMembers;
+};
+
+/// The container that draws: keeps the screen layer's children and draws them onto the
+/// current screen surface through a target sprite over it (owned). Every frame is a full pass.
+class CLayerImpl : public ISpriteContainer, public CSpriteLayer
+{
+public:
+    /// Over the current screen surface (Gfx::GetScreen), which must outlive it.
+    CLayerImpl();
+    ~CLayerImpl() override;
+
+    int GetType() const override { return SpriteTypeScreenLayer; }
+    bool IsEmpty() const override { return CSpriteLayer::IsEmpty(); }
+    void AddChild(CSprite* child) override { CSpriteLayer::AddChild(child); }
+    /// Hiding or removing a child reports the whole screen as changed.
+    void RemoveChild(CSprite* child) override;
+    void SortChildren() override { CSpriteLayer::SortChildren(); }
+    void EraseDownTo(int depth) override { CSpriteLayer::EraseDownTo(depth); }
+    void ChildDirty(CSprite* child) override { CSpriteLayer::ChildDirty(child); }
+    /// The target is always the sprite over the screen.
+    void SetTarget(CSprite*) override {}
+    CSprite* GetTarget() const override;
+    int RedrawIfDirty(CSprite* target) override;
+    int RenderAll(CSprite* target) override;
+    void ShowChild(CSprite* child) override { CSpriteLayer::ShowChild(child); }
+    void HideChild(CSprite* child) override;
+    void ForgetHiddenChild(CSprite* child) override { CSpriteLayer::ForgetHiddenChild(child); }
+    /// Takes the current screen surface and runs the full pass onto it.
+    void Update() override;
+    void MarkDirty() override {}
+    void RequestFullRedraw() override { myFullRedraw = true; }
+
+private:
+    /// The target sprite: over the screen surface, which it never frees.
+    class CScreenSprite;
+
+    void ReportDirtyRects(const CSprite* child) const;
+    void ReportWholeScreen() const;
+
+    bool myFullRedraw = false;
+    std::unique_ptr<CScreenSprite> myScreenSprite;
+};
+
+/// The one root layer: every loaded sprite joins it, and the graphics task draws it every
+/// frame. It keeps no children itself but hands every layer operation to its container.
+/// Deleting it deletes the container, which clears the children's links; a later
+/// GetScreenLayer makes a new one.
+class CScreenLayer : public CSpriteLayer, public CSingleton<CScreenLayer>
+{
+public:
+    ~CScreenLayer() override;
+
+    int GetType() const override { return SpriteTypeScreenLayer; }
+    bool IsEmpty() const override { return myContainer->IsEmpty(); }
+    int RedrawIfDirty(CSprite* target) override { return myContainer->RedrawIfDirty(target); }
+    void Update() override { myContainer->Update(); }
+    void MarkDirty() override { myContainer->MarkDirty(); }
+    void AddChild(CSprite* child) override { myContainer->AddChild(child); }
+    void RemoveChild(CSprite* child) override { myContainer->RemoveChild(child); }
+    void SortChildren() override { myContainer->SortChildren(); }
+    void EraseDownTo(int depth) override { myContainer->EraseDownTo(depth); }
+    void ChildDirty(CSprite* child) override { myContainer->ChildDirty(child); }
+    void SetTarget(CSprite* target) override { myContainer->SetTarget(target); }
+    CSprite* GetTarget() const override { return myContainer->GetTarget(); }
+    void HideChild(CSprite* child) override { myContainer->HideChild(child); }
+    void ShowChild(CSprite* child) override { myContainer->ShowChild(child); }
+    void ForgetHiddenChild(CSprite* child) override { myContainer->ForgetHiddenChild(child); }
+    int RenderAll(CSprite* target) { return myContainer->RenderAll(target); }
+    void RequestFullRedraw() { myContainer->RequestFullRedraw(); }
+
+    /// Replaces (and deletes) the container; none puts a null container back.
+    void SetContainer(std::unique_ptr<ISpriteContainer> container);
+    ISpriteContainer& GetContainer() const { return *myContainer; }
+
+private:
+    friend class CSingleton<CScreenLayer>;
+    CScreenLayer();
+
+    std::unique_ptr<ISpriteContainer> myContainer;
+};
+
+/// The screen layer, created on first use.
+inline CScreenLayer* GetScreenLayer()
+{
+    return &CScreenLayer::GetSingleton();
+}
+} // namespace tulk

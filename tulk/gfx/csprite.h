@@ -1,0 +1,223 @@
+#pragma once
+
+#include "tulk/util/crect.h"
+#include "tulk/util/cvector2.h"
+
+#include <memory>
+#include <string>
+
+namespace tulk
+{
+class CGfxSurface;
+class CSpriteLayer;
+class CXmlSerializer;
+
+/// Type ids of the sprite kinds: the "type" attribute of descriptions and the factory's key.
+enum SpriteType : int
+{
+    SpriteTypeBase = 0,
+    SpriteTypeLayer = 1,
+    SpriteTypeScreenLayer = 2,
+    SpriteTypeText = 3,
+    SpriteTypeAnimated = 4,
+    SpriteTypeSlider = 5,
+    SpriteTypeCollection = 6,
+};
+
+/// "sprite_base" .. "sprite_collection"; empty for any other id.
+std::string SpriteTypeToName(int type);
+/// Exact, case-sensitive; 0 for any other name.
+int SpriteNameToType(const std::string& name);
+
+/// Where a sprite turns about, made by the first SetCenterPoint or SetRotation.
+struct CRotationData
+{
+    float radians = 0.0f;
+    /// Relative to the sprite's top-left corner.
+    float centreX = 0.0f;
+    float centreY = 0.0f;
+    /// The top-left corner of the unrotated sprite.
+    float referenceX = 0.0f;
+    float referenceY = 0.0f;
+};
+
+/// Base of everything drawn: an image placed at an integer rectangle of its layer's target,
+/// with depth (smaller is nearer), alpha, optional scale and rotation, optional clip rectangle
+/// and saved background. A sprite never draws on its own: its layer erases it, saves the
+/// background under it and draws it. Images are freed only through the Gfx functions.
+///
+/// Every operation that changes what is drawn calls MarkDirty before the change, so the layer
+/// erases the sprite where it was and redraws it (and everything nearer) on its next pass.
+class CSprite
+{
+public:
+    /// Redraw states: drawn, must be drawn, and must be drawn with its background restored.
+    static constexpr int StateDrawn = 0;
+    static constexpr int StateDirty = 1;
+    static constexpr int StateErased = 2;
+
+    /// Over the null image.
+    CSprite();
+    /// Over the surface (owned from now on; the null image when none), taking its size.
+    explicit CSprite(CGfxSurface* image);
+    virtual ~CSprite();
+    CSprite(const CSprite&) = delete;
+    CSprite& operator=(const CSprite&) = delete;
+
+    virtual int GetType() const { return SpriteTypeBase; }
+    /// True only without any image pointer; the null image counts as an image.
+    virtual bool IsEmpty() const { return myImage == nullptr; }
+    virtual void Serialize(CXmlSerializer& serializer);
+    virtual std::string GetName() const { return myName; }
+    virtual void SetName(const std::string& name) { myName = name; }
+    virtual void SetX(int x) { MoveTo(x, myRect.y); }
+    virtual void SetY(int y) { MoveTo(myRect.x, y); }
+    virtual void SetZ(int depth);
+    virtual void SetRect(const CRect& rect);
+    virtual int GetX() const { return myRect.x; }
+    virtual int GetY() const { return myRect.y; }
+    virtual int GetZ() const { return myDepth; }
+    virtual CRect GetRect() const { return myRect; }
+    /// Shows a part of the image (frames of a sheet); the sprite takes the part's size.
+    virtual void SetImageRect(const CRect& rect);
+    virtual CRect GetImageRect() const;
+    /// Limits, in target coordinates, where Draw paints and the background is restored.
+    virtual void SetClipRect(const CRect& rect);
+    /// (0, 0, 0, 0) without a clip rectangle.
+    virtual CRect GetClipRect() const;
+    /// Draws the part inside `area`; 1 when something was blitted.
+    virtual int Draw(CSprite* target, const CRect& area);
+    /// Draws the whole sprite onto the target's image; 1 when something was blitted.
+    virtual int Render(CSprite* target);
+    virtual int RestoreBackground(CSprite* target);
+    virtual int SaveBackground(CSprite* target);
+    virtual int Erase(CSprite* target);
+    virtual int RedrawIfDirty(CSprite* target);
+    virtual void SetVisible(bool visible);
+    virtual void Resize(int width, int height);
+    /// Only the text sprite scales.
+    virtual void SetScale(float, float) {}
+    /// Turns the image; changes of less than one whole degree are ignored.
+    virtual void SetAngle(float degrees);
+    /// Turns about the rotation centre, which stays where it is on the target.
+    virtual void SetRotation(float radians);
+    virtual void SetAlpha(unsigned char alpha);
+    virtual unsigned char GetAlpha() const { return myAlpha; }
+    /// Moves the top-left corner.
+    virtual void MoveTo(int x, int y);
+    /// Places the sprite by its centre, or by its rotation centre when it has one.
+    virtual void MoveTo(const CVector2& point);
+    virtual void MoveToInt(int x, int y) { MoveTo(CVector2(float(x), float(y))); }
+    /// The rotation centre, relative to the top-left corner.
+    virtual void SetCenterPoint(int centreX, int centreY);
+    /// None until the first SetCenterPoint or SetRotation.
+    virtual const CRotationData* GetRotationData() const { return myRotation.get(); }
+    /// Animated sprites play the named animation; groups pass the name on.
+    virtual void PlayAnimation(const std::string&) {}
+    virtual void SetText(const std::string&) {}
+    /// Surface parameter 128 of the image.
+    virtual void SetSurfaceFlag(bool flag);
+    /// Per-frame work of animated sprites (called by the tween updater when due) and layers.
+    virtual void Update() {}
+    /// Joins the layer (leaving the old one); none only clears the link.
+    virtual void SetParent(CSpriteLayer* layer);
+    /// The buffer itself is made by the next SetImage, Resize, SetAngle or SaveBackground.
+    virtual void SetUseBackground(bool use) { myUsesBackground = use; }
+    virtual void MarkDirty();
+    /// Takes the surface (owned from now on) as drawn and source image, freeing the old ones.
+    virtual void SetImage(CGfxSurface* surface);
+    /// 0 when not dirty; 1 when the sprite is drawn where it was last drawn; else 2.
+    virtual int GetDirtyRectCount() const;
+    /// Index 1: where the sprite was last drawn; any other index: where it is drawn now.
+    virtual CRect GetDirtyRect(int index) const;
+    /// Turns a description's rectangle (and rotation centre) from the design space by the
+    /// given thousandths; kinds with more geometry convert it too.
+    virtual void ApplyDescriptionScale(int scaleX, int scaleY);
+
+    /// The drawn image (the source image or its scaled, turned or faded copy).
+    CGfxSurface* GetImage() const { return myImage; }
+    CGfxSurface* GetSourceImage() const { return mySourceImage; }
+    /// The sprite's centre, or its rotation centre, on the target.
+    CVector2 GetCenterPosition() const;
+    float GetRotationRadians() const;
+    float GetAngle() const { return myAngle; }
+    float GetScaleX() const { return myScaleX; }
+    float GetScaleY() const { return myScaleY; }
+    /// (dx, dy, dw, dh) added to the rectangle while drawing, so a turned image stays centred.
+    CRect GetDrawOffset() const { return myDrawOffset; }
+    /// The rectangle the image covers while drawn: the rectangle plus the draw offset.
+    CRect GetDrawRect() const;
+    CSpriteLayer* GetParent() const { return myParent; }
+    CSpriteLayer* GetHiddenParent() const { return myHiddenParent; }
+    int GetRedrawState() const { return myRedrawState; }
+    bool IsDirty() const { return myDirty; }
+    bool UsesBackground() const { return myUsesBackground; }
+    CGfxSurface* GetBackgroundBuffer() const { return myBackground; }
+    int GetDescriptionScaleX() const { return myDescriptionScaleX; }
+    int GetDescriptionScaleY() const { return myDescriptionScaleY; }
+    /// Called by a layer that goes away: both links to it are cleared, the layer is not told.
+    void DetachFromLayer();
+
+    /// Whether sprites made over an image or read with "BackgroundUsage" get a background
+    /// buffer. Off at start; the graphics task turns it off when it starts.
+    static void SetBackgroundBuffers(bool on) { ourBackgroundBuffers = on; }
+    static bool GetBackgroundBuffers() { return ourBackgroundBuffers; }
+
+protected:
+    /// Frees a surface through the Gfx functions; the null image and the screen are never freed.
+    static void FreeSurface(CGfxSurface* surface);
+    /// Replaces the background buffer by one of the drawn image's size (or drops it).
+    void RemakeBackground();
+    /// The drawn image rebuilt from the source image: resized to the given size, then turned
+    /// by the angle and faded by the alpha.
+    void RebuildDerivedImage(int width, int height);
+    /// The same at the size the scale factors give (both of them, whichever differs from 1).
+    void RebuildDerivedImage();
+    /// Sets the rectangle without telling the layer (descriptions are read before joining one).
+    void SetRectQuiet(const CRect& rect) { myRect = rect; }
+    void SetDepthQuiet(int depth) { myDepth = depth; }
+    /// Records the angle without turning the image (groups turn their members instead).
+    void SetAngleQuiet(float degrees) { myAngle = degrees; }
+    /// Lets go of both images without freeing them (they belong to someone else); the sprite
+    /// is left over the null image.
+    void DropImages();
+    /// Drawn and clean, for kinds that draw in their own way.
+    void MarkDrawn()
+    {
+        myRedrawState = StateDrawn;
+        myDirty = false;
+    }
+
+private:
+    void ReadDescription(CXmlSerializer& serializer);
+    void WriteDescription(CXmlSerializer& serializer);
+    /// A blit of the image's part `source` (relative to the image) to `destination` on the target.
+    int BlitOnto(CSprite* target, const CRect& source, const CRect& destination);
+    bool IsScreen(const CGfxSurface* surface) const;
+    void LoadDescriptionImage(const std::string& fileName, int localised);
+
+    static inline bool ourBackgroundBuffers = false;
+
+    CSpriteLayer* myParent = nullptr;
+    CSpriteLayer* myHiddenParent = nullptr;
+    CGfxSurface* myImage = nullptr;
+    CGfxSurface* mySourceImage = nullptr;
+    CGfxSurface* myBackground = nullptr;
+    bool myUsesBackground = false;
+    CRect myRect;
+    std::unique_ptr<CRect> myClipRect;
+    int myDepth = 100;
+    float myScaleX = 1.0f;
+    float myScaleY = 1.0f;
+    CRect myDrawOffset;
+    unsigned char myAlpha = 255;
+    float myAngle = 0.0f;
+    int myRedrawState = StateDrawn;
+    CRect myPreviousRect;
+    bool myDirty = false;
+    std::string myName;
+    std::unique_ptr<CRotationData> myRotation;
+    int myDescriptionScaleX = 1000;
+    int myDescriptionScaleY = 1000;
+};
+} // namespace tulk

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "tulk/util/csingleton.h"
+
+#include <functional>
+#include <string>
+
+namespace tulk
+{
+class CSprite;
+class CXmlNode;
+
+/// Makes a new, empty sprite of one kind; the caller owns it.
+using SpriteCreator = std::function<CSprite*()>;
+
+/// Registers the creator of a sprite kind by type id; an id already registered keeps its
+/// creator. The kinds of this folder are built in; the text sprite registers its own (id 3)
+/// at start-up. The table lives as long as the program, beyond the factory.
+void RegisterSpriteCreator(int type, SpriteCreator creator);
+bool HasSpriteCreator(int type);
+
+/// Makes sprites by type id, over an image file, or from a sprite description file. The only
+/// place where descriptions, written for the 1024 x 768 design space, are converted to the
+/// screen; every sprite it loads joins the screen layer.
+class CSpriteFactory : public CSingleton<CSpriteFactory>
+{
+public:
+    /// A new sprite of the type, not in any layer, owned by the caller; none for an id without
+    /// a creator. Type 2 answers the screen layer itself, which the caller must not delete.
+    CSprite* NewSprite(int type);
+    /// A description when the name ends in "xml", else a plain sprite over the image.
+    CSprite* LoadSprite(const std::string& fileName);
+    /// A plain sprite over the image (the null image when it cannot be loaded), named after the
+    /// file, in the screen layer. Owned by the caller.
+    CSprite* LoadSpriteFromImage(const std::string& fileName);
+    /// The sprite of the file's top element, named after the file; an unreadable file gives
+    /// an empty plain sprite. Owned by the caller.
+    CSprite* LoadSpriteXmlFile(const std::string& fileName);
+    /// A sprite from a description element (none gives an empty plain sprite), converted from
+    /// the design space and put into the screen layer. Owned by the caller.
+    CSprite* CreateFromXml(CXmlNode* node);
+
+private:
+    friend class CSingleton<CSpriteFactory>;
+    CSpriteFactory() = default;
+};
+
+inline CSpriteFactory& GetSpriteFactory()
+{
+    return CSpriteFactory::GetSingleton();
+}
+} // namespace tulk

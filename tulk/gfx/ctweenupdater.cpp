@@ -1,0 +1,116 @@
+#include "tulk/gfx/ctweenupdater.h"
+
+#include "tulk/gfx/canimatedsprite.h"
+#include "tulk/gfx/cspritetween.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+namespace tulk
+{
+CTweenUpdater::~CTweenUpdater()
+{
+    // Each tween's destructor looks for the updater: let go of the list first.
+    std::list<CSpriteTween*> tweens;
+    tweens.swap(myTweens);
+    myCurrentTween = nullptr;
+    for (CSpriteTween* tween : tweens)
+        delete tween;
+    myAnimated.clear();
+}
+
+void CTweenUpdater::Update(uint32_t now)
+{
+    myCurrentTime = now;
+    UpdateTweens(now);
+    UpdateAnimatedSprites(now);
+}
+
+void CTweenUpdater::UpdateTweens(uint32_t now)
+{
+    auto it = myTweens.begin();
+    while (it != myTweens.end())
+    {
+        CSpriteTween* tween = *it;
+        myCurrentTween = tween;
+        tween->Update(now);
+        // Deleted meanwhile (it or its sprite went away): its place in the list is gone too.
+        if (myCurrentTween != tween)
+            break;
+        const auto next = std::next(it);
+        if (tween->IsFinished())
+        {
+            myTweens.erase(it);
+            myCurrentTween = nullptr;
+            delete tween;
+        }
+        it = next;
+    }
+    myCurrentTween = nullptr;
+}
+
+void CTweenUpdater::UpdateAnimatedSprites(uint32_t now)
+{
+    for (auto it = myAnimated.begin(); it != myAnimated.end(); ++it)
+    {
+        CAnimatedSprite* sprite = *it;
+        if (sprite->GetDueTime() > now)
+            break;
+        myCurrentAnimated = sprite;
+        sprite->Tick(now);
+        if (myCurrentAnimated != sprite)
+            break;
+    }
+    myCurrentAnimated = nullptr;
+    myAnimated.sort([](const CAnimatedSprite* a, const CAnimatedSprite* b)
+                    { return a->GetDueTime() < b->GetDueTime(); });
+}
+
+void CTweenUpdater::AddTween(CSpriteTween* tween)
+{
+    if (tween)
+        myTweens.push_back(tween);
+}
+
+void CTweenUpdater::RemoveTween(CSpriteTween* tween)
+{
+    myTweens.remove(tween);
+    if (myCurrentTween == tween)
+        myCurrentTween = nullptr;
+}
+
+void CTweenUpdater::RemoveTweensOfSprite(const CSprite* sprite)
+{
+    std::vector<CSpriteTween*> doomed;
+    for (CSpriteTween* tween : myTweens)
+        if (tween->UsesSprite(sprite))
+            doomed.push_back(tween);
+    for (CSpriteTween* tween : doomed)
+        delete tween; // its destructor takes it out of the list
+}
+
+void CTweenUpdater::AddAnimatedSprite(CAnimatedSprite* sprite)
+{
+    if (!sprite)
+        return;
+    RemoveAnimatedSprite(sprite);
+    const uint32_t due = sprite->GetDueTime();
+    const auto later =
+        std::find_if(myAnimated.begin(), myAnimated.end(),
+                     [due](const CAnimatedSprite* other) { return other->GetDueTime() > due; });
+    myAnimated.insert(later, sprite);
+}
+
+void CTweenUpdater::RemoveAnimatedSprite(const CAnimatedSprite* sprite)
+{
+    myAnimated.remove(const_cast<CAnimatedSprite*>(sprite));
+    if (myCurrentAnimated == sprite)
+        myCurrentAnimated = nullptr;
+}
+
+bool CTweenUpdater::HasAnimatedSprite(const CAnimatedSprite* sprite) const
+{
+    return std::find(myAnimated.begin(), myAnimated.end(), sprite) != myAnimated.end();
+}
+} // namespace tulk

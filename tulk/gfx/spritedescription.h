@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace tulk
+{
+class CXmlSerializer;
+struct CRect;
+struct CVector2;
+
+/// Design space of the data: descriptions are written for 1024 x 768 and shown on the
+/// 800 x 480 screen. The factors are thousandths applied in integers, truncating (781, not
+/// 781.25, so 1024 becomes 799).
+constexpr int DesignToScreenX = 781;
+constexpr int DesignToScreenY = 625;
+constexpr int ScaleUnit = 1000;
+
+/// A rectangle as the child element `key` with int attributes "x", "y", "w", "h". Reading
+/// answers whether the element was there; a missing attribute leaves its field.
+bool SerializeRectElement(CXmlSerializer& serializer, const std::string& key, CRect& rect);
+/// A point as the child element `key` with float attributes "x" and "y".
+bool SerializeVectorElement(CXmlSerializer& serializer, const std::string& key, CVector2& vector);
+} // namespace tulk
