@@ -5,7 +5,7 @@
 #include "tulk/xml/cxmlserializer.h"
 
 #include "tests/support/xmltreetext.h"
-#include "tests/tulk/gfx/testgfxfactory.h"
+#include "tests/tulk/gfx/pixeltestsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -177,7 +177,7 @@ protected:
     }
     static CXmlNodePtr Parse(const std::string& text) { return ReadXmlString(text); }
 
-    test::CTestGfxFactory myFactory;
+    test::CPixelTestFactory myFactory;
 };
 
 TEST_F(BrushFileTest, ReadsEveryKeyAndDropsImagesThatDoNotLoad)

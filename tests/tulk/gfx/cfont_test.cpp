@@ -5,7 +5,7 @@
 #include "tulk/gfx/ctextlayout.h"
 #include "tulk/util/stringutils.h"
 
-#include "tests/tulk/gfx/testgfxfactory.h"
+#include "tests/tulk/gfx/pixeltestsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace tulk
 namespace
 {
 using test::CLogCapture;
-using test::CTestGfxFactory;
+using test::CPixelTestFactory;
 
 /// Glyphs a..z 6 wide and 10 high, line height 12, space 4; no image.
 void SetUpMetricsFont(CFont& font)
@@ -110,7 +110,7 @@ TEST(BuiltinFont, MetricsAndGlyphRectangles)
 
 TEST(BuiltinFont, PaintsPrintableGlyphsOnly)
 {
-    CTestGfxFactory factory;
+    CPixelTestFactory factory;
     CFont font;
     CSystemFontLoader().Load(font);
     CGfxSurface* image = font.GetBaseImage();
@@ -175,7 +175,7 @@ protected:
         return brightest;
     }
 
-    CTestGfxFactory myFactory;
+    CPixelTestFactory myFactory;
     CGfxSurfaceSDL myCanvas;
     CFont myFont;
 };

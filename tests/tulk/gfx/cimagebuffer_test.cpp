@@ -3,7 +3,7 @@
 #include "tulk/gfx/cbrushimage.h"
 #include "tulk/util/cvector2.h"
 
-#include "tests/tulk/gfx/testgfxfactory.h"
+#include "tests/tulk/gfx/pixeltestsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +109,7 @@ TEST(ImageBuffer, InvertedRotationTurnsBack)
 
 TEST(ImageBuffer, AlphaMaskTakesTheAlphaOfEveryPixel)
 {
-    test::CTestGfxFactory factory;
+    test::CPixelTestFactory factory;
     std::vector<CColor> pixels;
     for (int i = 0; i < 12; ++i)
         pixels.push_back(CColor(255, 255, 255, uint8_t(i * 20)));

@@ -2,7 +2,7 @@
 
 #include "tulk/gfx/cfont.h"
 
-#include "tests/tulk/gfx/testgfxfactory.h"
+#include "tests/tulk/gfx/pixeltestsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ protected:
                                          "data/gfx/fonts/test.ogf");
     }
 
-    test::CTestGfxFactory myFactory;
+    test::CPixelTestFactory myFactory;
     CFont myFont;
 };
 

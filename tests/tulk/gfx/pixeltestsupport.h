@@ -19,13 +19,13 @@
 
 namespace tulk::test
 {
-/// A graphics factory for tests, installed while it lives: 32-bit ARGB buffers, images
+/// A graphics factory for pixel-exact tests, installed while it lives: 32-bit ARGB buffers, images
 /// registered in memory by name or else decoded from the packs of the program folder.
-class CTestGfxFactory : public CGfxFactory
+class CPixelTestFactory : public CGfxFactory
 {
 public:
-    CTestGfxFactory() { Gfx::SetFactory(this); }
-    ~CTestGfxFactory() override { Gfx::SetFactory(nullptr); }
+    CPixelTestFactory() { Gfx::SetFactory(this); }
+    ~CPixelTestFactory() override { Gfx::SetFactory(nullptr); }
 
     /// Every later load of the name gets a copy of these pixels.
     void AddImage(const std::string& name, int width, int height, const std::vector<CColor>& pixels)
