@@ -6,88 +6,16 @@
 set -u
 program=$1
 title="Skribo Tinker - release 38"
-skip=77
+source "$(dirname "$0")/xvfb.sh"
 
-for tool in Xvfb xwininfo xdpyinfo; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "SKIPPED: $tool is not installed"
-        exit $skip
-    fi
-done
-
-display=""
-for number in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$number" ] && [ ! -e "/tmp/.X$number-lock" ]; then
-        display=":$number"
-        break
-    fi
-done
-if [ -z "$display" ]; then
-    echo "SKIPPED: no free X display number"
-    exit $skip
-fi
-
-log=$(mktemp)
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
-xvfb=$!
-program_pid=""
-cleanup() {
-    if [ -n "$program_pid" ] && kill -0 "$program_pid" 2> /dev/null; then
-        kill -KILL "$program_pid" 2> /dev/null
-    fi
-    kill "$xvfb" 2> /dev/null
-    wait "$xvfb" 2> /dev/null
-    rm -f "$log"
-}
-trap cleanup EXIT
-
-started=no
-for _ in $(seq 1 50); do
-    if DISPLAY=$display xdpyinfo > /dev/null 2>&1; then
-        started=yes
-        break
-    fi
-    if ! kill -0 "$xvfb" 2> /dev/null; then
-        break
-    fi
-    sleep 0.1
-done
-if [ "$started" != yes ]; then
-    echo "SKIPPED: Xvfb could not start on $display"
-    exit $skip
-fi
-
-fail() {
-    echo "FAILED: $1"
-    echo "--- program log ---"
-    cat "$log"
-    exit 1
-}
-
-# The tests' own dummy drivers must not reach the real program.
-env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER DISPLAY="$display" "$program" > "$log" 2>&1 &
-program_pid=$!
-
+start_xvfb
+start_program "$program"
 # Poll gently: the window system is shared with the program while it connects.
-geometry=""
-for _ in $(seq 1 30); do
-    sleep 0.5
-    if geometry=$(DISPLAY=$display xwininfo -name "$title" 2> /dev/null); then
-        break
-    fi
-    geometry=""
-    kill -0 "$program_pid" 2> /dev/null || fail "the program ended before its window appeared"
-done
-[ -n "$geometry" ] || fail "no window titled \"$title\""
+wait_for_window "$title"
 width=$(echo "$geometry" | awk '/Width:/ {print $2}')
 height=$(echo "$geometry" | awk '/Height:/ {print $2}')
 [ "$width" = 800 ] && [ "$height" = 480 ] || fail "the window is $width x $height, not 800 x 480"
 
 sleep 2
-kill -0 "$program_pid" 2> /dev/null || fail "the program ended by itself"
-kill -TERM "$program_pid"
-wait "$program_pid"
-status=$?
-program_pid=""
-[ "$status" = 0 ] || fail "the program ended with $status after SIGTERM"
+stop_program
 echo "PASSED: window \"$title\" $width x $height, ended cleanly by SIGTERM"

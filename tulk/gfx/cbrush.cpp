@@ -1,6 +1,7 @@
 #include "tulk/gfx/cbrush.h"
 
 #include "tulk/gfx/cbrushblend.h"
+#include "tulk/gfx/csprite.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/random.h"
 #include "tulk/xml/cxmlparser.h"
@@ -101,6 +102,31 @@ void CBrush::UpdateReach()
 void CBrush::GetStampPositions(CPoint a, CPoint b, std::vector<CVector2>& positions)
 {
     Walk(a, b, [&positions](const CVector2& position) { positions.push_back(position); });
+}
+
+void CBrush::DrawLine(CPoint a, CPoint b, CSprite* sprite)
+{
+    Walk(a, b,
+         [this, sprite](const CVector2& position)
+         { StampAt(CPoint(int(position.x + 0.5f), int(position.y + 0.5f)), sprite); });
+}
+
+void CBrush::StampAt(CPoint point, CSprite* sprite)
+{
+    CBrushImage* image = myCurrentImage.Get();
+    if (!sprite || !image)
+        return;
+    image->SetColor(myColor);
+    image->SetPosition(point);
+    image->DrawOnSprite(*sprite);
+    sprite->MarkDirty();
+    if (myAngleJitter != 0.0f && image->GetSourceMask())
+    {
+        // Up to 360 j radians for a jitter j: 0.02 already allows more than a full turn.
+        const float radians = RandomFloat(0.0f, myAngleJitter * 360.0f);
+        image->SetRotatedMask(RotateImage(*image->GetSourceMask(), radians));
+    }
+    PickRandomImage();
 }
 
 void CBrush::Walk(CPoint a, CPoint b, const std::function<void(const CVector2&)>& emit)

@@ -14,6 +14,7 @@
 
 namespace tulk
 {
+class CSprite;
 class CXmlSerializer;
 
 /// Draws strokes by stamping brush images along a path, every `Repeat` pixels, optionally in
@@ -30,6 +31,12 @@ public:
 
     /// Appends the stamp positions of the segment a -> b (pixels, scatter included).
     void GetStampPositions(CPoint a, CPoint b, std::vector<CVector2>& positions);
+    /// Stamps the segment a -> b onto the sprite's image; a and b are in the coordinates the
+    /// sprite is placed in. Without a sprite the walk still advances.
+    void DrawLine(CPoint a, CPoint b, CSprite* sprite);
+    /// One stamp of the current image in the brush's colour; then, with angle jitter, that
+    /// image is turned at random for its next stamp, and a random image becomes current.
+    void StampAt(CPoint point, CSprite* sprite);
 
     /// Takes a list of stamps built in code; the first becomes current.
     void SetImages(const std::vector<CSharedPtr<CBrushImage>>& images);

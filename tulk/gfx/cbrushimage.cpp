@@ -3,6 +3,7 @@
 #include "tulk/gfx/cbrushblend.h"
 #include "tulk/gfx/cgfxsurface.h"
 #include "tulk/gfx/cmaskblitter.h"
+#include "tulk/gfx/csprite.h"
 #include "tulk/xml/cxmlserializer.h"
 
 namespace tulk
@@ -31,6 +32,11 @@ void CBrushImage::Serialize(CXmlSerializer& serializer)
     const CTypedValue* file = serializer.GetAttribute("image_file");
     if (file && mySourceMask)
         mySourceMask->SetName(file->GetString());
+}
+
+void CBrushImage::DrawOnSprite(CSprite& sprite) const
+{
+    DrawOn(sprite.GetImage(), CPoint(sprite.GetX(), sprite.GetY()));
 }
 
 void CBrushImage::DrawOn(CGfxSurface* image, CPoint origin) const

@@ -9,6 +9,7 @@
 namespace tulk
 {
 class CGfxSurface;
+class CSprite;
 class CXmlSerializer;
 class IBlendFunction;
 
@@ -26,9 +27,11 @@ public:
     /// mask when it is made from XML, see ReadBrushImageFromXml); writing names the loaded mask.
     void Serialize(CXmlSerializer& serializer);
 
-    /// Stamps the mask centred at this image's point, given in the coordinates of something
-    /// whose corner lies at `origin` of the image drawn on. Nothing without a mask or on the
-    /// null image.
+    /// Stamps the mask onto the image the sprite draws, centred at this image's point, which
+    /// is given in the coordinates the sprite is placed in.
+    void DrawOnSprite(CSprite& sprite) const;
+    /// Stamps the mask centred at this image's point, given in coordinates in which the
+    /// image's corner lies at `origin`. Nothing without a mask or on the null image.
     void DrawOn(CGfxSurface* image, CPoint origin) const;
 
     /// Deletes both masks.

@@ -1,6 +1,7 @@
 #include "tulk/gfx/cbrush.h"
 
 #include "tulk/gfx/cbrushblend.h"
+#include "tulk/gfx/csprite.h"
 #include "tulk/xml/cxmlparser.h"
 #include "tulk/xml/cxmlserializer.h"
 
@@ -164,6 +165,61 @@ TEST(Brush, BlendFunctions)
         const CColor result = GetBrushBlend(c.type)->Blend(c.source, c.target, c.maxAlpha);
         EXPECT_EQ(result, c.expected) << "type " << c.type << " -> " << int(result.r) << " " << int(result.g)
                                       << " " << int(result.b) << " " << int(result.a);
+    }
+}
+
+/// A brush of one 3 x 3 tip of full opacity.
+CBrush MakeSolidBrush(float step)
+{
+    auto* tip = new CBrushImage();
+    auto mask = std::make_unique<CImageBuffer>(3, 3);
+    for (int i = 0; i < 9; ++i)
+        mask->SetValue(i, 255);
+    tip->SetSourceMask(std::move(mask));
+    CBrush brush;
+    brush.SetImages({CSharedPtr<CBrushImage>(tip)});
+    brush.SetStep(step);
+    brush.SetColor(CColor(0, 0, 255, 255));
+    return brush;
+}
+
+TEST(BrushStamps, ALineStampsTheSpriteAtEveryStep)
+{
+    // The canvas sprite stands at (100, 50): the line is given where the sprite is placed.
+    CSprite canvas(new CGfxSurfaceSDL(test::MakeSurface(80, 20).release()));
+    test::FillSurface(static_cast<CGfxSurfaceSDL*>(canvas.GetImage())->GetSDLSurface(), CColor(0, 0, 0, 0));
+    canvas.MoveTo(100, 50);
+    CBrush brush = MakeSolidBrush(10);
+    brush.DrawLine(CPoint(100, 60), CPoint(155, 60), &canvas);
+    const CGfxSurface* image = canvas.GetImage();
+    for (int x = 0; x < 80; ++x)
+    {
+        // A 3 x 3 mask centred at c covers c - 2 .. c (the blitter's rounding).
+        const bool stamped = x >= 8 && x <= 50 && (x + 2) % 10 <= 2;
+        EXPECT_EQ(image->GetPixel(x, 10).a != 0, stamped) << "x " << x;
+    }
+    EXPECT_EQ(image->GetPixel(10, 10), CColor(0, 0, 255, 255));
+    EXPECT_EQ(image->GetPixel(10, 11).a, 0);
+    EXPECT_FLOAT_EQ(brush.GetCarry(), 5.0f);
+
+    // Without a sprite nothing is drawn, but the walk goes on.
+    brush.DrawLine(CPoint(155, 60), CPoint(162, 60), nullptr);
+    EXPECT_FLOAT_EQ(brush.GetCarry(), 2.0f);
+}
+
+TEST(BrushStamps, AngleJitterTurnsTheTipForItsNextStamp)
+{
+    CSprite canvas(new CGfxSurfaceSDL(test::MakeSurface(40, 40).release()));
+    CBrush brush = MakeSolidBrush(10);
+    brush.SetAngleJitter(0.02f);
+    CBrushImage* tip = brush.GetCurrentImage();
+    for (int i = 0; i < 5; ++i)
+    {
+        brush.StampAt(CPoint(20, 20), &canvas);
+        ASSERT_NE(tip->GetMask(), tip->GetSourceMask());
+        EXPECT_EQ(tip->GetWidth(), tip->GetMask()->GetWidth());
+        EXPECT_GE(tip->GetWidth(), 3);
+        EXPECT_LE(tip->GetWidth(), 5); // 3 (|cos| + |sin|) at most 4.24
     }
 }
 

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The graphics test task in a real window: runs the program with the start-up script
+# data/dev/gfxtest.txt under Xvfb, photographs the screen and checks the test pattern, that
+# the rotation tester turns (two pictures differ where it stands) and that both texts show
+# white letters. Exit 77 (skipped) as the window smoke test.
+set -u
+program=$1
+title="Skribo Tinker - release 38"
+source "$(dirname "$0")/xvfb.sh"
+
+start_xvfb import convert
+shots=$(mktemp -d)
+trap 'cleanup; rm -rf "$shots"' EXIT
+
+start_program "$program" data/dev/gfxtest.txt
+wait_for_window "$title"
+window=$(echo "$geometry" | awk '/Window id:/ {print $4}')
+sleep 2
+DISPLAY=$display import -window "$window" "$shots/first.png" || fail "no picture of the window"
+sleep 0.5
+DISPLAY=$display import -window "$window" "$shots/second.png" || fail "no picture of the window"
+stop_program
+
+# Pixels of a part of a picture as lines "x y r g b", 8 bits a channel.
+pixels() {
+    convert "$1" -crop "$2" +repage -depth 8 txt:- |
+        awk -F'[,:() ]+' -v ox="$3" -v oy="$4" 'NR > 1 {print $1 + ox, $2 + oy, $3, $4, $5}'
+}
+
+# The pattern where nothing stands on it: red x / 3, green 2 y, blue x mod 128 + y mod 128.
+wrong=$(pixels "$shots/first.png" 100x60+650+380 650 380 |
+    awk '{ r = int($1 / 3) % 256; g = (2 * $2) % 256; b = $1 % 128 + $2 % 128;
+           d = ($3 - r) ^ 2 + ($4 - g) ^ 2 + ($5 - b) ^ 2; if (d > 48) n++ } END { print n + 0 }')
+[ "$wrong" = 0 ] || fail "$wrong pixels of the test pattern are off"
+
+# White letters (every channel above 230) where the two texts stand; the pattern has none there.
+letters() {
+    pixels "$shots/first.png" "$1" 0 0 | awk '$3 > 230 && $4 > 230 && $5 > 230 { n++ } END { print n + 0 }'
+}
+builtin=$(letters 300x20+320+160)
+ogf=$(letters 440x40+320+200)
+[ "$builtin" -gt 100 ] || fail "the built-in font's text shows $builtin white pixels"
+[ "$ogf" -gt 300 ] || fail "the .ogf font's text shows $ogf white pixels"
+
+# The rotation tester turns about (120, 220): the two pictures differ around it.
+moved=$(compare -metric AE -crop 240x240+0+100 "$shots/first.png" "$shots/second.png" null: 2>&1 || true)
+[ "${moved%%.*}" -gt 500 ] 2> /dev/null || fail "the rotation tester did not turn ($moved pixels changed)"
+echo "PASSED: pattern, turning sprite ($moved pixels changed), texts ($builtin and $ogf white pixels)"
