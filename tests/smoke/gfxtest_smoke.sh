@@ -8,18 +8,9 @@ program=$1
 title="Skribo Tinker - release 38"
 source "$(dirname "$0")/xvfb.sh"
 
-start_xvfb import convert
+start_xvfb import convert compare
 shots=$(mktemp -d)
 trap 'cleanup; rm -rf "$shots"' EXIT
-
-start_program "$program" data/dev/gfxtest.txt
-wait_for_window "$title"
-window=$(echo "$geometry" | awk '/Window id:/ {print $4}')
-sleep 2
-DISPLAY=$display import -window "$window" "$shots/first.png" || fail "no picture of the window"
-sleep 0.5
-DISPLAY=$display import -window "$window" "$shots/second.png" || fail "no picture of the window"
-stop_program
 
 # Pixels of a part of a picture as lines "x y r g b", 8 bits a channel.
 pixels() {
@@ -27,11 +18,34 @@ pixels() {
         awk -F'[,:() ]+' -v ox="$3" -v oy="$4" 'NR > 1 {print $1 + ox, $2 + oy, $3, $4, $5}'
 }
 
-# The pattern where nothing stands on it: red x / 3, green 2 y, blue x mod 128 + y mod 128.
-wrong=$(pixels "$shots/first.png" 100x60+650+380 650 380 |
-    awk '{ r = int($1 / 3) % 256; g = (2 * $2) % 256; b = $1 % 128 + $2 % 128;
-           d = ($3 - r) ^ 2 + ($4 - g) ^ 2 + ($5 - b) ^ 2; if (d > 48) n++ } END { print n + 0 }')
-[ "$wrong" = 0 ] || fail "$wrong pixels of the test pattern are off"
+# Pixels off the pattern where nothing stands on it: red x / 3, green 2 y, blue x mod 128 +
+# y mod 128.
+pattern_errors() {
+    pixels "$1" 100x60+650+380 650 380 |
+        awk '{ r = int($1 / 3) % 256; g = (2 * $2) % 256; b = $1 % 128 + $2 % 128;
+               d = ($3 - r) ^ 2 + ($4 - g) ^ 2 + ($5 - b) ^ 2; if (d > 48) n++ } END { print n + 0 }'
+}
+
+# A picture of the window; the first frames may take a while on a loaded machine.
+shoot() {
+    for _ in $(seq 1 20); do
+        if DISPLAY=$display import -window "$window" "$1" 2> /dev/null && [ "$(pattern_errors "$1")" = 0 ]; then
+            return 0
+        fi
+        kill -0 "$program_pid" 2> /dev/null || fail "the program ended"
+        sleep 0.5
+    done
+    fail "no picture of the window shows the test pattern ($(pattern_errors "$1") pixels off)"
+}
+
+start_program "$program" data/dev/gfxtest.txt
+wait_for_window "$title"
+window=$(echo "$geometry" | awk '/Window id:/ {print $4}')
+sleep 1
+shoot "$shots/first.png"
+sleep 0.5
+shoot "$shots/second.png"
+stop_program
 
 # White letters (every channel above 230) where the two texts stand; the pattern has none there.
 letters() {

@@ -27,36 +27,34 @@ fail() {
 }
 
 start_xvfb() {
-    local tool number
+    local tool number_file
     for tool in Xvfb xwininfo xdpyinfo "$@"; do
         if ! command -v "$tool" > /dev/null; then
             echo "SKIPPED: $tool is not installed"
             exit $skip
         fi
     done
-    display=""
-    for number in $(seq 90 140); do
-        if [ ! -e "/tmp/.X11-unix/X$number" ] && [ ! -e "/tmp/.X$number-lock" ]; then
-            display=":$number"
-            break
-        fi
-    done
-    if [ -z "$display" ]; then
-        echo "SKIPPED: no free X display number"
-        exit $skip
-    fi
-    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
+    # The server picks a free display itself and names it on descriptor 3: choosing one here
+    # would race with smoke tests running at the same time.
+    number_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$number_file" > /dev/null 2>&1 &
     xvfb=$!
+    display=""
     for _ in $(seq 1 50); do
-        if DISPLAY=$display xdpyinfo > /dev/null 2>&1; then
-            return 0
+        if [ -s "$number_file" ]; then
+            display=":$(head -n 1 "$number_file")"
+            if DISPLAY=$display xdpyinfo > /dev/null 2>&1; then
+                rm -f "$number_file"
+                return 0
+            fi
         fi
         if ! kill -0 "$xvfb" 2> /dev/null; then
             break
         fi
         sleep 0.1
     done
-    echo "SKIPPED: Xvfb could not start on $display"
+    rm -f "$number_file"
+    echo "SKIPPED: Xvfb could not start"
     exit $skip
 }
 

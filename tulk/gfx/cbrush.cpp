@@ -1,5 +1,12 @@
 #include "tulk/gfx/cbrush.h"
 
+// The walk. A stroke arrives as many short segments, one per pointer move, often shorter
+// than the stamp distance. Restarting the spacing at each segment would stamp at every
+// segment's start, so a slow stroke would be darker than a fast one; the walk instead
+// carries the distance since the last stamp (and the place in the dash pattern) from one
+// segment to the next. Scatter is drawn for every stamp position, also in a dash's gap, so
+// the random sequence does not depend on the dash pattern.
+
 #include "tulk/gfx/cbrushblend.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/util/clogger.h"

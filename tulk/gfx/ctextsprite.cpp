@@ -153,7 +153,7 @@ int CTextSprite::Draw(CSprite* target, const CRect& /*area*/)
 
 int CTextSprite::Render(CSprite* target)
 {
-    if (!target || !myFont || !myFont->GetDrawnImage())
+    if (!target || !myFont || !myFont->GetDrawnImage() || GetAlpha() == 0)
         return 1;
     const CRect rect(myFontRect.x + GetX(), myFontRect.y + GetY(), myFontRect.w, myFontRect.h);
     myFont->SetAlpha(GetAlpha());
