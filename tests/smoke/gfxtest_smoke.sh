@@ -1,16 +1,34 @@
 #!/usr/bin/env bash
 # The graphics test task in a real window: runs the program with the start-up script
-# data/dev/gfxtest.txt under Xvfb, photographs the screen and checks the test pattern, that
+# data/dev/gfxtest.txt under Xvfb, photographs the window and checks the test pattern, that
 # the rotation tester turns (two pictures differ where it stands) and that both texts show
-# white letters. Exit 77 (skipped) as the window smoke test.
+# white letters. Exit 77 (reported as skipped) when Xvfb or the X tools are missing or Xvfb
+# cannot start.
 set -u
 program=$1
 title="Skribo Tinker - release 38"
-source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/xvfbdisplay.sh"
 
-start_xvfb import convert compare
-shots=$(mktemp -d)
-trap 'cleanup; rm -rf "$shots"' EXIT
+work=$(mktemp -d)
+log=$work/program.log
+program_pid=""
+cleanup() {
+    if [ -n "$program_pid" ] && kill -0 "$program_pid" 2> /dev/null; then
+        kill -KILL "$program_pid" 2> /dev/null
+    fi
+    smoke_stop_xvfb
+    rm -rf "$work"
+}
+trap cleanup EXIT
+smoke_start_xvfb xwininfo import convert compare
+export DISPLAY=$smoke_display
+
+fail() {
+    echo "FAILED: $1"
+    echo "--- program log ---"
+    cat "$log"
+    exit 1
+}
 
 # Pixels of a part of a picture as lines "x y r g b", 8 bits a channel.
 pixels() {
@@ -29,34 +47,48 @@ pattern_errors() {
 # A picture of the window; the first frames may take a while on a loaded machine.
 shoot() {
     for _ in $(seq 1 20); do
-        if DISPLAY=$display import -window "$window" "$1" 2> /dev/null && [ "$(pattern_errors "$1")" = 0 ]; then
+        if import -window "$window" "$1" 2> /dev/null && [ "$(pattern_errors "$1")" = 0 ]; then
             return 0
         fi
         kill -0 "$program_pid" 2> /dev/null || fail "the program ended"
         sleep 0.5
     done
-    fail "no picture of the window shows the test pattern ($(pattern_errors "$1") pixels off)"
+    fail "no picture of the window shows the test pattern"
 }
 
-start_program "$program" data/dev/gfxtest.txt
-wait_for_window "$title"
-window=$(echo "$geometry" | awk '/Window id:/ {print $4}')
-sleep 1
-shoot "$shots/first.png"
-sleep 0.5
-shoot "$shots/second.png"
-stop_program
-
-# White letters (every channel above 230) where the two texts stand; the pattern has none there.
+# White letters (every channel above 230) in a part of the first picture; the pattern has
+# none where the texts stand.
 letters() {
-    pixels "$shots/first.png" "$1" 0 0 | awk '$3 > 230 && $4 > 230 && $5 > 230 { n++ } END { print n + 0 }'
+    pixels "$work/first.png" "$1" 0 0 | awk '$3 > 230 && $4 > 230 && $5 > 230 { n++ } END { print n + 0 }'
 }
+
+# The tests' own dummy drivers must not reach the real program.
+env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER "$program" data/dev/gfxtest.txt > "$log" 2>&1 &
+program_pid=$!
+window=""
+for _ in $(seq 1 30); do
+    sleep 0.5
+    window=$(xwininfo -name "$title" 2> /dev/null | awk '/Window id:/ {print $4}')
+    [ -n "$window" ] && break
+    kill -0 "$program_pid" 2> /dev/null || fail "the program ended before its window appeared"
+done
+[ -n "$window" ] || fail "no window titled \"$title\""
+
+shoot "$work/first.png"
+sleep 0.5
+shoot "$work/second.png"
+kill -TERM "$program_pid"
+wait "$program_pid"
+status=$?
+program_pid=""
+[ "$status" = 0 ] || fail "the program ended with $status after SIGTERM"
+
 builtin=$(letters 300x20+320+160)
 ogf=$(letters 440x40+320+200)
 [ "$builtin" -gt 100 ] || fail "the built-in font's text shows $builtin white pixels"
 [ "$ogf" -gt 300 ] || fail "the .ogf font's text shows $ogf white pixels"
 
 # The rotation tester turns about (120, 220): the two pictures differ around it.
-moved=$(compare -metric AE -crop 240x240+0+100 "$shots/first.png" "$shots/second.png" null: 2>&1 || true)
+moved=$(compare -metric AE -crop 240x240+0+100 "$work/first.png" "$work/second.png" null: 2>&1 || true)
 [ "${moved%%.*}" -gt 500 ] 2> /dev/null || fail "the rotation tester did not turn ($moved pixels changed)"
 echo "PASSED: pattern, turning sprite ($moved pixels changed), texts ($builtin and $ogf white pixels)"

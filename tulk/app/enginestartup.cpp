@@ -11,11 +11,18 @@
 #include "tulk/gfx/ctextsprite.h"
 #include "tulk/gfx/ctweenupdater.h"
 #include "tulk/input/cinputdispatcher.h"
+#include "tulk/input/ckeyboard.h"
+#include "tulk/input/ckeyboardtask.h"
+#include "tulk/input/cmouselistenerregistry.h"
+#include "tulk/input/cmousetask.h"
 #include "tulk/kernel/cclocksource.h"
 #include "tulk/kernel/cglobaltimer.h"
 #include "tulk/kernel/ckernel.h"
 #include "tulk/kernel/ctasklibraries.h"
 #include "tulk/kernel/ctaskfactory.h"
+#include "tulk/kernel/cunittestregistry.h"
+#include "tulk/kernel/cunittesttask.h"
+#include "tulk/platform/cwaveplayer.h"
 #include "tulk/platform/platformclock.h"
 #include "tulk/platform/tasklibrary.h"
 #include "tulk/util/clogger.h"
@@ -31,15 +38,20 @@ void RegisterEngineShutdown()
     // The factory owns every task; deleting it first lets the tasks leave the kernel and
     // the dispatcher while both still exist.
     RegisterSingletonShutdown<CTaskFactory>(ShutdownStep::Tasks);
+    RegisterSingletonShutdown<CMouseListenerRegistry>(ShutdownStep::MouseListenerRegistry);
     RegisterSingletonShutdown<CScreenLayer>(ShutdownStep::ScreenLayer);
     RegisterSingletonShutdown<CSpriteFactory>(ShutdownStep::SpriteFactory);
     RegisterSingletonShutdown<CConsoleHolder>(ShutdownStep::ConsoleHolder);
+    RegisterSingletonShutdown<CKeyboard>(ShutdownStep::Keyboard);
     RegisterSingletonShutdown<CCommandRegistry>(ShutdownStep::CommandRegistry);
     RegisterSingletonShutdown<CTweenUpdater>(ShutdownStep::TweenUpdater);
+    // After the tasks, which stop their music on the way out.
+    RegisterSingletonShutdown<CWavePlayer>(ShutdownStep::WavePlayer);
     RegisterSingletonShutdown<CKernel>(ShutdownStep::Kernel);
     RegisterSingletonShutdown<CInputDispatcher>(ShutdownStep::InputDispatcher);
     RegisterSingletonShutdown<CGlobalTimer>(ShutdownStep::GlobalTimer);
     RegisterSingletonShutdown<CLogger>(ShutdownStep::Logger);
+    RegisterSingletonShutdown<CUnitTestRegistry>(ShutdownStep::UnitTestRegistry);
     RegisterSingletonShutdown<CFrameEventRegistry>(ShutdownStep::FrameSoundRegistry);
     RegisterSingletonShutdown<CTaskLibraries>(ShutdownStep::TaskLibraries);
     CShutdownSequence::GetSingleton().Register(ShutdownStep::RecordTable, [] { CRecordTable::Free(); });
@@ -53,9 +65,15 @@ void RegisterEngineStartup()
     GetFrameEventRegistry(); // made with the creators of frame_rect and frame_sound
     RegisterTextSprite();
     GetTaskFactory(); // builds the kernel, with its paused interval scheduler
+    RegisterKeyboardTask();
+    RegisterMouseTask();
     RegisterTaskType<CGfxTestTask>("gfxtest");
     RegisterTaskType<CSpriteDemoTask>("spritedemo");
     RegisterSdlTaskLibrary();
+    RegisterSdlMixerTaskLibrary();
+    // The engine's task types keep one order (debug, keyboard, mouse, gfxtest, ui, then
+    // unittest), so whatever their registration does happens in that order too.
+    RegisterUnitTestTask();
     RegisterEngineShutdown();
     CRecordTable::Build();
     SeedRandom(GetTickCount());

@@ -80,6 +80,17 @@ public:
     /// Calls visit(value) for each entry as described above; walks may nest.
     template <class Visitor> void ForEach(Visitor visit)
     {
+        ForEachWhile(
+            [&visit](T& value)
+            {
+                visit(value);
+                return true;
+            });
+    }
+
+    /// As ForEach, but the walk ends after the first visit that answers false.
+    template <class Visitor> void ForEachWhile(Visitor visit)
+    {
         const uint64_t end = myNextSerial;
         CWalkGuard guard(*this);
         for (auto entry = myEntries.begin(); entry != myEntries.end() && entry->serial < end; ++entry)
@@ -88,8 +99,10 @@ public:
                 continue;
             Entry* outer = myVisiting;
             myVisiting = &*entry;
-            visit(entry->value);
+            const bool goOn = visit(entry->value);
             myVisiting = outer;
+            if (!goOn)
+                return;
         }
     }
 

@@ -2,6 +2,9 @@
 
 #include "tulk/app/enginestartup.h"
 #include "tulk/console/cconsoleholder.h"
+#include "tulk/input/cinputdispatcher.h"
+#include "tulk/input/ckeyboard.h"
+#include "tulk/input/cmouselistenerregistry.h"
 #include "tulk/kernel/cclocksource.h"
 #include "tulk/kernel/ckernel.h"
 #include "tulk/kernel/ctaskfactory.h"
@@ -99,6 +102,19 @@ TEST_F(ApplicationRunnerTest, TheFirstArgumentNamesTheScriptAndAMissingScriptRun
         // Only the paused interval scheduler exists: the loop ends at once.
         EXPECT_EQ(application.GetKernel().Run(), 0);
     }
+}
+TEST_F(ApplicationRunnerTest, StartUpScriptBindsEscapeToQuit)
+{
+    WriteScript("autoexec.txt", "StartTask( keyboard, Keyboard )\nStartTask( mouse, Mouse )\n"
+                                "Keyboard::Bind( \"escape\", \"quit\" )\n");
+    {
+        CApplicationRunner application({});
+        GetMouseListenerRegistry();
+        GetInputDispatcher().KeyDown(27, 27);
+        EXPECT_EQ(application.GetKernel().Run(), 0);
+    }
+    EXPECT_FALSE(CKeyboard::SingletonExists());
+    EXPECT_FALSE(CMouseListenerRegistry::SingletonExists());
 }
 } // namespace
 } // namespace tulk
