@@ -150,7 +150,8 @@ TEST(ResourceArchive, ImagesOfLooseFoldersComeFromTheirOwnPacks)
     CTemporaryFolder folder(true);
     folder.Write("dev.rmd", MakePackBytes({{"data/dev/tester.png", "tester"}}));
     folder.Write("gui.rmd", MakePackBytes({{"data/gui/background.png", "background"}}));
-    folder.Write("temp.rmd", MakePackBytes({{"data/temp/ball.png", "ball"}, {"data/gui/x.png", "misplaced"}}));
+    folder.Write("temp.rmd",
+                 MakePackBytes({{"data/temp/ball.png", "ball"}, {"data/gui/x.png", "misplaced"}}));
     EXPECT_EQ(GetResourceArchive().GetPackCount(), 3u);
     EXPECT_EQ(ReadFromPacks("data/dev/tester.png"), "tester");
     EXPECT_EQ(ReadFromPacks("data/gui/background.png"), "background");
