@@ -4,9 +4,11 @@
 #include "tulk/console/ccommandregistry.h"
 #include "tulk/console/cconsoleholder.h"
 #include "tulk/gfx/cframeevent.h"
+#include "tulk/gfx/cgfxtesttask.h"
 #include "tulk/gfx/cscreenlayer.h"
 #include "tulk/gfx/cspritedemotask.h"
 #include "tulk/gfx/cspritefactory.h"
+#include "tulk/gfx/ctextsprite.h"
 #include "tulk/gfx/ctweenupdater.h"
 #include "tulk/input/cinputdispatcher.h"
 #include "tulk/input/ckeyboard.h"
@@ -84,9 +86,11 @@ void RegisterEngineShutdown()
 void RegisterEngineStartup()
 {
     GetFrameEventRegistry(); // made with the creators of frame_rect and frame_sound
-    GetTaskFactory();        // builds the kernel, with its paused interval scheduler
+    RegisterTextSprite();
+    GetTaskFactory(); // builds the kernel, with its paused interval scheduler
     RegisterKeyboardTask();
     RegisterMouseTask();
+    RegisterTaskType<CGfxTestTask>("gfxtest");
     RegisterTaskType<CUiTask>("ui");
     RegisterTaskType<CSpriteDemoTask>("spritedemo");
     RegisterTaskType<CWidgetDemoTask>("widgetdemo");
