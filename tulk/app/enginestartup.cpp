@@ -32,6 +32,7 @@
 #include "tulk/widgets/ccheckboxwidget.h"
 #include "tulk/widgets/cdesktopwidget.h"
 #include "tulk/widgets/cmodifiedbuttonwidget.h"
+#include "tulk/widgets/ctextinputwidget.h"
 #include "tulk/widgets/cuitask.h"
 #include "tulk/widgets/cwidgetcontext.h"
 #include "tulk/widgets/cwidgetdemotask.h"
@@ -49,6 +50,7 @@ void RegisterWidgetClasses()
     RegisterWidgetClass<CCheckboxWidget>("CCheckboxWidget");
     RegisterDesktopWidgetClass("CDesktopWidget");
     RegisterWidgetClass<CModifiedButtonWidget>("CModifiedButtonWidget");
+    RegisterWidgetClass<CTextInputWidget>("CTextInputWidget");
     RegisterWidgetClass<CWidget>("CWidget");
     RegisterWidgetClass<CWindowWidget>("CWindowWidget");
 }

@@ -84,9 +84,10 @@ protected:
 
 TEST_F(UiTaskTest, StartUpRegistersTheWidgetClassesAndTheTaskSizesTheDesktop)
 {
-    EXPECT_EQ(GetWidgetFactory().GetClassNames(),
-              std::vector<std::string>({"CButtonWidget", "CCheckboxWidget", "CDesktopWidget",
-                                        "CModifiedButtonWidget", "CWidget", "CWindowWidget"}));
+    EXPECT_EQ(
+        GetWidgetFactory().GetClassNames(),
+        std::vector<std::string>({"CButtonWidget", "CCheckboxWidget", "CDesktopWidget",
+                                  "CModifiedButtonWidget", "CTextInputWidget", "CWidget", "CWindowWidget"}));
     for (const std::string& name : GetWidgetFactory().GetClassNames())
     {
         CWidget* made = GetWidgetFactory().Create(name);
