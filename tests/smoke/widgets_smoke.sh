@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The widget demonstration with a real stylus under Xvfb (xdotool): the program, started
 # with demo_widgets.txt, must switch its lamp when the button is clicked, start the blinking
-# when the check box is clicked, follow a drag of the window's bottom-right corner (the
+# when the check box is clicked, take typed text into its field (Return reports it), follow a drag of the window's bottom-right corner (the
 # button then sits further right and down, where a second click switches the lamp off) and
 # end with exit 0 on SIGTERM. The demonstration logs each reaction.
 # Exit 77 (reported as skipped) when Xvfb or the X tools are missing or Xvfb cannot start.
@@ -52,7 +52,8 @@ done
 sleep 1
 
 # Positions in the window: the demonstration's window spans (200, 100) to (600, 360), its
-# button (220, 150) 160 x 40, its check box (220, 210) 200 x 32.
+# button (220, 150) 160 x 40, its check box (220, 210) 200 x 32, its text field (220, 270)
+# 300 x 36.
 click() {
     xdotool mousemove --window "$window" "$1" "$2"
     sleep 0.2
@@ -63,6 +64,11 @@ click 300 170
 expect_line "WidgetDemo: lamp on"
 click 240 226
 expect_line "WidgetDemo: blinking on"
+click 300 288
+xdotool type --delay 50 "Hello widgets"
+# Editing keys: the caret goes back before the "s", which Delete removes.
+xdotool key --delay 50 Left Delete Return
+expect_line 'WidgetDemo: text "Hello widget"'
 
 # The corner doubles the window's growth onto the button's centre: the window grows by
 # (100, 80) and the button's centre (300, 170) moves by (75, 52).
@@ -84,4 +90,4 @@ wait "$program_pid"
 status=$?
 program_pid=""
 [ "$status" = 0 ] || fail "the program ended with $status after SIGTERM"
-echo "PASSED: the widgets answered real clicks and a corner drag"
+echo "PASSED: the widgets answered real clicks, typing and a corner drag"

@@ -10,12 +10,15 @@ Pictures (RGBA; fully transparent pixels are magenta with alpha 0):
 - checkbox.png: 200 x 64 sheet of two 200 x 32 frames: unchecked and checked, labelled
   "Blink".
 - lamp.png: 40 x 80 sheet of two 40 x 40 frames: off and on.
-- field.png: 300 x 36 sunken background of the text field; caret.png: 2 x 28 caret.
+- field.png: 300 x 36 dark background of the text field (the glyphs are white); caret.png: 6 x 36, a 2-pixel bar
+  4 pixels in from its left edge, the field's text margin (the field puts the caret's left
+  edge where the text before it ends, measured from the field's own left edge).
 
 Descriptions (animated sprites whose animations are named after the widget events):
 - button.xml: "mouse_out", "mouse_over", "mouse_button_down", "mouse_button_up".
 - checkbox.xml: "check_false", "check_true".
 - lamp.xml: "off", "on" and "blink".
+- field.xml: the text field's text sprite (small font, left aligned) over field.png.
 
 Frames are planned in screen pixels and written in the 1024 x 768 design space as the
 smallest design value that converts back exactly (x * 781 / 1000, y * 625 / 1000); the
@@ -132,17 +135,22 @@ def lamp_sheet():
 
 
 def field():
+    # Dark, since the fonts' glyphs are white.
     w, h = 300, 36
     c = raster.Canvas(w, h)
-    c.fill_shape(lambda x, y: True, rgb("#7a7466"), samples=1)
-    c.fill_shape(lambda x, y: 2 <= x < w - 1 and 2 <= y < h - 1, rgb("#ffffff"), samples=1)
+    c.fill_shape(lambda x, y: True, rgb("#8a8474"), samples=1)
+    c.fill_shape(lambda x, y: 2 <= x < w - 1 and 2 <= y < h - 1,
+                 lambda x, y: mix(rgb("#1d2f4a"), rgb("#2b4468"), y / h), samples=1)
     return w, h, 4, c.to_bytes(4, key=raster.MAGENTA)
 
 
+TEXT_MARGIN = 4
+
+
 def caret():
-    w, h = 2, 28
+    w, h = TEXT_MARGIN + 2, 36
     c = raster.Canvas(w, h)
-    c.fill_shape(lambda x, y: True, rgb("#1d3557"), samples=1)
+    c.fill_shape(lambda x, y: x >= TEXT_MARGIN and 6 <= y < h - 6, rgb("#ffd23f"), samples=1)
     return w, h, 4, c.to_bytes(4, key=raster.MAGENTA)
 
 
@@ -189,6 +197,18 @@ def lamp_description():
                            [("off", 0, [off]), ("on", 0, [on]), ("blink", 1, [on, off])])
 
 
+def field_description():
+    # The text starts at the margin the caret picture leaves, and 8 pixels down so that the
+    # small font's 21-pixel lines sit in the middle of the 36-pixel field.
+    return ('<Sprite type="sprite_text">\n'
+            '    <ImageRect x="0" y="0" w="%d" h="%d"/>\n' % (design(300, SCALE_X), design(36, SCALE_Y)) +
+            '    <FontRect x="%d" y="%d" w="%d" h="%d"/>\n' % design_rect(TEXT_MARGIN, 8, 300 - 2 * TEXT_MARGIN, 24) +
+            '    <BackdropFile>%s/field.png</BackdropFile>\n' % FOLDER +
+            '    <FontFile>data/gfx/fonts/skribo_small.ogf</FontFile>\n'
+            '    <FontAlignment>left</FontAlignment>\n'
+            '</Sprite>\n')
+
+
 def main():
     os.makedirs(os.path.join(ROOT, FOLDER), exist_ok=True)
     pictures = [("window.png", window()), ("button.png", button_sheet()), ("checkbox.png", checkbox_sheet()),
@@ -200,7 +220,7 @@ def main():
             sys.exit("self-check failed: %s does not read back" % name)
         print("%s/%s: %d x %d, %d channels" % (FOLDER, name, w, h, channels))
     descriptions = [("button.xml", button_description()), ("checkbox.xml", checkbox_description()),
-                    ("lamp.xml", lamp_description())]
+                    ("lamp.xml", lamp_description()), ("field.xml", field_description())]
     for name, text in descriptions:
         with open(os.path.join(ROOT, FOLDER, name), "w") as f:
             f.write(text)

@@ -6,6 +6,7 @@
 #include "tulk/widgets/cbuttonwidget.h"
 #include "tulk/widgets/ccheckboxwidget.h"
 #include "tulk/widgets/cdesktopwidget.h"
+#include "tulk/widgets/ctextinputwidget.h"
 #include "tulk/widgets/cwindowwidget.h"
 
 namespace tulk
@@ -18,6 +19,7 @@ constexpr CRect WindowRect(257, 160, 513, 416);
 constexpr CRect ButtonRect(26, 80, 205, 64);    // (20, 50) 160 x 40
 constexpr CRect CheckboxRect(26, 176, 257, 52); // (20, 110) 200 x 32
 constexpr CRect LampRect(282, 80, 52, 64);      // (220, 50) 40 x 40
+constexpr CRect FieldRect(26, 272, 385, 58);    // (20, 170) 300 x 36
 
 /// A picture that keeps its size when the window is resized: a frame sheet is never scaled.
 class CLampWidget : public CWidget
@@ -66,6 +68,11 @@ void CWidgetDemoTask::Build()
         new CCheckboxWidget(myWindow, CheckboxRect, true, "BlinkBox", "data/gfx/widgets/checkbox.xml");
     Connect(blink->Changed, this, &CWidgetDemoTask::OnBlinkChanged);
     myLamp = new CLampWidget(myWindow, LampRect, "Lamp", "data/gfx/widgets/lamp.xml");
+    // Made last: its text sprite keeps the depth it gets now, in front of the window.
+    myField = new CTextInputWidget(myWindow, FieldRect, true, "Field", "data/gfx/widgets/field.xml",
+                                   "data/gfx/widgets/caret.png");
+    Connect(myField->ReturnPressed, this, &CWidgetDemoTask::OnTextEntered);
+    Connect(myField->EscapePressed, this, &CWidgetDemoTask::OnTextCancelled);
     myLampOn = false;
     myBlinking = false;
     ShowLamp();
@@ -78,6 +85,7 @@ void CWidgetDemoTask::Release()
     myWindow = nullptr;
     myWindowWatch.reset();
     myLamp = nullptr;
+    myField = nullptr;
     myBackdrop.reset();
 }
 
@@ -93,6 +101,17 @@ void CWidgetDemoTask::OnBlinkChanged(int checked)
     myBlinking = checked != 0;
     Log(myBlinking ? "blinking on" : "blinking off");
     ShowLamp();
+}
+
+void CWidgetDemoTask::OnTextEntered()
+{
+    Log("text \"" + myField->GetText() + "\"");
+}
+
+void CWidgetDemoTask::OnTextCancelled()
+{
+    myField->SetText("");
+    Log("text cleared");
 }
 
 void CWidgetDemoTask::ShowLamp()

@@ -10,13 +10,14 @@
 namespace tulk
 {
 class CSprite;
+class CTextInputWidget;
 class CWidget;
 class CWindowWidget;
 
 /// The task "widgetdemo": a movable, resizable window on the desktop with a button that
 /// switches a lamp on and off, a check box that makes the lamp blink and a one-line text
-/// field. Each reaction is also logged. Start it after the tasks "ui" and "gfx", so the
-/// desktop has its size and the widgets' sprites join the drawn layer.
+/// field (Return logs its text, Escape empties it). Each reaction is also logged. Start it after the tasks
+/// "ui" and "gfx", so the desktop has its size and the widgets' sprites join the drawn layer.
 class CWidgetDemoTask : public CTask, public CEventReceiver
 {
 public:
@@ -28,6 +29,8 @@ public:
 
     void OnLampClicked();
     void OnBlinkChanged(int checked);
+    void OnTextEntered();
+    void OnTextCancelled();
 
 private:
     void Build();
@@ -40,6 +43,7 @@ private:
     CWindowWidget* myWindow = nullptr;
     std::optional<CLifeToken::CWatch> myWindowWatch;
     CWidget* myLamp = nullptr;
+    CTextInputWidget* myField = nullptr;
     bool myLampOn = false;
     bool myBlinking = false;
 };
