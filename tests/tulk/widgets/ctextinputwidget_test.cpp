@@ -236,8 +236,8 @@ TEST_F(TextInputTest, AFocusEventOfAnotherTypeIsLogged)
     CLogLevelCapture errors(LogError);
     CInputEvent odd = CInputEvent::MakeFocus(EventMove);
     field->OnFocusEvent(odd);
-    EXPECT_EQ(errors.lines,
-              std::vector<std::string>({"CTextInputWidget::OnFocusEvent() - Received an impossible event.\n"}));
+    EXPECT_EQ(errors.lines, std::vector<std::string>(
+                                {"CTextInputWidget::OnFocusEvent() - Received an impossible event.\n"}));
 }
 } // namespace
 } // namespace tulk::test
