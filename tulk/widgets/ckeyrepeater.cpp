@@ -25,6 +25,13 @@ void CKeyRepeater::OnKeyUp(int key)
     --myHeldCount;
 }
 
+void CKeyRepeater::ReleaseAll()
+{
+    for (std::optional<CHeldKey>& slot : mySlots)
+        slot.reset();
+    myHeldCount = 0;
+}
+
 bool CKeyRepeater::IsHeld(int key) const
 {
     return HasSlot(key) && mySlots[size_t(key)].has_value();

@@ -26,6 +26,8 @@ public:
     /// Starts (or restarts) the key's hold with its character; codes without a slot are not held.
     void OnKeyDown(int key, signed char character);
     void OnKeyUp(int key);
+    /// Forgets every held key: after the window lost focus no key-up may ever arrive for them.
+    void ReleaseAll();
     /// Called once per pass of the main loop by the UI task.
     void Update();
     bool IsHeld(int key) const;

@@ -104,4 +104,10 @@ void CUiTask::OnResize(int width, int height)
     if (myFollowWindowSize)
         GetDesktopWidget().Resize(width, height);
 }
+
+void CUiTask::OnFocusChange(bool gained)
+{
+    if (!gained && CDesktopWidget::SingletonExists())
+        GetDesktopWidget().GetKeyRepeater().ReleaseAll();
+}
 } // namespace tulk

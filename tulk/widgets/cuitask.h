@@ -47,7 +47,8 @@ public:
     void OnButtonUp(int button) override;
     /// Resizes the desktop only while it follows the window size.
     void OnResize(int width, int height) override;
-    void OnFocusChange(bool) override {}
+    /// A lost focus forgets every held key, so none repeats after the window comes back.
+    void OnFocusChange(bool gained) override;
 
     CUiPointerState& GetPointerState() { return myPointerState; }
     /// Off unless asked for: the desktop keeps its design size whatever the window does.

@@ -9,6 +9,7 @@
 #include "tulk/kernel/ctaskfactory.h"
 #include "tulk/widgets/cbuttonwidget.h"
 #include "tulk/widgets/ccheckboxwidget.h"
+#include "tulk/widgets/ckeyrepeater.h"
 #include "tulk/widgets/cwidgetfactory.h"
 #include "tulk/widgets/cwindowwidget.h"
 
@@ -155,6 +156,23 @@ TEST_F(UiTaskTest, KeysReachTheFocusedWidgetAndRepeatAsTheKernelRuns)
     uiClock->Advance(100);
     GetKernel().RunPass();
     EXPECT_EQ(journal, std::vector<std::string>({"field keydown", "field keydown", "field keyup"}));
+}
+
+TEST_F(UiTaskTest, AKeyHeldWhenTheWindowLosesFocusNeverRepeats)
+{
+    auto* field = new CRecordingWidget(&GetDesktopWidget(), CRect(0, 0, 200, 40), "field", journal, true);
+    Click(20, 20);
+    EXPECT_EQ(GetKeyboardWidget(), field);
+    journal.clear();
+    Dispatcher().KeyDown('q', 'q');
+    Dispatcher().Activate(false); // Alt+Tab: the key-up goes to another window
+    Dispatcher().Activate(true);
+    uiClock->Advance(700);
+    GetKernel().RunPass();
+    uiClock->Advance(100);
+    GetKernel().RunPass();
+    EXPECT_FALSE(GetDesktopWidget().GetKeyRepeater().IsHeld('q'));
+    EXPECT_EQ(journal, std::vector<std::string>({"field keydown"}));
 }
 
 /// Counts the times its key went down.
