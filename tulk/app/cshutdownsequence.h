@@ -23,6 +23,7 @@ enum class ShutdownStep : int
     ConsoleHolder,
     Keyboard,
     Desktop,
+    ConsoleLogSink,
     CommandRegistry,
     Camera,
     LevelList,

@@ -30,6 +30,9 @@
 #include "tulk/util/random.h"
 #include "tulk/widgets/cbuttonwidget.h"
 #include "tulk/widgets/ccheckboxwidget.h"
+#include "tulk/widgets/cconsolelogsink.h"
+#include "tulk/widgets/cconsolewidget.h"
+#include "tulk/widgets/cdebugtask.h"
 #include "tulk/widgets/cdesktopwidget.h"
 #include "tulk/widgets/cmodifiedbuttonwidget.h"
 #include "tulk/widgets/ctextinputwidget.h"
@@ -43,7 +46,7 @@ namespace tulk
 {
 namespace
 {
-/// The engine's widget classes, in the order of the start-up table.
+/// The engine's widget classes after the console widget, in the start-up order.
 void RegisterWidgetClasses()
 {
     RegisterWidgetClass<CButtonWidget>("CButtonWidget");
@@ -67,6 +70,8 @@ void RegisterEngineShutdown()
     RegisterSingletonShutdown<CConsoleHolder>(ShutdownStep::ConsoleHolder);
     RegisterSingletonShutdown<CKeyboard>(ShutdownStep::Keyboard);
     RegisterSingletonShutdown<CDesktopWidget>(ShutdownStep::Desktop);
+    // After the widgets, whose console views draw from it.
+    CShutdownSequence::GetSingleton().Register(ShutdownStep::ConsoleLogSink, [] { RemoveConsoleLogSink(); });
     RegisterSingletonShutdown<CCommandRegistry>(ShutdownStep::CommandRegistry);
     RegisterSingletonShutdown<CWidgetFactory>(ShutdownStep::WidgetFactory);
     RegisterSingletonShutdown<CTweenUpdater>(ShutdownStep::TweenUpdater);
@@ -85,26 +90,30 @@ void RegisterEngineShutdown()
 }
 } // namespace
 
+// One line per row of the start-up order; the rows of the game come from its own start-up.
 void RegisterEngineStartup()
 {
     GetFrameEventRegistry(); // made with the creators of frame_rect and frame_sound
     RegisterTextSprite();
     GetTaskFactory(); // builds the kernel, with its paused interval scheduler
+    RegisterTaskType<CDebugTask>("debug");
     RegisterKeyboardTask();
     RegisterMouseTask();
     RegisterTaskType<CGfxTestTask>("gfxtest");
     RegisterTaskType<CUiTask>("ui");
+    // Before anything else logs, so the developer console can show the whole run.
+    InstallConsoleLogSink();
+    RegisterWidgetClass<CConsoleWidget>("CConsoleWidget");
+    RegisterUnitTestTask();
+    RegisterWidgetClasses();
+    CRecordTable::Build();
+    SeedRandom(GetTickCount());
+    SetGameClockSource(CSharedPtr<CClockSource>(new CClockSource));
+    // Not part of the fixed order: the demonstrations and the loaders of the task libraries.
     RegisterTaskType<CSpriteDemoTask>("spritedemo");
     RegisterTaskType<CWidgetDemoTask>("widgetdemo");
     RegisterSdlTaskLibrary();
     RegisterSdlMixerTaskLibrary();
-    // The engine's task types keep one order (debug, keyboard, mouse, gfxtest, ui, then
-    // unittest), so whatever their registration does happens in that order too.
-    RegisterUnitTestTask();
-    RegisterWidgetClasses();
     RegisterEngineShutdown();
-    CRecordTable::Build();
-    SeedRandom(GetTickCount());
-    SetGameClockSource(CSharedPtr<CClockSource>(new CClockSource));
 }
 } // namespace tulk

@@ -4,6 +4,7 @@
 #include "tulk/gfx/csprite.h"
 #include "tulk/gfx/spritedescription.h"
 #include "tulk/util/clogger.h"
+#include "tulk/util/registrationjournal.h"
 #include "tulk/xml/cxmlserializer.h"
 
 #include <algorithm>
@@ -150,8 +151,8 @@ CFrameEventRegistry::CFrameEventRegistry()
 
 void CFrameEventRegistry::Register(int type, std::unique_ptr<CFrameEventCreator> creator)
 {
-    if (creator)
-        myCreators.emplace(type, std::move(creator));
+    if (creator && myCreators.emplace(type, std::move(creator)).second)
+        NoteRegistration("frame event " + std::to_string(type));
 }
 
 std::unique_ptr<CFrameEvent> CFrameEventRegistry::Create(int type) const

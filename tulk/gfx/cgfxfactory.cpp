@@ -69,6 +69,11 @@ CGfxSurface* NewColorKeyedBuffer(int width, int height, const CColor& colorKey)
     return theFactory ? theFactory->NewColorKeyedBuffer(width, height, colorKey) : GetNullImage();
 }
 
+CGfxSurface* NewClearBuffer(int width, int height)
+{
+    return theFactory ? theFactory->NewClearBuffer(width, height) : GetNullImage();
+}
+
 CGfxSurface* LoadImage(const std::string& fileName, const CColor& colorKey)
 {
     if (theFactory)

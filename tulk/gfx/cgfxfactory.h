@@ -49,6 +49,8 @@ CGfxSurface* NewBuffer(int width, int height, int alpha);
 /// As NewBuffer, without the warning when no factory is there (callers that draw anyway).
 CGfxSurface* NewBufferQuiet(int width, int height, int alpha);
 CGfxSurface* NewColorKeyedBuffer(int width, int height, const CColor& colorKey);
+/// Every pixel 0 (clear), drawn onto by raw copies.
+CGfxSurface* NewClearBuffer(int width, int height);
 CGfxSurface* LoadImage(const std::string& fileName, const CColor& colorKey = ColorKey);
 void FreeImage(CGfxSurface* surface);
 void PreloadImage(const std::string& fileName);

@@ -2,6 +2,7 @@
 
 #include "tulk/kernel/ckernel.h"
 #include "tulk/util/clogger.h"
+#include "tulk/util/registrationjournal.h"
 
 namespace tulk
 {
@@ -24,7 +25,10 @@ CTaskFactory::~CTaskFactory()
 
 bool CTaskFactory::RegisterCreator(const std::string& typeName, std::unique_ptr<CTaskCreator> creator)
 {
-    return myCreators.emplace(typeName, std::move(creator)).second;
+    if (!myCreators.emplace(typeName, std::move(creator)).second)
+        return false;
+    NoteRegistration("task " + typeName);
+    return true;
 }
 
 CTask* CTaskFactory::CreateTask(const std::string& typeName) const

@@ -34,6 +34,11 @@ void CLogger::RemoveListener(ILogListener* listener)
         myListeners.erase(found);
 }
 
+bool CLogger::HasListener(const ILogListener* listener) const
+{
+    return std::find(myListeners.begin(), myListeners.end(), listener) != myListeners.end();
+}
+
 void CLogger::WriteString(const std::string& text)
 {
     for (const char c : text)

@@ -33,6 +33,7 @@ class CLogger : public CSingleton<CLogger>
 public:
     void AddListener(ILogListener* listener);
     void RemoveListener(ILogListener* listener);
+    bool HasListener(const ILogListener* listener) const;
 
     void SetLevel(int level) { myLevel = level; }
     int GetLevel() const { return myLevel; }

@@ -1,5 +1,6 @@
 #include "tulk/widgets/cwidgetfactory.h"
 
+#include "tulk/util/registrationjournal.h"
 #include "tulk/widgets/cdesktopwidget.h"
 
 namespace tulk
@@ -18,7 +19,10 @@ bool CWidgetFactory::RegisterWidgetClass(const std::string& className,
 {
     if (!creator)
         return false;
-    return myCreators.emplace(className, std::move(creator)).second;
+    if (!myCreators.emplace(className, std::move(creator)).second)
+        return false;
+    NoteRegistration("widget " + className);
+    return true;
 }
 
 CWidget* CWidgetFactory::Create(const std::string& className)

@@ -87,7 +87,7 @@ TEST_F(UiTaskTest, StartUpRegistersTheWidgetClassesAndTheTaskSizesTheDesktop)
 {
     EXPECT_EQ(
         GetWidgetFactory().GetClassNames(),
-        std::vector<std::string>({"CButtonWidget", "CCheckboxWidget", "CDesktopWidget",
+        std::vector<std::string>({"CButtonWidget", "CCheckboxWidget", "CConsoleWidget", "CDesktopWidget",
                                   "CModifiedButtonWidget", "CTextInputWidget", "CWidget", "CWindowWidget"}));
     for (const std::string& name : GetWidgetFactory().GetClassNames())
     {
