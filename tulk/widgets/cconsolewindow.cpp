@@ -85,8 +85,7 @@ void CConsoleWindow::OnReturn()
         return;
     const std::string text = myInput->GetText();
     myInput->SetText("");
-    if (!text.empty())
-        myHistory.push_back(text);
+    myHistory.push_back(text);
     myHistoryPosition = 0;
     GetProgramConsole().RunStatement(text, true);
 }
