@@ -39,12 +39,10 @@ void CConsoleLogSink::OnLogLine(const std::string& line, int level)
 {
     if (level < MinimumLevel)
         return;
-    if (myWalking)
-    {
-        myDeferred.emplace_back(WithoutLineEnd(line), level);
-        return;
-    }
-    Append(WithoutLineEnd(line), level);
+    // Queued behind the lines still waiting, so the order of arrival is kept.
+    myDeferred.emplace_back(WithoutLineEnd(line), level);
+    if (!myWalking)
+        TakeDeferredLines();
 }
 
 void CConsoleLogSink::Append(const std::string& text, int level)
@@ -66,7 +64,6 @@ void CConsoleLogSink::Append(const std::string& text, int level)
         UpdatePositions();
         myRedrawPending = true;
     }
-    TakeDeferredLines();
 }
 
 // Plain drawing answers where the pen stands, at the top of the last text line, and a layout
@@ -91,6 +88,7 @@ void CConsoleLogSink::SetFont(CFont* font)
 {
     myFont = font;
     Relayout();
+    TakeDeferredLines();
 }
 
 void CConsoleLogSink::Relayout()
@@ -101,7 +99,6 @@ void CConsoleLogSink::Relayout()
     myWalking = false;
     UpdatePositions();
     myRedrawPending = true;
-    TakeDeferredLines();
 }
 
 void CConsoleLogSink::UpdatePositions()
@@ -149,6 +146,8 @@ bool CConsoleLogSink::DrawLines(CGfxSurface* surface, const CRect& view, bool fo
     return true;
 }
 
+// One round only: the lines that measuring these logs in turn wait for the next line or
+// drawing, so a font that logs whenever it draws cannot keep the sink busy for ever.
 void CConsoleLogSink::TakeDeferredLines()
 {
     std::vector<std::pair<std::string, int>> deferred;

@@ -67,7 +67,7 @@ private:
     void Append(const std::string& line, int level);
     void Relayout();
     void UpdatePositions();
-    /// Lines that arrived while the lines were being walked, stored now.
+    /// Stores the lines that arrived while the lines were being walked.
     void TakeDeferredLines();
 
     int myMinimumLevel = LogSuccess;
@@ -79,6 +79,7 @@ private:
     int myTotalHeight = 0;
     /// Set while the lines are walked: a font that logs while drawing must not change them.
     bool myWalking = false;
+    /// Lines not stored yet, oldest first.
     std::vector<std::pair<std::string, int>> myDeferred;
 };
 
