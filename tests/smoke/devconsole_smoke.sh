@@ -13,7 +13,6 @@ title="Skribo Tinker - release 38"
 source "$(dirname "$0")/xvfbdisplay.sh"
 
 work=$(mktemp -d)
-[ -n "${KEEP_SMOKE:-}" ] && echo "pictures in $work"
 log=$work/program.log
 program_pid=""
 cleanup() {
@@ -21,7 +20,7 @@ cleanup() {
         kill -KILL "$program_pid" 2> /dev/null
     fi
     smoke_stop_xvfb
-    [ -n "${KEEP_SMOKE:-}" ] || rm -rf "$work"
+    rm -rf "$work"
 }
 trap cleanup EXIT
 smoke_start_xvfb xdotool import convert compare
