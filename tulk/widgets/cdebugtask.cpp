@@ -14,6 +14,8 @@
 #include "tulk/widgets/cconsolewindow.h"
 #include "tulk/widgets/cwindowwidget.h"
 
+#include <cmath>
+
 namespace tulk
 {
 namespace
@@ -30,8 +32,9 @@ constexpr int TextHeight = 20;
 constexpr int TextDepth = -6;
 constexpr int BackdropDepth = -5;
 
-const char* const BanAssertsUsage = "BanAsserts - command, need atleast on parameter. 1 = ban assert dialog box, 0 "
-                                    "= allow assert dialog box.";
+const char* const BanAssertsUsage =
+    "BanAsserts - command, need atleast on parameter. 1 = ban assert dialog box, 0 "
+    "= allow assert dialog box.";
 const char* const RecordInputUsage =
     "RecordInput -command, requires atleast one parameter, the file recording is saved to.";
 const char* const PlaybackInputUsage =
@@ -65,7 +68,8 @@ public:
             SetAssertsBanned(true);
             return std::string();
         }
-        SetAssertsBanned(static_cast<int>(GetArgumentNumber(arguments, 0)) != 0);
+        // Truncated as a double: a number beyond the range of int must not overflow.
+        SetAssertsBanned(std::trunc(GetArgumentNumber(arguments, 0)) != 0.0);
         return std::string();
     }
     std::string CallWithoutArguments() override
@@ -79,7 +83,8 @@ public:
 class CInputRecordingCommand : public CConsoleCommand
 {
 public:
-    CInputRecordingCommand(CDebugTask& task, void (CDebugTask::*action)(const std::string&), const char* usage)
+    CInputRecordingCommand(CDebugTask& task, void (CDebugTask::*action)(const std::string&),
+                           const char* usage)
         : myTask(task), myAction(action), myUsage(usage)
     {
     }
@@ -125,7 +130,8 @@ bool CDebugTask::Init()
     Release();
     myToggleConsole = std::make_unique<CToggleConsoleCommand>(*this);
     myBanAsserts = std::make_unique<CBanAssertsCommand>();
-    myRecordInput = std::make_unique<CInputRecordingCommand>(*this, &CDebugTask::RecordInput, RecordInputUsage);
+    myRecordInput =
+        std::make_unique<CInputRecordingCommand>(*this, &CDebugTask::RecordInput, RecordInputUsage);
     myPlaybackInput =
         std::make_unique<CInputRecordingCommand>(*this, &CDebugTask::PlaybackInput, PlaybackInputUsage);
     myConsole = std::make_unique<CEchoConsole>();

@@ -49,7 +49,9 @@ protected:
         clock = std::make_unique<CFakeGameClock>(5000);
         Gfx::SetFactory(&factory);
         Gfx::SetScreen(&screen);
-        GetScreenLayer()->SetContainer(std::make_unique<CLayerImpl>());
+        auto layer = std::make_unique<CLayerImpl>();
+        drawn = layer.get();
+        GetScreenLayer()->SetContainer(std::move(layer));
         factory.AddPicture("data/gui/background.png", 312, 125);
         factory.AddPicture("data/gui/text_cursor.png", 2, 12);
         GetDesktopWidget().Resize(800, 480);
@@ -104,5 +106,7 @@ protected:
     std::unique_ptr<CFakeGameClock> clock;
     CTestGfxFactory factory;
     CRecordingScreen screen{800, 480};
+    /// The screen layer's children.
+    CLayerImpl* drawn = nullptr;
 };
 } // namespace tulk::test
