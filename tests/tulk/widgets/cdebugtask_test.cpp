@@ -112,6 +112,10 @@ TEST_F(DebugTaskTest, BanAssertsTakesANumberTruncatedTowardZero)
 
 TEST_F(DebugTaskTest, RecordingCommandsWithoutAFileNameOnlyLogTheirUsage)
 {
+    folder->Write("old.txt", "700\n700 mm 5 6\n");
+    Call("PlaybackInput( \"old.txt\" )");
+    IInputRecording* const playing = task->GetInputRecording();
+    ASSERT_NE(playing, nullptr);
     const struct
     {
         const char* statement;
@@ -126,7 +130,7 @@ TEST_F(DebugTaskTest, RecordingCommandsWithoutAFileNameOnlyLogTheirUsage)
         CLogJournal log;
         EXPECT_TRUE(Call(c.statement)) << c.statement;
         EXPECT_EQ(log.lines, std::vector<std::string>({"3 " + std::string(c.usage)})) << c.statement;
-        EXPECT_EQ(task->GetInputRecording(), nullptr) << c.statement;
+        EXPECT_EQ(task->GetInputRecording(), playing) << c.statement;
     }
 }
 
@@ -180,6 +184,17 @@ TEST_F(DebugTaskTest, AStatementTypedIntoTheConsoleMayHideIt)
     Key(KeyUp);
     Call("ToggleConsole");
     EXPECT_EQ(console->GetHistory(), std::vector<std::string>({"Debug::ToggleConsole"}));
+}
+
+TEST_F(DebugTaskTest, AStatementTypedIntoTheConsoleMayEndTheTaskThatOwnsIt)
+{
+    Call("ToggleConsole");
+    Tap(20, 120);
+    Type("StopTask( Debug )");
+    Key(KeyReturn);
+    EXPECT_EQ(task->GetConsoleWindow(), nullptr);
+    EXPECT_TRUE(GetDesktopWidget().GetChildren().empty());
+    EXPECT_EQ(GetKeyboardWidget(), nullptr);
 }
 
 TEST_F(DebugTaskTest, AWindowAskedToCloseIsHiddenOnTheNextPass)
