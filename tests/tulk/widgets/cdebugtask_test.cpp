@@ -147,13 +147,14 @@ TEST_F(DebugTaskTest, APlaybackIsReplayedByTheTaskAndARecordingReplacesIt)
     Call("RecordInput( \"new.txt\" )");
     EXPECT_NE(dynamic_cast<CRecordMouse*>(task->GetInputRecording()), nullptr);
     GetInputDispatcher().MouseMove(7, 8, 0, 0);
-    // Stamped with the tick count, which the player gave the game clock back to.
+    // Stamped with the running clock the player gave back, so the times are not fixed.
     std::istringstream recorded(CTemporaryFolder::Read(folder->Path("new.txt")));
-    std::string start, time, move;
-    ASSERT_TRUE(std::getline(recorded, start));
-    ASSERT_TRUE(recorded >> time && std::getline(recorded, move));
-    EXPECT_EQ(time, start);
+    uint64_t start = 0, time = 0;
+    std::string move;
+    ASSERT_TRUE(recorded >> start >> time && std::getline(recorded, move));
+    EXPECT_GE(time, start);
     EXPECT_EQ(move, " mm 7 8");
+    EXPECT_FALSE(std::getline(recorded, move));
     GetInputDispatcher().RemoveMouseListener(&moves);
 }
 
