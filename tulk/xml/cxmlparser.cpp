@@ -6,19 +6,24 @@
 #include "tulk/xml/xmlentities.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
 // Design note. The reader follows the house format's line model: every fed line is trimmed
 // and appended to the text or the tag being collected, with no separator. It works on views
-// of the input and collects into its buffers only what spans lines, so a compact one-line
-// document costs one pass, not a copy of the rest of the line per tag. A tag in the form the
-// writer produces, whole on one line, is read by a one-pass scanner; every other tag goes
-// through the general rule: attributes are taken left to right, the first "=" giving the
-// attribute name (after the last blank before it) and the value (up to the first blank, tab
-// or "/" outside double quotes), and the text before the first attribute name is the element
-// name. The scanner accepts only tags that the general rule reads the same way (a test checks
-// it), because the general rule's many string operations cost several times the scan.
+// of the input and collects into its buffers only what spans lines. A whole document goes
+// through ParseLines, which reads the lines in the writer's form (blanks, tags whole on their
+// line, text) in one pass over the data without cutting them out first; the last line feed
+// stops every scan, so the scanning loops test characters only, never the end. Where a line
+// holds anything else, the rest of that line goes to ParseLine, the general reader, and the
+// pass goes on behind it. A tag in the writer's form is read by a one-pass scanner; every
+// other tag goes through the general rule: attributes are taken left to right, the first "="
+// giving the attribute name (after the last blank before it) and the value (up to the first
+// blank, tab or "/" outside double quotes), and the text before the first attribute name is
+// the element name. The scanner accepts only tags that the general rule reads the same way (a
+// test checks it), because the general rule's many string operations cost several times the
+// scan.
 
 namespace tulk
 {
@@ -33,25 +38,35 @@ inline bool IsBlank(char c)
 
 constexpr std::string_view SpecialNameCharacters("=\"'/<>\r\n\0", 9);
 
+// Character classes of the one-pass scanner of written tags.
+constexpr unsigned char NameCharacter = 1; // takes part in no other rule of the format
+constexpr unsigned char BlankCharacter = 2;
+constexpr unsigned char ValueStop = 4; // ends or interrupts the scan of a quoted value
+constexpr unsigned char TextStop = 8;  // ends a text run on a line
+
 struct CharacterTable
 {
-    constexpr CharacterTable() : plain()
+    constexpr CharacterTable() : classes()
     {
         for (int c = 0; c < 256; ++c)
-            plain[c] = c != ' ' && c != '\t';
+            classes[c] = NameCharacter;
         for (const char c : SpecialNameCharacters)
-            plain[static_cast<unsigned char>(c)] = false;
+            classes[static_cast<unsigned char>(c)] = 0;
+        classes[static_cast<unsigned char>(' ')] = BlankCharacter;
+        classes[static_cast<unsigned char>('\t')] = BlankCharacter;
+        for (const char c : {'"', '&', '>', '\n'})
+            classes[static_cast<unsigned char>(c)] = ValueStop;
+        classes[static_cast<unsigned char>('<')] |= TextStop;
+        classes[static_cast<unsigned char>('\n')] |= TextStop;
     }
-    bool plain[256];
+    unsigned char classes[256];
 };
 
 constexpr CharacterTable Characters;
 
-/// Characters of element and attribute names that take part in no other rule of the format
-/// (and are not blanks).
-inline bool IsPlainNameCharacter(char c)
+inline bool Is(char c, unsigned char characterClass)
 {
-    return Characters.plain[static_cast<unsigned char>(c)];
+    return (Characters.classes[static_cast<unsigned char>(c)] & characterClass) != 0;
 }
 
 inline size_t CountQuotes(std::string_view text)
@@ -64,11 +79,13 @@ inline size_t CountQuotes(std::string_view text)
 
 inline std::string_view TrimView(std::string_view text)
 {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && (IsBlank(text.back()) || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    while (begin != end && IsBlank(*begin))
+        ++begin;
+    while (end != begin && (IsBlank(end[-1]) || end[-1] == '\r'))
+        --end;
+    return std::string_view(begin, static_cast<size_t>(end - begin));
 }
 
 std::string_view StripQuotesView(std::string_view text)
@@ -127,18 +144,6 @@ std::string TakeAttributeName(std::string& namePart, std::string_view segment)
     return name;
 }
 
-void FeedLines(CXmlParser& parser, std::string_view data)
-{
-    while (!data.empty())
-    {
-        const size_t end = data.find('\n');
-        parser.ParseLine(data.substr(0, end));
-        if (end == std::string_view::npos)
-            break;
-        data.remove_prefix(end + 1);
-    }
-}
-
 void ReadDiskFile(const std::string& path, std::string& data)
 {
     std::ifstream file(ResolveProgramPath(path), std::ios::binary);
@@ -163,6 +168,85 @@ void CXmlParser::Reset()
     myAttributes.clear();
 }
 
+void CXmlParser::ParseLines(std::string_view data)
+{
+    // Up to the last line feed, which stops every scan, the regular reader goes over the data
+    // in one pass; where it stops, ParseLine takes the rest of that line.
+    const char* at = data.data();
+    const char* const end = at + data.size();
+    const size_t lastFeed = data.rfind('\n');
+    const char* const regularEnd = lastFeed == std::string_view::npos ? at : at + lastFeed + 1;
+    while (at != regularEnd)
+    {
+        at = ReadRegularLines(at, regularEnd);
+        if (at == regularEnd)
+            break;
+        const char* lineEnd =
+            static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(regularEnd - at)));
+        ParseLine(std::string_view(at, static_cast<size_t>(lineEnd - at)));
+        at = lineEnd + 1;
+    }
+    if (at != end)
+        ParseLine(std::string_view(at, static_cast<size_t>(end - at)));
+}
+
+const char* CXmlParser::ReadRegularLines(const char* at, const char* end)
+{
+    // Stops where ParseLine would begin an iteration with other than a blank, a line end, a
+    // tag in the writer's form or text: at the start of a line inside a tag, at a tag the
+    // scanner leaves to the general rule, or at a carriage return inside a line.
+    while (at != end && myState == State::Text)
+    {
+        while (Is(*at, BlankCharacter))
+            ++at;
+        if (*at == '\n')
+            ++at;
+        else if (*at == '\r')
+        {
+            if (at[1] != '\n')
+                return at;
+            at += 2;
+        }
+        else if (*at == '<')
+        {
+            if (!myTextBuffer.empty())
+            {
+                FlushText(myTextBuffer);
+                myTextBuffer.clear();
+            }
+            const char* const next = at[1] == '!' || at[1] == '?' ? nullptr : ScanRegularTag(at + 1, end);
+            if (!next)
+                return at;
+            at = next;
+        }
+        else
+            at = ReadTextRun(at);
+    }
+    return at;
+}
+
+const char* CXmlParser::ReadTextRun(const char* at)
+{
+    const char* runEnd = at;
+    while (!Is(*runEnd, TextStop))
+        ++runEnd;
+    std::string_view run(at, static_cast<size_t>(runEnd - at));
+    if (*runEnd == '\n')
+    {
+        myTextBuffer.append(TrimView(run)); // text of the line; a later line may go on with it
+        return runEnd + 1;
+    }
+    if (myTextBuffer.empty())
+        FlushText(run);
+    else
+    {
+        myTextBuffer.append(run);
+        FlushText(myTextBuffer);
+        myTextBuffer.clear();
+    }
+    return runEnd;
+}
+
 void CXmlParser::ParseLine(std::string_view line)
 {
     // A tag or text run that lies within one line is handled where it stands; only runs that
@@ -172,14 +256,14 @@ void CXmlParser::ParseLine(std::string_view line)
         line = TrimView(line);
         if (myState == State::Tag)
         {
-            if (myTagBuffer.empty() && myTagKind == TagKind::Element)
+            if (myTagBuffer.empty() && myTagKind == TagKind::Element && !line.empty() && line.back() == '>')
             {
-                if (const size_t consumed = ParseRegularTag(line))
+                if (const char* after = ScanRegularTag(line.data(), line.data() + line.size()))
                 {
                     myState = State::Text;
-                    if (consumed == line.size())
+                    line.remove_prefix(static_cast<size_t>(after - line.data()));
+                    if (line.empty())
                         return; // the usual end of a line
-                    line.remove_prefix(consumed);
                     continue;
                 }
             }
@@ -320,84 +404,87 @@ void CXmlParser::HandleTag(std::string_view tag)
         myHandler->EndElement(name);
 }
 
-size_t CXmlParser::ParseRegularTag(std::string_view line)
+const char* CXmlParser::ScanRegularTag(const char* tag, const char* end)
 {
-    // The forms the writer produces, whole on one line: "/Name>", and "Name>" with attributes
-    // name="value" each after a blank, optionally "/" before the ">". Anything else (answer 0)
-    // takes the general path, which reads these forms the same way.
-    const size_t size = line.size();
-    if (size > 0 && line[0] == '/')
+    // The forms the writer produces: "/Name>", and "Name>" with attributes name="value" each
+    // after a blank, optionally "/" before the ">". Anything else (answer null) takes the
+    // general path, which reads these forms the same way. The character before `end` is a ">"
+    // or a line feed, which stops every loop here, so no loop tests the end.
+    const char* at = tag;
+    if (*at == '/')
     {
-        for (size_t i = 1; i < size && line[i] != '"'; ++i)
-            if (line[i] == '>')
-            {
-                if (myHandler)
-                    myHandler->EndElement(TrimView(line.substr(0, i)).substr(1));
-                return i + 1;
-            }
-        return 0;
-    }
-    size_t i = 0;
-    while (i < size && IsPlainNameCharacter(line[i]))
-        ++i;
-    const size_t nameEnd = i;
-    while (nameEnd > 0)
-    {
-        const size_t afterValue = i;
-        while (i < size && IsBlank(line[i]))
-            ++i;
-        if (i == size)
-            break;
-        if (line[i] == '>' || line[i] == '/')
+        while (*++at != '>' && *at != '"' && *at != '\n')
         {
-            const bool selfClosing = line[i] == '/';
-            if (selfClosing)
-                for (++i; i < size && IsBlank(line[i]);)
-                    ++i;
-            if (i == size || line[i] != '>')
-                break;
-            FinishRegularTag(line.substr(0, nameEnd), selfClosing);
-            return i + 1;
         }
-        if (i == afterValue || !ParseRegularAttribute(line, i))
+        if (*at != '>')
+            return nullptr;
+        if (myHandler)
+            myHandler->EndElement(TrimView(std::string_view(tag, static_cast<size_t>(at - tag))).substr(1));
+        return at + 1;
+    }
+    while (Is(*at, NameCharacter))
+        ++at;
+    const std::string_view name(tag, static_cast<size_t>(at - tag));
+    while (!name.empty())
+    {
+        const char* const afterValue = at;
+        while (Is(*at, BlankCharacter))
+            ++at;
+        if (*at == '>' || *at == '/')
+        {
+            const bool selfClosing = *at == '/';
+            if (selfClosing)
+                while (Is(*++at, BlankCharacter))
+                {
+                }
+            if (*at != '>')
+                break;
+            FinishRegularTag(name, selfClosing);
+            return at + 1;
+        }
+        if (at == afterValue || !(at = ScanRegularAttribute(at, end)))
             break;
     }
     myAttributes.clear();
-    return 0;
+    return nullptr;
 }
 
-bool CXmlParser::ParseRegularAttribute(std::string_view line, size_t& i)
+const char* CXmlParser::ScanRegularAttribute(const char* at, const char* end)
 {
-    const size_t size = line.size();
-    const size_t nameStart = i;
-    while (i < size && IsPlainNameCharacter(line[i]))
-        ++i;
-    const size_t nameEnd = i;
-    while (i < size && IsBlank(line[i]))
-        ++i;
-    if (nameEnd == nameStart || i == size || line[i] != '=')
-        return false;
-    ++i;
-    while (i < size && IsBlank(line[i]))
-        ++i;
-    if (i == size || line[i] != '"')
-        return false;
-    const size_t valueStart = ++i;
+    const char* const nameStart = at;
+    while (Is(*at, NameCharacter))
+        ++at;
+    const std::string_view name(nameStart, static_cast<size_t>(at - nameStart));
+    while (Is(*at, BlankCharacter))
+        ++at;
+    if (name.empty() || *at != '=')
+        return nullptr;
+    while (Is(*++at, BlankCharacter))
+    {
+    }
+    if (*at != '"')
+        return nullptr;
+    const char* const valueStart = ++at;
     bool escaped = false;
-    while (i < size && line[i] != '"')
-        escaped |= line[i++] == '&';
-    if (i == size)
-        return false;
-    const std::string_view value = line.substr(valueStart, i - valueStart);
-    ++i;
-    if (i < size && !IsBlank(line[i]) && line[i] != '/' && line[i] != '>')
-        return false;
-    const std::string_view name = line.substr(nameStart, nameEnd - nameStart);
+    for (;; ++at)
+    {
+        while (!Is(*at, ValueStop))
+            ++at;
+        if (*at == '"')
+            break;
+        if (*at == '&')
+            escaped = true;
+        else if (*at == '\n' || at + 1 == end)
+            return nullptr; // a ">" inside a value is text, unless it ends the line
+    }
+    const std::string_view value(valueStart, static_cast<size_t>(at - valueStart));
+    if (!Is(*++at, BlankCharacter) && *at != '/' && *at != '>')
+        return nullptr;
     if (escaped)
         myAttributes.InsertText(name, DecodeXmlEntities(value));
     else
         myAttributes.InsertText(name, value);
-    return true;
+    return at;
 }
 
 void CXmlParser::FinishRegularTag(std::string_view name, bool selfClosing)
@@ -440,7 +527,7 @@ void ParseXmlBuffer(CXmlParser& parser, const std::string& name, std::string_vie
     parser.Reset();
     if (handler)
         handler->StartDocument(name);
-    FeedLines(parser, data.substr(0, data.find('\0')));
+    parser.ParseLines(data.substr(0, data.find('\0')));
     if (handler)
         handler->EndDocument();
 }
