@@ -53,7 +53,10 @@ TEST(XmlReader, HouseStyle)
         {"empty input", "", "null"},
     };
     for (const ReadCase& c : cases)
+    {
         EXPECT_EQ(ReadAsFile(c.file), c.tree) << c.name;
+        EXPECT_EQ(ReadAsFile(std::string(c.file) + "\n"), c.tree) << c.name << ", ending in a line feed";
+    }
 }
 
 TEST(XmlReader, ZeroByteEndsTheData)
@@ -85,11 +88,15 @@ TEST(XmlReader, SoundHandlingOfAwkwardInput)
         {"unterminated quote swallows, no hang", "<A v=\"x><B/>", "null"},
     };
     for (const ReadCase& c : cases)
+    {
         EXPECT_EQ(ReadAsFile(c.file), c.tree) << c.name;
+        EXPECT_EQ(ReadAsFile(std::string(c.file) + "\n"), c.tree) << c.name << ", ending in a line feed";
+    }
 }
 
-// Tags in the writer's form are read by a one-pass scanner; a line break before the ">" sends
-// the same tag text through the general rule, which must read it the same way.
+// Tags in the writer's form are read by a one-pass scanner, both on a line that ends the data
+// and on one followed by a line feed; a line break before the ">" sends the same tag text
+// through the general rule, which must read it the same way.
 TEST(XmlReader, WrittenFormReadsAsTheGeneralRule)
 {
     const char* tags[] = {
@@ -119,6 +126,7 @@ TEST(XmlReader, WrittenFormReadsAsTheGeneralRule)
         const std::string oneLine = std::string("<Root><") + tag + "><Tail/></Root>";
         const std::string split = std::string("<Root><") + tag + "\n><Tail/></Root>";
         EXPECT_EQ(ReadAsFile(oneLine), ReadAsFile(split)) << tag;
+        EXPECT_EQ(ReadAsFile(oneLine + "\n"), ReadAsFile(split)) << tag;
     }
 }
 
