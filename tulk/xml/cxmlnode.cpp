@@ -51,13 +51,13 @@ bool CXmlAttributeMap::FindPlace(std::string_view name, CXmlAttributeRecord*& pr
     previous = myLast;
     if (!myLast)
         return true;
-    const std::string& last = myLast->attribute.first;
+    const std::string& last = myLast->attribute.first.GetString();
     if ((!last.empty() && !name.empty() && last[0] < name[0]) || std::string_view(last) < name)
         return true;
     previous = nullptr;
     for (CXmlAttributeRecord* record = myFirst; record; record = record->next)
     {
-        const int order = std::string_view(record->attribute.first).compare(name);
+        const int order = std::string_view(record->attribute.first.GetString()).compare(name);
         if (order == 0)
             return false;
         if (order > 0)
@@ -163,7 +163,7 @@ bool CXmlNode::SetAttribute(std::string name, CTypedValue value)
 std::string CXmlNode::GetAttributeName(size_t index) const
 {
     const CXmlAttribute* attribute = myAttributes.GetAt(index);
-    return attribute ? attribute->first : std::string();
+    return attribute ? attribute->first.GetString() : std::string();
 }
 
 const CTypedValue* CXmlNode::GetAttributeValue(size_t index) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tulk/xml/ctypedvalue.h"
+#include "tulk/xml/cxmlname.h"
 #include "tulk/xml/cxmlnodepool.h"
 
 #include <memory>
@@ -15,7 +16,7 @@ class CXmlNode;
 /// A tree (or subtree) held by its root; deleting the root deletes everything below it.
 using CXmlNodePtr = std::unique_ptr<CXmlNode>;
 
-using CXmlAttribute = std::pair<std::string, CTypedValue>;
+using CXmlAttribute = std::pair<CXmlName, CTypedValue>;
 
 /// One attribute of a node, in the node pool.
 struct CXmlAttributeRecord
@@ -126,7 +127,7 @@ class CXmlNode
 {
 public:
     CXmlNode() = default;
-    explicit CXmlNode(std::string name) : myName(std::move(name)) {}
+    explicit CXmlNode(const std::string& name) : myName(name) {}
     explicit CXmlNode(std::string_view name) : myName(name) {}
     explicit CXmlNode(const char* name) : myName(name) {}
     virtual ~CXmlNode();
@@ -139,8 +140,8 @@ public:
         CXmlNodePool::GetInstance().Release(address, size);
     }
 
-    const std::string& GetName() const { return myName; }
-    void SetName(std::string name) { myName = std::move(name); }
+    const std::string& GetName() const { return myName.GetString(); }
+    void SetName(const std::string& name) { myName = CXmlName(name); }
     const std::string& GetText() const { return myText; }
     /// Stores the text as given: entities are decoded by the reader, never here.
     void SetText(std::string text) { myText = std::move(text); }
@@ -175,14 +176,14 @@ private:
     // The child GetChildAt answered last, so in-order walks take one step each.
     mutable size_t myCachedIndex = 0;
     mutable CXmlNode* myCachedChild = nullptr;
-    std::string myName;
+    CXmlName myName;
     std::string myText;
     CXmlAttributeList myAttributes;
 };
 
 /// A new pool node with that name, owned by the caller until added to a parent.
-inline CXmlNodePtr MakeXmlNode(std::string name)
+inline CXmlNodePtr MakeXmlNode(std::string_view name)
 {
-    return CXmlNodePtr(new CXmlNode(std::move(name)));
+    return CXmlNodePtr(new CXmlNode(name));
 }
 } // namespace tulk
