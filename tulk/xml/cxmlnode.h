@@ -69,7 +69,11 @@ public:
 
     size_t size() const { return myCount; }
     bool empty() const { return myCount == 0; }
-    void clear();
+    void clear()
+    {
+        if (myFirst)
+            DeleteAll();
+    }
     iterator begin() { return iterator(myFirst); }
     iterator end() { return iterator(nullptr); }
     const_iterator begin() const { return const_iterator(myFirst); }
@@ -77,9 +81,18 @@ public:
 
 protected:
     const CXmlAttributeRecord* FindRecord(std::string_view name) const;
-    void InsertAfter(CXmlAttributeRecord* previous, CXmlAttributeRecord* record);
+    void InsertAfter(CXmlAttributeRecord* previous, CXmlAttributeRecord* record)
+    {
+        CXmlAttributeRecord*& link = previous ? previous->next : myFirst;
+        record->next = link;
+        link = record;
+        if (previous == myLast)
+            myLast = record;
+        ++myCount;
+    }
     /// Moves every record of `other` behind this chain's last one.
     void Splice(CXmlAttributeChain& other);
+    void DeleteAll();
 
     CXmlAttributeRecord* myFirst = nullptr;
     CXmlAttributeRecord* myLast = nullptr;

@@ -36,6 +36,7 @@ TEST(XmlReader, HouseStyle)
          "Level(version=1.7.0){Name\"x\" Stars}"},
         {"attributes come in name order", "<Level version=\"1\" name=\"da_ball\">",
          "Level(name=da_ball,version=1)"},
+        {"names ordered by unsigned bytes", "<A \xC3\xA9=\"1\" b=\"2\"/>", "A(b=2,\xC3\xA9=1)"},
         {"self-closing forms", "<A><B/><C /><D x=\"1\"/><E y=2 /></A>", "A{B C D(x=1) E(y=2)}"},
         {"end tag with a blank", "<A><B></ B><C/></A>", "A{B C}"},
         {"blank lines and indentation", "\n\n   <A>\n\t\t<B>\r\n\n  </B>\n</A>", "A{B}"},
