@@ -43,6 +43,7 @@ constexpr unsigned char NameCharacter = 1; // takes part in no other rule of the
 constexpr unsigned char BlankCharacter = 2;
 constexpr unsigned char ValueStop = 4; // ends or interrupts the scan of a quoted value
 constexpr unsigned char TextStop = 8;  // ends a text run on a line
+constexpr unsigned char EndTagStop = 16;
 
 struct CharacterTable
 {
@@ -58,6 +59,8 @@ struct CharacterTable
             classes[static_cast<unsigned char>(c)] = ValueStop;
         classes[static_cast<unsigned char>('<')] |= TextStop;
         classes[static_cast<unsigned char>('\n')] |= TextStop;
+        for (const char c : {'>', '"', '\n'})
+            classes[static_cast<unsigned char>(c)] |= EndTagStop;
     }
     unsigned char classes[256];
 };
@@ -404,52 +407,8 @@ void CXmlParser::HandleTag(std::string_view tag)
         myHandler->EndElement(name);
 }
 
-const char* CXmlParser::ScanRegularTag(const char* tag, const char* end)
-{
-    // The forms the writer produces: "/Name>", and "Name>" with attributes name="value" each
-    // after a blank, optionally "/" before the ">". Anything else (answer null) takes the
-    // general path, which reads these forms the same way. The character before `end` is a ">"
-    // or a line feed, which stops every loop here, so no loop tests the end.
-    const char* at = tag;
-    if (*at == '/')
-    {
-        while (*++at != '>' && *at != '"' && *at != '\n')
-        {
-        }
-        if (*at != '>')
-            return nullptr;
-        if (myHandler)
-            myHandler->EndElement(TrimView(std::string_view(tag, static_cast<size_t>(at - tag))).substr(1));
-        return at + 1;
-    }
-    while (Is(*at, NameCharacter))
-        ++at;
-    const std::string_view name(tag, static_cast<size_t>(at - tag));
-    while (!name.empty())
-    {
-        const char* const afterValue = at;
-        while (Is(*at, BlankCharacter))
-            ++at;
-        if (*at == '>' || *at == '/')
-        {
-            const bool selfClosing = *at == '/';
-            if (selfClosing)
-                while (Is(*++at, BlankCharacter))
-                {
-                }
-            if (*at != '>')
-                break;
-            FinishRegularTag(name, selfClosing);
-            return at + 1;
-        }
-        if (at == afterValue || !(at = ScanRegularAttribute(at, end)))
-            break;
-    }
-    myAttributes.clear();
-    return nullptr;
-}
-
-const char* CXmlParser::ScanRegularAttribute(const char* at, const char* end)
+// Inline: called once per attribute, it would otherwise cost a fair share of the scan.
+[[gnu::always_inline]] inline const char* CXmlParser::ScanRegularAttribute(const char* at, const char* end)
 {
     const char* const nameStart = at;
     while (Is(*at, NameCharacter))
@@ -485,6 +444,51 @@ const char* CXmlParser::ScanRegularAttribute(const char* at, const char* end)
     else
         myAttributes.InsertText(name, value);
     return at;
+}
+
+const char* CXmlParser::ScanRegularTag(const char* tag, const char* end)
+{
+    // The forms the writer produces: "/Name>", and "Name>" with attributes name="value" each
+    // after a blank, optionally "/" before the ">". Anything else (answer null) takes the
+    // general path, which reads these forms the same way. The character before `end` is a ">"
+    // or a line feed, which stops every loop here, so no loop tests the end.
+    const char* at = tag;
+    if (*at == '/')
+    {
+        while (!Is(*++at, EndTagStop))
+        {
+        }
+        if (*at != '>')
+            return nullptr;
+        if (myHandler)
+            myHandler->EndElement(TrimView(std::string_view(tag, static_cast<size_t>(at - tag))).substr(1));
+        return at + 1;
+    }
+    while (Is(*at, NameCharacter))
+        ++at;
+    const std::string_view name(tag, static_cast<size_t>(at - tag));
+    while (!name.empty())
+    {
+        const char* const afterValue = at;
+        while (Is(*at, BlankCharacter))
+            ++at;
+        if (*at == '>' || *at == '/')
+        {
+            const bool selfClosing = *at == '/';
+            if (selfClosing)
+                while (Is(*++at, BlankCharacter))
+                {
+                }
+            if (*at != '>')
+                break;
+            FinishRegularTag(name, selfClosing);
+            return at + 1;
+        }
+        if (at == afterValue || !(at = ScanRegularAttribute(at, end)))
+            break;
+    }
+    myAttributes.clear();
+    return nullptr;
 }
 
 void CXmlParser::FinishRegularTag(std::string_view name, bool selfClosing)
