@@ -173,24 +173,34 @@ void CXmlParser::Reset()
 
 void CXmlParser::ParseLines(std::string_view data)
 {
-    // Up to the last line feed, which stops every scan, the regular reader goes over the data
-    // in one pass; where it stops, ParseLine takes the rest of that line.
-    const char* at = data.data();
-    const char* const end = at + data.size();
-    const size_t lastFeed = data.rfind('\n');
-    const char* const regularEnd = lastFeed == std::string_view::npos ? at : at + lastFeed + 1;
-    while (at != regularEnd)
+    const void* const lastFeed = memrchr(data.data(), '\n', data.size());
+    const size_t linesEnd =
+        lastFeed ? static_cast<size_t>(static_cast<const char*>(lastFeed) - data.data()) + 1 : 0;
+    ParseEndedLines(data.substr(0, linesEnd));
+    if (linesEnd == data.size())
+        return;
+    // The last line has no line feed to stop the scans (a compact document is all one such
+    // line): it is read from a copy that has one.
+    std::string lastLine(data.substr(linesEnd));
+    lastLine += '\n';
+    ParseEndedLines(lastLine);
+}
+
+void CXmlParser::ParseEndedLines(std::string_view lines)
+{
+    // The regular reader goes over the lines in one pass; where it stops, ParseLine takes the
+    // rest of that line.
+    const char* at = lines.data();
+    const char* const end = at + lines.size();
+    while (at != end)
     {
-        at = ReadRegularLines(at, regularEnd);
-        if (at == regularEnd)
+        at = ReadRegularLines(at, end);
+        if (at == end)
             break;
-        const char* lineEnd =
-            static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(regularEnd - at)));
+        const char* lineEnd = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
         ParseLine(std::string_view(at, static_cast<size_t>(lineEnd - at)));
         at = lineEnd + 1;
     }
-    if (at != end)
-        ParseLine(std::string_view(at, static_cast<size_t>(end - at)));
 }
 
 const char* CXmlParser::ReadRegularLines(const char* at, const char* end)

@@ -45,6 +45,8 @@ private:
         Comment,
     };
 
+    /// Feeds lines that each end with a line feed.
+    void ParseEndedLines(std::string_view lines);
     /// Reads whole lines in the writer's form (the last one ending at `end`, behind a line
     /// feed); answers where the general path must take over, or `end`.
     const char* ReadRegularLines(const char* at, const char* end);
