@@ -4,6 +4,7 @@
 #include "tulk/util/cresourcearchive.h"
 #include "tulk/xml/cxmlhandler.h"
 #include "tulk/xml/xmlentities.h"
+#include "tulk/xml/xmltagrule.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,31 +12,23 @@
 #include <iterator>
 
 // Design note. The reader follows the house format's line model: every fed line is trimmed
-// and appended to the text or the tag being collected, with no separator. It works on views
-// of the input and collects into its buffers only what spans lines. A whole document goes
-// through ParseLines, which reads the lines in the writer's form (blanks, tags whole on their
-// line, text) in one pass over the data without cutting them out first; the last line feed
-// stops every scan, so the scanning loops test characters only, never the end. Where a line
-// holds anything else, the rest of that line goes to ParseLine, the general reader, and the
-// pass goes on behind it. A tag in the writer's form is read by a one-pass scanner; every
-// other tag goes through the general rule: attributes are taken left to right, the first "="
-// giving the attribute name (after the last blank before it) and the value (up to the first
-// blank, tab or "/" outside double quotes), and the text before the first attribute name is
-// the element name. The scanner accepts only tags that the general rule reads the same way (a
-// test checks it), because the general rule's many string operations cost several times the
-// scan.
+// and appended to the text or the tag being collected, with no separator. A whole document
+// goes through ParseLines, which reads the lines in the writer's form (blanks, tags whole on
+// their line, text) in one pass over the data without cutting them out first. Every scan
+// stops at a line feed and the data read this way ends with one (a last line without it is
+// read from a copy that has it), so the scanning loops test characters only, never the end.
+// Where a line holds anything else (a comment, a tag over several lines, a tag not in the
+// writer's form), the rest of that line goes to ParseLine, the general reader, which works on
+// views and collects into its buffers only what spans lines; the one-pass read goes on at the
+// next line. Tags in the writer's form are read by a one-pass scanner, all others by the
+// general rule (xmltagrule.h). The scanner accepts only tags that the general rule reads the
+// same way (a test checks it), because the general rule's many string operations cost several
+// times the scan.
 
 namespace tulk
 {
 namespace
 {
-constexpr std::string_view Blanks = " \t";
-
-inline bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
 constexpr std::string_view SpecialNameCharacters("=\"'/<>\r\n\0", 9);
 
 // Character classes of the one-pass scanner of written tags.
@@ -78,73 +71,6 @@ inline size_t CountQuotes(std::string_view text)
     for (const char c : text)
         quotes += c == '"';
     return quotes;
-}
-
-inline std::string_view TrimView(std::string_view text)
-{
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    while (begin != end && IsBlank(*begin))
-        ++begin;
-    while (end != begin && (IsBlank(end[-1]) || end[-1] == '\r'))
-        --end;
-    return std::string_view(begin, static_cast<size_t>(end - begin));
-}
-
-std::string_view StripQuotesView(std::string_view text)
-{
-    if (!text.empty() && (text.front() == '"' || text.front() == '\''))
-        text.remove_prefix(1);
-    if (!text.empty() && (text.back() == '"' || text.back() == '\''))
-        text.remove_suffix(1);
-    return text;
-}
-
-/// Where an attribute value ends: the first blank, tab or "/" that is not between a pair of
-/// double quotes (a quote without a partner quotes the rest).
-size_t FindValueEnd(std::string_view text)
-{
-    bool quoted = false;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        const char c = text[i];
-        if (c == '"')
-            quoted = !quoted;
-        else if (!quoted && (c == ' ' || c == '\t' || c == '/'))
-            return i;
-    }
-    return std::string_view::npos;
-}
-
-/// Splits the text before an "=" (the element name part collected so far followed by
-/// `segment`) at its last blank: answers the attribute name after it and leaves what precedes
-/// it in `namePart`. Without a blank there is no element name before the attribute: the whole
-/// text becomes the name part and the attribute is dropped (empty name).
-std::string TakeAttributeName(std::string& namePart, std::string_view segment)
-{
-    std::string_view rightTrimmed = segment;
-    while (!rightTrimmed.empty() && (IsBlank(rightTrimmed.back()) || rightTrimmed.back() == '\r'))
-        rightTrimmed.remove_suffix(1);
-    const size_t blank = rightTrimmed.find_last_of(Blanks);
-    if (!namePart.empty() && blank != std::string_view::npos)
-    {
-        // The usual case, " name" behind the element name: the last blank lies in the segment.
-        namePart.append(rightTrimmed.substr(0, blank));
-        return std::string(rightTrimmed.substr(blank + 1));
-    }
-    std::string joined;
-    if (!namePart.empty())
-        joined = namePart + std::string(segment);
-    const std::string_view left = TrimView(namePart.empty() ? segment : std::string_view(joined));
-    const size_t nameStart = left.find_last_of(Blanks);
-    if (nameStart == std::string_view::npos)
-    {
-        namePart = std::string(left);
-        return std::string();
-    }
-    std::string name(left.substr(nameStart + 1));
-    namePart = std::string(left.substr(0, nameStart));
-    return name;
 }
 
 void ReadDiskFile(const std::string& path, std::string& data)
@@ -246,7 +172,7 @@ const char* CXmlParser::ReadTextRun(const char* at)
     std::string_view run(at, static_cast<size_t>(runEnd - at));
     if (*runEnd == '\n')
     {
-        myTextBuffer.append(TrimView(run)); // text of the line; a later line may go on with it
+        myTextBuffer.append(TrimXmlLine(run)); // text of the line; a later line may go on with it
         return runEnd + 1;
     }
     if (myTextBuffer.empty())
@@ -266,7 +192,7 @@ void CXmlParser::ParseLine(std::string_view line)
     // span lines are collected in the buffers.
     for (;;)
     {
-        line = TrimView(line);
+        line = TrimXmlLine(line);
         if (myState == State::Tag)
         {
             if (myTagBuffer.empty() && myTagKind == TagKind::Element && !line.empty() && line.back() == '>')
@@ -321,7 +247,7 @@ void CXmlParser::ParseLine(std::string_view line)
                 myTextBuffer.clear();
             }
             line.remove_prefix(open + 1);
-            StartTag(TrimView(line));
+            StartTag(TrimXmlLine(line));
         }
     }
 }
@@ -379,7 +305,7 @@ void CXmlParser::FlushText(std::string_view text)
         text.remove_suffix(1);
     if (!text.empty() && myHandler)
     {
-        const std::string_view trimmed = TrimView(text);
+        const std::string_view trimmed = TrimXmlLine(text);
         if (trimmed.find('&') == std::string_view::npos)
             myHandler->Text(trimmed);
         else
@@ -389,7 +315,7 @@ void CXmlParser::FlushText(std::string_view text)
 
 void CXmlParser::HandleTag(std::string_view tag)
 {
-    tag = TrimView(tag);
+    tag = TrimXmlLine(tag);
     while (tag.size() >= 2 && tag.back() == '\n')
         tag.remove_suffix(1);
     if (tag.empty() || !myHandler || myTagKind != TagKind::Element)
@@ -399,11 +325,11 @@ void CXmlParser::HandleTag(std::string_view tag)
         myHandler->EndElement(tag.substr(1));
         return;
     }
-    std::string name = ParseAnyAttributes(tag);
+    std::string name = ReadTagAttributes(tag, myAttributes);
     const bool selfClosing = !name.empty() && name.back() == '/';
     if (selfClosing)
         name.pop_back();
-    const std::string_view trimmed = TrimView(name);
+    const std::string_view trimmed = TrimXmlLine(name);
     if (trimmed.size() != name.size())
         name = std::string(trimmed);
     if (name.empty())
@@ -471,7 +397,8 @@ const char* CXmlParser::ScanRegularTag(const char* tag, const char* end)
         if (*at != '>')
             return nullptr;
         if (myHandler)
-            myHandler->EndElement(TrimView(std::string_view(tag, static_cast<size_t>(at - tag))).substr(1));
+            myHandler->EndElement(
+                TrimXmlLine(std::string_view(tag, static_cast<size_t>(at - tag))).substr(1));
         return at + 1;
     }
     while (Is(*at, NameCharacter))
@@ -512,27 +439,6 @@ void CXmlParser::FinishRegularTag(std::string_view name, bool selfClosing)
     myAttributes.clear();
     if (selfClosing)
         myHandler->EndElement(name);
-}
-
-std::string CXmlParser::ParseAnyAttributes(std::string_view tag)
-{
-    std::string namePart;
-    std::string_view rest = tag;
-    for (;;)
-    {
-        const size_t equals = rest.find('=');
-        if (equals == std::string_view::npos)
-            break;
-        std::string attributeName = TakeAttributeName(namePart, rest.substr(0, equals));
-        const std::string_view right = TrimView(rest.substr(equals + 1));
-        const size_t valueEnd = FindValueEnd(right);
-        const std::string_view value = StripQuotesView(TrimView(right.substr(0, valueEnd)));
-        rest = (valueEnd == std::string_view::npos) ? std::string_view() : right.substr(valueEnd);
-        if (!attributeName.empty())
-            myAttributes.Insert(std::move(attributeName), DecodeXmlEntities(value));
-    }
-    namePart.append(rest);
-    return namePart;
 }
 
 void ParseXmlBuffer(CXmlParser& parser, const std::string& name, std::string_view data)

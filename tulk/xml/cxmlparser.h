@@ -61,7 +61,6 @@ private:
     const char* ScanRegularTag(const char* tag, const char* end);
     const char* ScanRegularAttribute(const char* at, const char* end);
     void FinishRegularTag(std::string_view name, bool selfClosing);
-    std::string ParseAnyAttributes(std::string_view tag);
 
     CXmlHandler* myHandler = nullptr;
     State myState = State::Text;
