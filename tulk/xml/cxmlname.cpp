@@ -124,7 +124,7 @@ size_t CXmlName::GetTableSize()
 
 const std::string& CXmlName::EmptyText()
 {
-    static const std::string empty;
-    return empty;
+    static const std::string* const empty = new std::string; // never deleted, like the table
+    return *empty;
 }
 } // namespace tulk
