@@ -36,17 +36,6 @@ const CXmlAttributeRecord* CXmlAttributeChain::FindRecord(std::string_view name)
     return nullptr;
 }
 
-void CXmlAttributeChain::Splice(CXmlAttributeChain& other)
-{
-    if (!other.myFirst)
-        return;
-    (myLast ? myLast->next : myFirst) = other.myFirst;
-    myLast = other.myLast;
-    myCount += other.myCount;
-    other.myFirst = other.myLast = nullptr;
-    other.myCount = 0;
-}
-
 bool CXmlAttributeMap::FindPlace(std::string_view name, CXmlAttributeRecord*& previous) const
 {
     previous = myLast;
@@ -122,21 +111,6 @@ CXmlNode::~CXmlNode()
         delete child;
         child = next;
     }
-}
-
-CXmlNode* CXmlNode::AddChild(CXmlNodePtr child)
-{
-    if (!child)
-        return nullptr;
-    CXmlNode* added = child.release();
-    added->myParent = this;
-    if (myLastChild)
-        myLastChild->myNextSibling = added;
-    else
-        myFirstChild = added;
-    myLastChild = added;
-    ++myChildCount;
-    return added;
 }
 
 CXmlNode* CXmlNode::GetChildAt(size_t index) const

@@ -91,7 +91,16 @@ protected:
         ++myCount;
     }
     /// Moves every record of `other` behind this chain's last one.
-    void Splice(CXmlAttributeChain& other);
+    void Splice(CXmlAttributeChain& other)
+    {
+        if (!other.myFirst)
+            return;
+        (myLast ? myLast->next : myFirst) = other.myFirst;
+        myLast = other.myLast;
+        myCount += other.myCount;
+        other.myFirst = other.myLast = nullptr;
+        other.myCount = 0;
+    }
     void DeleteAll();
 
     CXmlAttributeRecord* myFirst = nullptr;
@@ -161,7 +170,18 @@ public:
 
     CXmlNode* GetParent() const { return myParent; }
     /// Takes ownership of the child and returns it for further filling.
-    CXmlNode* AddChild(CXmlNodePtr child);
+    CXmlNode* AddChild(CXmlNodePtr child)
+    {
+        CXmlNode* added = child.release();
+        if (added)
+        {
+            added->myParent = this;
+            (myLastChild ? myLastChild->myNextSibling : myFirstChild) = added;
+            myLastChild = added;
+            ++myChildCount;
+        }
+        return added;
+    }
     size_t GetChildCount() const { return myChildCount; }
     /// The child at the index, or null outside [0, count).
     CXmlNode* GetChildAt(size_t index) const;
