@@ -90,6 +90,17 @@ TEST_F(ProgramTest, TheStatementRunnerEchoesAndQuits)
     EXPECT_NE(result.output.find("RemoveEveryThing!!\nbye bye\n"), std::string::npos) << result.output;
 }
 
+TEST_F(ProgramTest, TheDefaultScriptStartsTheMusicFromTheProgramFolder)
+{
+    for (const char* file : {"autoexec.txt", "skribo07.wav"})
+        Shell("cp '" SKRIBO_PROGRAM_DIR "/" + std::string(file) + "' '" + myFolder + "/'");
+    // One pass of the main loop under the tests' dummy video and audio drivers.
+    const RunResult result = Run("printf 'Load( \"autoexec.txt\" )\\nquit\\n' | ./skribo-console");
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("Play Wave~~~!!\n"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("[WARNING] music"), std::string::npos) << result.output;
+}
+
 TEST_F(ProgramTest, ASecondCopyLeavesAtOnce)
 {
     // The first copy waits on a pipe that stays open until the test closes it.

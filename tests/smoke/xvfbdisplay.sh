@@ -6,35 +6,33 @@ smoke_xvfb_pid=""
 
 # smoke_start_xvfb TOOL...: checks that Xvfb, xdpyinfo and the given tools are installed,
 # starts Xvfb on a free display and waits until it answers; sets smoke_display. Exits with
-# 77 when a tool is missing, no display number is free or Xvfb cannot start.
+# 77 when a tool is missing or Xvfb cannot start.
 smoke_start_xvfb() {
-    local tool number
+    local tool number_file
     for tool in Xvfb xdpyinfo "$@"; do
         if ! command -v "$tool" > /dev/null; then
             echo "SKIPPED: $tool is not installed"
             exit $smoke_skip
         fi
     done
-    for number in $(seq 90 140); do
-        if [ ! -e "/tmp/.X11-unix/X$number" ] && [ ! -e "/tmp/.X$number-lock" ]; then
-            smoke_display=":$number"
-            break
-        fi
-    done
-    if [ -z "$smoke_display" ]; then
-        echo "SKIPPED: no free X display number"
-        exit $smoke_skip
-    fi
-    Xvfb "$smoke_display" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
+    # The server picks a free display itself and names it on descriptor 3: a number chosen
+    # here could be taken meanwhile by a test of another build running at the same time.
+    number_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$number_file" > /dev/null 2>&1 &
     smoke_xvfb_pid=$!
     for _ in $(seq 1 50); do
-        if DISPLAY=$smoke_display xdpyinfo > /dev/null 2>&1; then
-            return 0
+        if [ -s "$number_file" ]; then
+            smoke_display=":$(head -n 1 "$number_file")"
+            if DISPLAY=$smoke_display xdpyinfo > /dev/null 2>&1; then
+                rm -f "$number_file"
+                return 0
+            fi
         fi
         kill -0 "$smoke_xvfb_pid" 2> /dev/null || break
         sleep 0.1
     done
-    echo "SKIPPED: Xvfb could not start on $smoke_display"
+    rm -f "$number_file"
+    echo "SKIPPED: Xvfb could not start"
     exit $smoke_skip
 }
 

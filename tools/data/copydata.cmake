@@ -1,4 +1,4 @@
-# Copies SOURCE to DESTINATION except the top-level folders named in SKIP, touches STAMP and
+# Copies SOURCE to DESTINATION except the top-level folders and files named in SKIP, touches STAMP and
 # writes DEPFILE (the stamp depends on every folder and file read). Run with cmake -P.
 cmake_minimum_required(VERSION 3.20)
 file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${SOURCE} ${SOURCE}/*)

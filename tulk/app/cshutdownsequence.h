@@ -28,6 +28,7 @@ enum class ShutdownStep : int
     LevelList,
     WidgetFactory,
     TweenUpdater,
+    WavePlayer,
     Kernel,
     InputDispatcher,
     GlobalTimer,

@@ -4,9 +4,11 @@
 #include "tulk/console/ccommandregistry.h"
 #include "tulk/console/cconsoleholder.h"
 #include "tulk/gfx/cframeevent.h"
+#include "tulk/gfx/cgfxtesttask.h"
 #include "tulk/gfx/cscreenlayer.h"
 #include "tulk/gfx/cspritedemotask.h"
 #include "tulk/gfx/cspritefactory.h"
+#include "tulk/gfx/ctextsprite.h"
 #include "tulk/gfx/ctweenupdater.h"
 #include "tulk/input/cinputdispatcher.h"
 #include "tulk/input/ckeyboard.h"
@@ -18,32 +20,63 @@
 #include "tulk/kernel/ckernel.h"
 #include "tulk/kernel/ctasklibraries.h"
 #include "tulk/kernel/ctaskfactory.h"
+#include "tulk/kernel/cunittestregistry.h"
+#include "tulk/kernel/cunittesttask.h"
+#include "tulk/platform/cwaveplayer.h"
 #include "tulk/platform/platformclock.h"
 #include "tulk/platform/tasklibrary.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/crecordtable.h"
 #include "tulk/util/random.h"
+#include "tulk/widgets/cbuttonwidget.h"
+#include "tulk/widgets/ccheckboxwidget.h"
+#include "tulk/widgets/cdesktopwidget.h"
+#include "tulk/widgets/cmodifiedbuttonwidget.h"
+#include "tulk/widgets/ctextinputwidget.h"
+#include "tulk/widgets/cuitask.h"
+#include "tulk/widgets/cwidgetcontext.h"
+#include "tulk/widgets/cwidgetdemotask.h"
+#include "tulk/widgets/cwidgetfactory.h"
+#include "tulk/widgets/cwindowwidget.h"
 
 namespace tulk
 {
 namespace
 {
+/// The engine's widget classes, in the order of the start-up table.
+void RegisterWidgetClasses()
+{
+    RegisterWidgetClass<CButtonWidget>("CButtonWidget");
+    RegisterWidgetClass<CCheckboxWidget>("CCheckboxWidget");
+    RegisterDesktopWidgetClass("CDesktopWidget");
+    RegisterWidgetClass<CModifiedButtonWidget>("CModifiedButtonWidget");
+    RegisterWidgetClass<CTextInputWidget>("CTextInputWidget");
+    RegisterWidgetClass<CWidget>("CWidget");
+    RegisterWidgetClass<CWindowWidget>("CWindowWidget");
+}
+
 void RegisterEngineShutdown()
 {
     // The factory owns every task; deleting it first lets the tasks leave the kernel and
     // the dispatcher while both still exist.
     RegisterSingletonShutdown<CTaskFactory>(ShutdownStep::Tasks);
+    RegisterSingletonShutdown<CWidgetContext>(ShutdownStep::WidgetContext);
     RegisterSingletonShutdown<CMouseListenerRegistry>(ShutdownStep::MouseListenerRegistry);
     RegisterSingletonShutdown<CScreenLayer>(ShutdownStep::ScreenLayer);
     RegisterSingletonShutdown<CSpriteFactory>(ShutdownStep::SpriteFactory);
     RegisterSingletonShutdown<CConsoleHolder>(ShutdownStep::ConsoleHolder);
     RegisterSingletonShutdown<CKeyboard>(ShutdownStep::Keyboard);
+    RegisterSingletonShutdown<CDesktopWidget>(ShutdownStep::Desktop);
     RegisterSingletonShutdown<CCommandRegistry>(ShutdownStep::CommandRegistry);
+    RegisterSingletonShutdown<CWidgetFactory>(ShutdownStep::WidgetFactory);
     RegisterSingletonShutdown<CTweenUpdater>(ShutdownStep::TweenUpdater);
+    // After the tasks, which stop their music on the way out.
+    RegisterSingletonShutdown<CWavePlayer>(ShutdownStep::WavePlayer);
     RegisterSingletonShutdown<CKernel>(ShutdownStep::Kernel);
     RegisterSingletonShutdown<CInputDispatcher>(ShutdownStep::InputDispatcher);
     RegisterSingletonShutdown<CGlobalTimer>(ShutdownStep::GlobalTimer);
     RegisterSingletonShutdown<CLogger>(ShutdownStep::Logger);
+    RegisterSingletonShutdown<CUnitTestRegistry>(ShutdownStep::UnitTestRegistry);
     RegisterSingletonShutdown<CFrameEventRegistry>(ShutdownStep::FrameSoundRegistry);
     RegisterSingletonShutdown<CTaskLibraries>(ShutdownStep::TaskLibraries);
     CShutdownSequence::GetSingleton().Register(ShutdownStep::RecordTable, [] { CRecordTable::Free(); });
@@ -55,11 +88,20 @@ void RegisterEngineShutdown()
 void RegisterEngineStartup()
 {
     GetFrameEventRegistry(); // made with the creators of frame_rect and frame_sound
-    GetTaskFactory();        // builds the kernel, with its paused interval scheduler
+    RegisterTextSprite();
+    GetTaskFactory(); // builds the kernel, with its paused interval scheduler
     RegisterKeyboardTask();
     RegisterMouseTask();
+    RegisterTaskType<CGfxTestTask>("gfxtest");
+    RegisterTaskType<CUiTask>("ui");
     RegisterTaskType<CSpriteDemoTask>("spritedemo");
+    RegisterTaskType<CWidgetDemoTask>("widgetdemo");
     RegisterSdlTaskLibrary();
+    RegisterSdlMixerTaskLibrary();
+    // The engine's task types keep one order (debug, keyboard, mouse, gfxtest, ui, then
+    // unittest), so whatever their registration does happens in that order too.
+    RegisterUnitTestTask();
+    RegisterWidgetClasses();
     RegisterEngineShutdown();
     CRecordTable::Build();
     SeedRandom(GetTickCount());

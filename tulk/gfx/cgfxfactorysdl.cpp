@@ -21,6 +21,9 @@ namespace
 /// mode the surface stays as made.
 SDL_Surface* ToDisplayFormat(SDL_Surface* surface, bool withAlpha)
 {
+    // Asked first: after a failed start of SDL's video the conversion reads a missing display.
+    if (!SDL_GetVideoSurface())
+        return surface;
     SDL_Surface* converted = withAlpha ? SDL_DisplayFormatAlpha(surface) : SDL_DisplayFormat(surface);
     if (!converted)
         return surface;

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace tulk
 {
+struct CVector2;
+
 /// A grid of plain integer values, one per pixel (brush opacities 0..255), row after row.
 /// Owned by whoever made it; its size never changes.
 class CImageBuffer
@@ -35,4 +39,24 @@ private:
     int myHeight = 0;
     std::string myName;
 };
+
+/// A 2 x 2 matrix {m0, m1, m2, m3}; a rotation by a is {cos a, sin a, -sin a, cos a}.
+using CMatrix2x2 = std::array<float, 4>;
+
+/// Each entry computed in double precision, stored as float.
+CMatrix2x2 MakeRotationMatrix(float radians);
+/// No test for a zero determinant: a singular matrix gives infinities.
+CMatrix2x2 InvertMatrix2x2(const CMatrix2x2& m);
+
+/// The alpha channel of an image file (read through the graphics factory, so from the
+/// packs), one value per pixel, named after the file; none when the file gives no image.
+std::unique_ptr<CImageBuffer> LoadAlphaMask(const std::string& fileName);
+
+/// The buffer turned by an angle about its centre into a new square buffer large enough for
+/// the turned source; where the source does not reach the values are 0.
+std::unique_ptr<CImageBuffer> RotateImage(const CImageBuffer& source, double radians);
+
+/// The bilinear mix of the four values around a point given relative to the buffer's
+/// centre; values outside the buffer count as 0.
+int SampleBilinear(const CVector2& point, const CImageBuffer& buffer);
 } // namespace tulk

@@ -43,17 +43,25 @@ void CSpriteLayer::AddChild(CSprite* child)
 
 void CSpriteLayer::RemoveChild(CSprite* child)
 {
+    const std::optional<size_t> index = TakeOutOfVisible(child);
+    if (index && *index > 0)
+        RaiseRedrawDepth(myVisible[*index - 1]->GetZ());
+}
+
+// Erases the layer down through the child and takes the child out of the visible list;
+// answers where it stood, or nothing when it was not visible here.
+std::optional<size_t> CSpriteLayer::TakeOutOfVisible(CSprite* child)
+{
     MarkDirty();
     const size_t index = EraseThrough(child);
     if (index == myVisible.size())
     {
         if (!myVisible.empty())
             RaiseRedrawDepth(myVisible.back()->GetZ());
-        return;
+        return std::nullopt;
     }
     myVisible.erase(myVisible.begin() + std::ptrdiff_t(index));
-    if (index > 0)
-        RaiseRedrawDepth(myVisible[index - 1]->GetZ());
+    return index;
 }
 
 void CSpriteLayer::SortChildren()
@@ -84,17 +92,11 @@ void CSpriteLayer::ChildDirty(CSprite* child)
 
 void CSpriteLayer::HideChild(CSprite* child)
 {
-    MarkDirty();
-    const size_t index = EraseThrough(child);
-    if (index == myVisible.size())
-    {
-        if (!myVisible.empty())
-            RaiseRedrawDepth(myVisible.back()->GetZ());
+    const std::optional<size_t> index = TakeOutOfVisible(child);
+    if (!index)
         return;
-    }
-    myVisible.erase(myVisible.begin() + std::ptrdiff_t(index));
     myHidden.push_back(child);
-    RaiseRedrawDepth(index > 0 ? myVisible[index - 1]->GetZ() : child->GetZ());
+    RaiseRedrawDepth(*index > 0 ? myVisible[*index - 1]->GetZ() : child->GetZ());
 }
 
 void CSpriteLayer::ShowChild(CSprite* child)

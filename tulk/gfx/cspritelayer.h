@@ -3,6 +3,7 @@
 #include "tulk/gfx/csprite.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace tulk
@@ -58,6 +59,7 @@ protected:
     /// Erases the children from the nearest up to and including `child`; answers its
     /// index, or the count when the child is not listed (then all are erased).
     size_t EraseThrough(const CSprite* child);
+    std::optional<size_t> TakeOutOfVisible(CSprite* child);
 
 private:
     void InsertVisible(CSprite* child);

@@ -1,5 +1,6 @@
 #include "tulk/platform/tasklibrary.h"
 
+#include "tulk/audio/caudiotask.h"
 #include "tulk/gfx/cgfxtasksdl.h"
 #include "tulk/kernel/ctasklibraries.h"
 #include "tulk/kernel/ctaskfactory.h"
@@ -17,5 +18,10 @@ void RegisterSdlTaskLibrary()
                                            RegisterTaskType<CEventTask>("event");
                                            RegisterGfxTaskType();
                                        });
+}
+
+void RegisterSdlMixerTaskLibrary()
+{
+    CTaskLibraries::GetSingleton().Add("sdl_mixer", [] { RegisterTaskType<CAudioTask>("audio"); });
 }
 } // namespace tulk

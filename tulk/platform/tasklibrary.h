@@ -6,4 +6,7 @@ namespace tulk
 /// "window", "event" and "gfx". Nothing is built at registration or loading: a task built and
 /// thrown away there would take SDL down with it.
 void RegisterSdlTaskLibrary();
+
+/// Makes the task library "sdl_mixer" known: loading it registers the task type "audio".
+void RegisterSdlMixerTaskLibrary();
 } // namespace tulk

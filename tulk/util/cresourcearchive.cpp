@@ -23,6 +23,14 @@ constexpr PackedFolder PackedFolders[] = {
     {"tutorials.rmd", "data/tutorials"},
 };
 
+// Images are read only from packs, wherever their names point; these folders keep their other
+// files (descriptions, scripts) loose as well, so only their images are looked up here.
+constexpr PackedFolder ImagePackFolders[] = {
+    {"dev.rmd", "data/dev"},
+    {"gui.rmd", "data/gui"},
+    {"temp.rmd", "data/temp"},
+};
+
 uint32_t ReadLittleEndian32(const unsigned char* bytes)
 {
     return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) |
@@ -101,6 +109,8 @@ std::string CResourceStream::ReadAll()
 CResourceArchive::CResourceArchive()
 {
     for (const PackedFolder& packed : PackedFolders)
+        AddPack(JoinPath(GetProgramFolder(), packed.packName), packed.folder);
+    for (const PackedFolder& packed : ImagePackFolders)
         AddPack(JoinPath(GetProgramFolder(), packed.packName), packed.folder);
 }
 

@@ -46,8 +46,10 @@ private:
 };
 
 /// The packs of the program folder: "gfx.rmd", "levels.rmd", "map.rmd" and "tutorials.rmd",
-/// serving "data/gfx", "data/levels", "data/map" and "data/tutorials". Their indexes are read
-/// once, at creation; a missing pack is skipped, a damaged one is logged and serves nothing.
+/// serving "data/gfx", "data/levels", "data/map" and "data/tutorials", then "dev.rmd",
+/// "gui.rmd" and "temp.rmd", serving the images of "data/dev", "data/gui" and "data/temp"
+/// (whose other files are read loose). Their indexes are read once, at creation; a missing
+/// pack is skipped, a damaged one is logged and serves nothing.
 /// The archive never falls back to loose files: whether a path belongs to a pack is the
 /// reader's decision (IsPackedDataPath).
 class CResourceArchive : public CSingleton<CResourceArchive>

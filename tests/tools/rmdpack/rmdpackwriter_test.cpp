@@ -112,12 +112,12 @@ TEST(RmdPack, RefusesFoldersOutsideTheBase)
     EXPECT_NE(error.find("is not a folder"), std::string::npos) << error;
 }
 
-TEST(RmdPack, BuildMadeTheFourPacks)
+TEST(RmdPack, BuildMadeThePacks)
 {
     CTemporaryFolder scratch; // restores the program folder and the archive afterwards
     SetProgramFolder(SKRIBO_BUILT_PROGRAM_DIR);
     CResourceArchive::DeleteSingleton();
-    EXPECT_EQ(GetResourceArchive().GetPackCount(), 4u);
+    EXPECT_EQ(GetResourceArchive().GetPackCount(), 7u);
     for (const char* folder : {"gfx", "levels", "map", "tutorials"})
     {
         const std::string path = std::string("data/") + folder + "/placeholder.xml";
@@ -125,6 +125,13 @@ TEST(RmdPack, BuildMadeTheFourPacks)
         const CXmlNodePtr root = ReadXmlFile(path);
         ASSERT_NE(root, nullptr) << path;
         EXPECT_EQ(root->GetAttribute("folder")->GetString(), folder);
+    }
+    // Folders packed for their images keep their loose copies too.
+    for (const char* path :
+         {"data/dev/rotation_tester.png", "data/gui/background.png", "data/temp/football.png"})
+    {
+        EXPECT_TRUE(fs::exists(fs::path(SKRIBO_BUILT_PROGRAM_DIR) / path)) << path;
+        EXPECT_NE(GetResourceArchive().Open(path), nullptr) << path;
     }
     SetProgramFolder(scratch.Path());
 }

@@ -1,5 +1,6 @@
 #include "tulk/platform/tasklibrary.h"
 
+#include "tulk/audio/caudiotask.h"
 #include "tulk/kernel/ckernel.h"
 #include "tulk/kernel/ctasklibraries.h"
 #include "tulk/kernel/ctaskfactory.h"
@@ -39,6 +40,7 @@ protected:
         CTaskFactory::DeleteSingleton();
         CTaskLibraries::DeleteSingleton();
         RegisterSdlTaskLibrary();
+        RegisterSdlMixerTaskLibrary();
     }
     void TearDown() override
     {
@@ -61,15 +63,28 @@ TEST_F(TaskLibraryTest, SdlRegistersTheWindowAndEventTasks)
     EXPECT_EQ(events->GetPriority(), 10);
 }
 
+TEST_F(TaskLibraryTest, SdlMixerRegistersTheAudioTaskOnly)
+{
+    EXPECT_EQ(GetTaskFactory().CreateTask("audio"), nullptr) << "known, not yet loaded";
+    EXPECT_TRUE(LoadTaskLibrary("sdl_mixer"));
+    std::unique_ptr<CTask> audio(GetTaskFactory().CreateTask("audio"));
+    ASSERT_NE(dynamic_cast<CAudioTask*>(audio.get()), nullptr);
+    EXPECT_EQ(audio->GetName(), "AnonymousTask");
+    EXPECT_EQ(audio->GetPriority(), 10);
+    EXPECT_TRUE(audio->PausesOnFocusLoss());
+    EXPECT_EQ(GetTaskFactory().CreateTask("window"), nullptr);
+}
+
 TEST_F(TaskLibraryTest, NamesAreExact)
 {
     CErrorCapture log;
-    for (const char* name : {"SDL", "sdl ", "", "sdlx"})
+    for (const char* name : {"SDL", "sdl ", "", "sdlx", "sdl_mixer "})
         LoadTaskLibrary(name);
     EXPECT_EQ(log.lines, (std::vector<std::string>{"TaskLoad failed - Couldn't load task: SDL\n",
                                                    "TaskLoad failed - Couldn't load task: sdl \n",
                                                    "TaskLoad failed - Couldn't load task: \n",
-                                                   "TaskLoad failed - Couldn't load task: sdlx\n"}));
+                                                   "TaskLoad failed - Couldn't load task: sdlx\n",
+                                                   "TaskLoad failed - Couldn't load task: sdl_mixer \n"}));
     EXPECT_EQ(GetTaskFactory().CreateTask("window"), nullptr);
 }
 

@@ -145,6 +145,22 @@ TEST(ResourceArchive, DamagedPacksServeNothing)
     }
 }
 
+TEST(ResourceArchive, ImagesOfLooseFoldersComeFromTheirOwnPacks)
+{
+    CTemporaryFolder folder(true);
+    folder.Write("dev.rmd", MakePackBytes({{"data/dev/tester.png", "tester"}}));
+    folder.Write("gui.rmd", MakePackBytes({{"data/gui/background.png", "background"}}));
+    folder.Write("temp.rmd",
+                 MakePackBytes({{"data/temp/ball.png", "ball"}, {"data/gui/x.png", "misplaced"}}));
+    EXPECT_EQ(GetResourceArchive().GetPackCount(), 3u);
+    EXPECT_EQ(ReadFromPacks("data/dev/tester.png"), "tester");
+    EXPECT_EQ(ReadFromPacks("data/gui/background.png"), "background");
+    EXPECT_EQ(ReadFromPacks("data/temp/ball.png"), "ball");
+    EXPECT_EQ(ReadFromPacks("data/gui/x.png"), "<none>") << "a pack serves only its own folder";
+    // Their descriptions are still read loose.
+    EXPECT_FALSE(IsPackedDataPath("data/dev/tester.xml"));
+}
+
 TEST(ResourceArchive, PackedPathsAndEntryNames)
 {
     CTemporaryFolder folder(true);

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The widget demonstration with a real stylus under Xvfb (xdotool): the program, started
+# with demo_widgets.txt, must switch its lamp when the button is clicked, start the blinking
+# when the check box is clicked, take typed text into its field (Return reports it), follow a drag of the window's bottom-right corner (the
+# button then sits further right and down, where a second click switches the lamp off) and
+# end with exit 0 on SIGTERM. The demonstration logs each reaction.
+# Exit 77 (reported as skipped) when Xvfb or the X tools are missing or Xvfb cannot start.
+set -u
+program=$1
+title="Skribo Tinker - release 38"
+source "$(dirname "$0")/xvfbdisplay.sh"
+
+log=$(mktemp)
+program_pid=""
+cleanup() {
+    if [ -n "$program_pid" ] && kill -0 "$program_pid" 2> /dev/null; then
+        kill -KILL "$program_pid" 2> /dev/null
+    fi
+    smoke_stop_xvfb
+    rm -f "$log"
+}
+trap cleanup EXIT
+smoke_start_xvfb xdotool
+export DISPLAY=$smoke_display
+
+fail() {
+    echo "FAILED: $1"
+    echo "--- program log ---"
+    cat "$log"
+    exit 1
+}
+
+# Waits up to five seconds for the log line.
+expect_line() {
+    for _ in $(seq 1 50); do
+        grep -qx "$1" "$log" && return 0
+        sleep 0.1
+    done
+    fail "no log line \"$1\""
+}
+
+env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER "$program" demo_widgets.txt > "$log" 2>&1 &
+program_pid=$!
+window=""
+for _ in $(seq 1 30); do
+    sleep 0.5
+    window=$(xdotool search --name "$title" 2> /dev/null | head -n 1)
+    [ -n "$window" ] && break
+    kill -0 "$program_pid" 2> /dev/null || fail "the program ended before its window appeared"
+done
+[ -n "$window" ] || fail "no window titled \"$title\""
+sleep 1
+
+# Positions in the window: the demonstration's window spans (200, 100) to (600, 360), its
+# button (220, 150) 160 x 40, its check box (220, 210) 200 x 32, its text field (220, 270)
+# 300 x 36.
+click() {
+    xdotool mousemove --window "$window" "$1" "$2"
+    sleep 0.2
+    xdotool click 1
+    sleep 0.2
+}
+click 300 170
+expect_line "WidgetDemo: lamp on"
+click 240 226
+expect_line "WidgetDemo: blinking on"
+click 300 288
+xdotool type --delay 50 "Hello widgets"
+# Editing keys: the caret goes back before the "s", which Delete removes.
+xdotool key --delay 50 Left Delete Return
+expect_line 'WidgetDemo: text "Hello widget"'
+
+# The corner doubles the window's growth onto the button's centre: the window grows by
+# (100, 80) and the button's centre (300, 170) moves by (75, 52).
+xdotool mousemove --window "$window" 598 358
+sleep 0.2
+xdotool mousedown 1
+for step in 620,380 660,410 700,440; do
+    xdotool mousemove --window "$window" "${step%,*}" "${step#*,}"
+    sleep 0.1
+done
+xdotool mouseup 1
+sleep 0.3
+click 375 222
+expect_line "WidgetDemo: lamp off"
+
+kill -0 "$program_pid" 2> /dev/null || fail "the program ended by itself"
+kill -TERM "$program_pid"
+wait "$program_pid"
+status=$?
+program_pid=""
+[ "$status" = 0 ] || fail "the program ended with $status after SIGTERM"
+echo "PASSED: the widgets answered real clicks, typing and a corner drag"

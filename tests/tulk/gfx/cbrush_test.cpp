@@ -1,0 +1,344 @@
+#include "tulk/gfx/cbrush.h"
+
+#include "tulk/gfx/cbrushblend.h"
+#include "tulk/gfx/csprite.h"
+#include "tulk/xml/cxmlparser.h"
+#include "tulk/xml/cxmlserializer.h"
+
+#include "tests/support/xmltreetext.h"
+#include "tests/tulk/gfx/pixeltestsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace tulk
+{
+namespace
+{
+using test::CLogCapture;
+
+/// A brush with one placeholder image, the given step and dash length, no scatter.
+CBrush MakeBrush(float step, float dash = 0.0f)
+{
+    CBrush brush;
+    brush.SetImages({CSharedPtr<CBrushImage>(new CBrushImage())});
+    brush.SetStep(step);
+    brush.SetDashLength(dash);
+    return brush;
+}
+
+/// Walks segments laid end to end along the x axis and answers the stamps' x positions.
+std::vector<float> WalkAlongX(CBrush& brush, const std::vector<int>& segmentLengths)
+{
+    std::vector<CVector2> positions;
+    int x = 0;
+    for (const int length : segmentLengths)
+    {
+        brush.GetStampPositions(CPoint(x, 0), CPoint(x + length, 0), positions);
+        x += length;
+    }
+    std::vector<float> xs;
+    for (const CVector2& position : positions)
+    {
+        EXPECT_EQ(position.y, 0.0f);
+        xs.push_back(position.x);
+    }
+    return xs;
+}
+
+TEST(BrushWalk, StampsCarryOverSegmentsAndDashes)
+{
+    const struct
+    {
+        const char* name;
+        float step;
+        float dash;
+        std::vector<int> segments;
+        std::vector<float> stamps;
+        float carry;
+    } cases[] = {
+        {"one segment", 10, 0, {25}, {10, 20}, 5},
+        {"carry into the next segment", 10, 0, {25, 7}, {10, 20, 30}, 2},
+        {"short segments only add up", 10, 0, {3, 3, 3, 3}, {10}, 2},
+        {"exact multiple", 10, 0, {30}, {10, 20, 30}, 0},
+        {"zero length", 10, 0, {0}, {}, 0},
+        {"dashes", 10, 15, {85}, {10, 20, 40, 50, 70, 80}, 5},
+        {"dashes over segments", 10, 15, {25, 25, 35}, {10, 20, 40, 50, 70, 80}, 5},
+        {"step 0 walks as 1", 0, 0, {3}, {1, 2, 3}, 0},
+        {"negative step walks as 1", -4, 0, {2}, {1, 2}, 0},
+    };
+    for (const auto& c : cases)
+    {
+        CBrush brush = MakeBrush(c.step, c.dash);
+        EXPECT_EQ(WalkAlongX(brush, c.segments), c.stamps) << c.name;
+        EXPECT_FLOAT_EQ(brush.GetCarry(), c.carry) << c.name;
+    }
+}
+
+TEST(BrushWalk, DiagonalStampsLieOnTheSegmentWithoutScatter)
+{
+    CBrush brush = MakeBrush(10);
+    std::vector<CVector2> positions;
+    brush.GetStampPositions(CPoint(0, 0), CPoint(30, 40), positions);
+    ASSERT_EQ(positions.size(), 5u);
+    for (size_t i = 0; i < positions.size(); ++i)
+    {
+        EXPECT_NEAR(positions[i].x, 6.0f * (i + 1), 1e-4f);
+        EXPECT_NEAR(positions[i].y, 8.0f * (i + 1), 1e-4f);
+    }
+}
+
+TEST(BrushWalk, ScatterStaysWithinItsBox)
+{
+    CBrush brush = MakeBrush(5);
+    brush.SetScatter(CVector2(3.0f, 1.5f));
+    std::vector<CVector2> positions;
+    brush.GetStampPositions(CPoint(0, 0), CPoint(500, 0), positions);
+    ASSERT_EQ(positions.size(), 100u);
+    bool moved = false;
+    for (size_t i = 0; i < positions.size(); ++i)
+    {
+        const float along = 5.0f * (i + 1);
+        EXPECT_LE(std::fabs(positions[i].x - along), 3.0f);
+        EXPECT_LE(std::fabs(positions[i].y), 1.5f);
+        moved = moved || positions[i].y != 0.0f;
+    }
+    EXPECT_TRUE(moved);
+}
+
+TEST(BrushWalk, NothingWithoutAnImage)
+{
+    CBrush brush;
+    brush.SetStep(10);
+    std::vector<CVector2> positions;
+    brush.GetStampPositions(CPoint(0, 0), CPoint(100, 0), positions);
+    EXPECT_TRUE(positions.empty());
+    EXPECT_EQ(brush.GetCarry(), 0.0f);
+}
+
+TEST(Brush, TypeNames)
+{
+    const struct
+    {
+        int type;
+        const char* name;
+    } names[] = {
+        {0, "brush_skribo"}, {1, "brush_normal_alpha"}, {2, "brush_eraser"}, {3, ""}, {5, ""}, {-1, ""}};
+    for (const auto& c : names)
+        EXPECT_EQ(BrushTypeToName(c.type), c.name) << c.type;
+    const struct
+    {
+        const char* name;
+        int type;
+    } types[] = {
+        {"brush_eraser", 2}, {"brush_normal_alpha", 1}, {"brush_skribo", 0}, {"Brush_Eraser", 0}, {"", 0},
+        {"brush_eraser ", 0}};
+    for (const auto& c : types)
+        EXPECT_EQ(BrushNameToType(c.name), c.type) << c.name;
+}
+
+TEST(Brush, BlendFunctions)
+{
+    const CColor red(200, 0, 0, 255);
+    const struct
+    {
+        int type;
+        CColor source;
+        CColor target;
+        int maxAlpha;
+        CColor expected;
+    } cases[] = {
+        {0, CColor(200, 0, 0, 0), CColor(1, 2, 3, 4), 255, CColor(1, 2, 3, 4)},
+        {0, red, CColor(0, 0, 0, 0), 255, CColor(200, 0, 0, 255)},
+        {0, CColor(200, 0, 0, 100), CColor(0, 0, 0, 200), 255, CColor(200, 0, 0, 250)},
+        {0, red, CColor(0, 0, 0, 50), 100, CColor(200, 0, 0, 100)},
+        {0, red, CColor(0, 0, 0, 120), 100, CColor(200, 0, 0, 120)},
+        {0, CColor(200, 0, 0, 102), CColor(101, 101, 101, 0), 255, CColor(140, 60, 60, 40)},
+        {1, CColor(200, 0, 0, 100), CColor(0, 0, 0, 100), 150, CColor(200, 0, 0, 150)},
+        {2, CColor(0, 0, 0, 102), CColor(10, 20, 30, 201), 255, CColor(10, 20, 30, 120)},
+        {2, CColor(0, 0, 0, 51), CColor(10, 20, 30, 0), 255, CColor(10, 20, 30, 0)},
+        {7, red, CColor(0, 0, 0, 0), 255, CColor(200, 0, 0, 255)},
+    };
+    for (const auto& c : cases)
+    {
+        const CColor result = GetBrushBlend(c.type)->Blend(c.source, c.target, c.maxAlpha);
+        EXPECT_EQ(result, c.expected) << "type " << c.type << " -> " << int(result.r) << " " << int(result.g)
+                                      << " " << int(result.b) << " " << int(result.a);
+    }
+}
+
+/// A brush of one 3 x 3 tip of full opacity.
+CBrush MakeSolidBrush(float step)
+{
+    auto* tip = new CBrushImage();
+    auto mask = std::make_unique<CImageBuffer>(3, 3);
+    for (int i = 0; i < 9; ++i)
+        mask->SetValue(i, 255);
+    tip->SetSourceMask(std::move(mask));
+    CBrush brush;
+    brush.SetImages({CSharedPtr<CBrushImage>(tip)});
+    brush.SetStep(step);
+    brush.SetColor(CColor(0, 0, 255, 255));
+    return brush;
+}
+
+TEST(BrushStamps, ALineStampsTheSpriteAtEveryStep)
+{
+    // The canvas sprite stands at (100, 50): the line is given where the sprite is placed.
+    CSprite canvas(new CGfxSurfaceSDL(test::MakeSurface(80, 20).release()));
+    test::FillSurface(static_cast<CGfxSurfaceSDL*>(canvas.GetImage())->GetSDLSurface(), CColor(0, 0, 0, 0));
+    canvas.MoveTo(100, 50);
+    CBrush brush = MakeSolidBrush(10);
+    brush.DrawLine(CPoint(100, 60), CPoint(155, 60), &canvas);
+    const CGfxSurface* image = canvas.GetImage();
+    for (int x = 0; x < 80; ++x)
+    {
+        // A 3 x 3 mask centred at c covers c - 2 .. c (the blitter's rounding).
+        const bool stamped = x >= 8 && x <= 50 && (x + 2) % 10 <= 2;
+        EXPECT_EQ(image->GetPixel(x, 10).a != 0, stamped) << "x " << x;
+    }
+    EXPECT_EQ(image->GetPixel(10, 10), CColor(0, 0, 255, 255));
+    EXPECT_EQ(image->GetPixel(10, 11).a, 0);
+    EXPECT_FLOAT_EQ(brush.GetCarry(), 5.0f);
+
+    // Without a sprite nothing is drawn, but the walk goes on.
+    brush.DrawLine(CPoint(155, 60), CPoint(162, 60), nullptr);
+    EXPECT_FLOAT_EQ(brush.GetCarry(), 2.0f);
+}
+
+TEST(BrushStamps, AngleJitterTurnsTheTipForItsNextStamp)
+{
+    CSprite canvas(new CGfxSurfaceSDL(test::MakeSurface(40, 40).release()));
+    CBrush brush = MakeSolidBrush(10);
+    brush.SetAngleJitter(0.02f);
+    CBrushImage* tip = brush.GetCurrentImage();
+    for (int i = 0; i < 5; ++i)
+    {
+        brush.StampAt(CPoint(20, 20), &canvas);
+        ASSERT_NE(tip->GetMask(), tip->GetSourceMask());
+        EXPECT_EQ(tip->GetWidth(), tip->GetMask()->GetWidth());
+        EXPECT_GE(tip->GetWidth(), 3);
+        EXPECT_LE(tip->GetWidth(), 5); // 3 (|cos| + |sin|) at most 4.24
+    }
+}
+
+class BrushFileTest : public ::testing::Test
+{
+protected:
+    void AddMask(const std::string& name, int width, int height)
+    {
+        myFactory.AddImage(name, width, height,
+                           std::vector<CColor>(size_t(width) * height, CColor(255, 255, 255, 128)));
+    }
+    static CXmlNodePtr Parse(const std::string& text) { return ReadXmlString(text); }
+
+    test::CPixelTestFactory myFactory;
+};
+
+TEST_F(BrushFileTest, ReadsEveryKeyAndDropsImagesThatDoNotLoad)
+{
+    AddMask("a.png", 24, 24);
+    AddMask("b.png", 16, 30);
+    const CXmlNodePtr root = Parse("<Brush type=\"brush_eraser\">"
+                                   "<BrushImage image_file=\"a.png\"/>"
+                                   "<BrushImage image_file=\"missing.png\"/>"
+                                   "<BrushImage image_file=\"b.png\"/>"
+                                   "<ScatterVector x=\"2\" y=\"3\"/>"
+                                   "<AngleJitter>0.25</AngleJitter><Repeat>6</Repeat><Spacing>12</Spacing>"
+                                   "</Brush>");
+    CBrush brush;
+    CLogCapture log;
+    ReadBrushFromXml(root.get(), brush);
+
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], "[WARNING] brush image 'missing.png' could not be loaded and is left out");
+    EXPECT_EQ(brush.GetType(), BrushEraser);
+    ASSERT_EQ(brush.GetImages().size(), 2u);
+    EXPECT_EQ(brush.GetCurrentImage(), brush.GetImages()[0].Get());
+    EXPECT_EQ(brush.GetImages()[1]->GetSourceMask()->GetName(), "b.png");
+    for (const CSharedPtr<CBrushImage>& image : brush.GetImages())
+        EXPECT_EQ(image->GetBlend(), GetBrushBlend(BrushEraser));
+    EXPECT_EQ(brush.GetScatter(), CVector2(2.0f, 3.0f));
+    EXPECT_FLOAT_EQ(brush.GetAngleJitter(), 0.25f);
+    EXPECT_FLOAT_EQ(brush.GetStep(), 6.0f);
+    EXPECT_FLOAT_EQ(brush.GetDashLength(), 12.0f);
+    const float diagonal = std::sqrt(24.0f * 24.0f + 30.0f * 30.0f); // widest and tallest
+    EXPECT_FLOAT_EQ(brush.GetReach().x, diagonal + 2.0f);
+    EXPECT_FLOAT_EQ(brush.GetReach().y, diagonal + 3.0f);
+}
+
+TEST_F(BrushFileTest, WrittenBrushReadsBackTheSame)
+{
+    AddMask("data/gfx/brushes/a.png", 8, 8);
+    CBrush brush;
+    ReadBrushFromXml(
+        Parse("<Brush type=\"brush_normal_alpha\"><BrushImage image_file=\"data/gfx/brushes/a.png\"/>"
+              "<ScatterVector x=\"1.5\" y=\"0\"/><AngleJitter>0.5</AngleJitter>"
+              "<Repeat>4</Repeat><Spacing>0</Spacing></Brush>")
+            .get(),
+        brush);
+    const CXmlNodePtr written = XmlWriteNode(brush, "Brush");
+    EXPECT_EQ(DescribeTree(written.get()),
+              "Brush(type=brush_normal_alpha){BrushImage(image_file=data/gfx/brushes/a.png) "
+              "ScatterVector(x=1.5,y=0) AngleJitter\"0.5\" Repeat\"4\" Spacing\"0\"}");
+    CBrush again;
+    ReadBrushFromXml(written.get(), again);
+    EXPECT_EQ(again.GetType(), brush.GetType());
+    EXPECT_EQ(again.GetImages().size(), 1u);
+    EXPECT_EQ(again.GetScatter(), brush.GetScatter());
+    EXPECT_EQ(again.GetStep(), brush.GetStep());
+}
+
+TEST_F(BrushFileTest, BrokenValuesFallBack)
+{
+    const struct
+    {
+        const char* xml;
+        float step;
+        int type;
+        size_t warnings;
+    } cases[] = {
+        {"<Brush/>", 1.0f, 0, 1}, // no Repeat: a step of 1
+        {"<Brush><Repeat>0</Repeat></Brush>", 1.0f, 0, 1},
+        {"<Brush><Repeat>-3</Repeat></Brush>", 1.0f, 0, 1},
+        {"<Brush><Repeat>abc</Repeat></Brush>", 1.0f, 0, 1},
+        {"<Brush type=\"brush_what\"><Repeat>2</Repeat></Brush>", 2.0f, 0, 0},
+        {"<Brush><BrushImage/><Repeat>2</Repeat></Brush>", 2.0f, 0, 1}, // no file name
+    };
+    for (const auto& c : cases)
+    {
+        CBrush brush;
+        CLogCapture log;
+        ReadBrushFromXml(Parse(c.xml).get(), brush);
+        EXPECT_EQ(brush.GetStep(), c.step) << c.xml;
+        EXPECT_EQ(brush.GetType(), c.type) << c.xml;
+        EXPECT_EQ(brush.GetCurrentImage(), nullptr) << c.xml;
+        EXPECT_EQ(log.lines.size(), c.warnings) << c.xml;
+    }
+}
+
+TEST_F(BrushFileTest, ShippedBrushesLoadFromThePacks)
+{
+    test::CPackedProgramFolder program({"data/gfx/brushes/crayon.xml", "data/gfx/brushes/eraser.xml",
+                                        "data/gfx/brushes/crayon_0.png", "data/gfx/brushes/crayon_1.png",
+                                        "data/gfx/brushes/crayon_2.png", "data/gfx/brushes/eraser.png"});
+    CLogCapture log;
+    const std::unique_ptr<CBrush> crayon = LoadBrush("data/gfx/brushes/crayon.xml");
+    const std::unique_ptr<CBrush> eraser = LoadBrush("data/gfx/brushes/eraser.xml");
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+
+    EXPECT_EQ(crayon->GetType(), BrushSkribo);
+    ASSERT_EQ(crayon->GetImages().size(), 3u);
+    for (const CSharedPtr<CBrushImage>& image : crayon->GetImages())
+    {
+        EXPECT_EQ(image->GetWidth(), 24);
+        EXPECT_GT(image->GetSourceMask()->GetValue(12 + 24 * 12), 0u) << "the tip's centre is opaque";
+    }
+    EXPECT_GT(crayon->GetStep(), 0.0f);
+    EXPECT_EQ(eraser->GetType(), BrushEraser);
+    ASSERT_EQ(eraser->GetImages().size(), 1u);
+    EXPECT_EQ(eraser->GetImages()[0]->GetWidth(), 32);
+}
+} // namespace
+} // namespace tulk
