@@ -4,7 +4,19 @@
 
 namespace tulk
 {
-void CXmlAttributeChain::clear()
+namespace
+{
+/// Whether `name` sorts behind `last`, as std::string compares (bytes unsigned). Written files
+/// list attributes in name order, so this is the usual answer, mostly told by the first bytes.
+inline bool GoesBehind(const std::string& last, std::string_view name)
+{
+    if (!last.empty() && !name.empty() && last[0] != name[0])
+        return static_cast<unsigned char>(last[0]) < static_cast<unsigned char>(name[0]);
+    return std::string_view(last) < name;
+}
+} // namespace
+
+void CXmlAttributeChain::DeleteAll()
 {
     for (CXmlAttributeRecord* record = myFirst; record;)
     {
@@ -24,40 +36,15 @@ const CXmlAttributeRecord* CXmlAttributeChain::FindRecord(std::string_view name)
     return nullptr;
 }
 
-void CXmlAttributeChain::InsertAfter(CXmlAttributeRecord* previous, CXmlAttributeRecord* record)
-{
-    CXmlAttributeRecord*& link = previous ? previous->next : myFirst;
-    record->next = link;
-    link = record;
-    if (previous == myLast)
-        myLast = record;
-    ++myCount;
-}
-
-void CXmlAttributeChain::Splice(CXmlAttributeChain& other)
-{
-    if (!other.myFirst)
-        return;
-    (myLast ? myLast->next : myFirst) = other.myFirst;
-    myLast = other.myLast;
-    myCount += other.myCount;
-    other.myFirst = other.myLast = nullptr;
-    other.myCount = 0;
-}
-
 bool CXmlAttributeMap::FindPlace(std::string_view name, CXmlAttributeRecord*& previous) const
 {
-    // Written files list attributes in name order: the common case appends.
     previous = myLast;
-    if (!myLast)
-        return true;
-    const std::string& last = myLast->attribute.first;
-    if ((!last.empty() && !name.empty() && last[0] < name[0]) || std::string_view(last) < name)
+    if (!myLast || GoesBehind(myLast->attribute.first.GetString(), name))
         return true;
     previous = nullptr;
     for (CXmlAttributeRecord* record = myFirst; record; record = record->next)
     {
-        const int order = std::string_view(record->attribute.first).compare(name);
+        const int order = std::string_view(record->attribute.first.GetString()).compare(name);
         if (order == 0)
             return false;
         if (order > 0)
@@ -78,8 +65,8 @@ bool CXmlAttributeMap::Insert(std::string name, CTypedValue value)
 
 bool CXmlAttributeMap::InsertText(std::string_view name, std::string_view text)
 {
-    CXmlAttributeRecord* previous = nullptr;
-    if (!FindPlace(name, previous))
+    CXmlAttributeRecord* previous = myLast;
+    if (previous && !GoesBehind(previous->attribute.first.GetString(), name) && !FindPlace(name, previous))
         return false;
     InsertAfter(previous, new CXmlAttributeRecord(std::piecewise_construct, std::forward_as_tuple(name),
                                                   std::forward_as_tuple(text)));
@@ -126,21 +113,6 @@ CXmlNode::~CXmlNode()
     }
 }
 
-CXmlNode* CXmlNode::AddChild(CXmlNodePtr child)
-{
-    if (!child)
-        return nullptr;
-    CXmlNode* added = child.release();
-    added->myParent = this;
-    if (myLastChild)
-        myLastChild->myNextSibling = added;
-    else
-        myFirstChild = added;
-    myLastChild = added;
-    ++myChildCount;
-    return added;
-}
-
 CXmlNode* CXmlNode::GetChildAt(size_t index) const
 {
     if (index >= myChildCount)
@@ -163,7 +135,7 @@ bool CXmlNode::SetAttribute(std::string name, CTypedValue value)
 std::string CXmlNode::GetAttributeName(size_t index) const
 {
     const CXmlAttribute* attribute = myAttributes.GetAt(index);
-    return attribute ? attribute->first : std::string();
+    return attribute ? attribute->first.GetString() : std::string();
 }
 
 const CTypedValue* CXmlNode::GetAttributeValue(size_t index) const

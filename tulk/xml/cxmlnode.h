@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tulk/xml/ctypedvalue.h"
+#include "tulk/xml/cxmlname.h"
 #include "tulk/xml/cxmlnodepool.h"
 
 #include <memory>
@@ -15,7 +16,7 @@ class CXmlNode;
 /// A tree (or subtree) held by its root; deleting the root deletes everything below it.
 using CXmlNodePtr = std::unique_ptr<CXmlNode>;
 
-using CXmlAttribute = std::pair<std::string, CTypedValue>;
+using CXmlAttribute = std::pair<CXmlName, CTypedValue>;
 
 /// One attribute of a node, in the node pool.
 struct CXmlAttributeRecord
@@ -68,7 +69,11 @@ public:
 
     size_t size() const { return myCount; }
     bool empty() const { return myCount == 0; }
-    void clear();
+    void clear()
+    {
+        if (myFirst)
+            DeleteAll();
+    }
     iterator begin() { return iterator(myFirst); }
     iterator end() { return iterator(nullptr); }
     const_iterator begin() const { return const_iterator(myFirst); }
@@ -76,9 +81,27 @@ public:
 
 protected:
     const CXmlAttributeRecord* FindRecord(std::string_view name) const;
-    void InsertAfter(CXmlAttributeRecord* previous, CXmlAttributeRecord* record);
+    void InsertAfter(CXmlAttributeRecord* previous, CXmlAttributeRecord* record)
+    {
+        CXmlAttributeRecord*& link = previous ? previous->next : myFirst;
+        record->next = link;
+        link = record;
+        if (previous == myLast)
+            myLast = record;
+        ++myCount;
+    }
     /// Moves every record of `other` behind this chain's last one.
-    void Splice(CXmlAttributeChain& other);
+    void Splice(CXmlAttributeChain& other)
+    {
+        if (!other.myFirst)
+            return;
+        (myLast ? myLast->next : myFirst) = other.myFirst;
+        myLast = other.myLast;
+        myCount += other.myCount;
+        other.myFirst = other.myLast = nullptr;
+        other.myCount = 0;
+    }
+    void DeleteAll();
 
     CXmlAttributeRecord* myFirst = nullptr;
     CXmlAttributeRecord* myLast = nullptr;
@@ -126,7 +149,7 @@ class CXmlNode
 {
 public:
     CXmlNode() = default;
-    explicit CXmlNode(std::string name) : myName(std::move(name)) {}
+    explicit CXmlNode(const std::string& name) : myName(name) {}
     explicit CXmlNode(std::string_view name) : myName(name) {}
     explicit CXmlNode(const char* name) : myName(name) {}
     virtual ~CXmlNode();
@@ -139,15 +162,26 @@ public:
         CXmlNodePool::GetInstance().Release(address, size);
     }
 
-    const std::string& GetName() const { return myName; }
-    void SetName(std::string name) { myName = std::move(name); }
+    const std::string& GetName() const { return myName.GetString(); }
+    void SetName(const std::string& name) { myName = CXmlName(name); }
     const std::string& GetText() const { return myText; }
     /// Stores the text as given: entities are decoded by the reader, never here.
     void SetText(std::string text) { myText = std::move(text); }
 
     CXmlNode* GetParent() const { return myParent; }
     /// Takes ownership of the child and returns it for further filling.
-    CXmlNode* AddChild(CXmlNodePtr child);
+    CXmlNode* AddChild(CXmlNodePtr child)
+    {
+        CXmlNode* added = child.release();
+        if (added)
+        {
+            added->myParent = this;
+            (myLastChild ? myLastChild->myNextSibling : myFirstChild) = added;
+            myLastChild = added;
+            ++myChildCount;
+        }
+        return added;
+    }
     size_t GetChildCount() const { return myChildCount; }
     /// The child at the index, or null outside [0, count).
     CXmlNode* GetChildAt(size_t index) const;
@@ -175,14 +209,14 @@ private:
     // The child GetChildAt answered last, so in-order walks take one step each.
     mutable size_t myCachedIndex = 0;
     mutable CXmlNode* myCachedChild = nullptr;
-    std::string myName;
+    CXmlName myName;
     std::string myText;
     CXmlAttributeList myAttributes;
 };
 
 /// A new pool node with that name, owned by the caller until added to a parent.
-inline CXmlNodePtr MakeXmlNode(std::string name)
+inline CXmlNodePtr MakeXmlNode(std::string_view name)
 {
-    return CXmlNodePtr(new CXmlNode(std::move(name)));
+    return CXmlNodePtr(new CXmlNode(name));
 }
 } // namespace tulk

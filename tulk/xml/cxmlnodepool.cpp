@@ -57,9 +57,16 @@ CXmlNodePool::CSlab::Chunk* CXmlNodePool::CSlab::AddChunk()
     Chunk* chunk = new (block) Chunk;
     const size_t header = RoundUp(sizeof(Chunk), alignof(std::max_align_t));
     chunk->slots = static_cast<unsigned char*>(block) + header;
-    chunk->capacity = (ChunkBytes - header) / mySlotBytes;
+    chunk->untouched = chunk->slots;
+    chunk->end = chunk->slots + (ChunkBytes - header) / mySlotBytes * mySlotBytes;
     myChunks.push_back(chunk);
     return chunk;
+}
+
+void* CXmlNodePool::CSlab::AllocateInOtherChunk()
+{
+    myCurrent = FindChunkWithRoom();
+    return Allocate();
 }
 
 CXmlNodePool::CSlab::Chunk* CXmlNodePool::CSlab::FindChunkWithRoom()

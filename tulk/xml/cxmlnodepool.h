@@ -66,14 +66,18 @@ private:
 
         void* Allocate()
         {
-            if (!myCurrent->HasRoom())
-                myCurrent = FindChunkWithRoom();
-            void* slot = myCurrent->freeList;
+            Chunk* const chunk = myCurrent;
+            void* slot = chunk->freeList;
             if (slot)
-                myCurrent->freeList = *static_cast<void**>(slot);
+                chunk->freeList = *static_cast<void**>(slot);
+            else if (chunk->untouched != chunk->end)
+            {
+                slot = chunk->untouched;
+                chunk->untouched += mySlotBytes;
+            }
             else
-                slot = myCurrent->slots + mySlotBytes * myCurrent->untouched++;
-            ++myCurrent->inUse;
+                return AllocateInOtherChunk();
+            ++chunk->inUse;
             ++myLiveCount;
             return slot;
         }
@@ -88,7 +92,7 @@ private:
             {
                 // Usually a whole tree went: hand the chunk out in address order again.
                 chunk->freeList = nullptr;
-                chunk->untouched = 0;
+                chunk->untouched = chunk->slots;
             }
         }
 
@@ -97,15 +101,16 @@ private:
     private:
         struct Chunk
         {
-            bool HasRoom() const { return freeList || untouched < capacity; }
+            bool HasRoom() const { return freeList || untouched != end; }
 
-            unsigned char* slots = nullptr; // behind this record, in the same block
-            size_t capacity = 0;
+            unsigned char* slots = nullptr;     // behind this record, in the same block
+            unsigned char* untouched = nullptr; // slots from here to the end were never handed out
+            unsigned char* end = nullptr;
             void* freeList = nullptr; // released slots, each holding the next
-            size_t untouched = 0;     // slots from here to the end were never handed out
             size_t inUse = 0;
         };
 
+        void* AllocateInOtherChunk();
         Chunk* AddChunk();
         Chunk* FindChunkWithRoom();
         static void FreeChunk(Chunk* chunk);

@@ -29,6 +29,8 @@ public:
     void Reset();
     /// Feeds one line (without its line feed); may be part of a longer text.
     void ParseLine(std::string_view line);
+    /// Feeds every line of the data (cut at line feeds) as ParseLine would, in one pass.
+    void ParseLines(std::string_view data);
 
 private:
     enum class State
@@ -43,14 +45,22 @@ private:
         Comment,
     };
 
+    /// Feeds lines that each end with a line feed.
+    void ParseEndedLines(std::string_view lines);
+    /// Reads whole lines in the writer's form (the last one ending at `end`, behind a line
+    /// feed); answers where the general path must take over, or `end`.
+    const char* ReadRegularLines(const char* at, const char* end);
+    const char* ReadTextRun(const char* at);
     void StartTag(std::string_view tag);
     size_t FindTagEnd(std::string_view line, size_t& skip);
     void FlushText(std::string_view text);
     void HandleTag(std::string_view tag);
-    size_t ParseRegularTag(std::string_view line);
-    bool ParseRegularAttribute(std::string_view line, size_t& position);
+    /// Reads a whole tag in the writer's form from `tag` (behind its "<"); answers where the
+    /// reading goes on, or null when the tag needs the general path. The last character before
+    /// `end` must be a ">" or a line feed.
+    const char* ScanRegularTag(const char* tag, const char* end);
+    const char* ScanRegularAttribute(const char* at, const char* end);
     void FinishRegularTag(std::string_view name, bool selfClosing);
-    std::string ParseAnyAttributes(std::string_view tag);
 
     CXmlHandler* myHandler = nullptr;
     State myState = State::Text;

@@ -22,7 +22,7 @@ void CXmlTextWriter::WriteStartElement(const std::string& name, const CXmlAttrib
     if (!attributes.empty())
         line += ' ';
     for (const CXmlAttribute& attribute : attributes)
-        line += attribute.first + "=\"" + EscapeXmlText(attribute.second.GetString(), true) + "\" ";
+        line += attribute.first.GetString() + "=\"" + EscapeXmlText(attribute.second.GetString(), true) + "\" ";
     line += '>';
     WriteLine(line, stream);
     ++myDepth;

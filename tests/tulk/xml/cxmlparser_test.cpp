@@ -36,6 +36,7 @@ TEST(XmlReader, HouseStyle)
          "Level(version=1.7.0){Name\"x\" Stars}"},
         {"attributes come in name order", "<Level version=\"1\" name=\"da_ball\">",
          "Level(name=da_ball,version=1)"},
+        {"names ordered by unsigned bytes", "<A \xC3\xA9=\"1\" b=\"2\"/>", "A(b=2,\xC3\xA9=1)"},
         {"self-closing forms", "<A><B/><C /><D x=\"1\"/><E y=2 /></A>", "A{B C D(x=1) E(y=2)}"},
         {"end tag with a blank", "<A><B></ B><C/></A>", "A{B C}"},
         {"blank lines and indentation", "\n\n   <A>\n\t\t<B>\r\n\n  </B>\n</A>", "A{B}"},
@@ -53,7 +54,10 @@ TEST(XmlReader, HouseStyle)
         {"empty input", "", "null"},
     };
     for (const ReadCase& c : cases)
+    {
         EXPECT_EQ(ReadAsFile(c.file), c.tree) << c.name;
+        EXPECT_EQ(ReadAsFile(std::string(c.file) + "\n"), c.tree) << c.name << ", ending in a line feed";
+    }
 }
 
 TEST(XmlReader, ZeroByteEndsTheData)
@@ -85,11 +89,15 @@ TEST(XmlReader, SoundHandlingOfAwkwardInput)
         {"unterminated quote swallows, no hang", "<A v=\"x><B/>", "null"},
     };
     for (const ReadCase& c : cases)
+    {
         EXPECT_EQ(ReadAsFile(c.file), c.tree) << c.name;
+        EXPECT_EQ(ReadAsFile(std::string(c.file) + "\n"), c.tree) << c.name << ", ending in a line feed";
+    }
 }
 
-// Tags in the writer's form are read by a one-pass scanner; a line break before the ">" sends
-// the same tag text through the general rule, which must read it the same way.
+// Tags in the writer's form are read by a one-pass scanner, both on a line that ends the data
+// and on one followed by a line feed; a line break before the ">" sends the same tag text
+// through the general rule, which must read it the same way.
 TEST(XmlReader, WrittenFormReadsAsTheGeneralRule)
 {
     const char* tags[] = {
@@ -119,6 +127,7 @@ TEST(XmlReader, WrittenFormReadsAsTheGeneralRule)
         const std::string oneLine = std::string("<Root><") + tag + "><Tail/></Root>";
         const std::string split = std::string("<Root><") + tag + "\n><Tail/></Root>";
         EXPECT_EQ(ReadAsFile(oneLine), ReadAsFile(split)) << tag;
+        EXPECT_EQ(ReadAsFile(oneLine + "\n"), ReadAsFile(split)) << tag;
     }
 }
 
