@@ -11,36 +11,10 @@ set -u
 program=$1
 title="Skribo Tinker - release 38"
 source "$(dirname "$0")/xvfbdisplay.sh"
-
-work=$(mktemp -d)
-log=$work/program.log
-program_pid=""
-cleanup() {
-    if [ -n "$program_pid" ] && kill -0 "$program_pid" 2> /dev/null; then
-        kill -KILL "$program_pid" 2> /dev/null
-    fi
-    smoke_stop_xvfb
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/smokeprogram.sh"
 smoke_start_xvfb xdotool import convert compare
 export DISPLAY=$smoke_display
-
-fail() {
-    echo "FAILED: $1"
-    echo "--- program log ---"
-    cat "$log"
-    exit 1
-}
-
-# Waits up to five seconds for the log line (an extended regular expression).
-expect_line() {
-    for _ in $(seq 1 50); do
-        grep -Eqx "$1" "$log" && return 0
-        sleep 0.1
-    done
-    fail "no log line matching \"$1\""
-}
+work=$smoke_work
 
 # The white pixels (every channel above 230) of a part of a picture, as sorted "x y" lines
 # relative to the part.
@@ -58,7 +32,7 @@ changed_pixels() {
     echo "${count%%.*}"
 }
 shoot() {
-    import -window "$window" "$1" 2> /dev/null || fail "no picture of the window"
+    import -window "$window" "$1" 2> /dev/null || smoke_fail "no picture of the window"
 }
 
 cat > "$work/dev.txt" << 'SCRIPT'
@@ -72,16 +46,8 @@ StartTask( "widgetdemo", "WidgetDemo", 100 )
 StartTask( "debug", "Debug", 10 )
 Keyboard::Bind( "f12", "Debug::ToggleConsole()", 1 )
 SCRIPT
-env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER "$program" "$work/dev.txt" > "$log" 2>&1 &
-program_pid=$!
-window=""
-for _ in $(seq 1 30); do
-    sleep 0.5
-    window=$(xdotool search --name "$title" 2> /dev/null | head -n 1)
-    [ -n "$window" ] && break
-    kill -0 "$program_pid" 2> /dev/null || fail "the program ended before its window appeared"
-done
-[ -n "$window" ] || fail "no window titled \"$title\""
+smoke_start_program "$work/dev.txt"
+window=$(smoke_wait_for_window) || smoke_fail "no window titled \"$title\""
 
 # The counter's text is set once a second has passed: "Fps: " in four cells of 8 x 15 pixels,
 # then the number.
@@ -92,8 +58,8 @@ for _ in $(seq 1 20); do
     counter=$(white_count "$work/counter.png" 32x15+0+0)
     [ "$counter" -gt 20 ] && break
 done
-[ "$counter" -gt 20 ] || fail "no frame counter at the top left ($counter white pixels)"
-[ "$(white_count "$work/counter.png" 32x15+40+0)" -gt 5 ] || fail "the frame counter shows no number"
+[ "$counter" -gt 20 ] || smoke_fail "no frame counter at the top left ($counter white pixels)"
+[ "$(white_count "$work/counter.png" 32x15+40+0)" -gt 5 ] || smoke_fail "the frame counter shows no number"
 
 xdotool mousemove --window "$window" 500 300
 xdotool key F12
@@ -101,7 +67,7 @@ sleep 0.5
 shoot "$work/shown.png"
 # The console stands at (7, 6) to (319, 131), on the demonstration's backdrop.
 covered=$(changed_pixels "$work/counter.png" "$work/shown.png" 230x80+80+20)
-[ "$covered" -gt 15000 ] || fail "F12 showed no console window (only $covered pixels changed where it stands)"
+[ "$covered" -gt 15000 ] || smoke_fail "F12 showed no console window (only $covered pixels changed where it stands)"
 
 # The input line is the window's bottom 20 pixels; a tap gives it the keys.
 xdotool mousemove --window "$window" 150 121
@@ -110,36 +76,31 @@ xdotool click 1
 sleep 0.2
 xdotool type --delay 40 "Fps: "
 xdotool key Return
-expect_line "Fps: ?"
+smoke_expect_line "Fps: ?"
 sleep 0.5
 shoot "$work/echo.png"
 # The newest log line sits just above the input line, from (7, 96).
 white_mask "$work/counter.png" 32x15+0+0 > "$work/counter.mask"
 white_mask "$work/echo.png" 32x15+7+96 > "$work/echo.mask"
 differing=$(comm -3 "$work/counter.mask" "$work/echo.mask" | wc -l)
-[ "$differing" = 0 ] || fail "the counter's \"Fps: \" and the console's differ in $differing pixels"
+[ "$differing" = 0 ] || smoke_fail "the counter's \"Fps: \" and the console's differ in $differing pixels"
 
 xdotool type --delay 40 "x = Not( 0 )"
 xdotool key Return
-expect_line "x = Not\( 0 \)"
-expect_line "1"
+smoke_expect_line "x = Not\( 0 \)"
+smoke_expect_line "1"
 sleep 0.5
 shoot "$work/result.png"
 result=$(white_count "$work/result.png" 300x15+7+96)
 above=$(white_count "$work/result.png" 300x15+7+81)
-[ "$result" -gt 5 ] && [ "$result" -lt 60 ] || fail "the result line shows $result white pixels, not one digit"
-[ "$above" -gt "$result" ] || fail "the statement's echo is not above its result"
+[ "$result" -gt 5 ] && [ "$result" -lt 60 ] || smoke_fail "the result line shows $result white pixels, not one digit"
+[ "$above" -gt "$result" ] || smoke_fail "the statement's echo is not above its result"
 
 xdotool key F12
 sleep 0.5
 shoot "$work/hidden.png"
 left=$(changed_pixels "$work/counter.png" "$work/hidden.png" 230x80+80+20)
-[ "$left" = 0 ] || fail "F12 did not hide the console window ($left pixels still changed)"
+[ "$left" = 0 ] || smoke_fail "F12 did not hide the console window ($left pixels still changed)"
 
-kill -0 "$program_pid" 2> /dev/null || fail "the program ended by itself"
-kill -TERM "$program_pid"
-wait "$program_pid"
-status=$?
-program_pid=""
-[ "$status" = 0 ] || fail "the program ended with $status after SIGTERM"
+smoke_stop_program
 echo "PASSED: frame counter, console shown and hidden, a typed statement ran and showed its result"

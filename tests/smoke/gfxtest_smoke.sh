@@ -8,27 +8,10 @@ set -u
 program=$1
 title="Skribo Tinker - release 38"
 source "$(dirname "$0")/xvfbdisplay.sh"
-
-work=$(mktemp -d)
-log=$work/program.log
-program_pid=""
-cleanup() {
-    if [ -n "$program_pid" ] && kill -0 "$program_pid" 2> /dev/null; then
-        kill -KILL "$program_pid" 2> /dev/null
-    fi
-    smoke_stop_xvfb
-    rm -rf "$work"
-}
-trap cleanup EXIT
-smoke_start_xvfb xwininfo import convert compare
+source "$(dirname "$0")/smokeprogram.sh"
+smoke_start_xvfb xdotool import convert compare
 export DISPLAY=$smoke_display
-
-fail() {
-    echo "FAILED: $1"
-    echo "--- program log ---"
-    cat "$log"
-    exit 1
-}
+work=$smoke_work
 
 # Pixels of a part of a picture as lines "x y r g b", 8 bits a channel.
 pixels() {
@@ -50,10 +33,10 @@ shoot() {
         if import -window "$window" "$1" 2> /dev/null && [ "$(pattern_errors "$1")" = 0 ]; then
             return 0
         fi
-        kill -0 "$program_pid" 2> /dev/null || fail "the program ended"
+        kill -0 "$smoke_program_pid" 2> /dev/null || smoke_fail "the program ended"
         sleep 0.5
     done
-    fail "no picture of the window shows the test pattern"
+    smoke_fail "no picture of the window shows the test pattern"
 }
 
 # White letters (every channel above 230) in a part of the first picture; the pattern has
@@ -62,33 +45,18 @@ letters() {
     pixels "$work/first.png" "$1" 0 0 | awk '$3 > 230 && $4 > 230 && $5 > 230 { n++ } END { print n + 0 }'
 }
 
-# The tests' own dummy drivers must not reach the real program.
-env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER "$program" data/dev/gfxtest.txt > "$log" 2>&1 &
-program_pid=$!
-window=""
-for _ in $(seq 1 30); do
-    sleep 0.5
-    window=$(xwininfo -name "$title" 2> /dev/null | awk '/Window id:/ {print $4}')
-    [ -n "$window" ] && break
-    kill -0 "$program_pid" 2> /dev/null || fail "the program ended before its window appeared"
-done
-[ -n "$window" ] || fail "no window titled \"$title\""
-
+smoke_start_program data/dev/gfxtest.txt
+window=$(smoke_wait_for_window) || smoke_fail "no window titled \"$title\""
 shoot "$work/first.png"
 sleep 0.5
 shoot "$work/second.png"
-kill -TERM "$program_pid"
-wait "$program_pid"
-status=$?
-program_pid=""
-[ "$status" = 0 ] || fail "the program ended with $status after SIGTERM"
-
+smoke_stop_program
 builtin=$(letters 300x20+320+160)
 ogf=$(letters 440x40+320+200)
-[ "$builtin" -gt 100 ] || fail "the built-in font's text shows $builtin white pixels"
-[ "$ogf" -gt 300 ] || fail "the .ogf font's text shows $ogf white pixels"
+[ "$builtin" -gt 100 ] || smoke_fail "the built-in font's text shows $builtin white pixels"
+[ "$ogf" -gt 300 ] || smoke_fail "the .ogf font's text shows $ogf white pixels"
 
 # The rotation tester turns about (120, 220): the two pictures differ around it.
 moved=$(compare -metric AE -crop 240x240+0+100 "$work/first.png" "$work/second.png" null: 2>&1 || true)
-[ "${moved%%.*}" -gt 500 ] 2> /dev/null || fail "the rotation tester did not turn ($moved pixels changed)"
+[ "${moved%%.*}" -gt 500 ] 2> /dev/null || smoke_fail "the rotation tester did not turn ($moved pixels changed)"
 echo "PASSED: pattern, turning sprite ($moved pixels changed), texts ($builtin and $ogf white pixels)"

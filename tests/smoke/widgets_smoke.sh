@@ -9,46 +9,13 @@ set -u
 program=$1
 title="Skribo Tinker - release 38"
 source "$(dirname "$0")/xvfbdisplay.sh"
-
-log=$(mktemp)
-program_pid=""
-cleanup() {
-    if [ -n "$program_pid" ] && kill -0 "$program_pid" 2> /dev/null; then
-        kill -KILL "$program_pid" 2> /dev/null
-    fi
-    smoke_stop_xvfb
-    rm -f "$log"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/smokeprogram.sh"
 smoke_start_xvfb xdotool
 export DISPLAY=$smoke_display
+work=$smoke_work
 
-fail() {
-    echo "FAILED: $1"
-    echo "--- program log ---"
-    cat "$log"
-    exit 1
-}
-
-# Waits up to five seconds for the log line.
-expect_line() {
-    for _ in $(seq 1 50); do
-        grep -qx "$1" "$log" && return 0
-        sleep 0.1
-    done
-    fail "no log line \"$1\""
-}
-
-env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER "$program" demo_widgets.txt > "$log" 2>&1 &
-program_pid=$!
-window=""
-for _ in $(seq 1 30); do
-    sleep 0.5
-    window=$(xdotool search --name "$title" 2> /dev/null | head -n 1)
-    [ -n "$window" ] && break
-    kill -0 "$program_pid" 2> /dev/null || fail "the program ended before its window appeared"
-done
-[ -n "$window" ] || fail "no window titled \"$title\""
+smoke_start_program demo_widgets.txt
+window=$(smoke_wait_for_window) || smoke_fail "no window titled \"$title\""
 sleep 1
 
 # Positions in the window: the demonstration's window spans (200, 100) to (600, 360), its
@@ -61,14 +28,14 @@ click() {
     sleep 0.2
 }
 click 300 170
-expect_line "WidgetDemo: lamp on"
+smoke_expect_line "WidgetDemo: lamp on"
 click 240 226
-expect_line "WidgetDemo: blinking on"
+smoke_expect_line "WidgetDemo: blinking on"
 click 300 288
 xdotool type --delay 50 "Hello widgets"
 # Editing keys: the caret goes back before the "s", which Delete removes.
 xdotool key --delay 50 Left Delete Return
-expect_line 'WidgetDemo: text "Hello widget"'
+smoke_expect_line 'WidgetDemo: text "Hello widget"'
 
 # The corner doubles the window's growth onto the button's centre: the window grows by
 # (100, 80) and the button's centre (300, 170) moves by (75, 52).
@@ -82,12 +49,7 @@ done
 xdotool mouseup 1
 sleep 0.3
 click 375 222
-expect_line "WidgetDemo: lamp off"
+smoke_expect_line "WidgetDemo: lamp off"
 
-kill -0 "$program_pid" 2> /dev/null || fail "the program ended by itself"
-kill -TERM "$program_pid"
-wait "$program_pid"
-status=$?
-program_pid=""
-[ "$status" = 0 ] || fail "the program ended with $status after SIGTERM"
+smoke_stop_program
 echo "PASSED: the widgets answered real clicks, typing and a corner drag"
