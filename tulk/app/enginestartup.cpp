@@ -101,7 +101,7 @@ void RegisterEngineStartup()
     RegisterMouseTask();
     RegisterTaskType<CGfxTestTask>("gfxtest");
     RegisterTaskType<CUiTask>("ui");
-    // Before anything else logs, so the developer console can show the whole run.
+    // From here on the developer console hears every line of the run.
     InstallConsoleLogSink();
     RegisterWidgetClass<CConsoleWidget>("CConsoleWidget");
     RegisterUnitTestTask();

@@ -70,7 +70,6 @@ private:
     /// Stores the lines that arrived while the lines were being walked.
     void TakeDeferredLines();
 
-    int myMinimumLevel = LogSuccess;
     bool myRedrawPending = true;
     /// The last view drawn; its width is the width lines are measured at.
     CRect myView;
