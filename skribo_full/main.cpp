@@ -1,4 +1,4 @@
-#include "skribo_full/cskriboprogram.h"
+#include "skribo_full/flow/cskriboprogram.h"
 
 int main(int argc, char** argv)
 {

@@ -1,6 +1,6 @@
 // Recognition of hand-drawn strokes: the stroke must be recognised well within one frame.
-#include "skribo_full/cshaperecognizer.h"
-#include "tests/skribo_full/teststrokes.h"
+#include "skribo_full/recognition/cshaperecognizer.h"
+#include "tests/skribo_full/recognition/teststrokes.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "skribo_full/options/coptionsgameplay.h"
 
-#include "skribo_full/ccamera.h"
+#include "skribo_full/world/ccamera.h"
 #include "tulk/console/cconsole.h"
 #include "tulk/console/cscriptvariable.h"
 #include "tulk/xml/cxmlserializer.h"

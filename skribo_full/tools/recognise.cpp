@@ -6,9 +6,9 @@
 //
 // Prints "type cx cy angle w h" (type 0 box, 1 circle, 2 polygon, 3 stroke; world units;
 // radians). The log goes to standard error.
-#include "skribo_full/ccamera.h"
-#include "skribo_full/cmousepath.h"
-#include "skribo_full/cshaperecognizer.h"
+#include "skribo_full/world/ccamera.h"
+#include "skribo_full/recognition/cmousepath.h"
+#include "skribo_full/recognition/cshaperecognizer.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
 

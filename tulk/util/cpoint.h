@@ -2,17 +2,12 @@
 
 namespace tulk
 {
-class CXmlSerializer;
-
 /// An integer point in pixels: mouse positions, hit tests, and positions stored as the
-/// attributes "x" and "y" of an element.
+/// attributes "x" and "y" of an element (the XML serializer reads and writes them).
 struct CPoint
 {
     constexpr CPoint() = default;
     constexpr CPoint(int xValue, int yValue) : x(xValue), y(yValue) {}
-
-    /// Writes both attributes; reading sets each coordinate only when its attribute is present.
-    void Serialize(CXmlSerializer& serializer);
 
     constexpr bool operator==(const CPoint& other) const { return x == other.x && y == other.y; }
     constexpr bool operator!=(const CPoint& other) const { return !(*this == other); }

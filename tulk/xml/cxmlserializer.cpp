@@ -137,6 +137,14 @@ void XmlSerialize(CXmlSerializer& serializer, CVector2& vector)
     SerializeVector2(&serializer, &vector);
 }
 
+void XmlSerialize(CXmlSerializer& serializer, CPoint& point)
+{
+    if (serializer.IsWriting())
+        WritePointAttributes(&serializer, point);
+    else
+        ReadPointAttributes(&serializer, point);
+}
+
 void SerializeVector2(CXmlSerializer* serializer, CVector2* vector)
 {
     if (!serializer || !vector)

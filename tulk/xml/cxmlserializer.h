@@ -120,6 +120,8 @@ template <class T> void XmlSerialize(CXmlSerializer& serializer, T& record)
 }
 
 void XmlSerialize(CXmlSerializer& serializer, CVector2& vector);
+/// Writes both attributes; reading sets each coordinate only when its attribute is present.
+void XmlSerialize(CXmlSerializer& serializer, CPoint& point);
 
 /// Reads a record from a node; a null node leaves the record as it was.
 template <class T> void XmlReadNode(const CXmlNode* node, T& record)

@@ -10,7 +10,7 @@
 #include "tulk/kernel/ctaskfactory.h"
 #include "tulk/platform/platformclock.h"
 #include "tulk/platform/platformpaths.h"
-#include "tulk/util/crecordtable.h"
+#include "tulk/kernel/crecordtable.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "tulk/kernel/ctasklibraries.h"
 #include "tulk/kernel/ctaskfactory.h"
 #include "tulk/platform/cwaveplayer.h"
-#include "tulk/platform/tasklibrary.h"
+#include "tulk/sdl/tasklibrary.h"
 #include "tulk/util/clogger.h"
 
 #include <gtest/gtest.h>

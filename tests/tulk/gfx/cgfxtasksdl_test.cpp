@@ -10,7 +10,7 @@
 #include "tulk/input/cinputdispatcher.h"
 #include "tulk/kernel/ctasklibraries.h"
 #include "tulk/kernel/ctaskfactory.h"
-#include "tulk/platform/tasklibrary.h"
+#include "tulk/sdl/tasklibrary.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/languagesetting.h"
 

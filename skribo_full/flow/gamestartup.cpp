@@ -1,0 +1,16 @@
+#include "skribo_full/flow/gamestartup.h"
+
+#include "skribo_full/options/coptions.h"
+#include "tulk/audio/musicvolumesetting.h"
+#include "tulk/util/languagesetting.h"
+
+void RegisterGameStartup()
+{
+    // The audio task plays no music while the player has turned the music volume to 0.
+    tulk::SetMusicVolumeSource([] { return GetGameOptions().GetGame().musicVolume; });
+    // The options object exists from here on; it reads "gameoptions.xml" once now and again
+    // when main knows the program folder for sure.
+    GetGameOptions();
+    // The engine picks localised pictures by the player's language.
+    tulk::SetLanguageSource([] { return GetGameOptions().GetGame().language; });
+}
