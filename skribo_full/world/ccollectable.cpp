@@ -1,0 +1,37 @@
+#include "skribo_full/world/ccollectable.h"
+
+#include "skribo_full/world/ccamera.h"
+#include "skribo_full/world/istarlistener.h"
+#include "tulk/gfx/csprite.h"
+#include "tulk/gfx/cspritefactory.h"
+
+using tulk::CVector2;
+
+CCollectable::CCollectable() : mySprite(tulk::GetSpriteFactory().LoadSprite(SpriteFile)) {}
+
+void CCollectable::Take()
+{
+    if (!myTaken)
+    {
+        mySprite.Release();
+        if (IStarListener* listener = GetStarListener())
+        {
+            const tulk::CPoint screen = GetCamera().WorldToScreen(myPosition);
+            listener->OnStarCollected(myIndex, CVector2(float(screen.x), float(screen.y)));
+        }
+    }
+    myTaken = true;
+}
+
+bool CCollectable::Contains(const CVector2& point) const
+{
+    const CVector2 d = myPosition - point;
+    return d.x * d.x + d.y * d.y < myRadius * myRadius;
+}
+
+bool CCollectable::Overlaps(const CVector2& centre, float radius) const
+{
+    const CVector2 d = myPosition - centre;
+    const float reach = myRadius + radius;
+    return d.x * d.x + d.y * d.y < reach * reach;
+}

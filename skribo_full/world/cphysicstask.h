@@ -1,0 +1,140 @@
+#pragma once
+
+#include "skribo_full/world/ccollectable.h"
+#include "skribo_full/world/cphysicscontactfilter.h"
+#include "skribo_full/world/iphysicstasklistener.h"
+#include "skribo_full/world/isteplistener.h"
+#include "tulk/util/cvector2.h"
+
+#include <box2d/b2_collision.h>
+#include <box2d/b2_world_callbacks.h>
+
+#include <memory>
+#include <vector>
+
+class b2Body;
+class b2World;
+
+/// Position, linear and angular velocity of the ball as the level put it.
+struct CBallState
+{
+    tulk::CVector2 position;
+    tulk::CVector2 linearVelocity;
+    float angularVelocity = 0.0f;
+};
+
+/// The centre of the game world: owns the rigid-body world of a level and the level objects
+/// that are not plain bodies, and advances the world by one fixed step per Update: step
+/// listeners, world step, sprites placed through the bodies' graphics bridges, stars taken by
+/// the ball, bodies kept in the playing field, impacts told to collision listeners, the
+/// level-complete flag. Not a kernel task: the gameplay core or the editor owns it and calls
+/// Update once per pass. Main thread only.
+///
+/// The world (y down, gravity (0, 10), sleeping allowed) is replaced by every ClearLevel. Its
+/// ground body is a static body without fixtures that the task never removes. Bodies are never
+/// destroyed inside the library's callbacks: a body that leaves the world bound is handled
+/// after the step, and bodies destroyed while impacts are told go after the last one.
+class CPhysicsTask : public b2DestructionListener
+{
+public:
+    /// Seconds and milliseconds of one world step, whatever the frame took.
+    static constexpr float TimeStepSeconds = 0.017f;
+    static constexpr int TimeStepMilliseconds = 17;
+    static constexpr int SolverIterations = 10;
+    /// Friction of drawn bodies and of the ball.
+    static constexpr float DefaultFriction = 0.3f;
+
+    /// An empty level: a world with only its ground body.
+    CPhysicsTask();
+    ~CPhysicsTask() override;
+    CPhysicsTask(const CPhysicsTask&) = delete;
+    CPhysicsTask& operator=(const CPhysicsTask&) = delete;
+
+    /// Empties the world and every list, making a new world (which ends a pair-overflow freeze).
+    void ClearLevel();
+    /// Takes the ball's position and velocities as the level put them; logs when the level
+    /// has no ball or several (the last one wins).
+    void RecheckBallPosition();
+    /// Gives fixtures of restitution 0 the default: the ball's always, every other body's only
+    /// with `allBodies` (files of version "1.5.4" and older).
+    void ApplyDefaultRestitution(bool allBodies);
+
+    /// One pass: step listeners, StepWorld, level time (only when dt > 0), DispatchCollisions,
+    /// UpdateLevelComplete. Only the sign of dt matters: the world always advances by one
+    /// fixed step, and dt <= 0 (the editor) only places sprites.
+    void Update(float dt);
+    void StepWorld(float dt);
+    /// Tells the collision listeners of both bodies about every contact point.
+    void DispatchCollisions();
+    /// Complete when the star list is not empty and every star is taken; computed anew each pass.
+    void UpdateLevelComplete();
+    bool IsLevelComplete() const { return myLevelComplete; }
+
+    /// Resets (or, past completion, destroys) a resettable body outside the playing field.
+    void CheckBodyBounds(b2Body* body);
+    /// Puts a resettable body back where its reset state says, at its velocities.
+    void ResetBody(b2Body* body);
+    /// Drops every reference the game keeps to the body (timed scripts, step listeners, pins,
+    /// bridge, pair-table entries), then destroys it. Nothing for null or the ground body.
+    void DestroyBody(b2Body* body);
+
+    /// With `remove` false the star is taken; with `remove` true its record leaves the list (the
+    /// last record takes its place) and every index is renewed. An invalid index does nothing.
+    void RemoveCollectable(int index, bool remove);
+    /// Appends a star, giving it its index.
+    void AddCollectable(const CCollectable& star);
+    const std::vector<CCollectable>& GetCollectables() const { return myCollectables; }
+
+    /// The task owns the listener from now on.
+    void AddStepListener(std::unique_ptr<IStepListener> listener);
+    void RemoveStepListenersOf(const b2Body* body);
+    void ClearStepListeners();
+    size_t GetStepListenerCount() const { return myStepListeners.size(); }
+
+    /// Not owned; it must be removed before it goes.
+    void AddTaskListener(IPhysicsTaskListener* listener);
+    void RemoveTaskListener(IPhysicsTaskListener* listener);
+
+    b2World* GetWorld() const { return myWorld.get(); }
+    b2Body* GetGroundBody() const { return myGroundBody; }
+    /// Half extents from the gameplay options when the world was made.
+    const b2AABB& GetWorldBound() const { return myWorldBound; }
+    /// The ball's centre after the last step.
+    const tulk::CVector2& GetBallPosition() const { return myBallPosition; }
+    const CBallState& GetBallResetState() const { return myBallResetState; }
+    /// True: reading a level sets it up for play at once; the editor clears it.
+    bool GetSetUpAfterLoad() const { return mySetUpAfterLoad; }
+    void SetSetUpAfterLoad(bool setUp) { mySetUpAfterLoad = setUp; }
+
+    void SayGoodbye(b2Joint* joint) override;
+    void SayGoodbye(b2Fixture*) override {}
+
+private:
+    void CreateWorld();
+    void DestroyEveryBody();
+    /// What ResetBody and DestroyBody drop first.
+    void ReleaseBodyLinks(b2Body* body);
+    /// After a step: sprites follow their bodies, the ball takes stars, resettable bodies stay in
+    /// the field, and bodies beyond the world bound go.
+    void FollowBodies();
+    void TakeStars(b2Body* ball);
+    void DestroyDeferredBodies();
+
+    std::unique_ptr<b2World> myWorld;
+    CPhysicsContactFilter myContactFilter;
+    b2Body* myGroundBody = nullptr;
+    b2AABB myWorldBound;
+    bool myLevelComplete = false;
+    bool mySetUpAfterLoad = true;
+    std::vector<CCollectable> myCollectables;
+    CBallState myBallResetState;
+    tulk::CVector2 myBallPosition;
+    std::vector<std::unique_ptr<IStepListener>> myStepListeners;
+    std::vector<IPhysicsTaskListener*> myTaskListeners;
+    /// While collision listeners are told, destroyed bodies wait here, so that the contacts
+    /// and bodies still to be told stay valid.
+    bool myDispatching = false;
+    std::vector<b2Body*> myDeferredDestroys;
+    /// Grows with every new world; a dispatch stops when a listener cleared the level.
+    unsigned myWorldGeneration = 0;
+};

@@ -1,0 +1,248 @@
+#include "skribo_full/world/cskribographicsbridge.h"
+
+#include "skribo_full/recognition/pixelmath.h"
+#include "skribo_full/world/ccamera.h"
+#include "skribo_full/world/scripttexts.h"
+#include "tulk/gfx/cgfxsurface.h"
+#include "tulk/gfx/csprite.h"
+#include "tulk/gfx/cspritefactory.h"
+#include "tulk/kernel/cglobaltimer.h"
+#include "tulk/xml/cxmlserializer.h"
+
+#include <box2d/b2_body.h>
+
+#include <cmath>
+#include <string>
+
+using tulk::CSharedPtr;
+using tulk::CSprite;
+using tulk::CVector2;
+
+namespace
+{
+/// The image parameter that holds the colour an image is drawn in.
+constexpr int ImageColorParameter = 129;
+/// "No centre point was read".
+constexpr float NoCenterPoint = -10000.0f;
+/// A centre point further out than this many picture sizes is a broken file, not a choice.
+constexpr float MaxCenterPointFraction = 100.0f;
+const tulk::CColor OpaqueWhite(255, 255, 255, 255);
+
+/// Numbers drawn for the collision listeners read with a bridge, so that a listener's script
+/// can name its own body.
+unsigned ourListenerIdCounter = 0;
+
+bool IsUsableFraction(float value)
+{
+    return std::isfinite(value) && std::fabs(value) <= MaxCenterPointFraction;
+}
+} // namespace
+
+CSkriboGraphicsBridge::CSkriboGraphicsBridge(const CSharedPtr<CSprite>& sprite)
+    : mySprites{sprite}, myInitialRotations{0.0f}, myCreationTime(tulk::GetGlobalTimer().GetTime())
+{
+    if (sprite.IsValid())
+        myCenterPoint = sprite->GetCenterPosition();
+}
+
+CSkriboGraphicsBridge::~CSkriboGraphicsBridge()
+{
+    SetCollisionListener(nullptr);
+    if (CSkriboGraphicsBridge* next = GetBridge(myNextRopePiece))
+    {
+        if (next->myPreviousRopePiece == myBody)
+            next->myPreviousRopePiece = nullptr;
+    }
+    if (CSkriboGraphicsBridge* previous = GetBridge(myPreviousRopePiece))
+    {
+        if (previous->myNextRopePiece == myBody)
+            previous->myNextRopePiece = nullptr;
+    }
+}
+
+void CSkriboGraphicsBridge::SetTransform(const CVector2& position, float angle, const CVector2& offset)
+{
+    if (position == myPosition && angle == myAngle)
+        return;
+    myPosition = position;
+    myAngle = angle;
+    myOffset = offset;
+    UpdateSprites();
+}
+
+void CSkriboGraphicsBridge::UpdateSprites()
+{
+    const tulk::CPoint screen = GetCamera().WorldToScreen(myPosition);
+    for (size_t i = 0; i < mySprites.size(); ++i)
+    {
+        CSprite* sprite = mySprites[i].Get();
+        if (!sprite)
+            continue;
+        const float initial = i < myInitialRotations.size() ? myInitialRotations[i] : 0.0f;
+        sprite->SetRotation(myAngle - initial);
+        sprite->MoveToInt(screen.x, screen.y);
+    }
+}
+
+void CSkriboGraphicsBridge::SetColor(const tulk::CColor& color)
+{
+    mySpriteColor = color;
+    for (const CSharedPtr<CSprite>& sprite : mySprites)
+    {
+        if (sprite.IsValid() && sprite->GetImage())
+            sprite->GetImage()->SetParameter(ImageColorParameter, tulk::CTypedValue(mySpriteColor));
+    }
+}
+
+void CSkriboGraphicsBridge::AddSprite(const CSharedPtr<CSprite>& sprite)
+{
+    const size_t count = mySprites.size();
+    mySprites.push_back(sprite);
+    if (sprite.IsValid() && GetMainSprite())
+    {
+        const CVector2 centre = GetMainSprite()->GetCenterPosition();
+        sprite->SetCenterPoint(TruncToInt(centre.x - float(sprite->GetX()) + 0.5f),
+                               TruncToInt(centre.y - float(sprite->GetY()) + 0.5f));
+    }
+    myInitialRotations.resize(count + 1, 0.0f);
+    myInitialRotations[count] = myAngle;
+}
+
+void CSkriboGraphicsBridge::SetCollisionListener(std::unique_ptr<ICollisionListener> listener)
+{
+    ourListeningBridges += (listener ? 1 : 0) - (myCollisionListener ? 1 : 0);
+    myCollisionListener = std::move(listener);
+    if (myCollisionListener && myBody)
+        myCollisionListener->SetBody(myBody);
+}
+
+CResetState& CSkriboGraphicsBridge::CreateResetState()
+{
+    myResetState = std::make_unique<CResetState>();
+    return *myResetState;
+}
+
+void CSkriboGraphicsBridge::Serialize(tulk::CXmlSerializer& serializer)
+{
+    if (serializer.IsWriting())
+        WriteGfx(serializer);
+    else
+        ReadGfx(serializer);
+}
+
+CVector2 CSkriboGraphicsBridge::CenterPointFraction() const
+{
+    const CSprite* sprite = GetMainSprite();
+    const CVector2 centre = sprite->GetCenterPosition();
+    const tulk::CRect rect = sprite->GetRect();
+    // A picture without extent turns about its middle.
+    const float x = rect.w != 0 ? (centre.x - float(sprite->GetX())) / float(rect.w) : 0.5f;
+    const float y = rect.h != 0 ? (centre.y - float(sprite->GetY())) / float(rect.h) : 0.5f;
+    return CVector2(x, y);
+}
+
+void CSkriboGraphicsBridge::WriteGfx(tulk::CXmlSerializer& serializer)
+{
+    tulk::SerializeElement(serializer, "GameSpecificData", myTag);
+    if (myCollisionListener)
+    {
+        serializer.BeginNode("CollisionListener");
+        myCollisionListener->Serialize(serializer);
+        serializer.EndNode("CollisionListener");
+    }
+    if (myResetState || IsBall())
+        serializer.SetAttribute("reset_phys_pos", tulk::CTypedValue(true));
+    if (!GetMainSprite())
+        return;
+    serializer.SetAttribute("type", tulk::CTypedValue("file"));
+    tulk::SerializeElement(serializer, "InitialRotation", myInitialRotations.front());
+    CVector2 fraction = CenterPointFraction();
+    tulk::SerializeObject(serializer, "CenterPoint", fraction);
+    std::string fileName = GetMainSprite()->GetName();
+    tulk::SerializeElement(serializer, "GfxFilename", fileName);
+}
+
+void CSkriboGraphicsBridge::ReadGfx(tulk::CXmlSerializer& serializer)
+{
+    tulk::SerializeElement(serializer, "GameSpecificData", myTag);
+    mySprites.assign(1, CSharedPtr<CSprite>());
+    myInitialRotations.resize(1, 0.0f);
+    bool resetPosition = false;
+    tulk::SerializeAttribute(serializer, "reset_phys_pos", resetPosition);
+    if (resetPosition || IsBall())
+        CreateResetState();
+
+    SetCollisionListener(nullptr);
+    if (serializer.HasChild("CollisionListener"))
+    {
+        tulk::CXmlNode* element = serializer.GetChild("CollisionListener");
+        const tulk::CTypedValue* type = element->GetAttribute("type");
+        std::unique_ptr<ICollisionListener> listener =
+            ICollisionListener::CreateNew(type ? type->GetString() : std::string());
+        if (listener)
+            tulk::XmlReadNode(element, *listener);
+        SetCollisionListener(std::move(listener));
+    }
+
+    std::string type;
+    tulk::SerializeAttribute(serializer, "type", type);
+    tulk::SerializeElement(serializer, "InitialRotation", myInitialRotations.front());
+    CVector2 fraction(NoCenterPoint, NoCenterPoint);
+    tulk::SerializeObject(serializer, "CenterPoint", fraction);
+    if (type == "file")
+    {
+        std::string fileName;
+        tulk::SerializeElement(serializer, "GfxFilename", fileName);
+        if (!fileName.empty())
+            mySprites.front().Reset(tulk::GetSpriteFactory().LoadSprite(fileName));
+    }
+    if (CSprite* sprite = GetMainSprite())
+    {
+        myCenterPoint = sprite->GetCenterPosition();
+        ApplyCenterPointFraction(fraction);
+    }
+    if (mySpriteColor != OpaqueWhite)
+        SetColor(mySpriteColor);
+    if (myCollisionListener)
+    {
+        const unsigned id = ++ourListenerIdCounter;
+        myCollisionListener->SetOwnerId(id);
+        myTag = ReplaceUidTags(myTag, std::to_string(id));
+    }
+}
+
+void CSkriboGraphicsBridge::ApplyCenterPointFraction(const CVector2& fraction)
+{
+    if (!(fraction.x > NoCenterPoint && fraction.y > NoCenterPoint))
+        return;
+    if (!IsUsableFraction(fraction.x) || !IsUsableFraction(fraction.y))
+        return;
+    CSprite* sprite = GetMainSprite();
+    const tulk::CRect rect = sprite->GetRect();
+    sprite->SetCenterPoint(TruncToInt(float(rect.w) * fraction.x), TruncToInt(float(rect.h) * fraction.y));
+}
+
+CSkriboGraphicsBridge* GetBridge(const b2Body* body)
+{
+    if (!body)
+        return nullptr;
+    return reinterpret_cast<CSkriboGraphicsBridge*>(const_cast<b2Body*>(body)->GetUserData().pointer);
+}
+
+CSkriboGraphicsBridge* AttachBridge(b2Body* body, std::unique_ptr<CSkriboGraphicsBridge> bridge)
+{
+    CSkriboGraphicsBridge* raw = bridge.release();
+    body->GetUserData().pointer = reinterpret_cast<uintptr_t>(raw);
+    raw->SetBody(body);
+    if (raw->GetCollisionListener())
+        raw->GetCollisionListener()->SetBody(body);
+    return raw;
+}
+
+void DeleteBridge(b2Body* body)
+{
+    if (!body)
+        return;
+    delete GetBridge(body);
+    body->GetUserData().pointer = 0;
+}

@@ -1,0 +1,126 @@
+#include "skribo_full/world/ccollisionpairtable.h"
+
+#include "skribo_full/world/cphysicscontactfilter.h"
+
+#include "tests/skribo_full/world/worldtestsupport.h"
+
+#include <box2d/b2_contact.h>
+
+namespace
+{
+using world_test::CBodySpec;
+using world_test::MakeBody;
+
+class CollisionPairTableTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { GetCollisionPairTable().Clear(); }
+
+    b2Body* Make(const CBodySpec& spec) { return MakeBody(*task.GetWorld(), spec); }
+
+    bool Touching(const b2Body* a, const b2Body* b)
+    {
+        for (b2Contact* c = task.GetWorld()->GetContactList(); c; c = c->GetNext())
+        {
+            const b2Body* first = c->GetFixtureA()->GetBody();
+            const b2Body* second = c->GetFixtureB()->GetBody();
+            if (c->IsTouching() && ((first == a && second == b) || (first == b && second == a)))
+                return true;
+        }
+        return false;
+    }
+
+    CPhysicsTask task;
+    CCollisionPairTable& table = GetCollisionPairTable();
+};
+
+TEST_F(CollisionPairTableTest, ReasonsStackAndAreGivenBackOneByOne)
+{
+    b2Body* a = Make({{0.0f, 0.0f}});
+    b2Body* b = Make({{3.0f, 0.0f}});
+    EXPECT_TRUE(table.ShouldCollide(a, b));
+    const auto first = DisableCollisionForPin(a, b);
+    const auto second = DisableCollisionForPin(b, a);
+    EXPECT_EQ(table.Counter(CCollisionPairTable::MakeKey(b, a)), 2);
+    table.TakeBackReason(first->a, first->b);
+    EXPECT_FALSE(table.ShouldCollide(a, b)) << "one pin still joins them";
+    EXPECT_FALSE(table.ShouldCollide(b, a));
+    table.TakeBackReason(second->a, second->b);
+    EXPECT_TRUE(table.ShouldCollide(b, a));
+}
+
+TEST_F(CollisionPairTableTest, ACounterAScriptSetToZeroStaysAtZero)
+{
+    b2Body* a = Make({{0.0f, 0.0f}});
+    b2Body* b = Make({{3.0f, 0.0f}});
+    const auto pin = DisableCollisionForPin(a, b);
+    table.Counter(CCollisionPairTable::MakeKey(a, b)) = 0;
+    table.TakeBackReason(pin->a, pin->b);
+    EXPECT_EQ(table.Counter(CCollisionPairTable::MakeKey(a, b)), 0);
+    EXPECT_TRUE(table.ShouldCollide(a, b));
+}
+
+TEST_F(CollisionPairTableTest, RemoveBodyDropsItsPairsOnEitherSide)
+{
+    b2Body* a = Make({{0.0f, 0.0f}});
+    b2Body* b = Make({{3.0f, 0.0f}});
+    b2Body* c = Make({{6.0f, 0.0f}});
+    table.AddReason(a, b);
+    table.AddReason(c, a);
+    table.AddReason(b, c);
+    table.RemoveBody(a);
+    EXPECT_TRUE(table.ShouldCollide(a, b));
+    EXPECT_TRUE(table.ShouldCollide(c, a));
+    EXPECT_FALSE(table.ShouldCollide(b, c));
+    EXPECT_EQ(table.GetSize(), 1u);
+}
+
+TEST_F(CollisionPairTableTest, DisablingAPairInContactSeparatesItAtTheNextStep)
+{
+    b2Body* floor = Make({{0.0f, 2.0f}, {5.0f, 0.5f}, 0.0f, b2_staticBody});
+    b2Body* box = Make({{0.0f, 1.0f}});
+    for (int i = 0; i < 20; ++i)
+        task.Update(0.016f);
+    ASSERT_TRUE(Touching(box, floor));
+    const float restingY = GetBodyPosition(box).y;
+    DisableCollisionBetween(box, floor);
+    for (int i = 0; i < 20; ++i)
+        task.Update(0.016f);
+    EXPECT_FALSE(Touching(box, floor));
+    EXPECT_GT(GetBodyPosition(box).y, restingY + 0.5f) << "the box falls through the floor";
+}
+
+TEST(ContactFilterTest, GroupsDecideBeforeCategories)
+{
+    struct Case
+    {
+        int16 groupA, groupB;
+        uint16 categoryA, maskA, categoryB, maskB;
+        bool collide;
+    } cases[] = {
+        {0, 0, 1, 0xFFFF, 1, 0xFFFF, true},    {3, 3, 1, 0, 1, 0, true},
+        {-3, -3, 1, 0xFFFF, 1, 0xFFFF, false}, {-3, 3, 1, 0xFFFF, 1, 0xFFFF, true},
+        {0, 0, 2, 0xFFFF, 1, 0xFFFD, false},   {0, 0, 2, 0xFFFE, 1, 0xFFFF, false},
+        {0, 0, 2, 0x0001, 1, 0x0002, true},
+    };
+    b2World world(b2Vec2(0.0f, 10.0f));
+    b2Body* a = MakeBody(world, {{0.0f, 0.0f}, {0.5f, 0.5f}, 0.0f, b2_dynamicBody, "", false});
+    b2Body* b = MakeBody(world, {{0.0f, 0.0f}, {0.5f, 0.5f}, 0.0f, b2_dynamicBody, "", false});
+    for (const Case& c : cases)
+    {
+        b2Filter filterA;
+        filterA.groupIndex = c.groupA;
+        filterA.categoryBits = c.categoryA;
+        filterA.maskBits = c.maskA;
+        b2Filter filterB;
+        filterB.groupIndex = c.groupB;
+        filterB.categoryBits = c.categoryB;
+        filterB.maskBits = c.maskB;
+        a->GetFixtureList()->SetFilterData(filterA);
+        b->GetFixtureList()->SetFilterData(filterB);
+        EXPECT_EQ(CPhysicsContactFilter::FiltersAdmit(a->GetFixtureList(), b->GetFixtureList()), c.collide)
+            << c.groupA << " " << c.groupB << " " << c.categoryA << " " << c.maskB;
+        EXPECT_EQ(CPhysicsContactFilter::FiltersAdmit(b->GetFixtureList(), a->GetFixtureList()), c.collide);
+    }
+}
+} // namespace

@@ -1,0 +1,217 @@
+#include "skribo_full/world/cskribographicsbridge.h"
+
+#include "tulk/xml/cxmlparser.h"
+#include "tulk/xml/cxmlserializer.h"
+
+#include "tests/skribo_full/world/worldtestsupport.h"
+#include "tests/support/xmltreetext.h"
+#include "tests/tulk/gfx/spritetestsupport.h"
+
+#include <cmath>
+
+namespace
+{
+using tulk::CSharedPtr;
+using tulk::CSprite;
+using tulk::CVector2;
+using world_test::CLogRecorder;
+
+/// Counts how often the bridge places it.
+class CCountingSprite : public CSprite
+{
+public:
+    explicit CCountingSprite(tulk::CGfxSurface* image) : CSprite(image) {}
+    void MoveToInt(int x, int y) override
+    {
+        ++moves;
+        CSprite::MoveToInt(x, y);
+    }
+    int moves = 0;
+};
+
+/// A listener kind for reading tests: keeps the owner id it was given.
+class CIdListener : public ICollisionListener
+{
+public:
+    std::string GetName() const override { return "id_test"; }
+    void Reset() override {}
+    void OnCollision(b2Body*, float, const CVector2&) override {}
+    void SetOwnerId(unsigned id) override { ownerId = id; }
+    void Serialize(tulk::CXmlSerializer& serializer) override
+    {
+        if (serializer.IsWriting())
+            serializer.SetAttribute("type", tulk::CTypedValue(GetName()));
+    }
+    unsigned ownerId = 0;
+};
+
+class GraphicsBridgeTest : public tulk::test::CSpriteTest
+{
+protected:
+    void SetUp() override
+    {
+        CSpriteTest::SetUp();
+        factory.AddPicture("data/gfx/crate.png", 40, 20);
+    }
+
+    CCountingSprite* NewSprite(int width, int height)
+    {
+        auto* sprite = new CCountingSprite(tulk::Gfx::NewBuffer(width, height, 255));
+        sprite->SetParent(tulk::GetScreenLayer());
+        return sprite;
+    }
+
+    /// Reads a Gfx element into a new bridge.
+    std::unique_ptr<CSkriboGraphicsBridge> Read(const tulk::CXmlNode* node)
+    {
+        auto bridge = std::make_unique<CSkriboGraphicsBridge>();
+        tulk::XmlReadNode(node, *bridge);
+        return bridge;
+    }
+    std::unique_ptr<CSkriboGraphicsBridge> Read(const std::string& text)
+    {
+        return Read(tulk::ReadXmlString(text).get());
+    }
+
+    std::string Write(CSkriboGraphicsBridge& bridge)
+    {
+        return tulk::DescribeTree(tulk::XmlWriteNode(bridge, "Gfx").get());
+    }
+};
+
+TEST_F(GraphicsBridgeTest, SpritesMoveOnlyWhenTheBodyMoved)
+{
+    CCountingSprite* sprite = NewSprite(40, 20);
+    CSkriboGraphicsBridge bridge{CSharedPtr<CSprite>(sprite)};
+    bridge.SetTransform({1.0f, 2.0f}, 0.0f, {});
+    bridge.SetTransform({1.0f, 2.0f}, 0.0f, {});
+    EXPECT_EQ(sprite->moves, 1);
+    // The screen point of (1, 2); the sprite's middle lies within a pixel of it.
+    EXPECT_NEAR(sprite->GetCenterPosition().x, 431.0f, 1.0f);
+    EXPECT_NEAR(sprite->GetCenterPosition().y, 429.0f, 1.0f);
+    bridge.SetTransform({1.0f, 2.0f}, 0.5f, {});
+    EXPECT_EQ(sprite->moves, 2) << "a body that only turns is placed again";
+    EXPECT_FLOAT_EQ(sprite->GetRotationRadians(), 0.5f);
+}
+
+TEST_F(GraphicsBridgeTest, AnAddedSpriteKeepsItsOrientationAndTurnsAboutTheMainSprite)
+{
+    CCountingSprite* main = NewSprite(40, 20);
+    CSkriboGraphicsBridge bridge{CSharedPtr<CSprite>(main)};
+    const float thirty = float(M_PI / 6);
+    bridge.SetTransform({0.0f, 0.0f}, thirty, {});
+    CCountingSprite* extra = NewSprite(10, 10);
+    extra->MoveTo(main->GetX() + 50, main->GetY());
+    bridge.AddSprite(CSharedPtr<CSprite>(extra));
+    bridge.UpdateSprites();
+    const float fullTurn = float(2 * M_PI);
+    EXPECT_NEAR(std::remainder(extra->GetRotationRadians(), fullTurn), 0.0f, 1e-6f);
+    bridge.SetTransform({1.0f, 0.0f}, 2.0f * thirty, {});
+    EXPECT_NEAR(std::remainder(extra->GetRotationRadians(), fullTurn), thirty, 1e-6f);
+    EXPECT_NEAR(extra->GetCenterPosition().x, main->GetCenterPosition().x, 1.0f);
+    EXPECT_NEAR(extra->GetCenterPosition().y, main->GetCenterPosition().y, 1.0f);
+}
+
+TEST_F(GraphicsBridgeTest, APlainBridgeWritesItsTagThenItsPicture)
+{
+    CSkriboGraphicsBridge bridge{
+        CSharedPtr<CSprite>(tulk::GetSpriteFactory().LoadSprite("data/gfx/crate.png"))};
+    bridge.SetTag("crate");
+    EXPECT_EQ(Write(bridge), "Gfx(type=file){GameSpecificData\"crate\" InitialRotation\"0\" "
+                             "CenterPoint(x=0.5,y=0.5) GfxFilename\"data/gfx/crate.png\"}");
+    CSkriboGraphicsBridge empty;
+    empty.SetTag(CSkriboGraphicsBridge::BallTag);
+    EXPECT_EQ(Write(empty), "Gfx(reset_phys_pos=1){GameSpecificData\"da_ball\"}");
+}
+
+TEST_F(GraphicsBridgeTest, AWrittenBridgeReadsBackWithItsPictureAndCentre)
+{
+    CSkriboGraphicsBridge bridge{
+        CSharedPtr<CSprite>(tulk::GetSpriteFactory().LoadSprite("data/gfx/crate.png"))};
+    bridge.GetMainSprite()->SetCenterPoint(10, 5);
+    bridge.SetTag("crate");
+    bridge.CreateResetState();
+    const std::unique_ptr<CSkriboGraphicsBridge> copy = Read(tulk::XmlWriteNode(bridge, "Gfx").get());
+    EXPECT_EQ(copy->GetTag(), "crate");
+    ASSERT_NE(copy->GetMainSprite(), nullptr);
+    EXPECT_EQ(copy->GetMainSprite()->GetName(), "data/gfx/crate.png");
+    ASSERT_NE(copy->GetMainSprite()->GetRotationData(), nullptr);
+    EXPECT_EQ(copy->GetMainSprite()->GetRotationData()->centreX, 10.0f);
+    EXPECT_EQ(copy->GetMainSprite()->GetRotationData()->centreY, 5.0f);
+    EXPECT_NE(copy->GetResetState(), nullptr);
+}
+
+TEST_F(GraphicsBridgeTest, CentrePointsOutsideTheFileOrBeyondReasonAreNotApplied)
+{
+    const struct
+    {
+        const char* centre;
+        bool applied;
+    } cases[] = {
+        {"x=\"0.5\" y=\"0.5\"", true},   {"x=\"-10000\" y=\"0.5\"", false}, {"x=\"0.5\" y=\"-1e9\"", false},
+        {"x=\"1e30\" y=\"0.5\"", false}, {"x=\"-2\" y=\"3\"", true},
+    };
+    for (const auto& c : cases)
+    {
+        const auto bridge = Read(std::string("<Gfx type=\"file\"><CenterPoint ") + c.centre +
+                                 "/><GfxFilename>data/gfx/crate.png</GfxFilename></Gfx>");
+        ASSERT_NE(bridge->GetMainSprite(), nullptr);
+        EXPECT_EQ(bridge->GetMainSprite()->GetRotationData() != nullptr, c.applied) << c.centre;
+    }
+    const auto half = Read("<Gfx type=\"file\"><CenterPoint x=\"0.5\" y=\"0.5\"/>"
+                           "<GfxFilename>data/gfx/crate.png</GfxFilename></Gfx>");
+    EXPECT_EQ(half->GetMainSprite()->GetRotationData()->centreX, 20.0f);
+    EXPECT_EQ(half->GetMainSprite()->GetRotationData()->centreY, 10.0f);
+}
+
+TEST_F(GraphicsBridgeTest, ReadingGivesTheBallAResetStateAndLeavesOthersWithoutPicture)
+{
+    EXPECT_NE(Read("<Gfx><GameSpecificData>da_ball</GameSpecificData></Gfx>")->GetResetState(), nullptr);
+    EXPECT_EQ(Read("<Gfx><GameSpecificData>crate</GameSpecificData></Gfx>")->GetResetState(), nullptr);
+    EXPECT_EQ(Read("<Gfx type=\"file\"><GfxFilename></GfxFilename></Gfx>")->GetMainSprite(), nullptr);
+    EXPECT_EQ(
+        Read("<Gfx type=\"hologram\"><GfxFilename>data/gfx/crate.png</GfxFilename></Gfx>")->GetMainSprite(),
+        nullptr);
+}
+
+TEST_F(GraphicsBridgeTest, ListenersReadWithABridgeGetTheNextOwnerIds)
+{
+    RegisterCollisionListenerType("id_test", [] { return std::make_unique<CIdListener>(); });
+    const std::string text = "<Gfx><GameSpecificData>gun[UID]name[/UID]</GameSpecificData>"
+                             "<CollisionListener type=\"id_test\"/></Gfx>";
+    const auto first = Read(text);
+    const auto second = Read(text);
+    const auto* firstListener = dynamic_cast<CIdListener*>(first->GetCollisionListener());
+    const auto* secondListener = dynamic_cast<CIdListener*>(second->GetCollisionListener());
+    ASSERT_NE(firstListener, nullptr);
+    ASSERT_NE(secondListener, nullptr);
+    EXPECT_EQ(secondListener->ownerId, firstListener->ownerId + 1);
+    EXPECT_EQ(first->GetTag(), "gun[UID]" + std::to_string(firstListener->ownerId) + "[/UID]");
+    EXPECT_NE(Write(*first).find("CollisionListener(type=id_test)"), std::string::npos);
+
+    CLogRecorder log;
+    const auto unknown = Read("<Gfx><CollisionListener type=\"trampoline\"/></Gfx>");
+    EXPECT_EQ(unknown->GetCollisionListener(), nullptr);
+    EXPECT_EQ(log.Count("couldn't create a new ICollisionListener of type: trampoline"), 1);
+}
+
+TEST_F(GraphicsBridgeTest, DeletingTheMiddleRopePieceClearsBothBackLinks)
+{
+    b2World world(b2Vec2(0.0f, 10.0f));
+    b2Body* pieces[3];
+    for (int i = 0; i < 3; ++i)
+        pieces[i] = world_test::MakeBody(world, {{float(i), 0.0f}, {0.5f, 0.1f}});
+    GetBridge(pieces[0])->SetNextRopePiece(pieces[1]);
+    GetBridge(pieces[1])->SetPreviousRopePiece(pieces[0]);
+    GetBridge(pieces[1])->SetNextRopePiece(pieces[2]);
+    GetBridge(pieces[2])->SetPreviousRopePiece(pieces[1]);
+    GetBridge(pieces[2])->SetNextRopePiece(pieces[0]);
+    DeleteBridge(pieces[1]);
+    EXPECT_EQ(GetBridge(pieces[1]), nullptr);
+    EXPECT_EQ(GetBridge(pieces[0])->GetNextRopePiece(), nullptr);
+    EXPECT_EQ(GetBridge(pieces[2])->GetPreviousRopePiece(), nullptr);
+    EXPECT_EQ(GetBridge(pieces[2])->GetNextRopePiece(), pieces[0]);
+    DeleteBridge(pieces[0]);
+    DeleteBridge(pieces[2]);
+}
+} // namespace
