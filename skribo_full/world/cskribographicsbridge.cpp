@@ -1,5 +1,7 @@
 #include "skribo_full/world/cskribographicsbridge.h"
 
+#include "skribo_full/drawing/cskribodrawingdata.h"
+#include "skribo_full/drawing/drawingelements.h"
 #include "skribo_full/recognition/pixelmath.h"
 #include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/scripttexts.h"
@@ -11,6 +13,7 @@
 
 #include <box2d/b2_body.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -108,6 +111,56 @@ void CSkriboGraphicsBridge::AddSprite(const CSharedPtr<CSprite>& sprite)
     myInitialRotations[count] = myAngle;
 }
 
+void CSkriboGraphicsBridge::AddDrawing(std::unique_ptr<CSkriboDrawingData> drawing)
+{
+    if (!drawing)
+        return;
+    if (!myDrawing)
+        myDrawing = std::make_unique<CSkriboDrawingGroup>();
+    if (const CSprite* sprite = GetMainSprite())
+    {
+        drawing->MoveBy(myCenterPoint - sprite->GetCenterPosition());
+        if (GetPictureTurn() != 0.0f)
+            drawing->Rotate(-GetPictureTurn(), myCenterPoint);
+    }
+    AddDrawingToGroup(*myDrawing, std::move(drawing));
+}
+
+CSkriboDrawingGroup* CSkriboGraphicsBridge::UpdateDrawingOffset()
+{
+    if (!myDrawing)
+        return nullptr;
+    if (const CSprite* sprite = GetMainSprite())
+    {
+        auto transform = std::make_unique<CDrawingTransform>();
+        transform->angle = -GetPictureTurn();
+        transform->pivot = myCenterPoint;
+        transform->offset = myCenterPoint - sprite->GetCenterPosition();
+        myDrawing->Transform = std::move(transform);
+    }
+    return myDrawing.get();
+}
+
+std::unique_ptr<CSkriboDrawingData> CSkriboGraphicsBridge::PlaceDrawingImage() const
+{
+    std::unique_ptr<CSkriboDrawingData> copy = CloneDrawingData(myDrawing.get());
+    if (!copy)
+        return nullptr;
+    const CVector2 drawingCorner = copy->GetMinCorner() - CVector2(5.0f, 5.0f);
+    const CSprite* main = GetMainSprite();
+    CVector2 spriteCorner = main ? CVector2(float(main->GetX()), float(main->GetY())) : CVector2();
+    for (size_t i = 1; i < mySprites.size(); ++i)
+    {
+        if (const CSprite* sprite = mySprites[i].Get())
+            spriteCorner = CVector2(std::min(spriteCorner.x, float(sprite->GetX())),
+                                    std::min(spriteCorner.y, float(sprite->GetY())));
+    }
+    copy->MoveBy(spriteCorner - drawingCorner);
+    if (myAngle != 0.0f && main)
+        copy->Rotate(GetPictureTurn(), main->GetCenterPosition());
+    return copy;
+}
+
 void CSkriboGraphicsBridge::SetCollisionListener(std::unique_ptr<ICollisionListener> listener)
 {
     ourListeningBridges += (listener ? 1 : 0) - (myCollisionListener ? 1 : 0);
@@ -132,18 +185,33 @@ void CSkriboGraphicsBridge::Serialize(tulk::CXmlSerializer& serializer)
 
 CVector2 CSkriboGraphicsBridge::CenterPointFraction() const
 {
-    const CSprite* sprite = GetMainSprite();
-    const CVector2 centre = sprite->GetCenterPosition();
-    const tulk::CRect rect = sprite->GetRect();
-    // A picture without extent turns about its middle.
-    const float x = rect.w != 0 ? (centre.x - float(sprite->GetX())) / float(rect.w) : 0.5f;
-    const float y = rect.h != 0 ? (centre.y - float(sprite->GetY())) / float(rect.h) : 0.5f;
+    // As a share of the drawing's bounds, or else of the picture; a picture or drawing without
+    // extent turns about its middle.
+    CVector2 offset;
+    CVector2 size;
+    if (myDrawing)
+    {
+        myDrawing->UpdateBounds();
+        offset = myCenterPoint - myDrawing->BoundsMin;
+        size = myDrawing->BoundsMax - myDrawing->BoundsMin;
+    }
+    else
+    {
+        const CSprite* sprite = GetMainSprite();
+        const tulk::CRect rect = sprite->GetRect();
+        offset = sprite->GetCenterPosition() - CVector2(float(rect.x), float(rect.y));
+        size = CVector2(float(rect.w), float(rect.h));
+    }
+    const float x = size.x > 0.0f ? offset.x / size.x : 0.5f;
+    const float y = size.y > 0.0f ? offset.y / size.y : 0.5f;
     return CVector2(x, y);
 }
 
 void CSkriboGraphicsBridge::WriteGfx(tulk::CXmlSerializer& serializer)
 {
     tulk::SerializeElement(serializer, "GameSpecificData", myTag);
+    if (mySpriteColor != OpaqueWhite)
+        serializer.AddChild(WriteColor(mySpriteColor, "SpriteColor"));
     if (myCollisionListener)
     {
         serializer.BeginNode("CollisionListener");
@@ -154,10 +222,16 @@ void CSkriboGraphicsBridge::WriteGfx(tulk::CXmlSerializer& serializer)
         serializer.SetAttribute("reset_phys_pos", tulk::CTypedValue(true));
     if (!GetMainSprite())
         return;
-    serializer.SetAttribute("type", tulk::CTypedValue("file"));
+    // The drawing is always a group of strokes.
+    serializer.SetAttribute("type", tulk::CTypedValue(myDrawing ? "drawing_collection" : "file"));
     tulk::SerializeElement(serializer, "InitialRotation", myInitialRotations.front());
     CVector2 fraction = CenterPointFraction();
     tulk::SerializeObject(serializer, "CenterPoint", fraction);
+    if (myDrawing)
+    {
+        tulk::SerializeObject(serializer, "DrawingData", *myDrawing);
+        return;
+    }
     std::string fileName = GetMainSprite()->GetName();
     tulk::SerializeElement(serializer, "GfxFilename", fileName);
 }
@@ -171,18 +245,9 @@ void CSkriboGraphicsBridge::ReadGfx(tulk::CXmlSerializer& serializer)
     tulk::SerializeAttribute(serializer, "reset_phys_pos", resetPosition);
     if (resetPosition || IsBall())
         CreateResetState();
-
-    SetCollisionListener(nullptr);
-    if (serializer.HasChild("CollisionListener"))
-    {
-        tulk::CXmlNode* element = serializer.GetChild("CollisionListener");
-        const tulk::CTypedValue* type = element->GetAttribute("type");
-        std::unique_ptr<ICollisionListener> listener =
-            ICollisionListener::CreateNew(type ? type->GetString() : std::string());
-        if (listener)
-            tulk::XmlReadNode(element, *listener);
-        SetCollisionListener(std::move(listener));
-    }
+    if (serializer.HasChild("SpriteColor"))
+        ReadColor(serializer.GetChild("SpriteColor"), mySpriteColor);
+    ReadCollisionListener(serializer);
 
     std::string type;
     tulk::SerializeAttribute(serializer, "type", type);
@@ -196,6 +261,10 @@ void CSkriboGraphicsBridge::ReadGfx(tulk::CXmlSerializer& serializer)
         if (!fileName.empty())
             mySprites.front().Reset(tulk::GetSpriteFactory().LoadSprite(fileName));
     }
+    else if (type == "drawing" || type == "drawing_collection")
+    {
+        ReadDrawing(serializer, type == "drawing_collection");
+    }
     if (CSprite* sprite = GetMainSprite())
     {
         myCenterPoint = sprite->GetCenterPosition();
@@ -208,6 +277,37 @@ void CSkriboGraphicsBridge::ReadGfx(tulk::CXmlSerializer& serializer)
         const unsigned id = ++ourListenerIdCounter;
         myCollisionListener->SetOwnerId(id);
         myTag = ReplaceUidTags(myTag, std::to_string(id));
+    }
+}
+
+void CSkriboGraphicsBridge::ReadCollisionListener(tulk::CXmlSerializer& serializer)
+{
+    SetCollisionListener(nullptr);
+    if (!serializer.HasChild("CollisionListener"))
+        return;
+    tulk::CXmlNode* element = serializer.GetChild("CollisionListener");
+    const tulk::CTypedValue* type = element->GetAttribute("type");
+    std::unique_ptr<ICollisionListener> listener =
+        ICollisionListener::CreateNew(type ? type->GetString() : std::string());
+    if (listener)
+        tulk::XmlReadNode(element, *listener);
+    SetCollisionListener(std::move(listener));
+}
+
+void CSkriboGraphicsBridge::ReadDrawing(tulk::CXmlSerializer& serializer, bool collection)
+{
+    myDrawing = std::make_unique<CSkriboDrawingGroup>();
+    const tulk::CXmlNode* element =
+        serializer.HasChild("DrawingData") ? serializer.GetChild("DrawingData") : nullptr;
+    if (collection)
+    {
+        tulk::XmlReadNode(element, *myDrawing);
+    }
+    else if (element)
+    {
+        auto drawing = std::make_unique<CSkriboDrawingData>();
+        tulk::XmlReadNode(element, *drawing);
+        AddDrawingToGroup(*myDrawing, std::move(drawing));
     }
 }
 

@@ -12,6 +12,8 @@
 #include <vector>
 
 class b2Body;
+class CSkriboDrawingData;
+class CSkriboDrawingGroup;
 
 namespace tulk
 {
@@ -56,6 +58,16 @@ public:
     /// A sprite that follows the body from now on, keeping its present orientation and turning
     /// about the main sprite's centre.
     void AddSprite(const tulk::CSharedPtr<tulk::CSprite>& sprite);
+    /// Takes a drawing (screen pixels, as drawn) into the body's picture group, carried into the
+    /// body's frame: moved from the main sprite's centre to the centre the bridge was made with
+    /// and turned back by the body's turn since then. The group owns it from now on.
+    void AddDrawing(std::unique_ptr<CSkriboDrawingData> drawing);
+    /// Writes the drawing's transform record (how a screen point goes back into the drawing's
+    /// frame, for the eraser) and answers the drawing; none without one.
+    CSkriboDrawingGroup* UpdateDrawingOffset();
+    /// A copy of the drawing laid where the body's sprites now are (for level pictures); none
+    /// without a drawing.
+    std::unique_ptr<CSkriboDrawingData> PlaceDrawingImage() const;
     /// Reads or writes the "Gfx" element of a level's body. Reading leaves the transform, the
     /// body and the rope neighbours alone.
     void Serialize(tulk::CXmlSerializer& serializer);
@@ -85,6 +97,8 @@ public:
     /// Gives the bridge a reset state of zeros, replacing any it had.
     CResetState& CreateResetState();
 
+    /// The strokes the body's picture was painted from; none for a picture from a file.
+    CSkriboDrawingGroup* GetDrawing() const { return myDrawing.get(); }
     tulk::CSprite* GetMainSprite() const { return mySprites.front().Get(); }
     const std::vector<tulk::CSharedPtr<tulk::CSprite>>& GetSprites() const { return mySprites; }
     const tulk::CColor& GetColor() const { return mySpriteColor; }
@@ -97,7 +111,11 @@ public:
 private:
     void WriteGfx(tulk::CXmlSerializer& serializer);
     void ReadGfx(tulk::CXmlSerializer& serializer);
+    void ReadCollisionListener(tulk::CXmlSerializer& serializer);
+    void ReadDrawing(tulk::CXmlSerializer& serializer, bool collection);
     tulk::CVector2 CenterPointFraction() const;
+    /// The main sprite's turn since it was added: the body's angle minus its initial rotation.
+    float GetPictureTurn() const { return myAngle - myInitialRotations.front(); }
     void ApplyCenterPointFraction(const tulk::CVector2& fraction);
 
     bool mySavedWithLevel = true;
@@ -118,6 +136,7 @@ private:
     b2Body* myBody = nullptr;
     b2Body* myNextRopePiece = nullptr;
     b2Body* myPreviousRopePiece = nullptr;
+    std::unique_ptr<CSkriboDrawingGroup> myDrawing;
     std::unique_ptr<ICollisionListener> myCollisionListener;
     std::unique_ptr<CResetState> myResetState;
 

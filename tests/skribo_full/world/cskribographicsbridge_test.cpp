@@ -1,5 +1,8 @@
 #include "skribo_full/world/cskribographicsbridge.h"
 
+#include "skribo_full/drawing/cskribodrawingdata.h"
+
+#include "skribo_full/world/ccamera.h"
 #include "tulk/xml/cxmlparser.h"
 #include "tulk/xml/cxmlserializer.h"
 
@@ -193,6 +196,53 @@ TEST_F(GraphicsBridgeTest, ListenersReadWithABridgeGetTheNextOwnerIds)
     const auto unknown = Read("<Gfx><CollisionListener type=\"trampoline\"/></Gfx>");
     EXPECT_EQ(unknown->GetCollisionListener(), nullptr);
     EXPECT_EQ(log.Count("couldn't create a new ICollisionListener of type: trampoline"), 1);
+}
+
+TEST_F(GraphicsBridgeTest, ADrawingIsCarriedIntoTheBodysFrame)
+{
+    CCountingSprite* main = NewSprite(40, 20);
+    main->MoveTo(100, 100);
+    CSkriboGraphicsBridge bridge{CSharedPtr<CSprite>(main)};
+    ASSERT_EQ(bridge.GetCenterPoint(), CVector2(120.0f, 110.0f));
+    // The body moved 30 pixels right and turned a quarter since the bridge was made.
+    const float quarter = float(M_PI / 2);
+    bridge.SetTransform(GetCamera().ScreenToWorld(tulk::CPoint(150, 110)), quarter, {});
+    auto stroke = std::make_unique<CSkriboDrawingData>(std::vector<CVector2>{{150, 110}, {160, 110}},
+                                                       tulk::CColor(0, 0, 0, 255), tulk::CPoint(150, 110));
+    bridge.AddDrawing(std::move(stroke));
+    ASSERT_NE(bridge.GetDrawing(), nullptr);
+    ASSERT_EQ(bridge.GetDrawing()->children.size(), 1u);
+    const std::vector<CVector2>& points = bridge.GetDrawing()->children[0]->Points;
+    // Back at the centre it was made at, and turned back by the quarter.
+    EXPECT_NEAR(points[0].x, 120.0f, 1.5f);
+    EXPECT_NEAR(points[0].y, 110.0f, 1.5f);
+    EXPECT_NEAR(points[1].x - points[0].x, 0.0f, 1e-3f);
+    EXPECT_NEAR(std::fabs(points[1].y - points[0].y), 10.0f, 1e-3f);
+
+    CSkriboDrawingGroup* group = bridge.UpdateDrawingOffset();
+    ASSERT_EQ(group, bridge.GetDrawing());
+    ASSERT_NE(group->Transform, nullptr);
+    EXPECT_FLOAT_EQ(group->Transform->angle, -quarter);
+    EXPECT_EQ(group->Transform->pivot, bridge.GetCenterPoint());
+}
+
+TEST_F(GraphicsBridgeTest, ADrawnBodyWritesItsDrawingAndColour)
+{
+    CSkriboGraphicsBridge bridge{CSharedPtr<CSprite>(NewSprite(40, 20))};
+    // A drawing of one point has no extent: it turns about its middle.
+    bridge.AddDrawing(std::make_unique<CSkriboDrawingData>(std::vector<CVector2>{{20, 10}},
+                                                           tulk::CColor(1, 2, 3, 255), tulk::CPoint(20, 10)));
+    bridge.SetColor(tulk::CColor(10, 20, 30, 255));
+    const tulk::CXmlNodePtr written = tulk::XmlWriteNode(bridge, "Gfx");
+    const std::string text = tulk::DescribeTree(written.get());
+    EXPECT_NE(text.find("Gfx(type=drawing_collection){GameSpecificData SpriteColor("), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("CenterPoint(x=0.5,y=0.5) DrawingData"), std::string::npos) << text;
+    const auto copy = Read(written.get());
+    EXPECT_EQ(copy->GetColor(), tulk::CColor(10, 20, 30, 255));
+    ASSERT_NE(copy->GetDrawing(), nullptr);
+    ASSERT_EQ(copy->GetDrawing()->children.size(), 1u);
+    EXPECT_EQ(copy->GetDrawing()->children[0]->Color, tulk::CColor(1, 2, 3, 255));
 }
 
 TEST_F(GraphicsBridgeTest, DeletingTheMiddleRopePieceClearsBothBackLinks)
