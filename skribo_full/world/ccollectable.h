@@ -4,6 +4,11 @@
 #include "tulk/util/csharedptr.h"
 #include "tulk/util/cvector2.h"
 
+namespace tulk
+{
+class CXmlSerializer;
+}
+
 /// A star: a circle at a fixed place in the world with a sprite. The ball takes it when their
 /// circles overlap; taking it removes the sprite and tells the star listener. Held by value in
 /// the physics task's star list; copies share the sprite.
@@ -18,6 +23,11 @@ public:
     /// The first take releases the sprite and tells the star listener (when one is set) the
     /// index and the star's screen point; every take marks the star taken.
     void Take();
+
+    /// The content of a "Collectable" element; the position is in the design space on file, the
+    /// radius as it is. Reading loads the named sprite at the star and leaves the star untaken
+    /// and out of any list (index -1).
+    void Serialize(tulk::CXmlSerializer& serializer);
 
     /// Strictly inside the star's circle.
     bool Contains(const tulk::CVector2& point) const;

@@ -14,33 +14,50 @@ CCollisionPairTable::Key CCollisionPairTable::MakeKey(const b2Body* a, const b2B
 
 bool CCollisionPairTable::ShouldCollide(const b2Body* a, const b2Body* b) const
 {
-    if (myCounters.empty())
-        return true;
-    const auto entry = myCounters.find(MakeKey(a, b));
-    return entry == myCounters.end() || entry->second < 1;
+    return myReasons.empty() || GetReasonCount(a, b) < 1;
 }
 
 void CCollisionPairTable::AddReason(const b2Body* a, const b2Body* b)
 {
-    int16_t& counter = Counter(MakeKey(a, b));
-    if (counter < std::numeric_limits<int16_t>::max())
-        ++counter;
+    int16_t& count = myReasons[MakeKey(a, b)].pins;
+    if (count < std::numeric_limits<int16_t>::max())
+        ++count;
 }
 
 void CCollisionPairTable::TakeBackReason(const b2Body* a, const b2Body* b)
 {
-    const auto entry = myCounters.find(MakeKey(a, b));
-    if (entry != myCounters.end() && entry->second > 0)
-        --entry->second;
+    const auto entry = myReasons.find(MakeKey(a, b));
+    if (entry != myReasons.end() && entry->second.pins > 0)
+        --entry->second.pins;
+}
+
+void CCollisionPairTable::AddScriptReason(const b2Body* a, const b2Body* b)
+{
+    int16_t& count = myReasons[MakeKey(a, b)].script;
+    if (count < std::numeric_limits<int16_t>::max())
+        ++count;
+}
+
+void CCollisionPairTable::DropScriptReasons(const b2Body* a, const b2Body* b)
+{
+    const auto entry = myReasons.find(MakeKey(a, b));
+    if (entry != myReasons.end())
+        entry->second.script = 0;
+}
+
+int CCollisionPairTable::GetReasonCount(const b2Body* a, const b2Body* b) const
+{
+    const auto entry = myReasons.find(MakeKey(a, b));
+    return entry == myReasons.end() ? 0 : entry->second.pins + entry->second.script;
 }
 
 void CCollisionPairTable::RemoveBody(const b2Body* body)
 {
     const uintptr_t address = reinterpret_cast<uintptr_t>(body);
-    for (auto entry = myCounters.begin(); entry != myCounters.end();)
+    for (auto entry = myReasons.begin(); entry != myReasons.end();)
     {
         if (entry->first.first == address || entry->first.second == address)
-            entry = myCounters.erase(entry);
+            entry = myReasons.erase(entry);
         else
             ++entry;
     }
@@ -65,6 +82,18 @@ void DisableCollisionBetween(b2Body* a, b2Body* b)
     GetCollisionPairTable().AddReason(a, b);
     RefilterBody(a);
     RefilterBody(b);
+}
+
+void DisableCollisionByScript(b2Body* a, b2Body* b)
+{
+    GetCollisionPairTable().AddScriptReason(a, b);
+    RefilterBody(a);
+    RefilterBody(b);
+}
+
+void EnableCollisionByScript(b2Body* a, b2Body* b)
+{
+    GetCollisionPairTable().DropScriptReasons(a, b);
 }
 
 std::unique_ptr<CCollisionPairRecord> DisableCollisionForPin(b2Body* a, b2Body* b)

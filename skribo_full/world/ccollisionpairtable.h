@@ -8,10 +8,11 @@
 class b2Body;
 
 /// Reasons why two bodies must pass through each other: the bodies joined by a user pin or at
-/// a wall pin, and pairs a level script names. Per unordered pair of bodies it keeps a counter
-/// of reasons; the pair may collide while the counter is below 1. Several reasons stack (two
-/// pins joining the same bodies) and each is given back on its own. One table for the process
-/// (GetCollisionPairTable); main thread only.
+/// a wall pin, and pairs a level script names. Per unordered pair of bodies it counts the pins'
+/// reasons and, apart from them, the script's; the pair may collide while both are 0. Pins'
+/// reasons stack (two pins joining the same bodies) and each is given back on its own; a script
+/// that lets a pair collide again drops only its own reasons, never a pin's. One table for the
+/// process (GetCollisionPairTable); main thread only.
 ///
 /// The table holds body addresses and never touches the bodies: whoever destroys a body drops
 /// its entries (RemoveBody) first, so a new body at the same address starts clean.
@@ -23,19 +24,29 @@ public:
     static Key MakeKey(const b2Body* a, const b2Body* b);
 
     bool ShouldCollide(const b2Body* a, const b2Body* b) const;
-    /// The pair's counter, made at 0 when the pair has no entry.
-    int16_t& Counter(const Key& key) { return myCounters[key]; }
-    /// One reason more for a and b not to collide.
+    /// One pin's reason more for a and b not to collide.
     void AddReason(const b2Body* a, const b2Body* b);
-    /// One reason less, never below 0 (a script may have set the counter to 0 meanwhile).
+    /// One pin's reason less, never below 0.
     void TakeBackReason(const b2Body* a, const b2Body* b);
+    /// One script reason more.
+    void AddScriptReason(const b2Body* a, const b2Body* b);
+    /// Drops every script reason of the pair; the pins' stay.
+    void DropScriptReasons(const b2Body* a, const b2Body* b);
+    /// All reasons of the pair, the pins' and the script's.
+    int GetReasonCount(const b2Body* a, const b2Body* b) const;
     /// Drops every entry that names the body, on either side.
     void RemoveBody(const b2Body* body);
-    void Clear() { myCounters.clear(); }
-    size_t GetSize() const { return myCounters.size(); }
+    void Clear() { myReasons.clear(); }
+    size_t GetSize() const { return myReasons.size(); }
 
 private:
-    std::map<Key, int16_t> myCounters;
+    struct CReasons
+    {
+        int16_t pins = 0;
+        int16_t script = 0;
+    };
+
+    std::map<Key, CReasons> myReasons;
 };
 
 CCollisionPairTable& GetCollisionPairTable();
@@ -47,9 +58,13 @@ struct CCollisionPairRecord
     b2Body* b = nullptr;
 };
 
-/// Adds a reason for a and b, then has the world filter every pair of their fixtures again, so
-/// bodies already in contact stop colliding at the next step. Either body may be null.
+/// Adds a pin's reason for a and b, then has the world filter every pair of their fixtures
+/// again, so bodies already in contact stop colliding at the next step. Either body may be null.
 void DisableCollisionBetween(b2Body* a, b2Body* b);
+/// The same with a script's reason (a level script keeping two bodies apart).
+void DisableCollisionByScript(b2Body* a, b2Body* b);
+/// A level script lets the pair collide again: its own reasons go, those of pins stay.
+void EnableCollisionByScript(b2Body* a, b2Body* b);
 /// The same, returning the record of the reason for its pin to keep.
 std::unique_ptr<CCollisionPairRecord> DisableCollisionForPin(b2Body* a, b2Body* b);
 /// Has the world ask the contact filter again about every pair of the body's fixtures.

@@ -1,6 +1,7 @@
 #include "skribo_full/world/cphysicstask.h"
 
 #include "skribo_full/options/coptions.h"
+#include "skribo_full/world/bodyqueries.h"
 #include "skribo_full/world/ccollisionpairtable.h"
 #include "skribo_full/world/cskribographicsbridge.h"
 #include "skribo_full/world/pairoverflow.h"
@@ -11,6 +12,7 @@
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
+#include <box2d/b2_joint.h>
 #include <box2d/b2_world.h>
 
 #include <algorithm>
@@ -66,6 +68,7 @@ CPhysicsTask::CPhysicsTask()
 CPhysicsTask::~CPhysicsTask()
 {
     ClearLevel();
+    myUserPins.reset();
     myWorld.reset();
 }
 
@@ -81,6 +84,7 @@ void CPhysicsTask::CreateWorld()
     myContactFilter.SetWorld(myWorld.get());
     const b2BodyDef groundDefinition;
     myGroundBody = myWorld->CreateBody(&groundDefinition);
+    myUserPins = std::make_unique<CUserPinContainer>(myWorld.get(), myGroundBody);
     ++myWorldGeneration;
     ClearPairOverflow();
 }
@@ -91,8 +95,12 @@ void CPhysicsTask::ClearLevel()
     if (myWorld)
         DestroyEveryBody();
     myDeferredDestroys.clear();
+    // The pins go before their world: those on the ground body may still hold joints.
+    myUserPins.reset();
     myWorld.reset();
     CreateWorld();
+    myWallPins.clear();
+    myForceObjects.clear();
     myLevelComplete = false;
     for (IPhysicsTaskListener* listener : myTaskListeners)
         listener->OnLevelCleared();
@@ -120,6 +128,7 @@ void CPhysicsTask::ReleaseBodyLinks(b2Body* body)
     for (IPhysicsTaskListener* listener : myTaskListeners)
         listener->OnBodyLeaving(body);
     RemoveStepListenersOf(body);
+    myUserPins->DetachBody(body);
 }
 
 void CPhysicsTask::RecheckBallPosition()
@@ -194,6 +203,7 @@ void CPhysicsTask::StepWorld(float dt)
     }
     myWorld->Step(TimeStepSeconds, SolverIterations, SolverIterations);
     FollowBodies();
+    FollowPins();
 }
 
 void CPhysicsTask::FollowBodies()
@@ -225,6 +235,18 @@ void CPhysicsTask::FollowBodies()
                           "Physics broken, kinda. A resetable body passed the boarders and leaked and died.");
         DestroyBody(body);
     }
+}
+
+void CPhysicsTask::FollowPins()
+{
+    // A wall pin's joints all sit at the pin; the world moves them with their bodies.
+    for (const std::unique_ptr<CWallPin>& pin : myWallPins)
+    {
+        if (!pin->GetJoints().empty())
+            pin->SetWorldPosition(ToVector2(pin->GetJoints().back()->GetAnchorA()));
+    }
+    for (const std::unique_ptr<CUserPin>& pin : myUserPins->GetPins())
+        pin->UpdatePosition();
 }
 
 void CPhysicsTask::TakeStars(b2Body* ball)
@@ -413,4 +435,28 @@ void CPhysicsTask::RemoveTaskListener(IPhysicsTaskListener* listener)
                           myTaskListeners.end());
 }
 
-void CPhysicsTask::SayGoodbye(b2Joint*) {}
+void CPhysicsTask::AddWallPin(std::unique_ptr<CWallPin> pin)
+{
+    if (pin)
+        myWallPins.push_back(std::move(pin));
+}
+
+void CPhysicsTask::AddForceObject(std::unique_ptr<CForceObject> force)
+{
+    if (force)
+        myForceObjects.push_back(std::move(force));
+}
+
+std::vector<b2Body*> CPhysicsTask::GetBodiesAt(const CVector2& point, bool includeStatic) const
+{
+    return GetBodiesAtPoint(*myWorld, point, includeStatic);
+}
+
+void CPhysicsTask::SayGoodbye(b2Joint* joint)
+{
+    // The world destroys a body's joints with it: no pin may keep one.
+    for (const std::unique_ptr<CWallPin>& pin : myWallPins)
+        pin->RemoveJoint(joint);
+    if (myUserPins)
+        myUserPins->RemoveJoint(joint);
+}

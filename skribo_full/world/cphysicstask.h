@@ -1,15 +1,20 @@
 #pragma once
 
 #include "skribo_full/world/ccollectable.h"
+#include "skribo_full/world/cforceobject.h"
 #include "skribo_full/world/cphysicscontactfilter.h"
+#include "skribo_full/world/cuserpincontainer.h"
+#include "skribo_full/world/cwallpin.h"
 #include "skribo_full/world/iphysicstasklistener.h"
 #include "skribo_full/world/isteplistener.h"
+#include "tulk/util/ccolor.h"
 #include "tulk/util/cvector2.h"
 
 #include <box2d/b2_collision.h>
 #include <box2d/b2_world_callbacks.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class b2Body;
@@ -24,7 +29,8 @@ struct CBallState
 };
 
 /// The centre of the game world: owns the rigid-body world of a level and the level objects
-/// that are not plain bodies, and advances the world by one fixed step per Update: step
+/// that are not plain bodies (stars, wall pins, force objects, user pins, constant forces), and
+/// advances the world by one fixed step per Update: step
 /// listeners, world step, sprites placed through the bodies' graphics bridges, stars taken by
 /// the ball, bodies kept in the playing field, impacts told to collision listeners, the
 /// level-complete flag. Not a kernel task: the gameplay core or the editor owns it and calls
@@ -85,6 +91,34 @@ public:
     void AddCollectable(const CCollectable& star);
     const std::vector<CCollectable>& GetCollectables() const { return myCollectables; }
 
+    // Setting a level up for play (cphysicstasksetup.cpp).
+
+    /// Every resettable body (and the ball, which always becomes one) starts again where it is
+    /// now, at rest.
+    void StoreResetPositions();
+    /// Rockets first (CreateForceObjectForces); then every other wall pin joins the bodies
+    /// under it, or fixes a single body to the background (two such pins make it immovable);
+    /// pins fixing a single body may show a fixed user pin.
+    void CreateWallPinJoints();
+    /// Every wall pin on a force object's arrow becomes a rocket mount: the body under it is
+    /// pushed with 50 times the arrow's direction before every step.
+    void CreateForceObjectForces();
+    /// A game pin on the body nearest the point (world units); true when a pin is there
+    /// afterwards. The sprite is drawn in the colour.
+    bool AddUserPin(const tulk::CVector2& point, const std::string& gfxFile, const tulk::CColor& color);
+    /// Destroys the body's joints at user pins and wall pins (rope joints stay).
+    void RemoveAllJoints(b2Body* body);
+
+    /// The task owns the pin or force object from now on.
+    void AddWallPin(std::unique_ptr<CWallPin> pin);
+    void AddForceObject(std::unique_ptr<CForceObject> force);
+    const std::vector<std::unique_ptr<CWallPin>>& GetWallPins() const { return myWallPins; }
+    const std::vector<std::unique_ptr<CForceObject>>& GetForceObjects() const { return myForceObjects; }
+    /// The user pins of the current world.
+    CUserPinContainer& GetUserPins() const { return *myUserPins; }
+    /// The distinct bodies under a world point.
+    std::vector<b2Body*> GetBodiesAt(const tulk::CVector2& point, bool includeStatic) const;
+
     /// The task owns the listener from now on.
     void AddStepListener(std::unique_ptr<IStepListener> listener);
     void RemoveStepListenersOf(const b2Body* body);
@@ -115,8 +149,9 @@ private:
     /// What ResetBody and DestroyBody drop first.
     void ReleaseBodyLinks(b2Body* body);
     /// After a step: sprites follow their bodies, the ball takes stars, resettable bodies stay in
-    /// the field, and bodies beyond the world bound go.
+    /// the field, bodies beyond the world bound go, and pins follow their joints and bodies.
     void FollowBodies();
+    void FollowPins();
     void TakeStars(b2Body* ball);
     void DestroyDeferredBodies();
 
@@ -131,6 +166,10 @@ private:
     tulk::CVector2 myBallPosition;
     std::vector<std::unique_ptr<IStepListener>> myStepListeners;
     std::vector<IPhysicsTaskListener*> myTaskListeners;
+    std::vector<std::unique_ptr<CForceObject>> myForceObjects;
+    std::vector<std::unique_ptr<CWallPin>> myWallPins;
+    /// Made with every world, bound to it; deleted before its world.
+    std::unique_ptr<CUserPinContainer> myUserPins;
     /// While collision listeners are told, destroyed bodies wait here, so that the contacts
     /// and bodies still to be told stay valid.
     bool myDispatching = false;

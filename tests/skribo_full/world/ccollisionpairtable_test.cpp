@@ -41,7 +41,7 @@ TEST_F(CollisionPairTableTest, ReasonsStackAndAreGivenBackOneByOne)
     EXPECT_TRUE(table.ShouldCollide(a, b));
     const auto first = DisableCollisionForPin(a, b);
     const auto second = DisableCollisionForPin(b, a);
-    EXPECT_EQ(table.Counter(CCollisionPairTable::MakeKey(b, a)), 2);
+    EXPECT_EQ(table.GetReasonCount(b, a), 2);
     table.TakeBackReason(first->a, first->b);
     EXPECT_FALSE(table.ShouldCollide(a, b)) << "one pin still joins them";
     EXPECT_FALSE(table.ShouldCollide(b, a));
@@ -49,14 +49,19 @@ TEST_F(CollisionPairTableTest, ReasonsStackAndAreGivenBackOneByOne)
     EXPECT_TRUE(table.ShouldCollide(b, a));
 }
 
-TEST_F(CollisionPairTableTest, ACounterAScriptSetToZeroStaysAtZero)
+TEST_F(CollisionPairTableTest, AScriptLettingAPairCollideDropsOnlyItsOwnReasons)
 {
     b2Body* a = Make({{0.0f, 0.0f}});
     b2Body* b = Make({{3.0f, 0.0f}});
     const auto pin = DisableCollisionForPin(a, b);
-    table.Counter(CCollisionPairTable::MakeKey(a, b)) = 0;
+    DisableCollisionByScript(a, b);
+    DisableCollisionByScript(b, a);
+    EXPECT_EQ(table.GetReasonCount(a, b), 3);
+    EnableCollisionByScript(a, b);
+    EXPECT_FALSE(table.ShouldCollide(a, b)) << "the pin still joins them";
     table.TakeBackReason(pin->a, pin->b);
-    EXPECT_EQ(table.Counter(CCollisionPairTable::MakeKey(a, b)), 0);
+    table.TakeBackReason(pin->a, pin->b);
+    EXPECT_EQ(table.GetReasonCount(a, b), 0) << "never below 0";
     EXPECT_TRUE(table.ShouldCollide(a, b));
 }
 

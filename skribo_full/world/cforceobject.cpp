@@ -1,0 +1,79 @@
+#include "skribo_full/world/cforceobject.h"
+
+#include "skribo_full/world/ccamera.h"
+#include "tulk/gfx/csprite.h"
+#include "tulk/gfx/cspritefactory.h"
+#include "tulk/xml/cxmlserializer.h"
+
+#include <cmath>
+
+using tulk::CVector2;
+
+namespace
+{
+/// Half the width of an arrow for hit tests, world units.
+constexpr float ArrowHalfWidth = 0.5f;
+
+bool ourArrowsVisible = false;
+} // namespace
+
+bool AreForceArrowsVisible()
+{
+    return ourArrowsVisible;
+}
+
+void SetForceArrowsVisible(bool visible)
+{
+    ourArrowsVisible = visible;
+}
+
+CForceObject::CForceObject()
+{
+    UpdateArrow();
+}
+
+void CForceObject::UpdateArrow()
+{
+    if (ourArrowsVisible && !myArrow.IsValid())
+        myArrow.Reset(tulk::GetSpriteFactory().LoadSprite(ArrowSprite));
+    if (!myArrow.IsValid())
+        return;
+    myArrow->SetRotation(GetAngle());
+    const tulk::CPoint tail = GetCamera().WorldToScreen(myForcePosition);
+    myArrow->MoveToInt(tail.x, tail.y);
+}
+
+void CForceObject::Move(float angle, const CVector2& pivot)
+{
+    CVector2 tail = myForcePosition;
+    CVector2 tip = myForcePosition + myForceDirection;
+    tail.RotateAbout(pivot, angle);
+    tip.RotateAbout(pivot, angle);
+    myForcePosition = tail;
+    myForceDirection = tip - tail;
+    UpdateArrow();
+}
+
+bool CForceObject::HitTest(const CVector2& point)
+{
+    UpdateArrow();
+    CVector2 local = point;
+    local.RotateAbout(myForcePosition, -GetAngle());
+    const CVector2 low(myForcePosition.x, myForcePosition.y - ArrowHalfWidth);
+    const CVector2 high(myForcePosition.x + myForceDirection.Length(), myForcePosition.y + ArrowHalfWidth);
+    return tulk::PointInBox(local, low, high);
+}
+
+float CForceObject::GetAngle() const
+{
+    const CVector2 unit = myForceDirection.Normalized();
+    return std::atan2(unit.y, unit.x);
+}
+
+void CForceObject::Serialize(tulk::CXmlSerializer& serializer)
+{
+    tulk::SerializeObject(serializer, "ForcePosition", myForcePosition);
+    tulk::SerializeObject(serializer, "ForceDirection", myForceDirection);
+    if (serializer.IsReading())
+        UpdateArrow();
+}
