@@ -50,6 +50,27 @@ struct CSingleFix
     CWallPin* pin;
 };
 
+/// A second pin fixing the same single body: it can neither move nor turn, and the joints that
+/// fixed it to the background go (their pins show nothing more).
+void MakeImmovable(b2World& world, b2Body* body, std::vector<CSingleFix>& fixes, bool showSingle)
+{
+    body->SetType(b2_staticBody);
+    for (size_t i = 0; i < fixes.size();)
+    {
+        if (fixes[i].body != body)
+        {
+            ++i;
+            continue;
+        }
+        world.DestroyJoint(fixes[i].joint);
+        if (showSingle)
+            fixes[i].pin->SetSingleAxis(false);
+        fixes[i].pin->ClearJoints();
+        fixes[i] = fixes.back();
+        fixes.pop_back();
+    }
+}
+
 b2Joint* JoinAtPin(b2World& world, b2Body* a, b2Body* b, const CVector2& anchor)
 {
     b2RevoluteJointDef definition;
@@ -164,24 +185,9 @@ void CPhysicsTask::CreateWallPinJoints()
         const bool single = second == nullptr;
         if (single && singlePins[first]++ > 0)
         {
-            // A second pin fixing the same single body: it can neither move nor turn.
-            first->SetType(b2_staticBody);
             if (showSingle)
                 pin->SetSingleAxis(false);
-            for (size_t i = 0; i < fixes.size();)
-            {
-                if (fixes[i].body != first)
-                {
-                    ++i;
-                    continue;
-                }
-                myWorld->DestroyJoint(fixes[i].joint);
-                if (showSingle)
-                    fixes[i].pin->SetSingleAxis(false);
-                fixes[i].pin->ClearJoints();
-                fixes[i] = fixes.back();
-                fixes.pop_back();
-            }
+            MakeImmovable(*myWorld, first, fixes, showSingle);
             continue;
         }
         if (single)
