@@ -208,13 +208,18 @@ void CPhysicsTask::StepWorld(float dt)
 
 void CPhysicsTask::FollowBodies()
 {
-    // Bodies that left the world bound are skipped here and go afterwards.
+    // Bodies that left the world bound are skipped here and go afterwards. A sleeping body has
+    // not moved since it was last followed (SetBodyPosition wakes what it moves), so most of a
+    // settled level costs nothing here; static bodies are few and always followed.
     std::vector<b2Body*> escaped;
     b2Body* next = nullptr;
     for (b2Body* body = myWorld->GetBodyList(); body; body = next)
     {
         next = body->GetNext();
-        if (body->GetType() != b2_staticBody && body->IsAwake() && LeftTheBound(body, myWorldBound))
+        const bool dynamic = body->GetType() != b2_staticBody;
+        if (dynamic && !body->IsAwake())
+            continue;
+        if (dynamic && LeftTheBound(body, myWorldBound))
         {
             escaped.push_back(body);
             continue;

@@ -52,6 +52,7 @@ void SetBodyPosition(b2Body* body, const CVector2& centre, float angle)
     const b2Rot rotation(angle);
     const b2Vec2 origin = ToB2(centre) - b2Mul(rotation, body->GetLocalCenter());
     body->SetTransform(origin, angle);
+    body->SetAwake(true);
 }
 
 CVector2 GetCentreFramePoint(const b2Body* body, const CVector2& local)

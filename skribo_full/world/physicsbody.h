@@ -31,7 +31,8 @@ inline tulk::CVector2 GetBodyPosition(const b2Body* body)
 }
 
 /// Puts the body's centre of mass at `centre` with the angle (radians); its fixtures follow at
-/// once.
+/// once. The body is woken: the physics task follows only awake bodies (and static ones) after a
+/// step, so whatever moves a body by hand goes through here.
 void SetBodyPosition(b2Body* body, const tulk::CVector2& centre, float angle);
 
 /// A point given in the body's centre-of-mass frame, in world units.

@@ -119,6 +119,17 @@ TEST_F(PhysicsTaskTest, BodiesFallUnderGravityAndTheirBridgesFollow)
     EXPECT_EQ(GetBodyPosition(floor), CVector2(0.0f, 5.0f));
 }
 
+TEST_F(PhysicsTaskTest, ASleepingBodyMovedByHandIsFollowed)
+{
+    Make({{0.0f, 2.0f}, {5.0f, 0.5f}, 0.0f, b2_staticBody});
+    b2Body* box = Make({{0.0f, 1.0f}});
+    Run(120);
+    ASSERT_FALSE(box->IsAwake());
+    SetBodyPosition(box, {3.0f, 1.0f}, 0.0f);
+    Run(1);
+    EXPECT_NEAR(GetBridge(box)->GetPosition().x, 3.0f, 1e-4f);
+}
+
 TEST_F(PhysicsTaskTest, TheBallTakesStarsItsCircleOverlapsStrictly)
 {
     CRecordingStarListener listener;
