@@ -34,11 +34,10 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pngfile  # noqa: E402
 import raster  # noqa: E402
-from raster import rgb  # noqa: E402
+from raster import design_rect, disc, rgb, thick_line as segment  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 FOLDER = "data/gfx"
-SCALE_X, SCALE_Y = 781, 625
 DEPTH = -20
 OUTLINE = rgb("#1b1b22")
 TOOL = 32
@@ -48,39 +47,12 @@ CANT_W, CANT_H, CANT_CENTRE = 21, 26, (10, 15)
 HOTSPOTS = {"cursor_draw": (0, 31), "cursor_kickball": KICK_CENTRE, "cursor_cantkickball": CANT_CENTRE}
 
 
-def design(pixels, scale):
-    """The smallest design value whose conversion truncates to `pixels`."""
-    value = -(-pixels * 1000 // scale)
-    if value * scale // 1000 != pixels:
-        sys.exit("self-check failed: %d pixels have no design value at %d/1000" % (pixels, scale))
-    return value
-
-
-def design_rect(x, y, w, h):
-    return design(x, SCALE_X), design(y, SCALE_Y), design(w, SCALE_X), design(h, SCALE_Y)
-
-
 def rect_element(name, rect, indent):
     x, y, w, h = design_rect(*rect)
     return '%s<%s x="%d" y="%d" w="%d" h="%d"/>\n' % (indent, name, x, y, w, h)
 
 
 # Shapes, in pixel-edge coordinates (the centre of pixel (x, y) is (x + 0.5, y + 0.5)).
-
-def segment(a, b, half_width):
-    (ax, ay), (bx, by) = a, b
-    length2 = max((bx - ax) ** 2 + (by - ay) ** 2, 1e-9)
-
-    def inside(x, y):
-        t = max(0.0, min(1.0, ((x - ax) * (bx - ax) + (y - ay) * (by - ay)) / length2))
-        return (x - ax - t * (bx - ax)) ** 2 + (y - ay - t * (by - ay)) ** 2 <= half_width ** 2
-
-    return inside
-
-
-def disc(cx, cy, r):
-    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
-
 
 def polygon(points):
     def inside(x, y):
