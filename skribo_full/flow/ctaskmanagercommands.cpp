@@ -105,20 +105,19 @@ private:
 
 CTaskManagerCommands::CTaskManagerCommands(CSkriboTaskManager& owner)
 {
-    myCommands.push_back(std::make_unique<CStartSubTaskCommand>(owner));
-    myConsole.RegisterCommand("StartSubTask", myCommands.back().get());
-    myCommands.push_back(
+    const auto add = [this](const char* name, std::unique_ptr<tulk::CConsoleCommand> command)
+    {
+        myConsole.RegisterCommand(name, command.get());
+        myCommands.push_back(std::move(command));
+    };
+    add("StartSubTask", std::make_unique<CStartSubTaskCommand>(owner));
+    add("DevCreateThumbnails",
         std::make_unique<CPluginCommand>("DevCreateThumbnails", &CAppTaskPlugins::createThumbnails));
-    myConsole.RegisterCommand("DevCreateThumbnails", myCommands.back().get());
-    myCommands.push_back(
+    add("DevUpdateLevelMap",
         std::make_unique<CPluginCommand>("DevUpdateLevelMap", &CAppTaskPlugins::updateLevelMap));
-    myConsole.RegisterCommand("DevUpdateLevelMap", myCommands.back().get());
-    myCommands.push_back(std::make_unique<CApplyGameOptionsCommand>());
-    myConsole.RegisterCommand("ApplyGameOptions", myCommands.back().get());
-    myCommands.push_back(std::make_unique<COpenPopUpCommand>(owner));
-    myConsole.RegisterCommand("OpenPopUp", myCommands.back().get());
-    myCommands.push_back(std::make_unique<CClosePopUpCommand>(owner));
-    myConsole.RegisterCommand("ClosePopUp", myCommands.back().get());
+    add("ApplyGameOptions", std::make_unique<CApplyGameOptionsCommand>());
+    add("OpenPopUp", std::make_unique<COpenPopUpCommand>(owner));
+    add("ClosePopUp", std::make_unique<CClosePopUpCommand>(owner));
     for (std::unique_ptr<tulk::CScriptVariable>& variable : MakeTaskManagerVariables(GetGameOptions()))
     {
         const std::string name = variable->GetName();
