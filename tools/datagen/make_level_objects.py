@@ -33,34 +33,19 @@ import xml.etree.ElementTree as ElementTree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pngfile  # noqa: E402
 import raster  # noqa: E402
-from raster import mix, rgb  # noqa: E402
+from raster import SCALE_X, SCALE_Y, design, disc, mix, rgb  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 GFX = "data/gfx"
 OBJECTS = GFX + "/objects"
-SCALE_X, SCALE_Y = 781, 625
 PIN = 24
 USER_PINS = [("game_pin_01", "#3a78d8"), ("game_pin_02", "#be1918"), ("game_pin_03", "#3aa84a")]
 WALL_PINS = [("pin_02", "#c8a040"), ("pin_03", "#9aa4b0"), ("pin_04", "#c0703c"), ("pin_05", "#5c6470")]
 SINGLE_AXIS = ("single_axis_pin_01", "#d8d8d8")
 
 
-def design(pixels, scale):
-    """The smallest design value whose conversion truncates to `pixels`."""
-    value = -(-pixels * 1000 // scale)
-    if value * scale // 1000 != pixels:
-        sys.exit("self-check failed: %d pixels have no design value at %d/1000" % (pixels, scale))
-    return value
-
-
 def rect_element(name, rect, indent):
-    x, y, w, h = rect
-    return '%s<%s x="%d" y="%d" w="%d" h="%d"/>\n' % (
-        indent, name, design(x, SCALE_X), design(y, SCALE_Y), design(w, SCALE_X), design(h, SCALE_Y))
-
-
-def disc(cx, cy, r):
-    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+    return '%s<%s x="%d" y="%d" w="%d" h="%d"/>\n' % ((indent, name) + raster.design_rect(*rect))
 
 
 def ring(cx, cy, r0, r1):
