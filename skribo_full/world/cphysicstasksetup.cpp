@@ -1,5 +1,5 @@
 // Setting a level up for play: reset positions, the joints of wall pins, rockets, and the game's
-// user pins. Part of CPhysicsTask.
+// user pins. Members of CPhysicsTask.
 #include "skribo_full/world/cphysicstask.h"
 
 #include "skribo_full/options/coptions.h"

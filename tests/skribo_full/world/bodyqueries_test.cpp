@@ -14,7 +14,7 @@ namespace
 {
 using tulk::CRect;
 using tulk::CVector2;
-using world_test::CBodySpec;
+using world_test::CBodyRecipe;
 using world_test::MakeBody;
 
 class BodyQueriesTest : public ::testing::Test
@@ -25,7 +25,7 @@ protected:
         for (b2Body* body : world_test::Bodies(world))
             DeleteBridge(body);
     }
-    b2Body* Make(const CBodySpec& spec) { return MakeBody(world, spec); }
+    b2Body* Make(const CBodyRecipe& recipe) { return MakeBody(world, recipe); }
 
     b2World world{b2Vec2(0.0f, 10.0f)};
 };

@@ -8,7 +8,7 @@
 
 namespace
 {
-using world_test::CBodySpec;
+using world_test::CBodyRecipe;
 using world_test::MakeBody;
 
 class CollisionPairTableTest : public ::testing::Test
@@ -16,7 +16,7 @@ class CollisionPairTableTest : public ::testing::Test
 protected:
     void TearDown() override { GetCollisionPairTable().Clear(); }
 
-    b2Body* Make(const CBodySpec& spec) { return MakeBody(*task.GetWorld(), spec); }
+    b2Body* Make(const CBodyRecipe& recipe) { return MakeBody(*task.GetWorld(), recipe); }
 
     bool Touching(const b2Body* a, const b2Body* b)
     {

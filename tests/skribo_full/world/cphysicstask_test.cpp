@@ -14,7 +14,7 @@
 namespace
 {
 using tulk::CVector2;
-using world_test::CBodySpec;
+using world_test::CBodyRecipe;
 using world_test::CLogRecorder;
 using world_test::HasBody;
 using world_test::MakeBody;
@@ -89,7 +89,7 @@ protected:
     }
 
     b2World& World() { return *task.GetWorld(); }
-    b2Body* Make(const CBodySpec& spec) { return MakeBody(World(), spec); }
+    b2Body* Make(const CBodyRecipe& recipe) { return MakeBody(World(), recipe); }
     void Run(int passes)
     {
         for (int i = 0; i < passes; ++i)

@@ -15,14 +15,14 @@
 namespace
 {
 using tulk::CVector2;
-using world_test::CBodySpec;
+using world_test::CBodyRecipe;
 using world_test::CLogRecorder;
 using world_test::MakeBody;
 
 class LevelSetUpTest : public ::testing::Test
 {
 protected:
-    b2Body* Make(const CBodySpec& spec) { return MakeBody(*task.GetWorld(), spec); }
+    b2Body* Make(const CBodyRecipe& recipe) { return MakeBody(*task.GetWorld(), recipe); }
     CWallPin& Pin(const CVector2& at)
     {
         auto pin = std::make_unique<CWallPin>();

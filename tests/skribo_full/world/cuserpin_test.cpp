@@ -14,13 +14,13 @@ namespace
 using tulk::CSharedPtr;
 using tulk::CSprite;
 using tulk::CVector2;
-using world_test::CBodySpec;
+using world_test::CBodyRecipe;
 using world_test::MakeBody;
 
 class UserPinTest : public ::testing::Test
 {
 protected:
-    b2Body* Make(const CBodySpec& spec) { return MakeBody(*task.GetWorld(), spec); }
+    b2Body* Make(const CBodyRecipe& recipe) { return MakeBody(*task.GetWorld(), recipe); }
     CUserPinContainer& Pins() { return task.GetUserPins(); }
     /// The bodies joined by the pin's joints, each joint as (body A, body B).
     static std::vector<std::pair<b2Body*, b2Body*>> Joined(const CUserPin& pin)

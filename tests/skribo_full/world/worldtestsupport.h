@@ -21,11 +21,12 @@ namespace world_test
 {
 /// What a body under test is made of: a box of the half extents, or a circle when the radius
 /// is above 0; a bridge with the tag unless `bridge` is false.
-struct CBodySpec
+struct CBodyRecipe
 {
-    CBodySpec(const tulk::CVector2& at, const tulk::CVector2& half = tulk::CVector2(0.5f, 0.5f),
-              float circle = 0.0f, b2BodyType bodyType = b2_dynamicBody,
-              const std::string& bodyTag = std::string(), bool withBridge = true, bool withResetState = false)
+    CBodyRecipe(const tulk::CVector2& at, const tulk::CVector2& half = tulk::CVector2(0.5f, 0.5f),
+                float circle = 0.0f, b2BodyType bodyType = b2_dynamicBody,
+                const std::string& bodyTag = std::string(), bool withBridge = true,
+                bool withResetState = false)
         : position(at), halfSize(half), radius(circle), type(bodyType), tag(bodyTag), bridge(withBridge),
           resettable(withResetState)
     {
@@ -41,36 +42,36 @@ struct CBodySpec
     float density = 1.0f;
 };
 
-inline b2Body* MakeBody(b2World& world, const CBodySpec& spec)
+inline b2Body* MakeBody(b2World& world, const CBodyRecipe& recipe)
 {
     b2BodyDef definition;
-    definition.type = spec.type;
-    definition.position = ToB2(spec.position);
+    definition.type = recipe.type;
+    definition.position = ToB2(recipe.position);
     b2Body* body = world.CreateBody(&definition);
     b2FixtureDef fixture;
-    fixture.density = spec.density;
+    fixture.density = recipe.density;
     fixture.friction = CPhysicsTask::DefaultFriction;
     b2CircleShape circle;
     b2PolygonShape box;
-    if (spec.radius > 0.0f)
+    if (recipe.radius > 0.0f)
     {
-        circle.m_radius = spec.radius;
+        circle.m_radius = recipe.radius;
         fixture.shape = &circle;
     }
     else
     {
-        box.SetAsBox(spec.halfSize.x, spec.halfSize.y);
+        box.SetAsBox(recipe.halfSize.x, recipe.halfSize.y);
         fixture.shape = &box;
     }
     body->CreateFixture(&fixture);
-    if (spec.bridge || !spec.tag.empty())
+    if (recipe.bridge || !recipe.tag.empty())
     {
         CSkriboGraphicsBridge* bridge = AttachBridge(body, std::make_unique<CSkriboGraphicsBridge>());
-        bridge->SetTag(spec.tag);
-        if (spec.resettable)
+        bridge->SetTag(recipe.tag);
+        if (recipe.resettable)
         {
             CResetState& state = bridge->CreateResetState();
-            state.position = spec.position;
+            state.position = recipe.position;
         }
     }
     return body;
