@@ -1,6 +1,8 @@
 #include "skribo_full/flow/gamestartup.h"
 
 #include "skribo_full/options/coptions.h"
+#include "skribo_full/store/cskribolevellist.h"
+#include "tulk/app/cshutdownsequence.h"
 #include "tulk/audio/musicvolumesetting.h"
 #include "tulk/util/languagesetting.h"
 
@@ -13,4 +15,7 @@ void RegisterGameStartup()
     GetGameOptions();
     // The engine picks localised pictures by the player's language.
     tulk::SetLanguageSource([] { return GetGameOptions().GetGame().language; });
+    // Deleting the level list writes the player's copy, so an exit keeps the progress.
+    tulk::CShutdownSequence::GetSingleton().Register(tulk::ShutdownStep::LevelList,
+                                                     [] { DeleteLevelList(); });
 }
