@@ -1,5 +1,6 @@
 #include "skribo_full/map/ccolorcollection.h"
 
+#include "skribo_full/drawing/drawingelements.h"
 #include "tulk/xml/cxmlserializer.h"
 
 #include <algorithm>
@@ -7,16 +8,6 @@
 namespace
 {
 constexpr tulk::CColor OpaqueBlack(0, 0, 0, 255);
-
-/// Each of the attributes "r", "g", "b" and "a" that is present replaces its byte.
-void ReadColorAttributes(const tulk::CXmlNode& node, tulk::CColor& color)
-{
-    const std::pair<const char*, uint8_t*> channels[] = {
-        {"r", &color.r}, {"g", &color.g}, {"b", &color.b}, {"a", &color.a}};
-    for (const auto& [name, channel] : channels)
-        if (const tulk::CTypedValue* value = node.GetAttribute(name))
-            *channel = static_cast<uint8_t>(value->GetInt());
-}
 } // namespace
 
 tulk::CColor CColorCollection::GetCurrentColor() const
@@ -55,7 +46,7 @@ void CColorCollection::Serialize(tulk::CXmlSerializer& serializer)
         if (child->GetName() != "Color")
             continue;
         tulk::CColor color = OpaqueBlack;
-        ReadColorAttributes(*child, color);
+        ReadColor(child, color);
         myColors.push_back(color);
     }
     myCurrentIndex = std::clamp(myCurrentIndex, 0, std::max(0, static_cast<int>(myColors.size()) - 1));
