@@ -1,8 +1,10 @@
 #include "skribo_full/store/cskribolevellist.h"
 
+#include "skribo_full/flow/gamestartup.h"
 #include "tests/skribo_full/store/levellisttext.h"
 #include "tests/support/capturedlog.h"
 #include "tests/support/temporaryfolder.h"
+#include "tulk/app/cshutdownsequence.h"
 #include "tulk/xml/cxmlserializer.h"
 
 #include <gtest/gtest.h>
@@ -281,5 +283,19 @@ TEST_F(LevelListTest, DeletingTheProcessWideListWritesThePlayersCopy)
     onDisk.Load();
     EXPECT_TRUE(onDisk.GetStarManager().IsCollected("a", 0));
     EXPECT_EQ(GetLevelList().GetStarManager().CountCollected(), 1); // read again from the files
+}
+
+TEST(LevelListShutdown, TheGamesShutdownWritesThePlayersCopy)
+{
+    tulk::CTemporaryFolder folder(true);
+    folder.Write(CSkriboLevelList::ShippedFileName,
+                 "<LevelList><Level position=\"1\" filename=\"a\"/></LevelList>");
+    RegisterGameStartup();
+    GetLevelList().GetStarManager().SetCollected("a", 4);
+    tulk::CShutdownSequence::GetSingleton().Run();
+    CSkriboLevelList onDisk;
+    onDisk.Load();
+    EXPECT_TRUE(onDisk.GetStarManager().IsCollected("a", 4));
+    DeleteLevelList();
 }
 } // namespace
