@@ -38,6 +38,10 @@ public:
     /// Stars a level can hold; completing everything marks these indices collected.
     static constexpr int StarsPerLevel = 5;
 
+    /// Empty, with the defaults of a list no file has touched; Load reads the files.
+    CSkriboLevelList() = default;
+    CSkriboLevelList(const CSkriboLevelList&) = default;
+    CSkriboLevelList& operator=(const CSkriboLevelList&) = default;
     virtual ~CSkriboLevelList() = default;
 
     /// Reads the shipped list, then the player's copy over it, both from the program folder.
