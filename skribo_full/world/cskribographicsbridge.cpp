@@ -2,6 +2,7 @@
 
 #include "skribo_full/drawing/cskribodrawingdata.h"
 #include "skribo_full/drawing/drawingelements.h"
+#include "skribo_full/drawing/drawingsprite.h"
 #include "skribo_full/recognition/pixelmath.h"
 #include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/scripttexts.h"
@@ -309,6 +310,7 @@ void CSkriboGraphicsBridge::ReadDrawing(tulk::CXmlSerializer& serializer, bool c
         tulk::XmlReadNode(element, *drawing);
         AddDrawingToGroup(*myDrawing, std::move(drawing));
     }
+    mySprites.front() = CreateDrawing(myDrawing.get());
 }
 
 void CSkriboGraphicsBridge::ApplyCenterPointFraction(const CVector2& fraction)

@@ -68,8 +68,9 @@ public:
     /// A copy of the drawing laid where the body's sprites now are (for level pictures); none
     /// without a drawing.
     std::unique_ptr<CSkriboDrawingData> PlaceDrawingImage() const;
-    /// Reads or writes the "Gfx" element of a level's body. Reading leaves the transform, the
-    /// body and the rope neighbours alone.
+    /// Reads or writes the "Gfx" element of a level's body: its tag, colour, listener and
+    /// picture (a sprite file, or a drawing painted into a new sprite). Reading leaves the
+    /// transform, the body and the rope neighbours alone.
     void Serialize(tulk::CXmlSerializer& serializer);
 
     /// The level writer writes the body only when true (rope pieces are saved as ropes).

@@ -243,6 +243,20 @@ TEST_F(GraphicsBridgeTest, ADrawnBodyWritesItsDrawingAndColour)
     ASSERT_NE(copy->GetDrawing(), nullptr);
     ASSERT_EQ(copy->GetDrawing()->children.size(), 1u);
     EXPECT_EQ(copy->GetDrawing()->children[0]->Color, tulk::CColor(1, 2, 3, 255));
+    ASSERT_NE(copy->GetMainSprite(), nullptr) << "the drawing is painted into the body's picture";
+    EXPECT_EQ(copy->GetCenterPoint(), copy->GetMainSprite()->GetCenterPosition());
+}
+
+TEST_F(GraphicsBridgeTest, ASingleDrawingIsReadIntoAGroup)
+{
+    const auto bridge =
+        Read("<Gfx type=\"drawing\"><DrawingData version=\"1.3.1\"><CenterPoint x=\"128\" y=\"160\"/>"
+             "<Points><DrawData>128,160;256,160;256,320;</DrawData></Points></DrawingData></Gfx>");
+    ASSERT_NE(bridge->GetDrawing(), nullptr);
+    ASSERT_EQ(bridge->GetDrawing()->children.size(), 1u);
+    EXPECT_EQ(bridge->GetDrawing()->children[0]->Points.size(), 3u);
+    EXPECT_NE(bridge->GetMainSprite(), nullptr);
+    EXPECT_EQ(Read("<Gfx type=\"drawing_collection\"/>")->GetMainSprite(), nullptr) << "nothing to paint";
 }
 
 TEST_F(GraphicsBridgeTest, DeletingTheMiddleRopePieceClearsBothBackLinks)
