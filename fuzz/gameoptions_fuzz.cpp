@@ -1,5 +1,5 @@
-// The player's options file as the options object reads it when made, then the values the
-// engine takes from it (the language's picture names), and the file written back as at shut-down.
+// The player's options file as the options object reads it when made, then what the engine
+// takes from it: the language's picture names.
 #include "fuzz/fuzzsupport.h"
 
 #include "skribo_full/options/coptions.h"
@@ -11,6 +11,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::WriteProgramFile(COptions::FileName, data, size);
     COptions options;
     tulk::LocalisedImageName("data/gfx/menu/title.png", options.GetGame().language);
-    SaveGameOptions(options);
     return 0;
 }

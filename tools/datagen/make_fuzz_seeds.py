@@ -117,6 +117,18 @@ SEEDS = {
         "tiny.ogf": "OGF;2;1;8;8;2;0xff00ff00;ab;3264;data/gfx/fonts/tiny.png;",
         "semicolon.ogf": "OGF;2;2;10;10;3;1,2,3;a;b;6464640;x.png;",
     },
+    # The target reads its input as "sprite.xml": these name themselves, or the packed demo.
+    "spritedescription": {
+        "self_member.xml": '<Sprite type="sprite_collection">\n  <SpriteEntry>\n'
+                           '    <SpriteFile>sprite.xml</SpriteFile>\n    <CenterPos x="1" y="2"/>\n'
+                           '  </SpriteEntry>\n</Sprite>\n',
+        "self_backdrop.xml": '<Sprite type="sprite_text">\n  <ImageRect x="0" y="0" w="400" h="32"/>\n'
+                             '  <BackdropFile>sprite.xml</BackdropFile>\n  <FontFile>nothing</FontFile>\n'
+                             '  <Text>Hello</Text>\n</Sprite>\n',
+        "slider.xml": '<Sprite type="sprite_slider">\n  <BottomRect x="0" y="0" w="200" h="20"/>\n'
+                      '  <TopRect x="2" y="2" w="196" h="16"/>\n  <TopSprite>data/gfx/demo/crate.png</TopSprite>\n'
+                      '  <BottomSprite>sprite.xml</BottomSprite>\n  <Value>0.5</Value>\n</Sprite>\n',
+    },
     "triangulation": {
         "square.bin": outline(3, [(0, 0), (100, 0), (100, 100), (0, 100), (0, 0)]),
         "comb.bin": outline(3, [(0, 0), (100, 0), (100, 100), (75, 25), (50, 100), (25, 25), (0, 100), (0, 0)]),

@@ -1,6 +1,8 @@
 #include "tulk/xml/cxmlparser.h"
 
+#include "tulk/platform/platformfiles.h"
 #include "tulk/platform/platformpaths.h"
+#include "tulk/util/clogger.h"
 #include "tulk/util/cresourcearchive.h"
 #include "tulk/xml/cxmlhandler.h"
 #include "tulk/xml/xmlentities.h"
@@ -8,8 +10,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 // Design note. The reader follows the house format's line model: every fed line is trimmed
 // and appended to the text or the tag being collected, with no separator. A whole document
@@ -73,11 +73,21 @@ inline size_t CountQuotes(std::string_view text)
     return quotes;
 }
 
+/// A missing file reads as empty without a word, as callers probe for optional files.
 void ReadDiskFile(const std::string& path, std::string& data)
 {
-    std::ifstream file(ResolveProgramPath(path), std::ios::binary);
-    if (file)
-        data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    switch (ReadWholeFile(ResolveProgramPath(path), data))
+    {
+    case FileReadResult::Read:
+    case FileReadResult::Missing:
+        break;
+    case FileReadResult::NotAFile:
+        LogLine(LogWarning, "[WARNING] XML file '" + path + "' is not a file; nothing is read");
+        break;
+    case FileReadResult::Failed:
+        LogLine(LogWarning, "[WARNING] XML file '" + path + "' cannot be read");
+        break;
+    }
 }
 
 void ReadPackedFile(const std::string& path, std::string& data)
