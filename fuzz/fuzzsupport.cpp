@@ -11,11 +11,14 @@
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/cresourcearchive.h"
 
+#include "tests/support/packbytes.h"
+
 #include <SDL.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace fuzz
@@ -129,6 +132,19 @@ std::string WriteProgramFile(const std::string& name, const uint8_t* data, size_
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return path.string();
+}
+
+void WriteDataPack(const std::string& packName, const std::vector<std::string>& files)
+{
+    std::vector<tulk::CPackFile> packed;
+    for (const std::string& name : files)
+    {
+        std::ifstream file(std::filesystem::path(SKRIBO_SOURCE_DIR) / name, std::ios::binary);
+        packed.push_back({name, std::string(std::istreambuf_iterator<char>(file), {})});
+    }
+    const std::string bytes = tulk::MakePackBytes(packed);
+    WriteProgramFile(packName, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    tulk::CResourceArchive::DeleteSingleton();
 }
 
 void StartHeadlessGraphics()

@@ -129,6 +129,23 @@ SEEDS = {
                       '  <TopRect x="2" y="2" w="196" h="16"/>\n  <TopSprite>data/gfx/demo/crate.png</TopSprite>\n'
                       '  <BottomSprite>sprite.xml</BottomSprite>\n  <Value>0.5</Value>\n</Sprite>\n',
     },
+    "drawingdata": {
+        "group.xml": '<Drawing>\n  <MoveBy x="100" y="-15"/>\n'
+                     '  <DrawData version="1.3.1" is_erasable="1">\n'
+                     '    <Color r="255" g="0" b="0" a="255" _hex="0000FFFF"/>\n'
+                     '    <BrushFile>data/gfx/skribo_brush.xml</BrushFile>\n    <CenterPoint x="13" y="16"/>\n'
+                     '    <Points>\n      <DrawData>3.84,6.4;120,80;200,300;</DrawData>\n    </Points>\n'
+                     '    <UncompressedPoints>\n      <Vertices>4,6;5,7;9,12;</Vertices>\n'
+                     '    </UncompressedPoints>\n  </DrawData>\n'
+                     '  <DrawData version="1.1.0" is_erasable="0">\n    <CenterPoint x="40" y="40"/>\n'
+                     '    <Points>\n      <DrawData>10,10;60,10;60,60;10,60;10,10;</DrawData>\n    </Points>\n'
+                     '  </DrawData>\n</Drawing>\n',
+        "legacy.xml": '<DrawData>\n  <CenterPoint x="10" y="10"/>\n  <Points>\n'
+                      '    <DrawData>0,0;</DrawData>\n    <P x="1" y="2"/>\n    <P x="30" y="2"/>\n'
+                      '  </Points>\n</DrawData>\n',
+        "eraser.xml": '<DrawData version="1.2.0">\n  <BrushFile>data/gfx/eraser_brush.xml</BrushFile>\n'
+                      '  <Points>\n    <DrawData>5,5;50,50;</DrawData>\n  </Points>\n</DrawData>\n',
+    },
     "triangulation": {
         "square.bin": outline(3, [(0, 0), (100, 0), (100, 100), (0, 100), (0, 0)]),
         "comb.bin": outline(3, [(0, 0), (100, 0), (100, 100), (75, 25), (50, 100), (25, 25), (0, 100), (0, 0)]),
@@ -138,8 +155,8 @@ SEEDS = {
 
 COPIES = {
     "xmlreader": data_files(".xml", folders=("data", "tests/data")),
-    "spritedescription": [f for f in data_files(".xml") if "/brushes/" not in f and "placeholder" not in f],
-    "brush": data_files(".xml", folders=("data/gfx/brushes",)),
+    "spritedescription": [f for f in data_files(".xml") if "brush" not in f and "placeholder" not in f],
+    "brush": data_files("brush.xml"),
     "ogffont": data_files(".ogf"),
     "scriptline": [],
 }
@@ -160,6 +177,8 @@ def main():
     # The script lines of the start-up scripts, one seed each.
     folder = os.path.join(CORPUS, "scriptline")
     for script in data_files(".txt", folders=("skribo_full", "data/dev")):
+        if os.path.basename(script) == "CMakeLists.txt":
+            continue
         with open(script) as lines:
             for number, line in enumerate(lines):
                 if line.strip() and not line.startswith("//"):
