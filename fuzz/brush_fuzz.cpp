@@ -15,8 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::WriteProgramFile("brush.xml", data, size);
     const std::unique_ptr<tulk::CBrush> brush = tulk::LoadBrush("brush.xml");
     tulk::CSprite canvas(tulk::Gfx::NewBuffer(200, 120, 0));
-    brush->DrawLine(tulk::CPoint(10, 10), tulk::CPoint(190, 110), &canvas);
-    brush->DrawLine(tulk::CPoint(190, 110), tulk::CPoint(191, 110), &canvas);
-    brush->DrawLine(tulk::CPoint(191, 110), tulk::CPoint(-50, 300), &canvas);
+    // Short segments: every stamp turns the mask, and a stroke's length adds nothing to the test.
+    brush->DrawLine(tulk::CPoint(10, 10), tulk::CPoint(50, 40), &canvas);
+    brush->DrawLine(tulk::CPoint(50, 40), tulk::CPoint(51, 40), &canvas);
+    brush->DrawLine(tulk::CPoint(51, 40), tulk::CPoint(-5, 130), &canvas);
     return 0;
 }

@@ -73,9 +73,15 @@ void ApplyResizeElement(CXmlSerializer& reader, CSprite& sprite)
     SerializeAttribute(reader, "size_x", sizeX);
     SerializeAttribute(reader, "size_y", sizeY);
     reader.EndNode("Resize");
-    if (complete)
-        sprite.Resize(sprite.GetDescriptionScaleX() * sizeX / ScaleUnit,
-                      sprite.GetDescriptionScaleY() * sizeY / ScaleUnit);
+    if (!complete)
+        return;
+    // A plain sprite's scale grows with its picture: the product needs 64 bits.
+    sprite.Resize(ClampDescriptionSide(int64_t(sprite.GetDescriptionScaleX()) *
+                                           ClampDescriptionSide(sizeX, "Resize size_x") / ScaleUnit,
+                                       "Resize size_x"),
+                  ClampDescriptionSide(int64_t(sprite.GetDescriptionScaleY()) *
+                                           ClampDescriptionSide(sizeY, "Resize size_y") / ScaleUnit,
+                                       "Resize size_y"));
 }
 } // namespace
 

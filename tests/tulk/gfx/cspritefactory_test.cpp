@@ -128,6 +128,18 @@ TEST_F(SpriteFactory, BrokenDescriptionsGiveAPlainSprite)
     EXPECT_EQ(missing->GetType(), SpriteTypeBase);
 }
 
+TEST_F(SpriteFactory, OutOfRangeValuesAreClampedWithAWarning)
+{
+    // The resize used to overflow int; a huge size would ask for a picture of absurd size.
+    CLogLevelCapture warnings(LogWarning);
+    std::unique_ptr<CSprite> sprite(FromXml("<Sprite type=\"sprite_animated\">"
+                                            "<ImageRect x=\"2000000000\" y=\"-5\" w=\"200000\" h=\"10\"/>"
+                                            "<CenterPoint x=\"1e30\" y=\"3\"/>"
+                                            "<Resize size_x=\"2000000000\" size_y=\"10\"/></Sprite>"));
+    EXPECT_EQ(sprite->GetRect(), CRect(78100, -3, 78100, 6));
+    EXPECT_EQ(warnings.lines.size(), 4u);
+}
+
 size_t CountLinesWith(const std::vector<std::string>& lines, const std::string& text)
 {
     return size_t(std::count_if(lines.begin(), lines.end(),
