@@ -102,7 +102,13 @@ struct CProgramFolder
 {
     CProgramFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "skribo_fuzz_XXXXXX").string();
+        // In memory where the system offers it: every input is written to a file, and a busy
+        // disk could stall one write past the per-input time limit.
+        std::error_code error;
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "skribo_fuzz_XXXXXX").string();
         if (mkdtemp(pattern.data()))
             path = pattern;
         tulk::SetProgramFolder(path);

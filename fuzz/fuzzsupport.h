@@ -10,8 +10,8 @@
 // them on every input, and later calls cost nothing.
 namespace fuzz
 {
-/// A fresh temporary folder as the program folder (the resource archive rebuilt over it),
-/// removed when the process ends normally. Answers its path.
+/// A fresh temporary folder (in /dev/shm when there is one) as the program folder, the
+/// resource archive rebuilt over it, removed when the process ends normally. Answers its path.
 const std::string& UseTemporaryProgramFolder();
 
 /// Writes the bytes as the file of that name in the program folder (made first when needed).
