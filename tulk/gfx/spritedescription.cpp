@@ -20,7 +20,7 @@ template <class T> T ClampWithWarning(T value, T limit, const std::string& what)
     if (value >= -limit && value <= limit)
         return value;
     LogLine(LogWarning, "[WARNING] sprite description: " + what + " " + FormatScriptText(value) +
-                            " is not within " + std::to_string(limit) + "; the limit is used");
+                            " is not within " + FormatScriptText(limit) + "; the limit is used");
     return value < -limit ? -limit : limit;
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "tulk/gfx/canimatedsprite.h"
 #include "tulk/gfx/cgfxsurface.h"
 #include "tulk/gfx/cscreenlayer.h"
+#include "tulk/gfx/spritedescription.h"
 
 #include "tests/support/temporaryfolder.h"
 #include "tests/tulk/gfx/spritetestsupport.h"
@@ -130,14 +131,22 @@ TEST_F(SpriteFactory, BrokenDescriptionsGiveAPlainSprite)
 
 TEST_F(SpriteFactory, OutOfRangeValuesAreClampedWithAWarning)
 {
-    // The resize used to overflow int; a huge size would ask for a picture of absurd size.
     CLogLevelCapture warnings(LogWarning);
     std::unique_ptr<CSprite> sprite(FromXml("<Sprite type=\"sprite_animated\">"
                                             "<ImageRect x=\"2000000000\" y=\"-5\" w=\"200000\" h=\"10\"/>"
-                                            "<CenterPoint x=\"1e30\" y=\"3\"/>"
-                                            "<Resize size_x=\"2000000000\" size_y=\"10\"/></Sprite>"));
+                                            "<CenterPoint x=\"1e30\" y=\"3\"/></Sprite>"));
     EXPECT_EQ(sprite->GetRect(), CRect(78100, -3, 78100, 6));
-    EXPECT_EQ(warnings.lines.size(), 4u);
+    EXPECT_EQ(warnings.lines.size(), 3u);
+
+    // The resize used to overflow int; a huge size would ask for a picture of absurd size.
+    factory.AddPicture("a.png", 2, 2);
+    warnings.lines.clear();
+    std::unique_ptr<CSprite> resized(
+        FromXml("<Sprite type=\"sprite_base\"><ImageFilename>a.png</ImageFilename>"
+                "<ImageRect x=\"0\" y=\"0\" w=\"1\" h=\"1\"/>"
+                "<Resize size_x=\"2000000000\" size_y=\"300\"/></Sprite>"));
+    EXPECT_EQ(resized->GetRect(), CRect(0, 0, MaxDescriptionSide, 600));
+    EXPECT_EQ(warnings.lines.size(), 2u);
 }
 
 size_t CountLinesWith(const std::vector<std::string>& lines, const std::string& text)
