@@ -73,12 +73,14 @@ inline size_t CountQuotes(std::string_view text)
     return quotes;
 }
 
-/// A missing file reads as empty without a word, as callers probe for optional files.
-void ReadDiskFile(const std::string& path, std::string& data)
+/// False when nothing was read. A missing file reads as empty without a word, as callers
+/// probe for optional files; a folder or a device is never read (a device could not end).
+bool ReadDiskFile(const std::string& path, std::string& data)
 {
     switch (ReadWholeFile(ResolveProgramPath(path), data))
     {
     case FileReadResult::Read:
+        return true;
     case FileReadResult::Missing:
         break;
     case FileReadResult::NotAFile:
@@ -88,6 +90,7 @@ void ReadDiskFile(const std::string& path, std::string& data)
         LogLine(LogWarning, "[WARNING] XML file '" + path + "' cannot be read");
         break;
     }
+    return false;
 }
 
 void ReadPackedFile(const std::string& path, std::string& data)
@@ -468,7 +471,10 @@ void ParseXmlFile(CXmlParser& parser, const std::string& path)
     if (path.empty())
         data.clear();
     else if (IsPackedDataPath(path))
-        ReadPackedFile(path, data);
+    {
+        if (!IsLooseFirstDataPath(path) || !ReadDiskFile(path, data))
+            ReadPackedFile(path, data);
+    }
     else
         ReadDiskFile(path, data);
     ParseXmlBuffer(parser, path, data);
