@@ -3,6 +3,7 @@
 #include "skribo_full/flow/ccursormanager.h"
 #include "skribo_full/flow/cskribotaskmanager.h"
 #include "skribo_full/flow/ctweencurve.h"
+#include "skribo_full/menu/cskribomainmenutask.h"
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/world/ccamera.h"
 #include "tulk/app/cshutdownsequence.h"
@@ -16,6 +17,8 @@ void RegisterGameStartup()
     // The application task, and the camera its constructor makes: from here on it exists.
     RegisterAppTaskFactory(CSkriboTaskManager::TypeName);
     GetCamera();
+    // The screens the application task switches between.
+    RegisterMainMenuTask();
     // The options object exists from here on; it reads "gameoptions.xml" once now and again
     // when main knows the program folder for sure.
     GetGameOptions();
