@@ -2,19 +2,31 @@
 
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/options/cplaystatistics.h"
+#include "skribo_full/store/cskribolevellist.h"
+
+namespace
+{
+/// Entry 0 of the list is always empty: the first level is entry 1.
+constexpr int FirstLevelEntry = 1;
+} // namespace
 
 bool IsContinueOffered()
 {
-    return false;
+    const CSkriboLevelList& list = GetLevelList();
+    return list.GetEntryCount() > FirstLevelEntry && list.IsCompletedAt(FirstLevelEntry);
 }
 
 int CountCollectedStars()
 {
-    return 0;
+    return GetLevelList().GetStarManager().CountCollected();
 }
 
 std::string StartNewGameProgress()
 {
+    CSkriboLevelList& list = GetLevelList();
+    list.ClearCompleted();
+    const std::string firstLevel = list.GetFilename(FirstLevelEntry);
     GetSharedRecord20().Reset();
-    return std::string();
+    GetGameOptions().GetGameplay().showMapAfterLevelFinish = list.GetShowMap();
+    return firstLevel;
 }

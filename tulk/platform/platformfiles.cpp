@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace tulk
@@ -138,6 +139,20 @@ bool WriteFileReplacing(const std::string& path, const std::string& contents, st
         temporary.Keep();
         return true;
     }
+    return false;
+}
+
+bool CreateParentFolders(const std::string& path, std::string& error)
+{
+    const std::filesystem::path folder = std::filesystem::path(ToNativePath(path)).parent_path();
+    if (folder.empty())
+        return true;
+    std::error_code failure;
+    std::filesystem::create_directories(folder, failure);
+    std::error_code ignored;
+    if (std::filesystem::is_directory(folder, ignored))
+        return true;
+    error = "cannot make the folder '" + folder.string() + "'" + (failure ? ": " + failure.message() : "");
     return false;
 }
 } // namespace tulk

@@ -20,4 +20,8 @@ std::vector<std::string> ListFolder(const std::string& folder, const std::string
 /// go to a new temporary file in the same folder, which is flushed to disk and then renamed
 /// over the target. On failure the temporary file is removed and `error` says what failed.
 bool WriteFileReplacing(const std::string& path, const std::string& contents, std::string& error);
+
+/// Makes the folder that holds the file, and any missing folder above it. True when the folder
+/// exists afterwards; otherwise `error` says what failed.
+bool CreateParentFolders(const std::string& path, std::string& error);
 } // namespace tulk

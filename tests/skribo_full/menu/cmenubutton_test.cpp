@@ -66,6 +66,25 @@ TEST_F(MenuButtonTest, TheMainMenuSetKeepsItsSlotsAndRectanglesWithAndWithoutCon
     EXPECT_EQ(Slots(with), withContinue);
 }
 
+TEST_F(MenuButtonTest, TheInGameSetOffersTheMapOnceAStarIsCollected)
+{
+    const std::map<int, std::string> withoutStars = {
+        {0, Planned("openmenu_button0.xml", CRect(281, 352, 464, 64))},
+        {6, Planned("openmenu_button1.xml", CRect(267, 424, 492, 64))},
+        {5, Planned("openmenu_button3.xml", CRect(301, 568, 423, 64))}};
+    UseLevelList({"data/levels/a.xml"});
+    CMenuButton& before = MakePanel();
+    CreateOpenMenuButtons(before);
+    EXPECT_EQ(Slots(before), withoutStars);
+
+    UseLevelList({"data/levels/a.xml"}, true, 1);
+    CMenuButton& after = MakePanel();
+    CreateOpenMenuButtons(after);
+    std::map<int, std::string> withStar = withoutStars;
+    withStar[3] = Planned("openmenu_button2.xml", CRect(365, 496, 296, 64));
+    EXPECT_EQ(Slots(after), withStar);
+}
+
 TEST_F(MenuButtonTest, TheSmallInGameSetHoldsTheMapAndTheMainMenu)
 {
     CMenuButton& panel = MakePanel();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -214,6 +215,99 @@ TEST_F(MainMenuTest, WithoutALogoTheMainMenuIsThereAtOnceWithTheFirstPanel)
     ASSERT_TRUE(task->Init(&text));
     EXPECT_EQ(Screen(), MainMenuScreen::MainMenu);
     EXPECT_EQ(DesktopWidgets(), MainMenuWidgets(FirstPanel));
+}
+
+TEST_F(MainMenuTest, ContinueIsOfferedOnlyOnceTheFirstLevelIsCompleted)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> levels;
+        bool offered;
+    } cases[] = {
+        {"no list", {}, false},
+        {"first level open", {"data/levels/a.xml", "data/levels/b.xml"}, false},
+        {"first level completed", {"data/levels/a.xml*", "data/levels/b.xml"}, true},
+        {"only the empty entry 0 completed", {"data/levels/a.xml", "*"}, false},
+        {"only the second level completed", {"data/levels/a.xml", "data/levels/b.xml*"}, false},
+    };
+    for (const auto& list : cases)
+    {
+        UseLevelList(list.levels);
+        Start(false);
+        EXPECT_EQ(Menu().GetPanel()->GetButton(0) != nullptr, list.offered) << list.name;
+        TapAt(OptionsButton);
+        Settle();
+        TapAt(BackButton);
+        Settle();
+        ASSERT_NE(Menu().GetPanel(), nullptr);
+        EXPECT_EQ(Menu().GetPanel()->GetButton(0) != nullptr, list.offered) << list.name << ", back";
+    }
+    Lines withContinue = MainMenuWidgets(FirstPanel);
+    withContinue.insert(withContinue.begin() + 1, Widget("budget_button", ContinueButton, "  "));
+    UseLevelList({"data/levels/a.xml*"});
+    Start(false);
+    EXPECT_EQ(DesktopWidgets(), withContinue);
+}
+
+TEST_F(MainMenuTest, EachLeavingChoiceRunsItsLineOnceTheMenuIsDown)
+{
+    const struct
+    {
+        const char* choice;
+        CRect button;
+        const char* line;
+    } choices[] = {
+        {"continue", ContinueButton, "Game::StartSubTask( Game, \"?open_map?\");"},
+        {"new game", NewGameButton, "Game::StartSubTask( Game, \"data/levels/a.xml\");"},
+        {"quit", QuitButton, "Quit()"},
+    };
+    for (const auto& choice : choices)
+    {
+        UseLevelList({"data/levels/a.xml*", "data/levels/b.xml"});
+        console.lines.clear();
+        Start(false);
+        TapAt(choice.button);
+        EXPECT_EQ(console.lines, Lines{}) << choice.choice;
+        EXPECT_EQ(DesktopWidgets().empty(), false) << choice.choice;
+        task->Update();
+        EXPECT_EQ(console.lines, Lines{choice.line}) << choice.choice;
+        EXPECT_EQ(task->GetImpl(), nullptr) << choice.choice;
+        EXPECT_EQ(DesktopWidgets(), Lines{}) << choice.choice;
+        EXPECT_TRUE(tulk::GetScreenLayer()->GetVisibleChildren().empty()) << choice.choice;
+    }
+}
+
+TEST_F(MainMenuTest, ANewGameForgetsTheProgressAndPlayTimeAndTakesTheMapSettingFromTheList)
+{
+    UseLevelList({"data/levels/a.xml*", "data/levels/b.xml*"}, false, 2);
+    GetGameOptions().GetGameplay().showMapAfterLevelFinish = true;
+    GetSharedRecord20().AddPlayTimeMs(123456);
+    GetSharedRecord20().myWords[3] = 9;
+    Start(false);
+    TapAt(NewGameButton);
+    const CSkriboLevelList& list = GetLevelList();
+    EXPECT_FALSE(list.IsCompletedAt(1));
+    EXPECT_FALSE(list.IsCompletedAt(2));
+    EXPECT_EQ(list.GetStarManager().CountCollected(), 0);
+    EXPECT_EQ(GetSharedRecord20().myWords, (std::array<uint32_t, 5>{}));
+    EXPECT_FALSE(GetGameOptions().GetGameplay().showMapAfterLevelFinish);
+    task->Update();
+    EXPECT_EQ(console.lines, Lines{"Game::StartSubTask( Game, \"data/levels/a.xml\");"});
+
+    UseLevelList({"data/levels/a.xml"}, true);
+    GetGameOptions().GetGameplay().showMapAfterLevelFinish = false;
+    Start(false);
+    TapAt(NewGameButton);
+    EXPECT_TRUE(GetGameOptions().GetGameplay().showMapAfterLevelFinish);
+
+    // Without any level the line names none; what that does is the game's business.
+    UseLevelList({});
+    console.lines.clear();
+    Start(false);
+    TapAt(NewGameButton);
+    task->Update();
+    EXPECT_EQ(console.lines, Lines{"Game::StartSubTask( Game, \"\");"});
 }
 
 TEST_F(MainMenuTest, OfTwoLeavingTapsBeforeTheNextUpdateOnlyTheFirstCounts)

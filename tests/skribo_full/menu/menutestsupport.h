@@ -2,6 +2,7 @@
 
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/options/cplaystatistics.h"
+#include "skribo_full/store/cskribolevellist.h"
 #include "tulk/console/cconsole.h"
 #include "tulk/gfx/spritedescription.h"
 #include "tulk/kernel/ctaskfactory.h"
@@ -11,6 +12,8 @@
 #include "tulk/widgets/cdesktopwidget.h"
 #include "tulk/widgets/cinputevent.h"
 #include "tulk/widgets/cwidgetcontext.h"
+#include "tulk/xml/cxmlparser.h"
+#include "tulk/xml/cxmlserializer.h"
 
 #include "tests/tulk/gfx/spritetestsupport.h"
 #include "tests/tulk/kernel/fakegameclock.h"
@@ -133,6 +136,8 @@ protected:
         tulk::GetDesktopWidget().Resize(1024, 768);
         mySavedGame = GetGameOptions().GetGame();
         GetGameOptions().GetGame() = COptionsGame();
+        mySavedGameplay = GetGameOptions().GetGameplay();
+        GetLevelList() = CSkriboLevelList();
         GetSharedRecord20().Reset();
         if (tulk::GetTaskFactory().FindTask("Audio") == nullptr)
         {
@@ -146,6 +151,9 @@ protected:
         ResetWidgets();
         tulk::CWidgetContext::DeleteSingleton();
         GetGameOptions().GetGame() = mySavedGame;
+        GetGameOptions().GetGameplay() = mySavedGameplay;
+        // Emptied, not deleted: deleting the list would write the player's copy.
+        GetLevelList() = CSkriboLevelList();
         tulk::CScreenLayer::DeleteSingleton();
         tulk::CTweenUpdater::DeleteSingleton();
         tulk::CSpriteFactory::DeleteSingleton();
@@ -161,6 +169,28 @@ protected:
         tulk::SetFocusWidget(nullptr);
         tulk::SetHoverWidget(nullptr);
         tulk::SetKeyboardWidget(nullptr);
+    }
+
+    /// The player's list: entry 0 empty, then the levels in order, those marked "*" at the end
+    /// of their name completed; the file's show_map flag; stars collected in the first level.
+    static void UseLevelList(const std::vector<std::string>& levels, bool showMap = true, int stars = 0)
+    {
+        CSkriboLevelList& list = GetLevelList();
+        list = CSkriboLevelList();
+        const tulk::CXmlNodePtr root =
+            tulk::ReadXmlString(std::string("<LevelList show_map=\"") + (showMap ? "1" : "0") + "\"/>");
+        tulk::CXmlSerializer reader(root.get(), tulk::CXmlSerializer::Mode::Reading);
+        list.Serialize(reader);
+        for (std::string level : levels)
+        {
+            const bool completed = !level.empty() && level.back() == '*';
+            if (completed)
+                level.pop_back();
+            list.AddLevelIfAbsent(level);
+            list.SetCompletedByName(level, completed);
+        }
+        for (int star = 0; star < stars; ++star)
+            list.GetStarManager().SetCollected(list.GetFilename(1), star);
     }
 
     /// A stylus tap at the screen pixel, routed from the desktop as the UI task does.
@@ -228,5 +258,6 @@ private:
 
     std::string mySavedFolder;
     COptionsGame mySavedGame;
+    COptionsGameplay mySavedGameplay;
 };
 } // namespace menutest
