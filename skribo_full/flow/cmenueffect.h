@@ -92,6 +92,8 @@ public:
     void Clear() { myEffects.clear(); }
 
     size_t GetCount() const { return myEffects.size(); }
+    /// In the order they were added.
+    const std::list<std::unique_ptr<CMenuEffect>>& GetEffects() const { return myEffects; }
 
 private:
     std::list<std::unique_ptr<CMenuEffect>> myEffects;

@@ -5,6 +5,7 @@
 #include "skribo_full/flow/cskribotaskmanager.h"
 #include "skribo_full/flow/ctweencurve.h"
 #include "skribo_full/map/levellistupdate.h"
+#include "skribo_full/menu/cskribomainmenutask.h"
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/store/cskribolevellist.h"
 #include "skribo_full/world/ccamera.h"
@@ -20,6 +21,8 @@ void RegisterGameStartup()
     RegisterAppTaskFactory(CSkriboTaskManager::TypeName);
     GetCamera();
     GetAppTaskPlugins().updateLevelMap = UpdatePlayerLevelList;
+    // The screens the application task switches between.
+    RegisterMainMenuTask();
     // The options object exists from here on; it reads "gameoptions.xml" once now and again
     // when main knows the program folder for sure.
     GetGameOptions();

@@ -77,6 +77,11 @@ bool CSkriboLevelList::IsCompleted(const std::string& filename) const
     return index >= 0 && myEntries[static_cast<size_t>(index)].myCompleted;
 }
 
+bool CSkriboLevelList::IsCompletedAt(int index) const
+{
+    return index >= 0 && index < GetEntryCount() && myEntries[static_cast<size_t>(index)].myCompleted;
+}
+
 void CSkriboLevelList::ClearCompleted()
 {
     for (LevelListEntry& entry : myEntries)

@@ -63,6 +63,8 @@ public:
     std::string CompleteCurrentAndAdvance();
     /// The flag of the first entry of exactly that name; false when there is none.
     bool IsCompleted(const std::string& filename) const;
+    /// The entry's flag; false for an index outside the list.
+    bool IsCompletedAt(int index) const;
     /// Forgets all progress: completed flags and star records. Everything else stays.
     void ClearCompleted();
     /// Marks every entry (empty ones too) completed with all its stars collected.

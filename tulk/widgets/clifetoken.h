@@ -13,6 +13,8 @@ public:
     class CWatch
     {
     public:
+        /// Watches nothing: never alive.
+        CWatch() = default;
         bool IsAlive() const { return !myToken.expired(); }
 
     private:

@@ -246,6 +246,17 @@ TEST_F(LevelListTest, ClearingAndCompletingEverything)
     EXPECT_FALSE(list.GetShowMap());
 }
 
+TEST_F(LevelListTest, AnEntrysFlagByIndexIsItsOwnEvenForEmptyNames)
+{
+    CSkriboLevelList list = LoadFrom(ListFile("", Level(1, "a") + Level(3, "c", true)), std::nullopt);
+    list.SetCompletedByName("", true); // the first empty entry: 0, not 2
+    const bool expected[] = {true, false, false, true};
+    for (int index = 0; index < 4; ++index)
+        EXPECT_EQ(list.IsCompletedAt(index), expected[index]) << index;
+    EXPECT_FALSE(list.IsCompletedAt(-1));
+    EXPECT_FALSE(list.IsCompletedAt(4));
+}
+
 TEST_F(LevelListTest, AddingLevels)
 {
     CSkriboLevelList list;
