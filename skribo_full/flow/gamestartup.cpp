@@ -6,6 +6,7 @@
 #include "skribo_full/flow/ctweencurve.h"
 #include "skribo_full/map/levellistupdate.h"
 #include "skribo_full/options/coptions.h"
+#include "skribo_full/popup/popupstartup.h"
 #include "skribo_full/store/cskribolevellist.h"
 #include "skribo_full/world/ccamera.h"
 #include "tulk/app/cshutdownsequence.h"
@@ -20,6 +21,7 @@ void RegisterGameStartup()
     RegisterAppTaskFactory(CSkriboTaskManager::TypeName);
     GetCamera();
     GetAppTaskPlugins().updateLevelMap = UpdatePlayerLevelList;
+    RegisterPopUps();
     // The options object exists from here on; it reads "gameoptions.xml" once now and again
     // when main knows the program folder for sure.
     GetGameOptions();
