@@ -256,9 +256,9 @@ UPLOAD_ROOT = (274, 170, 477, 487)
 class Fonts:
     """Line heights and glyph widths of the game's fonts, read as the game reads them."""
 
-    def __init__(self):
+    def __init__(self, names=(SMALL, TINY, TINY_BOLD)):
         self.fonts = {}
-        for name in (SMALL, TINY, TINY_BOLD):
+        for name in names:
             with open(os.path.join(ROOT, FONTS, name + ".ogf")) as f:
                 description = f.read()
             w, h, _, _ = pngfile.read_png(os.path.join(ROOT, FONTS, name + ".png"))
