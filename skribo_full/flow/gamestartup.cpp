@@ -7,6 +7,7 @@
 #include "skribo_full/map/levellistupdate.h"
 #include "skribo_full/menu/cskribomainmenutask.h"
 #include "skribo_full/options/coptions.h"
+#include "skribo_full/popup/popupstartup.h"
 #include "skribo_full/store/cskribolevellist.h"
 #include "skribo_full/world/ccamera.h"
 #include "tulk/app/cshutdownsequence.h"
@@ -23,6 +24,7 @@ void RegisterGameStartup()
     GetAppTaskPlugins().updateLevelMap = UpdatePlayerLevelList;
     // The screens the application task switches between.
     RegisterMainMenuTask();
+    RegisterPopUps();
     // The options object exists from here on; it reads "gameoptions.xml" once now and again
     // when main knows the program folder for sure.
     GetGameOptions();

@@ -107,6 +107,19 @@ SEEDS = {
         "recording.txt": "1200\n1210 mm 100 200\n1250 md 1\n1300 mm 120 220\n1350 mu 1\n",
         "no_start.txt": "500 mm -5 -7\n400 md 4\n",
     },
+    # The target reads its input as both forms of a recording and as the stroke file the
+    # temporary one names.
+    "playback": {
+        "level.tmp": "data/levels/level_01.xml\n1|3|200|150|\n2|5|0|0|data/recordings/temp/mouse_path_1.xml\n"
+                     "4|5|-3|7|\n3|6|0|0|\n5|6|0|0|\n",
+        "solution.xml": '<Playback>\n  <Level>data/levels/level_01.xml</Level>\n'
+                        '  <PlaybackData action="2" time="5">\n    <Position x="0" y="0"/>\n' +
+                        "    " + stroke([(10, 10), (60, 12), (110, 40)], [(10, 10), (110, 40)]).rstrip("\n").replace("\n", "\n    ") +
+                        "\n  "
+                        '</PlaybackData>\n  <PlaybackData action="1" time="9">\n    <Position x="200" y="150"/>\n'
+                        '  </PlaybackData>\n</Playback>\n',
+        "stroke.xml": stroke([(100, 100), (200, 100), (200, 200)], [(100, 100), (200, 200)]),
+    },
     "gameoptions": {
         "gameoptions.xml": "<GameOptions>\n  <fullscreen>1</fullscreen>\n  <resolution>800</resolution>\n"
                            "  <language>5</language>\n  <soundFxVolume>0.5</soundFxVolume>\n"

@@ -36,6 +36,9 @@ WHITE = "255,255,255"
 FONTS = [
     ("skribo", raster.SANS_BOLD, (34, 52), 23),
     ("skribo_small", raster.SANS, (21, 32), 15),
+    # Labels, fields and buttons of the pop-up windows: 13-pixel lines.
+    ("skribo_tiny", raster.SANS, (16, 21), 11),
+    ("skribo_tiny_bold", raster.SANS_BOLD, (17, 21), 11),
 ]
 
 

@@ -108,7 +108,10 @@ void CTextSprite::ReadFontAndBackdrop(CXmlSerializer& serializer)
     }
     if (myFont && myHackAnimation == 2)
         myFont->SetHighlighted(true);
-    PlaceBackdrop();
+    // Placed, not yet sized: the rectangle is still in the design space, and a backdrop sized
+    // to it and then to the converted one would have its whole picture scaled, every frame of
+    // an animated backdrop squeezed into one. It takes its size once the rectangle is final.
+    PlaceBackdrop(false);
 }
 
 void CTextSprite::WriteFontAndBackdrop(CXmlSerializer& serializer)
@@ -130,12 +133,13 @@ void CTextSprite::WriteFontAndBackdrop(CXmlSerializer& serializer)
     }
 }
 
-void CTextSprite::PlaceBackdrop()
+void CTextSprite::PlaceBackdrop(bool resize)
 {
     if (!myBackdrop)
         return;
     myBackdrop->MoveTo(GetX(), GetY());
-    myBackdrop->Resize(GetRect().w, GetRect().h);
+    if (resize)
+        myBackdrop->Resize(GetRect().w, GetRect().h);
     myBackdrop->SetZ(GetZ() + 1);
 }
 

@@ -89,8 +89,8 @@ public:
 private:
     void ReadFontAndBackdrop(CXmlSerializer& serializer);
     void WriteFontAndBackdrop(CXmlSerializer& serializer);
-    /// The backdrop put at the sprite's position and size, one step deeper.
-    void PlaceBackdrop();
+    /// The backdrop put at the sprite's position (and size, when asked), one step deeper.
+    void PlaceBackdrop(bool resize = true);
 
     CPoint myStartPosition;
     CPoint myEndPosition;

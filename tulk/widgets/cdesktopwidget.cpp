@@ -79,6 +79,8 @@ void CDesktopWidget::MoveFocusTo(const CPoint& position)
 
 CRect CDesktopWidget::ClampChildRect(const CRect& rect) const
 {
+    if (!myKeepsChildrenInside)
+        return rect;
     const CRect desktop = GetRect();
     return CRect(ClampAxis(rect.x, rect.w, desktop.x, desktop.w),
                  ClampAxis(rect.y, rect.h, desktop.y, desktop.h), rect.w, rect.h);

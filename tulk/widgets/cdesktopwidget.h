@@ -12,7 +12,8 @@ class CKeyRepeater;
 /// The root of the program's one widget tree. Besides the routing of every widget, it gives
 /// pointer events to the widgets that captured the pointer, key events to the keyboard
 /// widget (repeating held keys), moves the focus on every stylus tap and keeps its children
-/// inside its rectangle. Made by GetDesktopWidget; the UI task's Exit deletes it, and with
+/// inside its rectangle until told otherwise (windows that slide in from outside the screen
+/// turn that off for good). Made by GetDesktopWidget; the UI task's Exit deletes it, and with
 /// it every widget.
 class CDesktopWidget : public CWidget, public CSingleton<CDesktopWidget>
 {
@@ -24,6 +25,9 @@ public:
     /// larger than the desktop lines up with its right or bottom edge. An axis along which
     /// the desktop has no size yet does not clamp.
     CRect ClampChildRect(const CRect& rect) const override;
+    /// On when the desktop is made; while off, ClampChildRect answers the rectangle unchanged.
+    void SetKeepsChildrenInside(bool keep) { myKeepsChildrenInside = keep; }
+    bool KeepsChildrenInside() const { return myKeepsChildrenInside; }
 
     CKeyRepeater& GetKeyRepeater() { return *myKeyRepeater; }
 
@@ -36,6 +40,7 @@ private:
     void MoveFocusTo(const CPoint& position);
 
     std::unique_ptr<CKeyRepeater> myKeyRepeater;
+    bool myKeepsChildrenInside = true;
 };
 
 /// The desktop, created on first use.

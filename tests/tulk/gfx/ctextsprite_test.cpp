@@ -5,6 +5,7 @@
 #include "tulk/gfx/ctextlayout.h"
 #include "tulk/xml/cxmlserializer.h"
 
+#include "tests/support/temporaryfolder.h"
 #include "tests/support/xmltreetext.h"
 #include "tests/tulk/gfx/spritetestsupport.h"
 
@@ -93,6 +94,27 @@ TEST_F(TextSprite, KeysReadAndWritten)
     EXPECT_EQ(again.GetText(), "Hello");
     ASSERT_NE(again.GetFont(), nullptr);
     EXPECT_EQ(again.GetFont()->GetName(), "nothing");
+}
+
+TEST_F(TextSprite, AnAnimatedBackdropKeepsItsFrameSheetWhole)
+{
+    // A sheet of two 50 x 40 frames, described in the design space; the label has one frame's
+    // size. Were the backdrop sized to the label's design rectangle and then to the converted
+    // one, its whole sheet would be squeezed into one frame.
+    CTemporaryFolder folder(true);
+    factory.AddPicture("data/gfx/sheet.png", 50, 80);
+    folder.Write("sheet.xml",
+                 "<Sprite type=\"sprite_animated\"><ImageFilename>data/gfx/sheet.png</ImageFilename>"
+                 "<ImageRect x=\"0\" y=\"0\" w=\"65\" h=\"64\"/><CurrentAnimation>a</CurrentAnimation>"
+                 "<Animation name=\"a\" loop=\"0\"><Frame type=\"frame_rect\">"
+                 "<Rect x=\"0\" y=\"64\" w=\"65\" h=\"64\"/></Frame></Animation></Sprite>");
+    std::unique_ptr<CTextSprite> sprite =
+        Load("<ImageRect x=\"0\" y=\"0\" w=\"65\" h=\"64\"/><BackdropFile>sheet.xml</BackdropFile>");
+    ASSERT_NE(sprite->GetBackdrop(), nullptr);
+    EXPECT_EQ(sprite->GetBackdrop()->GetRect(), CRect(0, 0, 50, 40));
+    EXPECT_EQ(sprite->GetBackdrop()->GetImage()->GetImageHeight(), 80);
+    sprite->Resize(60, 40);
+    EXPECT_EQ(sprite->GetBackdrop()->GetRect(), CRect(0, 0, 60, 40)) << "a later size still reaches it";
 }
 
 TEST_F(TextSprite, FontsAndAlignmentsByName)

@@ -17,3 +17,21 @@ TEST(PlatformClock, CountsFromProgramStartAndNeverRunsBackwards)
 }
 } // namespace
 } // namespace tulk
+
+namespace tulk
+{
+namespace
+{
+TEST(PlatformClock, TheLocalTimeIsACalendarMoment)
+{
+    const CLocalTime now = GetLocalTime();
+    EXPECT_GE(now.year, 2020);
+    EXPECT_TRUE(now.month >= 1 && now.month <= 12);
+    EXPECT_TRUE(now.day >= 1 && now.day <= 31);
+    EXPECT_TRUE(now.hour >= 0 && now.hour <= 23);
+    EXPECT_TRUE(now.minute >= 0 && now.minute <= 59);
+    // 60 in a leap second.
+    EXPECT_TRUE(now.second >= 0 && now.second <= 60);
+}
+} // namespace
+} // namespace tulk

@@ -47,6 +47,17 @@ INSTANTIATE_TEST_SUITE_P(
         ClampCase{"desktop without height", {0, 0, 1024, 0}, {1000, 40, 100, 50}, {924, 40, 100, 50}}),
     CaseName());
 
+TEST_F(WidgetTest, WithoutKeepingChildrenInsideAChildMovesAboveTheScreen)
+{
+    CDesktopWidget& desktop = SizedDesktop();
+    EXPECT_TRUE(desktop.KeepsChildrenInside());
+    desktop.SetKeepsChildrenInside(false);
+    auto* child = new CWidget(&desktop, CRect(100, -300, 200, 100), false, "sliding", "");
+    EXPECT_EQ(child->GetRect(), CRect(78, -187, 156, 62));
+    child->MoveBy(CPoint(0, -50));
+    EXPECT_EQ(child->GetRect(), CRect(78, -237, 156, 62));
+}
+
 TEST_F(WidgetTest, AChildMadeBeforeTheDesktopIsSizedKeepsItsPlace)
 {
     CDesktopWidget& desktop = GetDesktopWidget();

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+namespace tulk
+{
+struct CLocalTime;
+}
+
+/// Where recordings live, under the program folder: saved recordings in "data/recordings",
+/// the recording in progress and its stroke files in "data/recordings/temp".
+namespace RecordingFiles
+{
+constexpr const char* Folder = "data/recordings";
+constexpr const char* TempRecording = "data/recordings/temp/current_recording.tmp";
+
+/// The file of the k-th stroke a recorder kept: "data/recordings/temp/mouse_path_<k>.xml".
+std::string StrokePath(int k);
+/// A saved recording's name: "data/recordings/<name>_YYYYMMDD_HHMMSS_<n>.xml", every character
+/// of the name outside letters, digits, "-" and "_" made "_" (an empty name is "recording").
+std::string SavedRecording(const std::string& name, const tulk::CLocalTime& time, int n);
+/// Whether a file name read from a recording may be used: relative, inside "data/" (either
+/// slash) and without a ".." part. Otherwise `reason` says why not.
+bool IsDataName(const std::string& name, std::string& reason);
+} // namespace RecordingFiles
