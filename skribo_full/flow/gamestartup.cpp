@@ -1,6 +1,9 @@
 #include "skribo_full/flow/gamestartup.h"
 
 #include "skribo_full/options/coptions.h"
+#include "skribo_full/share/cwebapi.h"
+#include "skribo_full/share/cwebinterface.h"
+#include "tulk/app/cshutdownsequence.h"
 #include "tulk/audio/musicvolumesetting.h"
 #include "tulk/util/languagesetting.h"
 
@@ -13,4 +16,11 @@ void RegisterGameStartup()
     GetGameOptions();
     // The engine picks localised pictures by the player's language.
     tulk::SetLanguageSource([] { return GetGameOptions().GetGame().language; });
+    // Running uploads end (or time out) before anything they log to goes away.
+    tulk::CShutdownSequence::GetSingleton().Register(tulk::ShutdownStep::Sharing,
+                                                     []
+                                                     {
+                                                         CWebInterface::DeleteSingleton();
+                                                         CWebApi::DeleteSingleton();
+                                                     });
 }
