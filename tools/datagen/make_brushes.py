@@ -1,11 +1,17 @@
 #!/usr/bin/env python3
-"""Generates the brush masks: data/gfx/brushes/crayon_0.png .. crayon_2.png and eraser.png.
+"""Generates the brushes: data/gfx/skribo_brush.xml with its tips skribo_brush_01.png ..
+skribo_brush_06.png, and data/gfx/eraser_brush.xml with eraser_brush.png.
 
 A brush stamps only the alpha channel of its mask images (colour comes from the brush),
 so the masks are RGBA with white colour. Repeated stamps along a stroke raise the target's
 opacity towards the mask's value, so a grainy mask gives a crayon stroke whose paper grain
 stays visible where the stamps overlap. The brush picks one of its images at random after
-every stamp; three crayon variants with different grain keep a stroke from repeating.
+every stamp; six crayon variants with different grain keep a stroke from repeating.
+
+The stroke brush paints every drawing of the game. A drawing's picture leaves a margin of
+5 pixels around the stroke's points, so the tips are 10 x 10 pixels and clear beyond a
+radius of 4.5: a stamp centred on the outermost point stays inside the picture.
+
 The eraser is a disc with a solid core and a soft rim, so it clears fully in the middle
 and fades out at its edge.
 
@@ -22,9 +28,26 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pngfile  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-FOLDER = "data/gfx/brushes"
-CRAYON_SIZE, CRAYON_VARIANTS = 24, 3
+FOLDER = "data/gfx"
+TIP_SIZE, TIP_VARIANTS, TIP_RADIUS = 10, 6, 4.5
 ERASER_SIZE, ERASER_CORE, ERASER_RIM = 32, 11.0, 15.0
+
+STROKE_BRUSH = """<Brush type="brush_skribo">
+%s  <ScatterVector x="0.5" y="0.5"/>
+  <AngleJitter>0.02</AngleJitter>
+  <Repeat>2</Repeat>
+  <Spacing>0</Spacing>
+</Brush>
+"""
+
+ERASER_BRUSH = """<Brush type="brush_eraser">
+  <BrushImage image_file="data/gfx/eraser_brush.png"/>
+  <ScatterVector x="0" y="0"/>
+  <AngleJitter>0</AngleJitter>
+  <Repeat>4</Repeat>
+  <Spacing>0</Spacing>
+</Brush>
+"""
 
 
 def smoothstep(edge0, edge1, x):
@@ -48,10 +71,10 @@ def value_noise(size, cell, rng):
     return out
 
 
-def crayon_mask(seed):
+def crayon_tip(seed):
     rng = random.Random(seed)
-    size = CRAYON_SIZE
-    coarse = value_noise(size, 4, rng)
+    size = TIP_SIZE
+    coarse = value_noise(size, 3, rng)
     centre = (size - 1) / 2.0
     # A slightly flattened, tilted tip reads as a crayon held at an angle.
     angle = rng.uniform(0, math.pi)
@@ -60,16 +83,18 @@ def crayon_mask(seed):
     for y in range(size):
         for x in range(size):
             dx, dy = x - centre, y - centre
-            u, v = dx * ca + dy * sa, (-dx * sa + dy * ca) * 1.25
-            r = math.hypot(u, v) / (size / 2.0)
-            edge = 1.0 - smoothstep(0.5, 0.92, r + 0.12 * (coarse[y * size + x] - 0.5))
-            grain = 0.45 + 0.55 * coarse[y * size + x]
+            u, v = dx * ca + dy * sa, (-dx * sa + dy * ca) * 1.2
+            r = math.hypot(u, v) / TIP_RADIUS
+            edge = 1.0 - smoothstep(0.45, 1.0, r + 0.15 * (coarse[y * size + x] - 0.5))
+            if math.hypot(dx, dy) > TIP_RADIUS:
+                edge = 0.0
+            grain = 0.55 + 0.45 * coarse[y * size + x]
             speck = rng.random()
-            if speck < 0.18:  # paper pores the wax skips
-                grain *= 0.25
+            if speck < 0.15:  # paper pores the wax skips
+                grain *= 0.35
             elif speck > 0.9:
                 grain = min(1.0, grain + 0.3)
-            alpha.append(int(round(230 * edge * grain)))
+            alpha.append(int(round(240 * edge * grain)))
     return alpha
 
 
@@ -99,23 +124,43 @@ def write_preview(path, size, alpha, scale=8):
     pngfile.write_png(path, size * scale, size * scale, grey, 1)
 
 
+def clear_beyond(size, alpha, radius):
+    centre = (size - 1) / 2.0
+    return all(alpha[y * size + x] == 0 for y in range(size) for x in range(size)
+               if math.hypot(x - centre, y - centre) > radius)
+
+
+def write_mask(name, size, alpha, radius, preview):
+    path = os.path.join(ROOT, FOLDER, name)
+    pixels = rgba_white(alpha)
+    pngfile.write_png(path, size, size, pixels, 4)
+    if pngfile.read_png(path) != (size, size, 4, pixels) or not clear_beyond(size, alpha, radius):
+        sys.exit("self-check failed: %s must read back and be clear beyond radius %g" % (name, radius))
+    if max(alpha) < 128:
+        sys.exit("self-check failed: %s is too faint" % name)
+    if preview:
+        write_preview(os.path.join(preview, name), size, alpha)
+    print("%s: %d x %d, mean alpha %d" % (name, size, size, sum(alpha) // len(alpha)))
+
+
+def write_text(name, text):
+    with open(os.path.join(ROOT, FOLDER, name), "w") as out:
+        out.write(text)
+    print(name)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--preview", help="folder for enlarged grey previews (dark = opaque)")
     args = parser.parse_args()
     os.makedirs(os.path.join(ROOT, FOLDER), exist_ok=True)
-    masks = [("crayon_%d.png" % i, CRAYON_SIZE, crayon_mask(7 + i)) for i in range(CRAYON_VARIANTS)]
-    masks.append(("eraser.png", ERASER_SIZE, eraser_mask()))
-    for name, size, alpha in masks:
-        path = os.path.join(ROOT, FOLDER, name)
-        pixels = rgba_white(alpha)
-        pngfile.write_png(path, size, size, pixels, 4)
-        border = [alpha[i] for i in range(size)] + [alpha[(size - 1) * size + i] for i in range(size)]
-        if pngfile.read_png(path) != (size, size, 4, pixels) or max(border) > 0:
-            sys.exit("self-check failed: %s must read back and be clear along its edge" % name)
-        if args.preview:
-            write_preview(os.path.join(args.preview, name), size, alpha)
-        print("%s: %d x %d, mean alpha %d" % (name, size, size, sum(alpha) // len(alpha)))
+    tips = ["skribo_brush_%02d.png" % (i + 1) for i in range(TIP_VARIANTS)]
+    for i, name in enumerate(tips):
+        write_mask(name, TIP_SIZE, crayon_tip(7 + i), TIP_RADIUS, args.preview)
+    write_mask("eraser_brush.png", ERASER_SIZE, eraser_mask(), ERASER_RIM, args.preview)
+    images = "".join('  <BrushImage image_file="%s/%s"/>\n' % (FOLDER, name) for name in tips)
+    write_text("skribo_brush.xml", STROKE_BRUSH % images)
+    write_text("eraser_brush.xml", ERASER_BRUSH)
 
 
 if __name__ == "__main__":

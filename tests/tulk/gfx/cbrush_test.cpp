@@ -320,22 +320,25 @@ TEST_F(BrushFileTest, BrokenValuesFallBack)
 
 TEST_F(BrushFileTest, ShippedBrushesLoadFromThePacks)
 {
-    test::CPackedProgramFolder program({"data/gfx/brushes/crayon.xml", "data/gfx/brushes/eraser.xml",
-                                        "data/gfx/brushes/crayon_0.png", "data/gfx/brushes/crayon_1.png",
-                                        "data/gfx/brushes/crayon_2.png", "data/gfx/brushes/eraser.png"});
+    test::CPackedProgramFolder program(
+        {"data/gfx/skribo_brush.xml", "data/gfx/eraser_brush.xml", "data/gfx/skribo_brush_01.png",
+         "data/gfx/skribo_brush_02.png", "data/gfx/skribo_brush_03.png", "data/gfx/skribo_brush_04.png",
+         "data/gfx/skribo_brush_05.png", "data/gfx/skribo_brush_06.png", "data/gfx/eraser_brush.png"});
     CLogCapture log;
-    const std::unique_ptr<CBrush> crayon = LoadBrush("data/gfx/brushes/crayon.xml");
-    const std::unique_ptr<CBrush> eraser = LoadBrush("data/gfx/brushes/eraser.xml");
+    const std::unique_ptr<CBrush> stroke = LoadBrush("data/gfx/skribo_brush.xml");
+    const std::unique_ptr<CBrush> eraser = LoadBrush("data/gfx/eraser_brush.xml");
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
 
-    EXPECT_EQ(crayon->GetType(), BrushSkribo);
-    ASSERT_EQ(crayon->GetImages().size(), 3u);
-    for (const CSharedPtr<CBrushImage>& image : crayon->GetImages())
+    EXPECT_EQ(stroke->GetType(), BrushSkribo);
+    ASSERT_EQ(stroke->GetImages().size(), 6u);
+    for (const CSharedPtr<CBrushImage>& image : stroke->GetImages())
     {
-        EXPECT_EQ(image->GetWidth(), 24);
-        EXPECT_GT(image->GetSourceMask()->GetValue(12 + 24 * 12), 0u) << "the tip's centre is opaque";
+        // Small enough that a stamp on a drawing's outermost point stays in its 5-pixel margin.
+        EXPECT_EQ(image->GetWidth(), 10);
+        EXPECT_GT(image->GetSourceMask()->GetValue(5 + 10 * 5), 0u) << "the tip's centre is opaque";
+        EXPECT_EQ(image->GetSourceMask()->GetValue(0), 0u) << "the tip's corner is clear";
     }
-    EXPECT_GT(crayon->GetStep(), 0.0f);
+    EXPECT_GT(stroke->GetStep(), 0.0f);
     EXPECT_EQ(eraser->GetType(), BrushEraser);
     ASSERT_EQ(eraser->GetImages().size(), 1u);
     EXPECT_EQ(eraser->GetImages()[0]->GetWidth(), 32);
