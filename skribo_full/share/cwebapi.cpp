@@ -27,12 +27,6 @@ std::string ReadAddress(const tulk::CXmlNode& root, const std::string& name, boo
     }
     return scrambled ? tulk::UnscrambleString(text, GetSharingSettings().serverKey) : text;
 }
-
-/// Whether a finished-flag says its worker ended.
-bool HasEnded(const std::shared_ptr<std::atomic<bool>>& finished)
-{
-    return finished->load();
-}
 } // namespace
 
 CServerSettings LoadServerSettingsFile(const std::string& fileName)
@@ -96,37 +90,23 @@ void CWebApi::RequestLogin()
 
 void CWebApi::PostResult(const WebResult& result)
 {
-    const CSharedStateLock lock(*myShared);
-    if (!lock.IsLocked())
-        return;
-    myShared->result = result;
-    myShared->newResult = true;
+    ::PostResult(*myShared, myShared->login, result);
 }
 
 bool CWebApi::PollResult()
 {
-    const CSharedStateLock lock(*myShared);
-    if (!lock.IsLocked() || !myShared->newResult)
-        return false;
-    myResult = myShared->result;
-    myShared->newResult = false;
-    return true;
+    return TakeResult(*myShared, myShared->login, myResult);
 }
 
 bool CWebApi::PollUploadResult()
 {
-    const CSharedStateLock lock(*myShared);
-    if (!lock.IsLocked() || !myShared->newUploadResult)
-        return false;
-    myUploadResult = myShared->uploadResult;
-    myShared->newUploadResult = false;
-    return true;
+    return TakeResult(*myShared, myShared->upload, myUploadResult);
 }
 
 void CWebApi::JoinFinishedWorkers()
 {
     const auto running = std::partition(myWorkers.begin(), myWorkers.end(),
-                                        [](const CWorker& worker) { return !HasEnded(worker.finished); });
+                                        [](const CWorker& worker) { return !worker.finished->load(); });
     for (auto worker = running; worker != myWorkers.end(); ++worker)
         SDL_WaitThread(worker->thread, nullptr);
     myWorkers.erase(running, myWorkers.end());

@@ -7,6 +7,8 @@
 #include "tulk/util/clogger.h"
 #include "tulk/util/stringutils.h"
 
+#include <tuple>
+
 namespace
 {
 constexpr const char* UploadIdPrefix = "upload_id:";
@@ -27,27 +29,15 @@ CUploadLogin ReadLogin(CWebApiSharedState& shared)
     const CSharedStateLock lock(shared);
     if (lock.IsLocked())
     {
-        login.session = shared.result.session;
-        login.userId = shared.result.userId;
-        login.loggedIn = shared.result.loggedIn;
+        login.session = shared.login.result.session;
+        login.userId = shared.login.result.userId;
+        login.loggedIn = shared.login.result.loggedIn;
         login.serverAddress = shared.serverAddress;
     }
     return login;
 }
 
-void PostOutcome(CWebApiSharedState& shared, bool error, const std::string& message)
-{
-    WebResult outcome;
-    outcome.error = error;
-    outcome.message = message;
-    const CSharedStateLock lock(shared);
-    if (!lock.IsLocked())
-        return;
-    shared.uploadResult = outcome;
-    shared.newUploadResult = true;
-}
-
-/// The upload's steps; answers the outcome's message and whether it failed.
+/// The upload's steps; answers whether it failed and the message the player is shown.
 std::pair<bool, std::string> Upload(const CUploadJob& job)
 {
     const CUploadLogin login = ReadLogin(*job.shared);
@@ -136,8 +126,9 @@ int UploadThreadMain(void* data)
     if (!data)
         return -1;
     const std::unique_ptr<CUploadJob> job(static_cast<CUploadJob*>(data));
-    const auto [error, message] = Upload(*job);
-    PostOutcome(*job->shared, error, message);
+    WebResult outcome;
+    std::tie(outcome.error, outcome.message) = Upload(*job);
+    PostResult(*job->shared, job->shared->upload, outcome);
     job->finished->store(true);
     return 0;
 }

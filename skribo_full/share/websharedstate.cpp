@@ -28,3 +28,22 @@ CSharedStateLock::~CSharedStateLock()
     if (myLocked && SDL_mutexV(myMutex) != 0)
         tulk::LogLine(tulk::LogError, "Thread fail: SDL_mutexV failed");
 }
+
+void PostResult(CWebApiSharedState& state, CPostedResult& slot, const WebResult& result)
+{
+    const CSharedStateLock lock(state);
+    if (!lock.IsLocked())
+        return;
+    slot.result = result;
+    slot.waiting = true;
+}
+
+bool TakeResult(CWebApiSharedState& state, CPostedResult& slot, WebResult& copy)
+{
+    const CSharedStateLock lock(state);
+    if (!lock.IsLocked() || !slot.waiting)
+        return false;
+    copy = slot.result;
+    slot.waiting = false;
+    return true;
+}

@@ -18,6 +18,13 @@ struct WebResult
     std::string message = "Unknown error happened";
 };
 
+/// A result posted for the main thread, waiting there until it is taken.
+struct CPostedResult
+{
+    WebResult result;
+    bool waiting = false;
+};
+
 /// What the main thread and the upload workers share, guarded by its one mutex (take it
 /// through CSharedStateLock). Shared by the web API and every worker it started, so a worker
 /// that outlives the web API still finds it.
@@ -28,12 +35,10 @@ struct CWebApiSharedState
     CWebApiSharedState(const CWebApiSharedState&) = delete;
     CWebApiSharedState& operator=(const CWebApiSharedState&) = delete;
 
-    /// The last login result posted, and whether the main thread has yet to take it.
-    WebResult result;
-    bool newResult = false;
-    /// The last upload's outcome, and whether the main thread has yet to take it.
-    WebResult uploadResult;
-    bool newUploadResult = false;
+    /// The last login result: who is logged in.
+    CPostedResult login;
+    /// The last upload's outcome.
+    CPostedResult upload;
     /// The settings' server address, copied once when the web API is made.
     std::string serverAddress;
     /// None when SDL could not make one (logged): then nothing is shared.
@@ -56,3 +61,9 @@ private:
     SDL_mutex* myMutex;
     bool myLocked = false;
 };
+
+/// Posts a result into a slot of the state, under its lock (nothing when the lock fails).
+void PostResult(CWebApiSharedState& state, CPostedResult& slot, const WebResult& result);
+/// Copies a waiting result of the slot, under the state's lock, and marks it taken; false
+/// when none waits or the lock fails.
+bool TakeResult(CWebApiSharedState& state, CPostedResult& slot, WebResult& copy);
