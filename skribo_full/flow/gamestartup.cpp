@@ -1,8 +1,12 @@
 #include "skribo_full/flow/gamestartup.h"
 
+#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/flow/cskribotaskmanager.h"
+#include "skribo_full/flow/ctweencurve.h"
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/share/cwebapi.h"
 #include "skribo_full/share/cwebinterface.h"
+#include "skribo_full/world/ccamera.h"
 #include "tulk/app/cshutdownsequence.h"
 #include "tulk/audio/musicvolumesetting.h"
 #include "tulk/util/languagesetting.h"
@@ -11,16 +15,23 @@ void RegisterGameStartup()
 {
     // The audio task plays no music while the player has turned the music volume to 0.
     tulk::SetMusicVolumeSource([] { return GetGameOptions().GetGame().musicVolume; });
+    // The application task, and the camera its constructor makes: from here on it exists.
+    RegisterAppTaskFactory(CSkriboTaskManager::TypeName);
+    GetCamera();
     // The options object exists from here on; it reads "gameoptions.xml" once now and again
     // when main knows the program folder for sure.
     GetGameOptions();
     // The engine picks localised pictures by the player's language.
     tulk::SetLanguageSource([] { return GetGameOptions().GetGame().language; });
+
+    tulk::CShutdownSequence& shutdown = tulk::CShutdownSequence::GetSingleton();
     // Running uploads end (or time out) before anything they log to goes away.
-    tulk::CShutdownSequence::GetSingleton().Register(tulk::ShutdownStep::Sharing,
-                                                     []
-                                                     {
-                                                         CWebInterface::DeleteSingleton();
-                                                         CWebApi::DeleteSingleton();
-                                                     });
+    shutdown.Register(tulk::ShutdownStep::Sharing,
+                      []
+                      {
+                          CWebInterface::DeleteSingleton();
+                          CWebApi::DeleteSingleton();
+                      });
+    shutdown.Register(tulk::ShutdownStep::DefaultTweenCurve, [] { DeleteDefaultTweenCurve(); });
+    tulk::RegisterSingletonShutdown<CCursorManager>(tulk::ShutdownStep::CursorManager);
 }

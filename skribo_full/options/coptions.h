@@ -2,9 +2,16 @@
 
 #include "skribo_full/options/coptionsgame.h"
 #include "skribo_full/options/coptionsgameplay.h"
+#include "tulk/util/csharedptr.h"
+#include "tulk/xml/cxmlnode.h"
 
 #include <array>
-#include <cstdint>
+#include <memory>
+
+namespace tulk
+{
+class CScriptVariable;
+}
 
 /// Indexes of the debug flags; the named ones have `debug_` console variables.
 enum class DebugFlag : int
@@ -41,19 +48,27 @@ public:
 
     COptionsGameplay& GetGameplay() { return myGameplay; }
     COptionsGame& GetGame() { return myGame; }
-    bool GetDebugFlag(DebugFlag flag) const { return myDebugFlags[static_cast<int>(flag)] != 0; }
-    void SetDebugFlag(DebugFlag flag, bool set) { myDebugFlags[static_cast<int>(flag)] = set ? 1 : 0; }
-    /// The byte behind a flag, for a console variable bound to it.
-    uint8_t* GetDebugFlagByte(DebugFlag flag) { return &myDebugFlags[static_cast<int>(flag)]; }
+    bool GetDebugFlag(DebugFlag flag) const { return myDebugFlags[static_cast<int>(flag)]; }
+    void SetDebugFlag(DebugFlag flag, bool set) { myDebugFlags[static_cast<int>(flag)] = set; }
+    /// The document the gameplay record is reloaded from before each level: it never holds a
+    /// node, since no file supplies the record.
+    const tulk::CSharedPtr<tulk::CXmlNode>& GetDocument() const { return myDocument; }
+
+    /// The console variable "debug_" plus the flag's name, bound to the flag by reference; none
+    /// for the flags without a name (only physicsShowWireframeCollisions, physicsShowCollisions,
+    /// showScriptedLinesInLog and runAutomatedTests have one).
+    std::unique_ptr<tulk::CScriptVariable> MakeDebugVariable(DebugFlag flag);
 
 private:
-    std::array<uint8_t, DebugFlagCount> myDebugFlags{};
+    std::array<bool, DebugFlagCount> myDebugFlags{};
     COptionsGameplay myGameplay;
     COptionsGame myGame;
+    tulk::CSharedPtr<tulk::CXmlNode> myDocument;
 };
 
 COptions& GetGameOptions();
-/// Lays the file's keys over the game record; a missing or broken file changes nothing.
+/// Lays the file's keys over the game record; a missing or broken file changes nothing. A
+/// language outside 0..9 is logged and becomes 0.
 void LoadGameOptions(COptions& options);
 /// Writes all seven keys; a failure is logged and the old file stays.
 bool SaveGameOptions(COptions& options);

@@ -1,21 +1,20 @@
 #include "skribo_full/options/coptionsgameplay.h"
 
 #include "skribo_full/world/ccamera.h"
-#include "tulk/console/cconsole.h"
 #include "tulk/console/cscriptvariable.h"
 #include "tulk/xml/cxmlserializer.h"
 
-#include <memory>
 #include <string>
 
 namespace
 {
 constexpr int PinMaxWidthPixels = 32;
 
-template <class T> void AddVariable(tulk::CConsole& console, const std::string& key, T& field)
+using VariableList = std::vector<std::unique_ptr<tulk::CScriptVariable>>;
+
+template <class T> void AddVariable(VariableList& variables, const std::string& key, T& field)
 {
-    const std::string name = "gameplay_" + key;
-    console.AddVariable(name, std::make_unique<tulk::CScriptVariableRef<T>>(name, &field));
+    variables.push_back(std::make_unique<tulk::CScriptVariableRef<T>>("gameplay_" + key, &field));
 }
 } // namespace
 
@@ -81,17 +80,19 @@ void ReloadGameplayOptions(const tulk::CXmlNode* node, COptionsGameplay& options
     tulk::XmlReadNode(node, options);
 }
 
-void AddGameplayVariables(tulk::CConsole& console, COptionsGameplay& options)
+std::vector<std::unique_ptr<tulk::CScriptVariable>> MakeGameplayVariables(COptionsGameplay& options)
 {
-    AddVariable(console, "mouseOnlyMenu", options.mouseOnlyMenu);
-    AddVariable(console, "touchpadControlsInUse", options.touchpadControlsInUse);
-    AddVariable(console, "touchpadDoubleClickTime", options.touchpadDoubleClickTime);
-    AddVariable(console, "ballClickForceInUse", options.ballClickForceInUse);
-    AddVariable(console, "ballClickForceAngular", options.ballClickForceAngular);
-    AddVariable(console, "ballClickTimeout", options.ballClickTimeout);
-    AddVariable(console, "customCursorsInUse", options.customCursorsInUse);
-    AddVariable(console, "userPinsCanBeAttachedToTheBall", options.userPinsCanBeAttachedToTheBall);
-    AddVariable(console, "rocketImpactThreshold", options.rocketImpactThreshold);
-    AddVariable(console, "ropeInUse", options.ropeInUse);
-    AddVariable(console, "ropeUserPinExtraRadius", options.ropeUserPinExtraRadius);
+    VariableList variables;
+    AddVariable(variables, "mouseOnlyMenu", options.mouseOnlyMenu);
+    AddVariable(variables, "touchpadControlsInUse", options.touchpadControlsInUse);
+    AddVariable(variables, "touchpadDoubleClickTime", options.touchpadDoubleClickTime);
+    AddVariable(variables, "ballClickForceInUse", options.ballClickForceInUse);
+    AddVariable(variables, "ballClickForceAngular", options.ballClickForceAngular);
+    AddVariable(variables, "ballClickTimeout", options.ballClickTimeout);
+    AddVariable(variables, "customCursorsInUse", options.customCursorsInUse);
+    AddVariable(variables, "userPinsCanBeAttachedToTheBall", options.userPinsCanBeAttachedToTheBall);
+    AddVariable(variables, "rocketImpactThreshold", options.rocketImpactThreshold);
+    AddVariable(variables, "ropeInUse", options.ropeInUse);
+    AddVariable(variables, "ropeUserPinExtraRadius", options.ropeUserPinExtraRadius);
+    return variables;
 }

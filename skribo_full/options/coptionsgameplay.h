@@ -2,9 +2,12 @@
 
 #include "tulk/util/cvector2.h"
 
+#include <memory>
+#include <vector>
+
 namespace tulk
 {
-class CConsole;
+class CScriptVariable;
 class CXmlNode;
 class CXmlSerializer;
 } // namespace tulk
@@ -84,7 +87,7 @@ public:
 /// file supplies the record) changes nothing.
 void ReloadGameplayOptions(const tulk::CXmlNode* node, COptionsGameplay& options);
 
-/// Binds the eleven tunable keys to console variables named "gameplay_" plus the key, by
-/// reference: assigning one changes the record at once. The record must outlive the console's
-/// variables.
-void AddGameplayVariables(tulk::CConsole& console, COptionsGameplay& options);
+/// The eleven tunable keys as console variables named "gameplay_" plus the key, bound by
+/// reference (assigning one changes the record at once), in their registration order. The
+/// record must outlive the variables.
+std::vector<std::unique_ptr<tulk::CScriptVariable>> MakeGameplayVariables(COptionsGameplay& options);

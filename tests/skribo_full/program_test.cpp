@@ -90,6 +90,22 @@ TEST_F(ProgramTest, TheStatementRunnerEchoesAndQuits)
     EXPECT_NE(result.output.find("RemoveEveryThing!!\nbye bye\n"), std::string::npos) << result.output;
 }
 
+TEST_F(ProgramTest, TheApplicationTaskLogsAnUnknownScreenAndItsMemoryDump)
+{
+    const RunResult result = Run("printf 'StartTask( \"skribo\", \"Game\", 10, \"Nope\" )\\n"
+                                 "Game::DebugMemoryDump()\\nquit\\n' | ./skribo-console");
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("CSkriboTaskManager - couldnt create new task called: Nope\n"),
+              std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("CMemoryPool Dump: "), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("Unloading fade images\n"), std::string::npos) << result.output;
+    const std::string options = ReadFile("gameoptions.xml");
+    for (const char* key : {"fullscreen", "resolution", "soundFxVolume", "musicVolume", "automaticUpdates",
+                            "playOffline", "language"})
+        EXPECT_NE(options.find(std::string("<") + key + ">"), std::string::npos) << key;
+}
+
 TEST_F(ProgramTest, TheDefaultScriptStartsTheMusicFromTheProgramFolder)
 {
     for (const char* file : {"autoexec.txt", "skribo07.wav"})

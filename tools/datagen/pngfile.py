@@ -49,8 +49,11 @@ def _cost(row):
     return sum(v if v < 128 else 256 - v for v in row)
 
 
-def encode_png(width, height, pixels, channels):
-    """Returns the PNG bytes of width x height pixels given row by row as bytes."""
+def encode_png(width, height, pixels, channels, filters=(0, 1, 2, 3, 4)):
+    """Returns the PNG bytes of width x height pixels given row by row as bytes.
+
+    Each row takes the cheapest of the given row filters; large smooth pictures pass one
+    filter (2, "up") to keep the pure-Python encoding fast."""
     if channels not in _COLOUR_TYPES:
         raise ValueError("channels must be 1, 3 or 4")
     stride = width * channels
@@ -60,8 +63,8 @@ def encode_png(width, height, pixels, channels):
     prev = bytes(stride)
     for y in range(height):
         row = pixels[y * stride:(y + 1) * stride]
-        candidates = [_filter_row(k, row, prev, channels) for k in range(5)]
-        kind = min(range(5), key=lambda k: _cost(candidates[k]))
+        candidates = {k: _filter_row(k, row, prev, channels) for k in filters}
+        kind = min(filters, key=lambda k: _cost(candidates[k])) if len(filters) > 1 else filters[0]
         raw.append(kind)
         raw += candidates[kind]
         prev = row
@@ -70,9 +73,9 @@ def encode_png(width, height, pixels, channels):
             + _chunk(b"IEND", b""))
 
 
-def write_png(path, width, height, pixels, channels):
+def write_png(path, width, height, pixels, channels, filters=(0, 1, 2, 3, 4)):
     with open(path, "wb") as f:
-        f.write(encode_png(width, height, bytes(pixels), channels))
+        f.write(encode_png(width, height, bytes(pixels), channels, filters))
 
 
 def read_png(path):

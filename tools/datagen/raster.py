@@ -9,6 +9,7 @@ glyph cells exact instead of measuring inked pixels.
 import math
 import struct
 import subprocess
+import sys
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/"
 SANS = DEJAVU + "DejaVuSans.ttf"
@@ -214,5 +215,40 @@ def rounded_rect(x0, y0, x1, y1, radius):
         cx = min(max(x, x0 + radius), x1 - radius)
         cy = min(max(y, y0 + radius), y1 - radius)
         return (x - cx) ** 2 + (y - cy) ** 2 <= radius * radius
+
+    return inside
+
+
+# The 1024 x 768 design space of sprite descriptions: the engine converts a design value v to
+# v * 781 // 1000 screen pixels across and v * 625 // 1000 down.
+SCALE_X, SCALE_Y = 781, 625
+
+
+def design(pixels, scale):
+    """The smallest design value whose conversion truncates to `pixels`."""
+    value = -(-pixels * 1000 // scale)
+    if value * scale // 1000 != pixels:
+        sys.exit("self-check failed: %d pixels have no design value at %d/1000" % (pixels, scale))
+    return value
+
+
+def design_rect(x, y, w, h):
+    """A rectangle planned in screen pixels, in design values."""
+    return design(x, SCALE_X), design(y, SCALE_Y), design(w, SCALE_X), design(h, SCALE_Y)
+
+
+def disc(cx, cy, r):
+    """Inside test of a disc (pixel-edge coordinates)."""
+    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+
+def thick_line(a, b, half_width):
+    """Inside test of a segment from a to b widened by half_width on each side."""
+    (ax, ay), (bx, by) = a, b
+    length2 = max((bx - ax) ** 2 + (by - ay) ** 2, 1e-9)
+
+    def inside(x, y):
+        t = max(0.0, min(1.0, ((x - ax) * (bx - ax) + (y - ay) * (by - ay)) / length2))
+        return (x - ax - t * (bx - ax)) ** 2 + (y - ay - t * (by - ay)) ** 2 <= half_width ** 2
 
     return inside

@@ -1,5 +1,6 @@
 #include "skribo_full/options/coptions.h"
 
+#include "tulk/console/cscriptvariable.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/xml/cxmlserializer.h"
 
@@ -7,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace
@@ -81,10 +83,52 @@ TEST_F(OptionsFileTest, SavingWritesAllSevenKeysInOrder)
     options.GetGame() = COptionsGame();
 }
 
-TEST(Options, DebugFlagsStartCleared)
+TEST_F(OptionsFileTest, ALanguageOutsideTheTenBecomesEnglish)
+{
+    COptions& options = GetGameOptions();
+    const struct
+    {
+        const char* text;
+        int expected;
+    } cases[] = {{"9", 9}, {"0", 0}, {"5", 5}, {"10", 0}, {"-1", 0}, {"2147483647", 0}, {"abc", 3}};
+    for (const auto& c : cases)
+    {
+        options.GetGame().language = 3;
+        WriteFile(std::string("<GameOptions><language>") + c.text + "</language></GameOptions>");
+        LoadGameOptions(options);
+        EXPECT_EQ(options.GetGame().language, c.expected) << c.text;
+    }
+    options.GetGame() = COptionsGame();
+}
+
+TEST(Options, DebugFlagsStartClearedAndFourAreConsoleVariables)
 {
     COptions& options = GetGameOptions();
     for (int flag = 0; flag < COptions::DebugFlagCount; ++flag)
         EXPECT_FALSE(options.GetDebugFlag(static_cast<DebugFlag>(flag)));
+    EXPECT_FALSE(options.GetDocument().IsValid());
+
+    const struct
+    {
+        DebugFlag flag;
+        const char* name;
+    } named[] = {{DebugFlag::PhysicsShowWireframeCollisions, "debug_physicsShowWireframeCollisions"},
+                 {DebugFlag::PhysicsShowCollisions, "debug_physicsShowCollisions"},
+                 {DebugFlag::ShowScriptedLinesInLog, "debug_showScriptedLinesInLog"},
+                 {DebugFlag::RunAutomatedTests, "debug_runAutomatedTests"}};
+    for (const auto& entry : named)
+    {
+        const std::unique_ptr<tulk::CScriptVariable> variable = options.MakeDebugVariable(entry.flag);
+        ASSERT_NE(variable, nullptr) << entry.name;
+        EXPECT_EQ(variable->GetName(), entry.name);
+        EXPECT_EQ(variable->ToString(), "0");
+        variable->FromString("1");
+        EXPECT_TRUE(options.GetDebugFlag(entry.flag)) << entry.name;
+        options.SetDebugFlag(entry.flag, false);
+        EXPECT_EQ(variable->ToString(), "0");
+    }
+    for (DebugFlag unnamed :
+         {DebugFlag::Module, DebugFlag::SpriteUpdate, DebugFlag::RecordInput, DebugFlag::Map3})
+        EXPECT_EQ(options.MakeDebugVariable(unnamed), nullptr);
 }
 } // namespace

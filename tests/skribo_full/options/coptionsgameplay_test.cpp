@@ -2,10 +2,16 @@
 
 #include "skribo_full/world/ccamera.h"
 #include "tulk/console/cconsole.h"
+#include "tulk/console/cscriptvariable.h"
 #include "tulk/xml/cxmlparser.h"
 #include "tulk/xml/cxmlserializer.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -85,14 +91,18 @@ TEST(OptionsGameplay, ElevenKeysAreConsoleVariablesBoundByReference)
 {
     COptionsGameplay options;
     tulk::CConsole console;
-    AddGameplayVariables(console, options);
     const char* keys[] = {"mouseOnlyMenu",       "touchpadControlsInUse",          "touchpadDoubleClickTime",
                           "ballClickForceInUse", "ballClickForceAngular",          "ballClickTimeout",
                           "customCursorsInUse",  "userPinsCanBeAttachedToTheBall", "rocketImpactThreshold",
                           "ropeInUse",           "ropeUserPinExtraRadius"};
-    for (const char* key : keys)
-        EXPECT_NE(console.FindVariable(std::string("gameplay_") + key), nullptr) << key;
-    EXPECT_EQ(console.FindVariable("gameplay_ropeExtents"), nullptr);
+    std::vector<std::unique_ptr<tulk::CScriptVariable>> variables = MakeGameplayVariables(options);
+    ASSERT_EQ(variables.size(), std::size(keys));
+    for (size_t index = 0; index < variables.size(); ++index)
+    {
+        EXPECT_EQ(variables[index]->GetName(), std::string("gameplay_") + keys[index]);
+        const std::string name = variables[index]->GetName();
+        console.AddVariable(name, std::move(variables[index]));
+    }
 
     EXPECT_EQ(console.GetVariableText("gameplay_ballClickTimeout"), "2500");
     console.RunStatement("gameplay_ballClickTimeout = 1200");

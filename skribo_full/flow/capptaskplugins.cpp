@@ -1,0 +1,7 @@
+#include "skribo_full/flow/capptaskplugins.h"
+
+CAppTaskPlugins& GetAppTaskPlugins()
+{
+    static CAppTaskPlugins plugins;
+    return plugins;
+}
