@@ -1,6 +1,7 @@
 #include "skribo_full/share/cwebinterface.h"
 
 #include "skribo_full/options/coptions.h"
+#include "skribo_full/share/capptaskwebscreens.h"
 #include "skribo_full/share/cwebapi.h"
 #include "tulk/console/cconsoleholder.h"
 #include "tulk/util/clogger.h"
@@ -24,7 +25,8 @@ void CWebInterfaceTicker::OnTimer()
 }
 
 CWebInterface::CWebInterface()
-    : myTicker(std::make_unique<CWebInterfaceTicker>(*this)), myUserInfo(LoadUserInfo())
+    : myTicker(std::make_unique<CWebInterfaceTicker>(*this)), myUserInfo(LoadUserInfo()),
+      myScreens(&GetAppTaskWebScreens())
 {
 }
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-/// The pop-ups the sharing service shows, provided by the application task. Texts the
-/// player typed arrive as they are, never inside a script statement.
+/// The pop-ups the sharing service shows (the application task's, CAppTaskWebScreens). Texts
+/// the player typed arrive as they are, never inside a script statement.
 class IWebInterfaceScreens
 {
 public:
@@ -52,8 +52,8 @@ public:
 
     ~CWebInterface() override;
 
-    /// The pop-ups to show; not owned, must outlive its use here (none until the application
-    /// task sets them: then nothing is shown, and a line is logged).
+    /// The pop-ups to show, the application task's unless set; not owned, must outlive its use
+    /// here. With none, nothing is shown and a line is logged.
     void SetScreens(IWebInterfaceScreens* screens) { myScreens = screens; }
 
     /// Logs in with the address. The game has no login exchange with the service, so no
