@@ -51,6 +51,14 @@ inline std::unique_ptr<CSkriboDrawingData> MakeDrawing(const std::vector<tulk::C
     return drawing;
 }
 
+/// True when every channel differs by at most one: stamping over a stamp mixes the colour
+/// with itself, which loses the lowest bit.
+inline bool NearColor(const tulk::CColor& a, const tulk::CColor& b)
+{
+    auto near = [](int x, int y) { return x - y <= 1 && y - x <= 1; };
+    return near(a.r, b.r) && near(a.g, b.g) && near(a.b, b.b) && near(a.a, b.a);
+}
+
 /// The graphics of a running game without a window: a factory that reads images from the
 /// packs of a program folder holding the shipped brushes, an 800 x 480 screen, and the screen
 /// layer drawing onto it. Everything is taken down afterwards.

@@ -1,0 +1,170 @@
+#include "skribo_full/drawing/drawingsprite.h"
+
+#include "skribo_full/drawing/cskribodrawingdata.h"
+#include "tulk/gfx/cbrush.h"
+#include "tulk/gfx/cgfxfactory.h"
+#include "tulk/gfx/cgfxsurface.h"
+#include "tulk/gfx/cscreenlayer.h"
+#include "tulk/gfx/csprite.h"
+#include "tulk/util/clogger.h"
+
+#include <algorithm>
+#include <optional>
+
+using tulk::CPoint;
+using tulk::CVector2;
+
+namespace
+{
+/// Empty space around the points' box, pixels.
+constexpr int MarginPixels = 5;
+/// Start values of a box that points widen.
+constexpr float BoxStart = 10000.0f;
+/// A stamp closer than this share of the brush step to the one before it is not painted:
+/// erasing lays the stamps it hits onto their neighbours.
+constexpr float StampSkipShare = 0.33f;
+
+struct CBox
+{
+    CVector2 min = CVector2(BoxStart, BoxStart);
+    CVector2 max = CVector2(-BoxStart, -BoxStart);
+
+    void Widen(const CVector2& p)
+    {
+        min = CVector2(std::min(min.x, p.x), std::min(min.y, p.y));
+        max = CVector2(std::max(max.x, p.x), std::max(max.y, p.y));
+    }
+};
+
+CPoint Truncated(const CVector2& v)
+{
+    return CPoint(int(v.x), int(v.y));
+}
+
+/// A side of the picture: the box's extent truncated, cut to the limit.
+int PictureSide(float extent, const char* axis)
+{
+    const int side = int(std::clamp(extent, 0.0f, float(MaxStrokeSpritePixels)));
+    if (extent > float(MaxStrokeSpritePixels))
+        tulk::LogLine(tulk::LogWarning, std::string("[WARNING] drawing: the picture's ") + axis + " of " +
+                                            std::to_string(int64_t(extent)) + " pixels is cut to " +
+                                            std::to_string(MaxStrokeSpritePixels));
+    return side;
+}
+
+tulk::CSharedPtr<tulk::CSprite> CreateStrokeDrawing(CSkriboDrawingData& drawing)
+{
+    if (drawing.Points.empty())
+        return tulk::CSharedPtr<tulk::CSprite>();
+    drawing.LoadBrushIfNeeded();
+    std::unique_ptr<tulk::CSprite> sprite = CreateStrokeSprite(drawing.Points, drawing.Brush, drawing.Color);
+    PaintStroke(drawing.Points, drawing.UncompressedPoints, drawing.Brush, *sprite);
+    sprite->SetCenterPoint(drawing.CenterPoint.x - sprite->GetX(), drawing.CenterPoint.y - sprite->GetY());
+    return tulk::CSharedPtr<tulk::CSprite>(sprite.release());
+}
+
+/// The group's children are painted from copies of their points moved by the group's offset,
+/// so building the picture again, or saving the group after showing it, finds them unmoved.
+tulk::CSharedPtr<tulk::CSprite> CreateGroupDrawing(CSkriboDrawingGroup& group)
+{
+    const CVector2 offset(float(group.MoveByOffset.x), float(group.MoveByOffset.y));
+    std::vector<std::vector<CVector2>> movedPoints(group.children.size());
+    CBox box;
+    bool anyPoint = false;
+    std::optional<CPoint> pivot;
+    for (size_t i = 0; i < group.children.size(); ++i)
+    {
+        const CSkriboDrawingData& child = *group.children[i];
+        if (child.Points.empty())
+            continue;
+        anyPoint = true;
+        for (const CVector2& p : child.Points)
+        {
+            movedPoints[i].push_back(p + offset);
+            box.Widen(movedPoints[i].back());
+        }
+        const CPoint centre(child.CenterPoint.x + group.MoveByOffset.x,
+                            child.CenterPoint.y + group.MoveByOffset.y);
+        if (centre != CPoint(0, 0))
+            pivot = centre;
+    }
+    if (!anyPoint)
+        return tulk::CSharedPtr<tulk::CSprite>();
+    std::unique_ptr<tulk::CSprite> sprite =
+        CreateStrokeSprite({box.min, box.max}, group.Brush, tulk::CColor(0, 0, 0, 255));
+    for (size_t i = 0; i < group.children.size(); ++i)
+    {
+        CSkriboDrawingData& child = *group.children[i];
+        child.LoadBrushIfNeeded();
+        child.Brush.SetColor(BrushColorOf(child.Color));
+        PaintStroke(movedPoints[i], child.UncompressedPoints, child.Brush, *sprite);
+    }
+    if (pivot)
+        sprite->SetCenterPoint(pivot->x - sprite->GetX(), pivot->y - sprite->GetY());
+    return tulk::CSharedPtr<tulk::CSprite>(sprite.release());
+}
+
+float SquaredDistance(const CVector2& a, const CVector2& b)
+{
+    const CVector2 d = a - b;
+    return d.x * d.x + d.y * d.y;
+}
+} // namespace
+
+tulk::CSharedPtr<tulk::CSprite> CreateDrawing(CSkriboDrawingData* drawing)
+{
+    if (drawing && drawing->GetKind() == DrawingKindStroke)
+        return CreateStrokeDrawing(*drawing);
+    if (drawing && drawing->GetKind() == DrawingKindGroup)
+        return CreateGroupDrawing(static_cast<CSkriboDrawingGroup&>(*drawing));
+    tulk::LogLine(tulk::LogError, "CreateDrawing - couldn't recognize the type of CSkriboDrawingData");
+    return tulk::CSharedPtr<tulk::CSprite>();
+}
+
+std::unique_ptr<tulk::CSprite> CreateStrokeSprite(const std::vector<CVector2>& points, tulk::CBrush& brush,
+                                                  const tulk::CColor& color)
+{
+    CBox box;
+    for (const CVector2& p : points)
+        box.Widen(p);
+    const int width = PictureSide(box.max.x - box.min.x, "width");
+    const int height = PictureSide(box.max.y - box.min.y, "height");
+    tulk::CGfxSurface* surface = tulk::Gfx::NewBuffer(width + 2 * MarginPixels, height + 2 * MarginPixels, 0);
+    surface->FillRect(tulk::CRect(0, 0, surface->GetWidth(), surface->GetHeight()));
+    brush.SetColor(BrushColorOf(color));
+    auto sprite = std::make_unique<tulk::CSprite>(surface);
+    sprite->MoveTo(int(box.min.x) - MarginPixels, int(box.min.y) - MarginPixels);
+    sprite->SetZ(DrawingSpriteDepth);
+    sprite->SetParent(tulk::GetScreenLayer());
+    return sprite;
+}
+
+void PaintStroke(const std::vector<CVector2>& points, const std::vector<CVector2>& stamps,
+                 tulk::CBrush& brush, tulk::CSprite& sprite)
+{
+    if (stamps.empty())
+    {
+        for (size_t i = 0; i + 1 < points.size(); ++i)
+            brush.DrawLine(Truncated(points[i]), Truncated(points[i + 1]), &sprite);
+        return;
+    }
+    const float skip = StampSkipShare * brush.GetStep();
+    const float skipSquared = skip * skip * sprite.GetScaleX();
+    CVector2 previous;
+    for (const CVector2& stamp : stamps)
+    {
+        if (SquaredDistance(stamp, previous) > skipSquared)
+            brush.StampAt(Truncated(stamp), &sprite);
+        previous = stamp;
+    }
+}
+
+bool LoadBrushFile(tulk::CBrush& brush, const std::string& fileName)
+{
+    return tulk::LoadBrushXmlFile(brush, fileName);
+}
+
+tulk::CColor BrushColorOf(const tulk::CColor& color)
+{
+    return tulk::CColor(color.b, color.g, color.r, color.a == 0 ? 255 : color.a);
+}
