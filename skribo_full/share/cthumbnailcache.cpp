@@ -1,11 +1,35 @@
 #include "skribo_full/share/cthumbnailcache.h"
 
+#include "skribo_full/drawing/cskribodrawingdata.h"
+#include "skribo_full/share/drawingpicture.h"
 #include "skribo_full/share/pngcodec.h"
 #include "tulk/gfx/cgfxsurface.h"
+#include "tulk/platform/platformfiles.h"
+#include "tulk/platform/platformpaths.h"
+#include "tulk/util/clogger.h"
+#include "tulk/xml/cxmlserializer.h"
 
 namespace
 {
 constexpr const char* CacheFolder = "cache/";
+constexpr const char* DrawingDataRoot = "DrawingData";
+/// The level space the drawing is given in, and the two picture sizes it is painted at.
+constexpr float LevelWidth = 1024.0f;
+constexpr float LevelHeight = 768.0f;
+constexpr tulk::CVector2 BigThumbSize(512.0f, 384.0f);
+constexpr tulk::CVector2 SmallThumbSize(256.0f, 192.0f);
+
+/// Paints the drawing and writes its picture; false, logged, when either fails.
+bool WritePicture(CSkriboDrawingData& drawing, const std::string& fileName)
+{
+    const std::optional<CDrawingPicture> picture = PaintDrawingPicture(drawing);
+    if (!picture)
+    {
+        tulk::LogLine(tulk::LogError, "[ERROR] thumbnail '" + fileName + "': the level paints no picture");
+        return false;
+    }
+    return SaveThumbnailPng(picture->pixels, fileName);
+}
 } // namespace
 
 std::string CThumbnailCache::GetLevelName(const std::string& levelFile)
@@ -31,6 +55,27 @@ std::string CThumbnailCache::BigThumbPath(const std::string& levelFile)
 std::string CThumbnailCache::SmallThumbPath(const std::string& levelFile)
 {
     return CacheFolder + GetLevelName(levelFile) + "_small_thumb.png";
+}
+
+bool CThumbnailCache::RenderDrawing(const CSkriboDrawingData& drawing, const std::string& levelFile)
+{
+    if (!tulk::CreateFolders(tulk::ResolveProgramPath(CacheFolder)))
+    {
+        tulk::LogLine(tulk::LogError,
+                      std::string("[ERROR] thumbnails: cannot make the folder '") + CacheFolder + "'");
+        return false;
+    }
+    const std::unique_ptr<CSkriboDrawingData> unit = CloneDrawingData(&drawing);
+    if (!unit)
+        return false;
+    bool written = tulk::SaveXmlFile(*unit, DrawingDataPath(levelFile), DrawingDataRoot);
+    // The unit square stands for the whole level; each picture scales it up from there.
+    unit->Scale(tulk::CVector2(1.0f / LevelWidth, 1.0f / LevelHeight), tulk::CVector2());
+    const std::unique_ptr<CSkriboDrawingData> big = CloneDrawingData(unit.get());
+    big->Scale(BigThumbSize, tulk::CVector2());
+    written = WritePicture(*big, BigThumbPath(levelFile)) && written;
+    unit->Scale(SmallThumbSize, tulk::CVector2());
+    return WritePicture(*unit, SmallThumbPath(levelFile)) && written;
 }
 
 bool SaveThumbnailPng(const tulk::CPixelBuffer& pixels, const std::string& fileName)

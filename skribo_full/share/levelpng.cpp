@@ -1,5 +1,7 @@
 #include "skribo_full/share/levelpng.h"
 
+#include "skribo_full/drawing/cskribodrawingdata.h"
+#include "skribo_full/share/drawingpicture.h"
 #include "tulk/gfx/cgfxsurface.h"
 #include "tulk/util/checksum.h"
 #include "tulk/util/clogger.h"
@@ -14,6 +16,8 @@ namespace
 /// 1/256 and 1/192 as single-precision factors: the sampling grid of the level picture.
 constexpr float ColumnStep = 0.00390625f;
 constexpr float RowStep = 0.0052083335f;
+/// The drawing is painted at half its size before the picture samples it.
+constexpr float HalfSize = 0.5f;
 
 CPngPicture MakeBlankPicture(int width, int height)
 {
@@ -68,6 +72,21 @@ bool SaveLevelPng(const std::string& fileName, const tulk::CXmlNode& level, cons
         {VersionKey, LevelPngVersion},
     };
     return SavePngFile(picture, fileName) == PngError::None;
+}
+
+bool SaveLevelPngOfDrawing(const std::string& fileName, const tulk::CXmlNode& level,
+                           const CSkriboDrawingData& drawing)
+{
+    const std::unique_ptr<CSkriboDrawingData> half = CloneDrawingData(&drawing);
+    if (half)
+        half->Scale(tulk::CVector2(HalfSize, HalfSize), tulk::CVector2());
+    const std::optional<CDrawingPicture> picture = half ? PaintDrawingPicture(*half) : std::nullopt;
+    if (!picture)
+    {
+        LogFailure(fileName, "the level paints no picture; nothing was written");
+        return false;
+    }
+    return SaveLevelPng(fileName, level, picture->pixels, picture->width, picture->height);
 }
 
 tulk::CXmlNodePtr LoadLevelPng(const std::string& fileName)

@@ -9,6 +9,7 @@ namespace tulk
 {
 struct CPixelBuffer;
 }
+class CSkriboDrawingData;
 
 // The level picture: a PNG that shows a level (its drawings, ball and stars) and carries the
 // level itself in text chunks behind the image data:
@@ -41,6 +42,13 @@ CPngPicture SampleLevelPicture(const tulk::CPixelBuffer& pixels, int width, int 
 /// False, logged, when nothing was written.
 bool SaveLevelPng(const std::string& fileName, const tulk::CXmlNode& level, const tulk::CPixelBuffer& pixels,
                   int width, int height);
+
+/// Writes the level with the picture of its drawing (the level's drawings, ball and stars as
+/// one drawing in level pixels): a copy at half size is painted as the game paints drawings
+/// and sampled as SampleLevelPicture does. False, logged, when that paints no picture with
+/// pixels; nothing is written then.
+bool SaveLevelPngOfDrawing(const std::string& fileName, const tulk::CXmlNode& level,
+                           const CSkriboDrawingData& drawing);
 
 /// The level a picture carries, owned by the caller; none, logged, when the file is no PNG,
 /// the checksum does not match its level text or that text holds no element.
