@@ -1,11 +1,14 @@
 #include "skribo_full/flow/gamestartup.h"
 
+#include "skribo_full/flow/capptaskplugins.h"
 #include "skribo_full/flow/ccursormanager.h"
 #include "skribo_full/flow/cskribotaskmanager.h"
 #include "skribo_full/flow/ctweencurve.h"
+#include "skribo_full/map/levellistupdate.h"
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/share/cwebapi.h"
 #include "skribo_full/share/cwebinterface.h"
+#include "skribo_full/store/cskribolevellist.h"
 #include "skribo_full/world/ccamera.h"
 #include "tulk/app/cshutdownsequence.h"
 #include "tulk/audio/musicvolumesetting.h"
@@ -18,6 +21,7 @@ void RegisterGameStartup()
     // The application task, and the camera its constructor makes: from here on it exists.
     RegisterAppTaskFactory(CSkriboTaskManager::TypeName);
     GetCamera();
+    GetAppTaskPlugins().updateLevelMap = UpdatePlayerLevelList;
     // The options object exists from here on; it reads "gameoptions.xml" once now and again
     // when main knows the program folder for sure.
     GetGameOptions();
@@ -34,4 +38,6 @@ void RegisterGameStartup()
                       });
     shutdown.Register(tulk::ShutdownStep::DefaultTweenCurve, [] { DeleteDefaultTweenCurve(); });
     tulk::RegisterSingletonShutdown<CCursorManager>(tulk::ShutdownStep::CursorManager);
+    // Deleting the level list writes the player's copy, so an exit keeps the progress.
+    shutdown.Register(tulk::ShutdownStep::LevelList, [] { DeleteLevelList(); });
 }

@@ -59,10 +59,10 @@ std::string CThumbnailCache::SmallThumbPath(const std::string& levelFile)
 
 bool CThumbnailCache::RenderDrawing(const CSkriboDrawingData& drawing, const std::string& levelFile)
 {
-    if (!tulk::CreateFolders(tulk::ResolveProgramPath(CacheFolder)))
+    std::string error;
+    if (!tulk::CreateParentFolders(tulk::ResolveProgramPath(DrawingDataPath(levelFile)), error))
     {
-        tulk::LogLine(tulk::LogError,
-                      std::string("[ERROR] thumbnails: cannot make the folder '") + CacheFolder + "'");
+        tulk::LogLine(tulk::LogError, "[ERROR] thumbnails: " + error);
         return false;
     }
     const std::unique_ptr<CSkriboDrawingData> unit = CloneDrawingData(&drawing);

@@ -15,11 +15,6 @@ constexpr const char* RootName = "UserInfo";
 constexpr const char* RememberMeKey = "remember_me";
 constexpr const char* EmailKey = "EmailAddress";
 
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
 } // namespace
 
 CUserInfo LoadUserInfo()
@@ -46,9 +41,8 @@ bool SaveUserInfo(const CUserInfo& info)
         tulk::MakeXmlElement(tulk::ScrambleString(info.email, GetSharingSettings().userInfoKey), EmailKey));
     const std::string path = tulk::ResolveProgramPath(UserInfoFile);
     std::string error;
-    if (!tulk::CreateFolders(FolderOf(path)))
-        error = "cannot make its folder";
-    else if (tulk::WriteFileReplacing(path, tulk::WriteXmlString(*root), error, tulk::FileAccess::OwnerOnly))
+    if (tulk::CreateParentFolders(path, error) &&
+        tulk::WriteFileReplacing(path, tulk::WriteXmlString(*root), error, tulk::FileAccess::OwnerOnly))
         return true;
     tulk::LogLine(tulk::LogError, std::string("[ERROR] cannot save '") + UserInfoFile + "': " + error);
     return false;

@@ -1,5 +1,7 @@
 // Runs the real program and the statement runner, each copy in a fresh program folder.
 
+#include "tests/support/packbytes.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -104,6 +107,56 @@ TEST_F(ProgramTest, TheApplicationTaskLogsAnUnknownScreenAndItsMemoryDump)
     for (const char* key : {"fullscreen", "resolution", "soundFxVolume", "musicVolume", "automaticUpdates",
                             "playOffline", "language"})
         EXPECT_NE(options.find(std::string("<") + key + ">"), std::string::npos) << key;
+}
+
+TEST_F(ProgramTest, TheLevelListUpdateWritesIntoTheProgramFolderAndKeepsTheProgress)
+{
+    std::ofstream(myFolder + "/level_list.xml") << "<LevelList version=\"3\">\n"
+                                                   "<Level position=\"1\" filename=\"data/levels/a.xml\"/>\n"
+                                                   "<Level position=\"2\" filename=\"data/levels/b.xml\"/>\n"
+                                                   "</LevelList>\n";
+    std::ofstream(myFolder + "/player_level_list.xml")
+        << "<LevelList version=\"3\">\n"
+           "<Level position=\"1\" filename=\"data/levels/a.xml\" completed=\"1\"/>\n"
+           "<Level position=\"2\" filename=\"data/levels/b.xml\"/>\n"
+           "<StarManager><StarData id=\"data/levels/a.xml_s0\" value=\"1\"/></StarManager>\n"
+           "</LevelList>\n";
+    // The shipped map, packed: level a on it, a level c the list lacks.
+    std::ofstream(myFolder + "/map.rmd", std::ios::binary) << tulk::MakePackBytes(
+        {{"data/map/map_data.xml", "<MapData>\n<LevelEntry id=\"1\"><LevelFilename>data/levels/a.xml"
+                                   "</LevelFilename><GfxPosition x=\"40\" y=\"50\"/></LevelEntry>\n"
+                                   "<LevelEntry id=\"2\"><LevelFilename>data/levels/c.xml</LevelFilename>"
+                                   "</LevelEntry>\n</MapData>\n"}});
+    std::ofstream(myFolder + "/update.txt") << "StartTask( \"skribo\", \"Game\" )\n"
+                                               "Game::DevUpdateLevelMap()\nquit\n";
+    char pattern[] = "/tmp/workingXXXXXX";
+    const std::string working = mkdtemp(pattern);
+
+    const RunResult result = Run("cd '" + working + "' && '" + myFolder + "/SkriboTinker' update.txt");
+    EXPECT_EQ(result.status, 0) << result.output;
+
+    const std::string map = ReadFile("data/map/map_data.xml");
+    for (const char* part : {"<LevelEntry id=\"0\"", "<GfxPosition x=\"40\" y=\"50\" >", "data/levels/c.xml",
+                             "<LevelEntry id=\"3\"", "data/levels/b.xml"})
+        EXPECT_NE(map.find(part), std::string::npos) << part << "\n" << map;
+    EXPECT_EQ(map.find("data/levels/b.xml"), map.rfind("data/levels/b.xml")) << map;
+    const std::string shipped = ReadFile("level_list.xml");
+    EXPECT_NE(shipped.find("<Level completed=\"0\" filename=\"data/levels/c.xml\" position=\"3\" >"),
+              std::string::npos)
+        << shipped;
+    EXPECT_EQ(shipped.find("completed=\"1\""), std::string::npos) << shipped;
+    EXPECT_EQ(shipped.find("StarData"), std::string::npos) << shipped;
+    // The exit wrote the player's copy again, with the progress.
+    const std::string player = ReadFile("player_level_list.xml");
+    EXPECT_NE(player.find("<Level completed=\"1\" filename=\"data/levels/a.xml\" position=\"1\" >"),
+              std::string::npos)
+        << player;
+    EXPECT_NE(player.find("<StarData id=\"data/levels/a.xml_s0\" value=\"1\" >"), std::string::npos)
+        << player;
+    EXPECT_NE(player.find("filename=\"data/levels/c.xml\" position=\"3\""), std::string::npos) << player;
+
+    EXPECT_TRUE(std::filesystem::is_empty(working));
+    Shell("rm -rf '" + working + "'");
 }
 
 TEST_F(ProgramTest, TheDefaultScriptStartsTheMusicFromTheProgramFolder)

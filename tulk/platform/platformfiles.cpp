@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace tulk
@@ -162,18 +163,17 @@ bool RemoveFile(const std::string& path)
     return unlink(ToNativePath(path).c_str()) == 0;
 }
 
-bool CreateFolders(const std::string& folder)
+bool CreateParentFolders(const std::string& path, std::string& error)
 {
-    const std::string native = ToNativePath(folder);
-    for (size_t slash = native.find('/', 1);; slash = native.find('/', slash + 1))
-    {
-        const std::string part = native.substr(0, slash);
-        if (!part.empty() && mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
-            return false;
-        if (slash == std::string::npos)
-            break;
-    }
-    struct stat info;
-    return stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    const std::filesystem::path folder = std::filesystem::path(ToNativePath(path)).parent_path();
+    if (folder.empty())
+        return true;
+    std::error_code failure;
+    std::filesystem::create_directories(folder, failure);
+    std::error_code ignored;
+    if (std::filesystem::is_directory(folder, ignored))
+        return true;
+    error = "cannot make the folder '" + folder.string() + "'" + (failure ? ": " + failure.message() : "");
+    return false;
 }
 } // namespace tulk

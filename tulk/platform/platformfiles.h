@@ -38,6 +38,7 @@ std::string CreatePrivateTemporaryFile(const std::string& prefix, const std::str
 /// Removes a file; false when there was none or it could not be removed.
 bool RemoveFile(const std::string& path);
 
-/// Makes the folder and any missing folders above it; true when it exists afterwards.
-bool CreateFolders(const std::string& folder);
+/// Makes the folder that holds the file, and any missing folder above it. True when the folder
+/// exists afterwards; otherwise `error` says what failed.
+bool CreateParentFolders(const std::string& path, std::string& error);
 } // namespace tulk

@@ -23,6 +23,9 @@ constexpr PackedFolder PackedFolders[] = {
     {"tutorials.rmd", "data/tutorials"},
 };
 
+// The one packed folder the game writes into; its loose files come before the pack's.
+constexpr const char* LooseFirstFolder = "data/map";
+
 // Images are read only from packs, wherever their names point; these folders keep their other
 // files (descriptions, scripts) loose as well, so only their images are looked up here.
 constexpr PackedFolder ImagePackFolders[] = {
@@ -173,5 +176,10 @@ bool IsPackedDataPath(const std::string& path)
         if (IsUnderFolder(name, packed.folder))
             return true;
     return false;
+}
+
+bool IsLooseFirstDataPath(const std::string& path)
+{
+    return IsUnderFolder(GetPackEntryName(path), LooseFirstFolder);
 }
 } // namespace tulk

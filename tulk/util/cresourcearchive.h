@@ -86,6 +86,9 @@ inline CResourceArchive& GetResourceArchive()
 /// "/" separators; empty when the path lies outside the program folder.
 std::string GetPackEntryName(const std::string& path);
 /// True for paths under "data/gfx", "data/levels", "data/map" or "data/tutorials", which are
-/// read only from their packs.
+/// read only from their packs (but see IsLooseFirstDataPath).
 bool IsPackedDataPath(const std::string& path);
+/// True for paths under "data/map": the game writes its own copies of map files there (changed
+/// drawings, the updated map data), so a loose file in the program folder shadows the pack's.
+bool IsLooseFirstDataPath(const std::string& path);
 } // namespace tulk

@@ -1,6 +1,7 @@
 #include "tulk/xml/cxmlparser.h"
 
 #include "tulk/platform/platformpaths.h"
+#include "tulk/util/clogger.h"
 #include "tulk/util/cresourcearchive.h"
 #include "tulk/xml/cxmlhandler.h"
 #include "tulk/xml/xmlentities.h"
@@ -73,11 +74,23 @@ inline size_t CountQuotes(std::string_view text)
     return quotes;
 }
 
-void ReadDiskFile(const std::string& path, std::string& data)
+bool ReadDiskFile(const std::string& path, std::string& data)
 {
     std::ifstream file(ResolveProgramPath(path), std::ios::binary);
-    if (file)
+    if (!file)
+        return false;
+    try
+    {
         data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    catch (const std::ios_base::failure& failure)
+    {
+        // A folder opens like a file and fails only when read.
+        data.clear();
+        LogLine(LogError, "[ERROR] cannot read '" + path + "': " + failure.what());
+        return false;
+    }
+    return true;
 }
 
 void ReadPackedFile(const std::string& path, std::string& data)
@@ -458,7 +471,10 @@ void ParseXmlFile(CXmlParser& parser, const std::string& path)
     if (path.empty())
         data.clear();
     else if (IsPackedDataPath(path))
-        ReadPackedFile(path, data);
+    {
+        if (!IsLooseFirstDataPath(path) || !ReadDiskFile(path, data))
+            ReadPackedFile(path, data);
+    }
     else
         ReadDiskFile(path, data);
     ParseXmlBuffer(parser, path, data);

@@ -72,8 +72,9 @@ private:
 };
 
 /// Reads a file into the parser's handler. A relative name is taken from the program folder.
-/// Files under "data/gfx", "data/levels", "data/map" and "data/tutorials" are read only from
-/// their packs, never from loose files. A missing file gives no elements.
+/// Files under "data/gfx", "data/levels" and "data/tutorials" are read only from their packs,
+/// never from loose files; under "data/map" a loose file comes first, then the pack. A missing
+/// file gives no elements.
 void ParseXmlFile(CXmlParser& parser, const std::string& path);
 /// Reads XML text held in memory, indented or compact, exactly as a file.
 void ParseXmlString(CXmlParser& parser, const std::string& text);

@@ -45,15 +45,5 @@ TEST(PlatformFiles, PrivateTemporaryFilesAreNewEmptyAndRemovable)
     EXPECT_FALSE(RemoveFile(first));
 }
 
-TEST(PlatformFiles, FoldersAreMadeWithTheirParents)
-{
-    CTemporaryFolder folder;
-    EXPECT_TRUE(CreateFolders(folder.Path("a/b\\c")));
-    EXPECT_TRUE(std::filesystem::is_directory(folder.Path("a/b/c")));
-    EXPECT_TRUE(CreateFolders(folder.Path("a/b/c/")));
-    const std::string file = folder.Write("plain", "x");
-    EXPECT_FALSE(CreateFolders(file));
-    EXPECT_FALSE(CreateFolders(file + "/below"));
-}
 } // namespace
 } // namespace tulk

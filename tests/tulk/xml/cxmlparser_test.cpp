@@ -169,6 +169,7 @@ TEST(XmlReader, DiskFilesRelativeToTheProgramFolder)
     EXPECT_EQ(DescribeTree(ReadXmlFile(folder.Path("data/gui/panel.xml")).get()), "Panel(w=3){Title\"Hi\"}");
     EXPECT_EQ(ReadXmlFile("data/gui/missing.xml"), nullptr);
     EXPECT_EQ(ReadXmlFile(""), nullptr);
+    EXPECT_EQ(ReadXmlFile("data/gui"), nullptr); // a folder reads as nothing
 }
 
 TEST(XmlReader, PackedFoldersReadOnlyFromPacks)
@@ -183,6 +184,17 @@ TEST(XmlReader, PackedFoldersReadOnlyFromPacks)
     EXPECT_EQ(DescribeTree(ReadXmlFile("DATA\\GFX\\Sprite.XML").get()), "Packed{Frame}");
     EXPECT_EQ(ReadXmlFile("data/levels/only_loose.xml"), nullptr);
     EXPECT_EQ(ReadXmlFile("data/map/no_pack_at_all.xml"), nullptr);
+}
+
+TEST(XmlReader, MapFilesWrittenByTheGameShadowTheMapPack)
+{
+    CTemporaryFolder folder(true);
+    folder.Write("map.rmd", MakePackBytes({{"data/map/map_data.xml", "<Packed/>"}, {"data/map/colors.xml", "<Packed/>"}}));
+    folder.Write("data/map/map_data.xml", "<Loose/>");
+    EXPECT_EQ(DescribeTree(ReadXmlFile("data/map/map_data.xml").get()), "Loose");
+    EXPECT_EQ(DescribeTree(ReadXmlFile("data/map/colors.xml").get()), "Packed");
+    EXPECT_TRUE(IsLooseFirstDataPath("Data\\Map\\x.xml"));
+    EXPECT_FALSE(IsLooseFirstDataPath("data/gfx/x.xml"));
 }
 
 TEST(XmlReader, PackEntryCutShortIsReadAsFarAsItGoes)

@@ -1,0 +1,203 @@
+#include "skribo_full/store/cskribolevellist.h"
+
+#include "tulk/util/clogger.h"
+#include "tulk/xml/cxmlserializer.h"
+
+#include <memory>
+
+namespace
+{
+constexpr const char* LevelElementName = "Level";
+
+/// One `Level` element of a list file.
+struct LevelElement
+{
+    void Serialize(tulk::CXmlSerializer& serializer)
+    {
+        tulk::SerializeAttribute(serializer, "position", position);
+        tulk::SerializeAttribute(serializer, "filename", filename);
+        tulk::SerializeAttribute(serializer, "completed", completed);
+    }
+
+    int position = 0;
+    std::string filename;
+    bool completed = false;
+};
+
+void WarnSkipped(const std::string& reason)
+{
+    tulk::LogLine(tulk::LogWarning, "[WARNING] level list: " + reason + "; the Level element is skipped");
+}
+
+std::unique_ptr<CSkriboLevelList>& TheLevelList()
+{
+    static std::unique_ptr<CSkriboLevelList> list;
+    return list;
+}
+} // namespace
+
+void CSkriboLevelList::Load()
+{
+    tulk::LoadXmlFile(*this, ShippedFileName);
+    tulk::LoadXmlFile(*this, PlayerFileName);
+}
+
+bool CSkriboLevelList::SavePlayerCopy()
+{
+    return tulk::SaveXmlFile(*this, PlayerFileName, RootName);
+}
+
+std::string CSkriboLevelList::GetFilename(int index) const
+{
+    if (index < 0 || index >= GetEntryCount())
+        return std::string();
+    return myEntries[static_cast<size_t>(index)].myFilename;
+}
+
+void CSkriboLevelList::SetCurrentLevel(const std::string& filename)
+{
+    myCurrentIndex = FindIndex(filename);
+}
+
+std::string CSkriboLevelList::CompleteCurrentAndAdvance()
+{
+    if (myCurrentIndex >= 0 && myCurrentIndex < GetEntryCount())
+    {
+        myEntries[static_cast<size_t>(myCurrentIndex)].myCompleted = true;
+        ++myCurrentIndex;
+    }
+    // Progress (the stars of this level included) must not wait for a clean exit.
+    SavePlayerCopy();
+    return GetFilename(myCurrentIndex);
+}
+
+bool CSkriboLevelList::IsCompleted(const std::string& filename) const
+{
+    const int index = FindIndex(filename);
+    return index >= 0 && myEntries[static_cast<size_t>(index)].myCompleted;
+}
+
+void CSkriboLevelList::ClearCompleted()
+{
+    for (LevelListEntry& entry : myEntries)
+        entry.myCompleted = false;
+    myStarManager.Clear();
+}
+
+void CSkriboLevelList::CompleteAll()
+{
+    for (LevelListEntry& entry : myEntries)
+    {
+        entry.myCompleted = true;
+        for (int star = 0; star < StarsPerLevel; ++star)
+            myStarManager.SetCollected(entry.myFilename, star);
+    }
+}
+
+void CSkriboLevelList::AddLevelIfAbsent(const std::string& filename)
+{
+    if (filename.empty() || FindIndex(filename) >= 0)
+        return;
+    if (myEntries.empty())
+        myEntries.emplace_back(); // entry 0 is never read from a file
+    if (GetEntryCount() > LastPosition)
+    {
+        tulk::LogLine(tulk::LogWarning, "[WARNING] level list: no position left for '" + filename +
+                                            "' after " + std::to_string(LastPosition));
+        return;
+    }
+    myEntries.push_back({filename, false});
+}
+
+void CSkriboLevelList::SetCompletedByName(const std::string& filename, bool completed)
+{
+    const int index = FindIndex(filename);
+    if (index >= 0)
+        myEntries[static_cast<size_t>(index)].myCompleted = completed;
+}
+
+int CSkriboLevelList::FindIndex(const std::string& filename) const
+{
+    for (int index = 0; index < GetEntryCount(); ++index)
+        if (myEntries[static_cast<size_t>(index)].myFilename == filename)
+            return index;
+    return -1;
+}
+
+void CSkriboLevelList::Serialize(tulk::CXmlSerializer& serializer)
+{
+    int fileVersion = myVersion;
+    tulk::SerializeAttribute(serializer, "version", fileVersion);
+    tulk::SerializeAttribute(serializer, "show_map", myShowMap);
+    tulk::SerializeElement(serializer, "LastPlayedLevel", myLastPlayedLevel);
+    if (serializer.IsWriting())
+        WriteLevelElements(serializer);
+    else
+        ReadLevelElements(serializer, fileVersion < myVersion);
+    tulk::SerializeObject(serializer, "StarManager", myStarManager);
+    myVersion = fileVersion;
+}
+
+void CSkriboLevelList::ReadLevelElements(tulk::CXmlSerializer& serializer, bool olderFile)
+{
+    for (tulk::CXmlNode* child = serializer.GetCurrent()->GetFirstChild(); child;
+         child = child->GetNextSibling())
+    {
+        if (child->GetName() != LevelElementName)
+            continue;
+        if (!child->HasAttribute("position") || !child->HasAttribute("filename"))
+        {
+            WarnSkipped("a Level element lacks its position or filename");
+            continue;
+        }
+        LevelElement level;
+        tulk::XmlReadNode(child, level);
+        if (olderFile)
+        {
+            // An older list keeps the player's progress but not its order.
+            SetCompletedByName(level.filename, level.completed);
+            continue;
+        }
+        if (level.position < FirstPosition || level.position > LastPosition)
+        {
+            // Position 0 with no name is the empty entry 0 every list writes.
+            if (level.position != 0 || !level.filename.empty())
+                WarnSkipped("'" + level.filename + "' stands at position " + std::to_string(level.position) +
+                            ", outside 1 to " + std::to_string(LastPosition));
+            continue;
+        }
+        if (level.position >= GetEntryCount())
+            myEntries.resize(static_cast<size_t>(level.position) + 1);
+        myEntries[static_cast<size_t>(level.position)] = {level.filename, level.completed};
+    }
+}
+
+void CSkriboLevelList::WriteLevelElements(tulk::CXmlSerializer& serializer)
+{
+    for (int index = 0; index < GetEntryCount(); ++index)
+    {
+        const LevelListEntry& entry = myEntries[static_cast<size_t>(index)];
+        LevelElement level{index, entry.myFilename, entry.myCompleted};
+        serializer.AddChild(tulk::XmlWriteNode(level, LevelElementName));
+    }
+}
+
+CSkriboLevelList& GetLevelList()
+{
+    std::unique_ptr<CSkriboLevelList>& list = TheLevelList();
+    if (!list)
+    {
+        list = std::make_unique<CSkriboLevelList>();
+        list->Load();
+    }
+    return *list;
+}
+
+void DeleteLevelList()
+{
+    std::unique_ptr<CSkriboLevelList>& list = TheLevelList();
+    if (!list)
+        return;
+    list->SavePlayerCopy();
+    list.reset();
+}

@@ -1,0 +1,64 @@
+#include "skribo_full/store/cstarmanager.h"
+
+#include "tulk/xml/cxmlparser.h"
+#include "tulk/xml/cxmlserializer.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+TEST(StarManager, KeysLowerCaseOnlyAsciiLettersAndAppendTheIndex)
+{
+    const struct
+    {
+        const char* levelFile;
+        int star;
+        const char* key;
+    } cases[] = {
+        {"data/levels/A.xml", 2, "data/levels/a.xml_s2"},
+        {"Data/Levels/Tutorial_Box.XML", 0, "data/levels/tutorial_box.xml_s0"},
+        {"", 4, "_s4"},
+        {"data/levels/\xC3\x84rger.xml", 12, "data/levels/\xC3\x84rger.xml_s12"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CStarManager::MakeStarKey(c.levelFile, c.star), c.key) << c.levelFile;
+}
+
+TEST(StarManager, AStarCountsOnceWhateverTheCaseOfItsLevelName)
+{
+    CStarManager stars;
+    stars.SetCollected("data/levels/a.xml", 2);
+    stars.SetCollected("data/levels/A.xml", 2);
+    stars.SetCollected("data/levels/a.xml", 3);
+    EXPECT_TRUE(stars.IsCollected("data/levels/A.xml", 2));
+    EXPECT_FALSE(stars.IsCollected("data/levels/a.xml", 1));
+    EXPECT_EQ(stars.CountCollected(), 2);
+    stars.Clear();
+    EXPECT_EQ(stars.CountCollected(), 0);
+}
+
+TEST(StarManager, ReadingKeepsTheFirstOfEqualIdsAndCountsOnlySetFlags)
+{
+    CStarManager stars;
+    stars.SetCollected("data/levels/old.xml", 0); // replaced by what the file holds
+    const tulk::CXmlNodePtr root = tulk::ReadXmlString("<StarManager>"
+                                                       "<StarData id=\"x.xml_s1\" value=\"0\"/>"
+                                                       "<StarData id=\"x.xml_s1\" value=\"1\"/>"
+                                                       "<StarData id=\"x.xml_s2\" value=\"1\"/>"
+                                                       "<Other id=\"x.xml_s3\" value=\"1\"/>"
+                                                       "<StarData value=\"1\"/>"
+                                                       "</StarManager>");
+    tulk::XmlReadNode(root.get(), stars);
+    EXPECT_FALSE(stars.IsCollected("data/levels/old.xml", 0));
+    EXPECT_FALSE(stars.IsCollected("x.xml", 1));
+    EXPECT_TRUE(stars.IsCollected("x.xml", 2));
+    EXPECT_FALSE(stars.IsCollected("x.xml", 3));
+    EXPECT_EQ(stars.CountCollected(), 2); // x.xml_s2 and the record with the empty id
+
+    CStarManager copy;
+    tulk::XmlReadNode(tulk::XmlWriteNode(stars, "StarManager").get(), copy);
+    EXPECT_EQ(tulk::WriteXmlString(*tulk::XmlWriteNode(copy, "StarManager")),
+              tulk::WriteXmlString(*tulk::XmlWriteNode(stars, "StarManager")));
+    EXPECT_EQ(copy.CountCollected(), 2);
+}
+} // namespace
