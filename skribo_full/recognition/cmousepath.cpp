@@ -137,11 +137,13 @@ bool CMousePath::IsUsable() const
         if (!IsFinite(v))
             return false;
     }
+    // Recognition rasters the bounds: a point far outside them would send its spans and rays
+    // across millions of cells. A recorded stroke's bounds hold every point it added.
     for (const std::vector<CVector2>* list : {&PathPoints, &SimplifiedPathPoints})
     {
         for (const CVector2& v : *list)
         {
-            if (!IsFinite(v))
+            if (!(v.x >= RectMin.x && v.x <= RectMax.x && v.y >= RectMin.y && v.y <= RectMax.y))
                 return false;
         }
     }
@@ -169,7 +171,7 @@ bool ReadMousePath(const tulk::CXmlNode* element, CMousePath& path, const std::s
         return true;
     tulk::LogLine(tulk::LogWarning,
                   "[WARNING] mouse path '" + source +
-                      "': needs two finite points in both lists and ordered bounds; ignored");
+                      "': needs two finite points in both lists, within ordered bounds; ignored");
     path.Clear();
     return false;
 }

@@ -28,9 +28,9 @@ public:
     std::vector<tulk::CVector2> GetPathPoints() const { return PathPoints; }
     /// Both lists emptied; extremes, bounds and the start pin back to their initial values.
     void Clear();
-    /// True when both lists hold at least two points, every coordinate is finite and the
-    /// bounds are not inverted: what a stroke read from a file must be before it is recognised
-    /// or drawn.
+    /// True when both lists hold at least two points, every coordinate is finite, the bounds
+    /// are not inverted and hold every point of both lists: what a stroke read from a file
+    /// must be before it is recognised or drawn.
     bool IsUsable() const;
 
     /// Reads or writes the bounds, the extreme points and both lists, in that order; reading

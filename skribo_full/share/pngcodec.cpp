@@ -7,7 +7,6 @@
 #include <png.h>
 
 #include <cstring>
-#include <fstream>
 
 // libpng reports errors by longjmp to the setjmp in the function that drives it. The
 // functions holding a setjmp below therefore construct no object with a destructor between
@@ -257,18 +256,11 @@ PngError DecodePng(const std::string& bytes, CPngPicture& picture)
 PngError DecodePngFile(const std::string& fileName, CPngPicture& picture)
 {
     picture = CPngPicture();
-    std::ifstream file(tulk::ResolveProgramPath(fileName), std::ios::binary | std::ios::ate);
-    if (!file)
+    std::string bytes;
+    if (tulk::ReadWholeFile(tulk::ResolveProgramPath(fileName), bytes) != tulk::FileReadResult::Read)
         return PngError::FileUnreadable;
-    const std::streamoff size = file.tellg();
-    if (size < 0)
-        return PngError::FileUnreadable;
-    if (uint64_t(size) > MaxPngFileBytes)
+    if (bytes.size() > MaxPngFileBytes)
         return PngError::FileTooLarge;
-    std::string bytes(size_t(size), '\0');
-    file.seekg(0);
-    if (!file.read(bytes.data(), size))
-        return PngError::FileUnreadable;
     return DecodePng(bytes, picture);
 }
 

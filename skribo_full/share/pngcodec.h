@@ -36,9 +36,9 @@ inline void PutArgbPixel(uint8_t* rgba, uint32_t argb)
 enum class PngError : int
 {
     None = 0,
-    /// Missing or unreadable file.
+    /// Missing or unreadable file, or no regular file.
     FileUnreadable = 1,
-    /// More than MaxPngFileBytes: refused before it is read.
+    /// More than MaxPngFileBytes: refused before it is decoded.
     FileTooLarge = 2,
     /// No PNG signature, or the first chunk is not a whole IHDR.
     NotPng = 3,

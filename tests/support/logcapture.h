@@ -5,42 +5,33 @@
 #include <string>
 #include <vector>
 
-namespace tulk
+namespace test
 {
-/// Collects the log lines (with their line ends) told to the listeners while it exists.
-class CLogLines : public ILogListener
+/// Collects the log lines written while it exists.
+class CLogCapture : public tulk::ILogListener
 {
 public:
-    CLogLines() { GetLogger().AddListener(this); }
-    ~CLogLines() override { GetLogger().RemoveListener(this); }
-    CLogLines(const CLogLines&) = delete;
-    CLogLines& operator=(const CLogLines&) = delete;
+    CLogCapture() { tulk::GetLogger().AddListener(this); }
+    ~CLogCapture() override { tulk::GetLogger().RemoveListener(this); }
+    CLogCapture(const CLogCapture&) = delete;
+    CLogCapture& operator=(const CLogCapture&) = delete;
 
     void OnLogLine(const std::string& line, int level) override
     {
-        lines.push_back(line);
-        levels.push_back(level);
+        myLines.push_back(line);
+        myLevels.push_back(level);
     }
-    /// True when a line holds the text.
     bool Has(const std::string& text) const
     {
-        for (const std::string& line : lines)
+        for (const std::string& line : myLines)
         {
             if (line.find(text) != std::string::npos)
                 return true;
         }
         return false;
     }
-    /// Every line joined, for failure messages.
-    std::string All() const
-    {
-        std::string all;
-        for (const std::string& line : lines)
-            all += line;
-        return all;
-    }
 
-    std::vector<std::string> lines;
-    std::vector<int> levels;
+    std::vector<std::string> myLines;
+    std::vector<int> myLevels;
 };
-} // namespace tulk
+} // namespace test

@@ -3,6 +3,7 @@
 
 SKRIBO_PACKAGES=(
     cmake ninja-build g++ pkg-config
+    clang libclang-rt-dev llvm
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl1.2-dev libsdl-image1.2-dev libbox2d-dev libpng-dev zlib1g-dev
     libpugixml-dev libcgal-dev

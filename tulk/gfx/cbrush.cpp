@@ -50,6 +50,14 @@ void CBrush::Serialize(CXmlSerializer& serializer)
     SerializeElement(serializer, "Spacing", myDashLength);
     if (serializer.IsWriting())
         return;
+    CheckReadValues();
+    myReach = myReach + myScatter;
+    myDashPhase = 0.0f;
+    myCarry = 0.0f;
+}
+
+void CBrush::CheckReadValues()
+{
     // A step of 0 or less would never leave the walk: every stamp would land on the same spot.
     if (!(myStep > 0.0f))
     {
@@ -57,9 +65,23 @@ void CBrush::Serialize(CXmlSerializer& serializer)
                 "[WARNING] brush: Repeat " + FormatScriptText(myStep) + " is not above 0, 1 is used");
         myStep = 1.0f;
     }
-    myReach = myReach + myScatter;
-    myDashPhase = 0.0f;
-    myCarry = 0.0f;
+    // A tiny step is lost against a long stroke's remaining length: the walk would not end.
+    else if (myStep < MinStepPixels)
+    {
+        LogLine(LogWarning, "[WARNING] brush: Repeat " + FormatScriptText(myStep) + " is below " +
+                                FormatScriptText(MinStepPixels) + ", " + FormatScriptText(MinStepPixels) +
+                                " is used");
+        myStep = MinStepPixels;
+    }
+    // Stamps land at whole pixels: a scatter beyond any screen would overflow that conversion.
+    for (float* scatter : {&myScatter.x, &myScatter.y})
+    {
+        if (std::isfinite(*scatter) && std::fabs(*scatter) <= MaxScatterPixels)
+            continue;
+        LogLine(LogWarning, "[WARNING] brush: ScatterVector " + FormatScriptText(*scatter) +
+                                " is not within " + FormatScriptText(MaxScatterPixels) + ", 0 is used");
+        *scatter = 0.0f;
+    }
 }
 
 void CBrush::ReadImages(CXmlSerializer& serializer)

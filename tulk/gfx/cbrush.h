@@ -25,6 +25,11 @@ class CXmlSerializer;
 class CBrush
 {
 public:
+    /// Limits of what a brush file may set: a step below MinStepPixels is raised to it, a
+    /// scatter beyond MaxScatterPixels (or not a number) becomes 0.
+    static constexpr float MinStepPixels = 0.5f;
+    static constexpr float MaxScatterPixels = 1000.0f;
+
     CBrush();
 
     void Serialize(CXmlSerializer& serializer);
@@ -70,6 +75,8 @@ private:
     void EmitStamp(const CVector2& position, const std::function<void(const CVector2&)>& emit);
     void PickRandomImage();
     void ReadImages(CXmlSerializer& serializer);
+    /// Brings the values just read within the limits, logging each change.
+    void CheckReadValues();
     void WriteImages(CXmlSerializer& serializer);
     void UpdateReach();
 

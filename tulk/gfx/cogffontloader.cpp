@@ -22,8 +22,10 @@ namespace
 constexpr size_t MinimumFields = 10;
 constexpr int MaxGridCells = 256;
 constexpr int MaxCellSize = 4096;
-/// Largest side of the glyph image once scaled to the screen, pixels.
-constexpr int MaxImageSide = 8192;
+/// Largest side of the glyph image once scaled to the screen, pixels: over twice the screen's
+/// width. The loaded image is resized to the grid, and a larger grid would make that a picture
+/// of hundreds of megabytes and seconds of work.
+constexpr int MaxImageSide = 2048;
 constexpr float WidthUnit = 0.015625f; // 1/64 of a cell
 
 struct COgfDescription

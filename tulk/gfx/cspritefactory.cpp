@@ -7,9 +7,13 @@
 #include "tulk/gfx/cslidersprite.h"
 #include "tulk/gfx/cspritecollection.h"
 #include "tulk/gfx/spritedescription.h"
+#include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
+#include "tulk/util/stringutils.h"
 #include "tulk/xml/cxmlserializer.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 
 namespace tulk
@@ -51,6 +55,13 @@ void ScaleFromDesignSpace(CSprite& sprite)
         sprite.ApplyDescriptionScale(DesignToScreenX, DesignToScreenY);
 }
 
+/// The same file gives the same key however its name is written (either slash, "..", any
+/// case: packed names ignore case).
+std::string DescriptionKey(const std::string& fileName)
+{
+    return ToLower(std::filesystem::path(ResolveProgramPath(fileName)).lexically_normal().string());
+}
+
 /// The "Resize" element's size, applied when it gives both values.
 void ApplyResizeElement(CXmlSerializer& reader, CSprite& sprite)
 {
@@ -62,9 +73,15 @@ void ApplyResizeElement(CXmlSerializer& reader, CSprite& sprite)
     SerializeAttribute(reader, "size_x", sizeX);
     SerializeAttribute(reader, "size_y", sizeY);
     reader.EndNode("Resize");
-    if (complete)
-        sprite.Resize(sprite.GetDescriptionScaleX() * sizeX / ScaleUnit,
-                      sprite.GetDescriptionScaleY() * sizeY / ScaleUnit);
+    if (!complete)
+        return;
+    // A plain sprite's scale grows with its picture: the product needs 64 bits.
+    sprite.Resize(ClampDescriptionSide(int64_t(sprite.GetDescriptionScaleX()) *
+                                           ClampDescriptionSide(sizeX, "Resize size_x") / ScaleUnit,
+                                       "Resize size_x"),
+                  ClampDescriptionSide(int64_t(sprite.GetDescriptionScaleY()) *
+                                           ClampDescriptionSide(sizeY, "Resize size_y") / ScaleUnit,
+                                       "Resize size_y"));
 }
 } // namespace
 
@@ -103,10 +120,20 @@ CSprite* CSpriteFactory::LoadSpriteFromImage(const std::string& fileName)
 
 CSprite* CSpriteFactory::LoadSpriteXmlFile(const std::string& fileName)
 {
-    const CXmlNodePtr root = ReadXmlFile(fileName);
-    if (!root)
+    const std::string key = DescriptionKey(fileName);
+    CXmlNodePtr root;
+    if (std::find(myOpenDescriptions.begin(), myOpenDescriptions.end(), key) != myOpenDescriptions.end())
+        LogLine(LogWarning, "[WARNING] CSpriteFactory: the sprite description " + fileName +
+                                " names itself; an empty sprite stands in for it");
+    else if (myOpenDescriptions.size() >= MaxNestedDescriptions)
+        LogLine(LogWarning, "[WARNING] CSpriteFactory: the sprite description " + fileName +
+                                " lies more than " + std::to_string(MaxNestedDescriptions) +
+                                " descriptions deep; an empty sprite stands in for it");
+    else if (!(root = ReadXmlFile(fileName)))
         LogLine(LogWarning, "[WARNING] CSpriteFactory: cannot read the sprite description " + fileName);
+    myOpenDescriptions.push_back(key);
     CSprite* sprite = CreateFromXml(root.get());
+    myOpenDescriptions.pop_back();
     // The name as given: a sprite written back into a description refers to it the same way.
     sprite->SetName(fileName);
     return sprite;

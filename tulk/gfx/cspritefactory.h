@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tulk
 {
@@ -34,15 +35,23 @@ public:
     /// file, in the screen layer. Owned by the caller.
     CSprite* LoadSpriteFromImage(const std::string& fileName);
     /// The sprite of the file's top element, named after the file; an unreadable file gives
-    /// an empty plain sprite. Owned by the caller.
+    /// an empty plain sprite. Owned by the caller. A description may name other description
+    /// files (members, slider parts, backdrops); one that names a file already being read, or
+    /// that lies more than MaxNestedDescriptions files deep, gives an empty plain sprite
+    /// (logged), so a description that names itself cannot recurse without end.
     CSprite* LoadSpriteXmlFile(const std::string& fileName);
     /// A sprite from a description element (none gives an empty plain sprite), converted from
     /// the design space and put into the screen layer. Owned by the caller.
     CSprite* CreateFromXml(CXmlNode* node);
 
+    static constexpr size_t MaxNestedDescriptions = 8;
+
 private:
     friend class CSingleton<CSpriteFactory>;
     CSpriteFactory() = default;
+
+    /// The description files being read, outermost first, as normalised full paths.
+    std::vector<std::string> myOpenDescriptions;
 };
 
 inline CSpriteFactory& GetSpriteFactory()

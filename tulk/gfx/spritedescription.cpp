@@ -3,6 +3,7 @@
 #include "tulk/gfx/cgfxfactory.h"
 #include "tulk/gfx/cgfxsurface.h"
 #include "tulk/gfx/csprite.h"
+#include "tulk/util/clogger.h"
 #include "tulk/util/crect.h"
 #include "tulk/util/languagesetting.h"
 #include "tulk/util/cvector2.h"
@@ -12,6 +13,23 @@
 
 namespace tulk
 {
+namespace
+{
+template <class T> T ClampWithWarning(T value, T limit, const std::string& what)
+{
+    if (value >= -limit && value <= limit)
+        return value;
+    LogLine(LogWarning, "[WARNING] sprite description: " + what + " " + FormatScriptText(value) +
+                            " is not within " + FormatScriptText(limit) + "; the limit is used");
+    return value < -limit ? -limit : limit;
+}
+} // namespace
+
+int ClampDescriptionSide(int64_t size, const std::string& what)
+{
+    return int(ClampWithWarning<int64_t>(size, MaxDescriptionSide, what));
+}
+
 bool SerializeRectElement(CXmlSerializer& serializer, const std::string& key, CRect& rect)
 {
     if (!serializer.BeginNode(key))
@@ -19,7 +37,13 @@ bool SerializeRectElement(CXmlSerializer& serializer, const std::string& key, CR
     if (serializer.IsWriting())
         WriteRectAttributes(&serializer, rect);
     else
+    {
         ReadRectAttributes(&serializer, rect);
+        rect.x = ClampWithWarning(rect.x, MaxDescriptionCoordinate, key + " x");
+        rect.y = ClampWithWarning(rect.y, MaxDescriptionCoordinate, key + " y");
+        rect.w = ClampWithWarning(rect.w, MaxDescriptionCoordinate, key + " w");
+        rect.h = ClampWithWarning(rect.h, MaxDescriptionCoordinate, key + " h");
+    }
     serializer.EndNode(key);
     return true;
 }
@@ -29,6 +53,12 @@ bool SerializeVectorElement(CXmlSerializer& serializer, const std::string& key, 
     if (!serializer.BeginNode(key))
         return false;
     SerializeVector2(&serializer, &vector);
+    if (serializer.IsReading())
+    {
+        const float limit = float(MaxDescriptionCoordinate);
+        vector.x = ClampWithWarning(vector.x, limit, key + " x");
+        vector.y = ClampWithWarning(vector.y, limit, key + " y");
+    }
     serializer.EndNode(key);
     return true;
 }

@@ -23,6 +23,19 @@ struct DirCloser
     void operator()(DIR* dir) const { closedir(dir); }
 };
 
+/// Closes an open file descriptor when it goes out of scope.
+class DescriptorGuard
+{
+public:
+    explicit DescriptorGuard(int descriptor) : myDescriptor(descriptor) {}
+    ~DescriptorGuard() { close(myDescriptor); }
+    DescriptorGuard(const DescriptorGuard&) = delete;
+    DescriptorGuard& operator=(const DescriptorGuard&) = delete;
+
+private:
+    int myDescriptor;
+};
+
 /// A temporary file that is removed unless it was renamed into place.
 class TemporaryFile
 {
@@ -117,6 +130,37 @@ std::vector<std::string> ListFolder(const std::string& folder, const std::string
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+FileReadResult ReadWholeFile(const std::string& path, std::string& contents)
+{
+    contents.clear();
+    // Without blocking: opening a pipe with no writer would wait for one.
+    const int descriptor = open(ToNativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return errno == ENOENT || errno == ENOTDIR ? FileReadResult::Missing : FileReadResult::Failed;
+    const DescriptorGuard guard(descriptor);
+    struct stat info;
+    if (fstat(descriptor, &info) != 0)
+        return FileReadResult::Failed;
+    if (!S_ISREG(info.st_mode))
+        return FileReadResult::NotAFile;
+    contents.reserve(static_cast<size_t>(info.st_size));
+    char buffer[65536];
+    for (;;)
+    {
+        const ssize_t got = read(descriptor, buffer, sizeof(buffer));
+        if (got == 0)
+            return FileReadResult::Read;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+        {
+            contents.clear();
+            return FileReadResult::Failed;
+        }
+        contents.append(buffer, static_cast<size_t>(got));
+    }
 }
 
 bool WriteFileReplacing(const std::string& path, const std::string& contents, std::string& error,

@@ -25,6 +25,19 @@ enum class FileAccess
     OwnerOnly,
 };
 
+enum class FileReadResult
+{
+    Read,
+    Missing,
+    /// A folder, a device or a pipe: reading one could fail, block or never end.
+    NotAFile,
+    Failed,
+};
+
+/// Reads a whole regular file (a name as the file system takes it, see ResolveProgramPath).
+/// Anything but Read leaves `contents` empty.
+FileReadResult ReadWholeFile(const std::string& path, std::string& contents);
+
 /// Writes a whole file so that it is either replaced completely or left as it was: the bytes
 /// go to a new temporary file in the same folder, which is flushed to disk and then renamed
 /// over the target. On failure the temporary file is removed and `error` says what failed.

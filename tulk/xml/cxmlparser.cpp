@@ -1,5 +1,6 @@
 #include "tulk/xml/cxmlparser.h"
 
+#include "tulk/platform/platformfiles.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/cresourcearchive.h"
@@ -9,8 +10,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 // Design note. The reader follows the house format's line model: every fed line is trimmed
 // and appended to the text or the tag being collected, with no separator. A whole document
@@ -74,23 +73,24 @@ inline size_t CountQuotes(std::string_view text)
     return quotes;
 }
 
+/// False when nothing was read. A missing file reads as empty without a word, as callers
+/// probe for optional files; a folder or a device is never read (a device could not end).
 bool ReadDiskFile(const std::string& path, std::string& data)
 {
-    std::ifstream file(ResolveProgramPath(path), std::ios::binary);
-    if (!file)
-        return false;
-    try
+    switch (ReadWholeFile(ResolveProgramPath(path), data))
     {
-        data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    case FileReadResult::Read:
+        return true;
+    case FileReadResult::Missing:
+        break;
+    case FileReadResult::NotAFile:
+        LogLine(LogWarning, "[WARNING] XML file '" + path + "' is not a file; nothing is read");
+        break;
+    case FileReadResult::Failed:
+        LogLine(LogWarning, "[WARNING] XML file '" + path + "' cannot be read");
+        break;
     }
-    catch (const std::ios_base::failure& failure)
-    {
-        // A folder opens like a file and fails only when read.
-        data.clear();
-        LogLine(LogError, "[ERROR] cannot read '" + path + "': " + failure.what());
-        return false;
-    }
-    return true;
+    return false;
 }
 
 void ReadPackedFile(const std::string& path, std::string& data)

@@ -93,6 +93,10 @@ TEST(MousePathFile, BrokenStrokesAreRejectedWithAWarning)
         {"inverted bounds",
          "<MousePath><RectMin x=\"50\" y=\"50\"/><RectMax x=\"10\" y=\"10\"/><PathPoints>" + good +
              "</PathPoints><SimplifiedPathPoints>" + good + "</SimplifiedPathPoints></MousePath>"},
+        // Recognising it took seconds: the raster of the bounds was walked far beyond them.
+        {"a point outside the bounds",
+         "<MousePath>" + bounds + "<PathPoints><PData>10,10;50,1005185;50,50;</PData></PathPoints>" +
+             "<SimplifiedPathPoints>" + good + "</SimplifiedPathPoints></MousePath>"},
         {"no bounds at all", "<MousePath><PathPoints>" + good + "</PathPoints><SimplifiedPathPoints>" + good +
                                  "</SimplifiedPathPoints></MousePath>"},
         {"empty element", "<MousePath/>"},

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "skribo_full/recognition/cmousepath.h"
-#include "tulk/util/clogger.h"
+#include "tests/support/logcapture.h"
 
 #include <cmath>
 #include <cstdint>
@@ -127,32 +127,4 @@ inline CMousePath MakePath(const std::vector<tulk::CVector2>& points)
         path.AddPoint(p);
     return path;
 }
-
-/// Collects the log lines written while it exists.
-class CLogCapture : public tulk::ILogListener
-{
-public:
-    CLogCapture() { tulk::GetLogger().AddListener(this); }
-    ~CLogCapture() override { tulk::GetLogger().RemoveListener(this); }
-    CLogCapture(const CLogCapture&) = delete;
-    CLogCapture& operator=(const CLogCapture&) = delete;
-
-    void OnLogLine(const std::string& line, int level) override
-    {
-        myLines.push_back(line);
-        myLevels.push_back(level);
-    }
-    bool Has(const std::string& text) const
-    {
-        for (const std::string& line : myLines)
-        {
-            if (line.find(text) != std::string::npos)
-                return true;
-        }
-        return false;
-    }
-
-    std::vector<std::string> myLines;
-    std::vector<int> myLevels;
-};
 } // namespace test

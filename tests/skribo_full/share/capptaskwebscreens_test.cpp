@@ -70,10 +70,10 @@ TEST_F(AppTaskWebScreensTest, AFailedLoginShowsItsCauseOnTheApplicationTasksPopU
 
 TEST_F(AppTaskWebScreensTest, WithoutTheApplicationTaskNothingIsShownAndALineLogged)
 {
-    tulk::CLogLines log;
+    test::CLogCapture log;
     GetAppTaskWebScreens().OpenConnecting("Connecting to...", "me");
     GetAppTaskWebScreens().ClosePopUp();
     EXPECT_TRUE(myJournal.empty());
-    EXPECT_TRUE(log.Has("[WARNING] level sharing: no application task 'Game'")) << log.All();
+    EXPECT_TRUE(log.Has("[WARNING] level sharing: no application task 'Game'"));
 }
 } // namespace

@@ -62,7 +62,7 @@ TEST(ThumbnailCache, ThumbnailPixelsFollowTheBuffersOffsetAndPitch)
 TEST(ThumbnailCache, AnEmptyBufferWritesNothing)
 {
     tulk::CTemporaryFolder folder(true);
-    tulk::CLogLines log;
+    test::CLogCapture log;
     EXPECT_FALSE(SaveThumbnailPng(tulk::CPixelBuffer(), "thumb.png"));
     EXPECT_TRUE(log.Has("[ERROR] cannot save 'thumb.png': error: 6"));
     EXPECT_FALSE(std::filesystem::exists(folder.Path("thumb.png")));

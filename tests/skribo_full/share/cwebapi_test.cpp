@@ -17,7 +17,6 @@
 
 namespace
 {
-using tulk::CLogLines;
 using tulk::CTemporaryFolder;
 
 constexpr const char* Server = "https://sharing.invalid/";
@@ -153,12 +152,12 @@ TEST_F(WebApiTest, NotLoggedInSendsNothing)
     WriteServer(Server);
     WriteLevel("levels/mine.png");
     const auto transport = Install(GoodReply);
-    CLogLines log;
+    test::CLogCapture log;
     const WebResult outcome = Upload();
     EXPECT_TRUE(outcome.error);
     EXPECT_EQ(outcome.message, "You have to be logged in to upload levels.");
     EXPECT_TRUE(transport->GetRequests().empty());
-    EXPECT_TRUE(log.Has("You have to be logged in to upload levels")) << log.All();
+    EXPECT_TRUE(log.Has("You have to be logged in to upload levels"));
 }
 
 TEST_F(WebApiTest, WithoutAServerAddressNothingIsSent)
@@ -166,11 +165,11 @@ TEST_F(WebApiTest, WithoutAServerAddressNothingIsSent)
     WriteLevel("levels/mine.png");
     const auto transport = Install(GoodReply);
     LogIn();
-    CLogLines log;
+    test::CLogCapture log;
     const WebResult outcome = Upload();
     EXPECT_TRUE(outcome.error);
     EXPECT_TRUE(transport->GetRequests().empty());
-    EXPECT_TRUE(log.Has("[ERROR] level upload: no server address")) << log.All();
+    EXPECT_TRUE(log.Has("[ERROR] level upload: no server address"));
 }
 
 TEST_F(WebApiTest, ALoggedInUploadSendsBothRequestsWithTheStampedLevelAndItsThumbnail)
@@ -227,10 +226,10 @@ TEST_F(WebApiTest, ALevelThatCannotBeStampedIsNotSent)
     myFolder.Write("levels/broken.png", "no picture");
     const auto transport = Install(GoodReply);
     LogIn();
-    CLogLines log;
+    test::CLogCapture log;
     EXPECT_TRUE(Upload("levels/broken.png").error);
     EXPECT_EQ(transport->GetRequests().size(), 1u);
-    EXPECT_TRUE(log.Has("error: 3")) << log.All();
+    EXPECT_TRUE(log.Has("error: 3"));
 }
 
 TEST_F(WebApiTest, TwoUploadsRunAsTwoWorkers)
@@ -259,9 +258,9 @@ TEST_F(WebApiTest, JoiningGivesUpOnAWorkerThatDoesNotEnd)
     transport->Hold();
     ASSERT_TRUE(GetWebApi().StartUploadThread("levels/mine.png", "mine", "", ""));
     transport->WaitForRequests(1);
-    CLogLines log;
+    test::CLogCapture log;
     EXPECT_FALSE(GetWebApi().JoinWorkers(20));
-    EXPECT_TRUE(log.Has("still running are left behind")) << log.All();
+    EXPECT_TRUE(log.Has("still running are left behind"));
     // The worker left behind still finds its shared state and transport after the web API is gone.
     CWebApi::DeleteSingleton();
     transport->Release();

@@ -13,7 +13,6 @@
 
 namespace
 {
-using tulk::CLogLines;
 using tulk::CTemporaryFolder;
 
 constexpr const char* TestPassword = "pa55-w0rd-not-to-keep";
@@ -90,9 +89,9 @@ TEST_F(UserInfoTest, AMissingOrBrokenFileGivesEmptyFields)
 TEST_F(UserInfoTest, AFileThatCannotBeWrittenIsLogged)
 {
     myFolder.Write("updates", "a file where the folder should be");
-    CLogLines log;
+    test::CLogCapture log;
     EXPECT_FALSE(SaveUserInfo({"a@example.invalid", false}));
-    EXPECT_TRUE(log.Has("[ERROR] cannot save 'updates/userinfo.xml'")) << log.All();
+    EXPECT_TRUE(log.Has("[ERROR] cannot save 'updates/userinfo.xml'"));
 }
 
 class WebInterfaceTest : public ::testing::Test
@@ -116,7 +115,7 @@ protected:
 
 TEST_F(WebInterfaceTest, ALoginWithoutServiceFailsAtOnceNamingThatCause)
 {
-    CLogLines log;
+    test::CLogCapture log;
     GetWebInterface().Login("me\", \"x\"); Game::Quit(");
     EXPECT_EQ(GetWebInterface().GetState(), CWebInterface::State::LoginPending);
     GetWebInterface().PollRequest();
@@ -138,7 +137,7 @@ TEST_F(WebInterfaceTest, ALoginResultPostedForTheMainThreadLogsIn)
     login.loggedIn = true;
     login.error = false;
     GetWebApi().PostResult(login);
-    CLogLines log;
+    test::CLogCapture log;
     GetWebInterface().PollRequest();
     EXPECT_EQ(myScreens.calls.back(), "close");
     EXPECT_TRUE(log.Has("Login successful!"));

@@ -56,9 +56,9 @@ TEST_F(DrawingPictureTest, ALevelPictureShowsItsDrawingAndCarriesTheLevel)
 TEST_F(DrawingPictureTest, ALevelWithNothingToPaintWritesNoFile)
 {
     const tulk::CXmlNodePtr level = tulk::ReadXmlString("<Level></Level>");
-    tulk::CLogLines log;
+    test::CLogCapture log;
     EXPECT_FALSE(SaveLevelPngOfDrawing("level.png", *level, CSkriboDrawingGroup()));
-    EXPECT_TRUE(log.Has("[ERROR] level picture 'level.png': the level paints no picture")) << log.All();
+    EXPECT_TRUE(log.Has("[ERROR] level picture 'level.png': the level paints no picture"));
     EXPECT_FALSE(std::filesystem::exists(tulk::ResolveProgramPath("level.png")));
 }
 

@@ -13,7 +13,6 @@
 
 namespace
 {
-using tulk::CLogLines;
 using tulk::CPixelBuffer;
 using tulk::CTemporaryFolder;
 
@@ -138,12 +137,12 @@ TEST_F(LevelPngTest, BrokenOrTamperedContainersGiveNoLevel)
     for (const Case& c : cases)
     {
         const std::string path = myFolder.Write("tampered.png", c.bytes);
-        CLogLines log;
+        test::CLogCapture log;
         EXPECT_FALSE(LoadLevelPng("tampered.png")) << c.name;
-        EXPECT_TRUE(log.Has("[ERROR] level picture 'tampered.png': ")) << c.name << ": " << log.All();
-        EXPECT_TRUE(log.Has(c.logged)) << c.name << ": " << log.All();
+        EXPECT_TRUE(log.Has("[ERROR] level picture 'tampered.png': ")) << c.name << ": ";
+        EXPECT_TRUE(log.Has(c.logged)) << c.name << ": ";
     }
-    CLogLines log;
+    test::CLogCapture log;
     EXPECT_FALSE(LoadLevelPng("missing.png"));
     EXPECT_TRUE(log.Has("error: 1"));
 }
@@ -223,7 +222,7 @@ TEST_F(LevelPngTest, TheThumbnailOfASmallPictureIsTransparentWhereThePictureEnds
 TEST_F(LevelPngTest, AFailedStampWritesNeitherFile)
 {
     const std::string path = myFolder.Write("level.png", "not a png");
-    CLogLines log;
+    test::CLogCapture log;
     EXPECT_FALSE(StampLevelWebId("level.png", "id", "thumb.png"));
     EXPECT_TRUE(log.Has("error: 3"));
     EXPECT_EQ(CTemporaryFolder::Read(path), "not a png");

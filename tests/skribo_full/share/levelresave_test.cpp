@@ -43,7 +43,7 @@ TEST(LevelResave, EveryLevelIsRewrittenAndABrokenOneStaysAsItWas)
     folder.Write("levels/c.XML", "<Level version=\"1.7.0\"></Level>");
     folder.Write("levels/notes.txt", "not a level");
     CFakeEditor editor(folder);
-    tulk::CLogLines log;
+    test::CLogCapture log;
     EXPECT_EQ(UpdateLevelsInDirectory("levels", editor), 2);
     EXPECT_EQ(editor.calls,
               (std::vector<std::string>{"load levels/a_broken.xml", "load levels/b_old.xml",

@@ -181,6 +181,7 @@ TEST(PngCodec, FilesAreReplacedWholeOrLeftAlone)
     ASSERT_EQ(DecodePngFile("picture.png", decoded), PngError::None);
     EXPECT_EQ(decoded.rgba, Pattern(2, 2).rgba);
     EXPECT_EQ(DecodePngFile("none.png", decoded), PngError::FileUnreadable);
+    EXPECT_EQ(DecodePngFile(folder.Path(), decoded), PngError::FileUnreadable) << "a folder";
     EXPECT_EQ(DescribePngError(PngError::Corrupt), "error: 5");
 }
 } // namespace

@@ -305,6 +305,11 @@ TEST_F(BrushFileTest, BrokenValuesFallBack)
         {"<Brush><Repeat>abc</Repeat></Brush>", 1.0f, 0, 1},
         {"<Brush type=\"brush_what\"><Repeat>2</Repeat></Brush>", 2.0f, 0, 0},
         {"<Brush><BrushImage/><Repeat>2</Repeat></Brush>", 2.0f, 0, 1}, // no file name
+        // A tiny step never ended a stroke's walk; a huge scatter overflowed the stamp's pixel.
+        {"<Brush><Repeat>1e-10</Repeat></Brush>", 0.5f, 0, 1},
+        {"<Brush><Repeat>0.5</Repeat></Brush>", 0.5f, 0, 0},
+        {"<Brush><Repeat>2</Repeat><ScatterVector x=\"1e30\" y=\"-1001\"/></Brush>", 2.0f, 0, 2},
+        {"<Brush><Repeat>2</Repeat><ScatterVector x=\"-1000\" y=\"1e38\"/></Brush>", 2.0f, 0, 1},
     };
     for (const auto& c : cases)
     {
@@ -315,6 +320,8 @@ TEST_F(BrushFileTest, BrokenValuesFallBack)
         EXPECT_EQ(brush.GetType(), c.type) << c.xml;
         EXPECT_EQ(brush.GetCurrentImage(), nullptr) << c.xml;
         EXPECT_EQ(log.lines.size(), c.warnings) << c.xml;
+        EXPECT_LE(std::fabs(brush.GetScatter().x), CBrush::MaxScatterPixels) << c.xml;
+        EXPECT_LE(std::fabs(brush.GetScatter().y), CBrush::MaxScatterPixels) << c.xml;
     }
 }
 

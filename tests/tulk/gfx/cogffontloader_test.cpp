@@ -132,7 +132,10 @@ TEST_F(OgfFontTest, BrokenDescriptionsLeaveTheFontAsItWas)
         {"OGF;4;2;1;32;1;888;A;64;" + ImageName,
          "[ERROR] " + path + ": the cell width 1 is not within 2 to 4096", LogError},
         {"OGF;200;2;4000;32;1;888;A;64;" + ImageName,
-         "[ERROR] " + path + ": the glyph image width 624800 is not within 1 to 8192", LogError},
+         "[ERROR] " + path + ": the glyph image width 624800 is not within 1 to 2048", LogError},
+        // A grid of 2640 x 1125 pixels took seconds to resize the image to.
+        {"OGF;16;6;212;300;1;888;A;64;" + ImageName,
+         "[ERROR] " + path + ": the glyph image width 2640 is not within 1 to 2048", LogError},
         {Description("9", "888", "ABCDEFGHI", "000000000000000000"),
          "[ERROR] " + path + ": the character count 9 is not within 1 to 8", LogError},
         {Description("1", "8", "A", "64"), "[ERROR] " + path + ": the colour '8' is not a colour", LogError},

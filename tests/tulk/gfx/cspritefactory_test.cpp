@@ -3,10 +3,14 @@
 #include "tulk/gfx/canimatedsprite.h"
 #include "tulk/gfx/cgfxsurface.h"
 #include "tulk/gfx/cscreenlayer.h"
+#include "tulk/gfx/spritedescription.h"
 
+#include "tests/support/temporaryfolder.h"
 #include "tests/tulk/gfx/spritetestsupport.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 namespace tulk::test
 {
@@ -123,6 +127,64 @@ TEST_F(SpriteFactory, BrokenDescriptionsGiveAPlainSprite)
     std::unique_ptr<CSprite> missing(GetSpriteFactory().LoadSprite("data/gfx/missing.xml"));
     EXPECT_EQ(missing->GetName(), "data/gfx/missing.xml");
     EXPECT_EQ(missing->GetType(), SpriteTypeBase);
+}
+
+TEST_F(SpriteFactory, OutOfRangeValuesAreClampedWithAWarning)
+{
+    CLogLevelCapture warnings(LogWarning);
+    std::unique_ptr<CSprite> sprite(FromXml("<Sprite type=\"sprite_animated\">"
+                                            "<ImageRect x=\"2000000000\" y=\"-5\" w=\"200000\" h=\"10\"/>"
+                                            "<CenterPoint x=\"1e30\" y=\"3\"/></Sprite>"));
+    EXPECT_EQ(sprite->GetRect(), CRect(78100, -3, 78100, 6));
+    EXPECT_EQ(warnings.lines.size(), 3u);
+
+    // The resize used to overflow int; a huge size would ask for a picture of absurd size.
+    factory.AddPicture("a.png", 2, 2);
+    warnings.lines.clear();
+    std::unique_ptr<CSprite> resized(
+        FromXml("<Sprite type=\"sprite_base\"><ImageFilename>a.png</ImageFilename>"
+                "<ImageRect x=\"0\" y=\"0\" w=\"1\" h=\"1\"/>"
+                "<Resize size_x=\"2000000000\" size_y=\"300\"/></Sprite>"));
+    EXPECT_EQ(resized->GetRect(), CRect(0, 0, MaxDescriptionSide, 600));
+    EXPECT_EQ(warnings.lines.size(), 2u);
+}
+
+size_t CountLinesWith(const std::vector<std::string>& lines, const std::string& text)
+{
+    return size_t(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& line)
+                                { return line.find(text) != std::string::npos; }));
+}
+
+TEST_F(SpriteFactory, ADescriptionNamingItselfGetsAnEmptySprite)
+{
+    // Each member used to load the file again, without end, until the stack ran out.
+    CTemporaryFolder folder(true);
+    folder.Write("data/dev/loop.xml",
+                 "<Sprite type=\"sprite_collection\">"
+                 "<SpriteEntry><SpriteFile>data/dev/loop.xml</SpriteFile></SpriteEntry>"
+                 "<SpriteEntry><SpriteFile>data\\dev/../dev/LOOP.xml</SpriteFile></SpriteEntry>"
+                 "<SpriteEntry><SpriteFile>data/dev/loop.xml</SpriteFile></SpriteEntry>"
+                 "</Sprite>");
+    CLogLevelCapture warnings(LogWarning);
+    std::unique_ptr<CSprite> sprite(GetSpriteFactory().LoadSprite("data/dev/loop.xml"));
+    EXPECT_EQ(sprite->GetType(), SpriteTypeCollection);
+    EXPECT_EQ(CountLinesWith(warnings.lines, "names itself"), 3u);
+}
+
+TEST_F(SpriteFactory, DescriptionsNestOnlySoDeep)
+{
+    CTemporaryFolder folder(true);
+    const size_t files = CSpriteFactory::MaxNestedDescriptions + 2;
+    for (size_t i = 0; i < files; ++i)
+        folder.Write("data/dev/d" + std::to_string(i) + ".xml",
+                     "<Sprite type=\"sprite_collection\"><SpriteEntry><SpriteFile>data/dev/d" +
+                         std::to_string(i + 1) + ".xml</SpriteFile></SpriteEntry></Sprite>");
+    CLogLevelCapture warnings(LogWarning);
+    std::unique_ptr<CSprite> sprite(GetSpriteFactory().LoadSprite("data/dev/d0.xml"));
+    EXPECT_EQ(sprite->GetType(), SpriteTypeCollection);
+    EXPECT_EQ(CountLinesWith(warnings.lines, "descriptions deep"), 1u);
+    EXPECT_EQ(CountLinesWith(warnings.lines, "cannot read"), 0u);
 }
 
 /// A kind registered from outside, as the text sprite registers itself.

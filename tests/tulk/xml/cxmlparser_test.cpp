@@ -1,5 +1,6 @@
 #include "tulk/xml/cxmlparser.h"
 
+#include "tests/support/logcapture.h"
 #include "tests/support/packbytes.h"
 #include "tests/support/temporaryfolder.h"
 #include "tests/support/xmltreetext.h"
@@ -170,6 +171,19 @@ TEST(XmlReader, DiskFilesRelativeToTheProgramFolder)
     EXPECT_EQ(ReadXmlFile("data/gui/missing.xml"), nullptr);
     EXPECT_EQ(ReadXmlFile(""), nullptr);
     EXPECT_EQ(ReadXmlFile("data/gui"), nullptr); // a folder reads as nothing
+}
+
+TEST(XmlReader, ANameThatIsNoFileGivesNoTree)
+{
+    // Reading a folder used to throw out of the reader; a device could be read without end.
+    CTemporaryFolder folder(true);
+    folder.Write("data/gui/panel.xml/inner.xml", "<Inner/>");
+    for (const char* name : {"data/gui/panel.xml", "/", "/dev/zero"})
+    {
+        test::CLogCapture log;
+        EXPECT_EQ(ReadXmlFile(name), nullptr) << name;
+        EXPECT_TRUE(log.Has("is not a file")) << name;
+    }
 }
 
 TEST(XmlReader, PackedFoldersReadOnlyFromPacks)

@@ -1,0 +1,63 @@
+// The XML reader and tree builder on the bytes of a file, as ReadXmlFile reads one, then the
+// writer over the tree. What the writer prints must read back to a tree that prints the same:
+// the writer promises that every text and value reads back exactly. Names are written as they
+// are, so the check holds for trees whose element and attribute names are plain names (the
+// reader takes any run of characters up to a blank or "=" as one).
+#include "tulk/xml/cxmlhandler.h"
+#include "tulk/xml/cxmlparser.h"
+#include "tulk/xml/cxmltextwriter.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace
+{
+bool IsPlainName(const std::string& name)
+{
+    return !name.empty() && name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                   "0123456789_-.:") == std::string::npos;
+}
+
+bool HasPlainNames(const tulk::CXmlNode& node)
+{
+    if (!IsPlainName(node.GetName()))
+        return false;
+    for (const auto& [name, value] : tulk::GetAttributeValues(node))
+        if (!IsPlainName(name.GetString()))
+            return false;
+    for (const tulk::CXmlNode* child = node.GetFirstChild(); child; child = child->GetNextSibling())
+        if (!HasPlainNames(*child))
+            return false;
+    return true;
+}
+
+tulk::CXmlNodePtr ReadBuffer(std::string_view data)
+{
+    tulk::CXmlParser parser;
+    tulk::CXmlTreeBuilder builder;
+    parser.SetHandler(&builder);
+    tulk::ParseXmlBuffer(parser, "fuzz.xml", data);
+    return builder.TakeRoot();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const tulk::CXmlNodePtr root = ReadBuffer(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!root || !HasPlainNames(*root))
+        return 0;
+    for (const bool compact : {false, true})
+    {
+        const std::string written = tulk::WriteXmlString(*root, compact);
+        const tulk::CXmlNodePtr again = ReadBuffer(written);
+        const std::string rewritten = again ? tulk::WriteXmlString(*again, compact) : std::string();
+        if (rewritten != written)
+        {
+            std::fprintf(stderr, "written:\n%s\nread back and written again:\n%s\n", written.c_str(),
+                         rewritten.c_str());
+            std::abort();
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""Writes the fuzz targets' seed corpora under fuzz/corpus/<target>/.
+
+Each seed is one of our own files, or a small one made here in the form its reader expects:
+the game's XML, sprite, brush and font files are copied from data/; packs, stroke files,
+script lines, expressions, recordings, options files and outlines are written from the
+tables below. A fuzzer starts from these and mutates them, so every seed shows one part of
+its format (an empty pack, a pack of two files, a stroke with both point lists ...).
+The folders are emptied first, so the corpus is exactly what this program makes.
+
+Run from the repository root:  python3 tools/datagen/make_fuzz_seeds.py
+"""
+
+import os
+import shutil
+import struct
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+CORPUS = os.path.join(ROOT, "fuzz", "corpus")
+
+
+def data_files(*suffixes, folders=("data",)):
+    found = []
+    for folder in folders:
+        for base, _, names in os.walk(os.path.join(ROOT, folder)):
+            found += [os.path.join(base, n) for n in names if n.endswith(suffixes)]
+    return sorted(found)
+
+
+def pack(entries):
+    """The pack format: a 32-bit count, 72-byte index entries (name in 64 bytes, offset,
+    size), then the files' bytes; little-endian."""
+    index_end = 4 + 72 * len(entries)
+    head, body = struct.pack("<I", len(entries)), b""
+    for name, content in entries:
+        head += name.encode().ljust(64, b"\0") + struct.pack("<II", index_end + len(body), len(content))
+        body += content
+    return head + body
+
+
+def stroke(points, simplified):
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+
+    def pdata(ps):
+        return "".join("%g,%g;" % p for p in ps)
+
+    def point(name, p):
+        return '  <%s x="%g" y="%g"/>\n' % (name, p[0], p[1])
+
+    left = min(points, key=lambda p: p[0])
+    right = max(points, key=lambda p: p[0])
+    top = min(points, key=lambda p: p[1])
+    bottom = max(points, key=lambda p: p[1])
+    return ("<MousePath>\n" + point("RectMin", (min(xs), min(ys))) + point("RectMax", (max(xs), max(ys))) +
+            point("PLeft", left) + point("PRight", right) + point("PTop", top) + point("PBottom", bottom) +
+            "  <PathPoints>\n    <PData>%s</PData>\n  </PathPoints>\n" % pdata(points) +
+            "  <SimplifiedPathPoints>\n    <PData>%s</PData>\n  </SimplifiedPathPoints>\n" % pdata(simplified) +
+            "</MousePath>\n")
+
+
+def outline(form, points):
+    """A triangulation seed as the target reads it. FuzzedDataProvider takes every integer
+    from the end of the data backwards: the form byte, the count (-1 + byte % 67), then per
+    point x and y (on the grid -8 + byte % 17, times 12.5). Raw floats are left to mutation:
+    their points are zero bytes."""
+    read = [form, len(points) + 1]
+    for x, y in points:
+        if form & 2:
+            read += [int(round(x / 12.5)) + 8, int(round(y / 12.5)) + 8]
+        else:
+            read += [0] * 8
+    return bytes(reversed(read))
+
+
+SEEDS = {
+    "pack": {
+        "empty.rmd": pack([]),
+        "two_files.rmd": pack([("data/gfx/a.xml", b'<Sprite type="sprite_base"/>\n'),
+                               ("data/gfx/ball.png", b"\x89PNG\r\n\x1a\n")]),
+        "one_file.rmd": pack([("data/gfx/fonts/f.ogf", b"OGF;1;1;2;2;1;888;a;64;f.png;")]),
+    },
+    "strokefile": {
+        "box.xml": stroke([(100, 100), (200, 100), (200, 200), (100, 200), (101, 101)],
+                          [(100, 100), (200, 100), (200, 200), (100, 200), (101, 101)]),
+        "line.xml": stroke([(10, 10), (300, 40)], [(10, 10), (300, 40)]),
+        "circle.xml": stroke([(150 + 50 * c, 150 + 50 * s) for c, s in
+                              [(1, 0), (0.7, 0.7), (0, 1), (-0.7, 0.7), (-1, 0), (-0.7, -0.7), (0, -1),
+                               (0.7, -0.7), (1, 0.05)]],
+                             [(200, 150), (150, 200), (100, 150), (150, 100), (200, 152)]),
+    },
+    "scriptline": {
+        "command.txt": 'StartTask( "gfx", "Gfx", 500 )',
+        "namespace.txt": 'Keyboard::Bind( "f12", "Debug::ToggleConsole()", 1 )',
+        "compound.txt": 'x = Not( 0 ); y = "a, b" // comment',
+        "nested.txt": 'SetFocusLose( Not( Not( x ) ) )',
+        "assign.txt": "=5",
+    },
+    "expression": {
+        "layout.txt": "parent.w - 20",
+        "arith.txt": "800-2*(100)",
+        "functions.txt": "sin ( 3.14 / 2 ) * sqrt 16 ^ 2",
+        "unbalanced.txt": "((1 + 2) * 3",
+        "signs.txt": "-(1) + -2 * +3",
+    },
+    "inputrecording": {
+        "recording.txt": "1200\n1210 mm 100 200\n1250 md 1\n1300 mm 120 220\n1350 mu 1\n",
+        "no_start.txt": "500 mm -5 -7\n400 md 4\n",
+    },
+    "gameoptions": {
+        "gameoptions.xml": "<GameOptions>\n  <fullscreen>1</fullscreen>\n  <resolution>800</resolution>\n"
+                           "  <language>5</language>\n  <soundFxVolume>0.5</soundFxVolume>\n"
+                           "  <musicVolume>1</musicVolume>\n  <automaticUpdates>1</automaticUpdates>\n"
+                           "  <playOffline>0</playOffline>\n</GameOptions>\n",
+    },
+    "ogffont": {
+        "tiny.ogf": "OGF;2;1;8;8;2;0xff00ff00;ab;3264;data/gfx/fonts/tiny.png;",
+        "semicolon.ogf": "OGF;2;2;10;10;3;1,2,3;a;b;6464640;x.png;",
+    },
+    # The target reads its input as "sprite.xml": these name themselves, or the packed demo.
+    "spritedescription": {
+        "self_member.xml": '<Sprite type="sprite_collection">\n  <SpriteEntry>\n'
+                           '    <SpriteFile>sprite.xml</SpriteFile>\n    <CenterPos x="1" y="2"/>\n'
+                           '  </SpriteEntry>\n</Sprite>\n',
+        "self_backdrop.xml": '<Sprite type="sprite_text">\n  <ImageRect x="0" y="0" w="400" h="32"/>\n'
+                             '  <BackdropFile>sprite.xml</BackdropFile>\n  <FontFile>nothing</FontFile>\n'
+                             '  <Text>Hello</Text>\n</Sprite>\n',
+        "slider.xml": '<Sprite type="sprite_slider">\n  <BottomRect x="0" y="0" w="200" h="20"/>\n'
+                      '  <TopRect x="2" y="2" w="196" h="16"/>\n  <TopSprite>data/gfx/demo/crate.png</TopSprite>\n'
+                      '  <BottomSprite>sprite.xml</BottomSprite>\n  <Value>0.5</Value>\n</Sprite>\n',
+    },
+    "drawingdata": {
+        "group.xml": '<Drawing>\n  <MoveBy x="100" y="-15"/>\n'
+                     '  <DrawData version="1.3.1" is_erasable="1">\n'
+                     '    <Color r="255" g="0" b="0" a="255" _hex="0000FFFF"/>\n'
+                     '    <BrushFile>data/gfx/skribo_brush.xml</BrushFile>\n    <CenterPoint x="13" y="16"/>\n'
+                     '    <Points>\n      <DrawData>3.84,6.4;120,80;200,300;</DrawData>\n    </Points>\n'
+                     '    <UncompressedPoints>\n      <Vertices>4,6;5,7;9,12;</Vertices>\n'
+                     '    </UncompressedPoints>\n  </DrawData>\n'
+                     '  <DrawData version="1.1.0" is_erasable="0">\n    <CenterPoint x="40" y="40"/>\n'
+                     '    <Points>\n      <DrawData>10,10;60,10;60,60;10,60;10,10;</DrawData>\n    </Points>\n'
+                     '  </DrawData>\n</Drawing>\n',
+        "legacy.xml": '<DrawData>\n  <CenterPoint x="10" y="10"/>\n  <Points>\n'
+                      '    <DrawData>0,0;</DrawData>\n    <P x="1" y="2"/>\n    <P x="30" y="2"/>\n'
+                      '  </Points>\n</DrawData>\n',
+        "eraser.xml": '<DrawData version="1.2.0">\n  <BrushFile>data/gfx/eraser_brush.xml</BrushFile>\n'
+                      '  <Points>\n    <DrawData>5,5;50,50;</DrawData>\n  </Points>\n</DrawData>\n',
+    },
+    "triangulation": {
+        "square.bin": outline(3, [(0, 0), (100, 0), (100, 100), (0, 100), (0, 0)]),
+        "comb.bin": outline(3, [(0, 0), (100, 0), (100, 100), (75, 25), (50, 100), (25, 25), (0, 100), (0, 0)]),
+        "raw.bin": outline(1, [(0, 0)] * 6),
+    },
+}
+
+COPIES = {
+    "xmlreader": data_files(".xml", folders=("data", "tests/data")),
+    "spritedescription": [f for f in data_files(".xml") if "brush" not in f and "placeholder" not in f],
+    "brush": data_files("brush.xml"),
+    "ogffont": data_files(".ogf"),
+    "scriptline": [],
+}
+
+
+def main():
+    for target in sorted(set(SEEDS) | set(COPIES)):
+        folder = os.path.join(CORPUS, target)
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        for name, content in SEEDS.get(target, {}).items():
+            with open(os.path.join(folder, name), "wb") as out:
+                out.write(content if isinstance(content, bytes) else content.encode())
+        for source in COPIES.get(target, []):
+            shutil.copyfile(source, os.path.join(folder, os.path.basename(source)))
+        if not os.listdir(folder):
+            sys.exit("no seeds for " + target)
+    # The script lines of the start-up scripts, one seed each.
+    folder = os.path.join(CORPUS, "scriptline")
+    for script in data_files(".txt", folders=("skribo_full", "data/dev")):
+        if os.path.basename(script) == "CMakeLists.txt":
+            continue
+        with open(script) as lines:
+            for number, line in enumerate(lines):
+                if line.strip() and not line.startswith("//"):
+                    name = "%s_%02d.txt" % (os.path.splitext(os.path.basename(script))[0], number)
+                    with open(os.path.join(folder, name), "w") as out:
+                        out.write(line.rstrip("\n"))
+
+
+if __name__ == "__main__":
+    main()
