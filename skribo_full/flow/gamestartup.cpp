@@ -8,6 +8,8 @@
 #include "skribo_full/menu/cskribomainmenutask.h"
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/popup/popupstartup.h"
+#include "skribo_full/share/cwebapi.h"
+#include "skribo_full/share/cwebinterface.h"
 #include "skribo_full/store/cskribolevellist.h"
 #include "skribo_full/world/ccamera.h"
 #include "tulk/app/cshutdownsequence.h"
@@ -32,6 +34,13 @@ void RegisterGameStartup()
     tulk::SetLanguageSource([] { return GetGameOptions().GetGame().language; });
 
     tulk::CShutdownSequence& shutdown = tulk::CShutdownSequence::GetSingleton();
+    // Running uploads end (or time out) before anything they log to goes away.
+    shutdown.Register(tulk::ShutdownStep::Sharing,
+                      []
+                      {
+                          CWebInterface::DeleteSingleton();
+                          CWebApi::DeleteSingleton();
+                      });
     shutdown.Register(tulk::ShutdownStep::DefaultTweenCurve, [] { DeleteDefaultTweenCurve(); });
     tulk::RegisterSingletonShutdown<CCursorManager>(tulk::ShutdownStep::CursorManager);
     // Deleting the level list writes the player's copy, so an exit keeps the progress.

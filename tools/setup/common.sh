@@ -8,7 +8,7 @@ SKRIBO_PACKAGES=(
     libsdl1.2-dev libsdl-image1.2-dev libbox2d-dev libpng-dev zlib1g-dev
     libpugixml-dev libcgal-dev
     fonts-dejavu-core
-    xvfb x11-utils xdotool imagemagick
+    xvfb x11-utils xdotool imagemagick python3
 )
 
 skribo_missing_packages() {

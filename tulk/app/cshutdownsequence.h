@@ -13,6 +13,8 @@ namespace tulk
 enum class ShutdownStep : int
 {
     Tasks = 0,
+    /// The level-sharing service: its poller stops and its upload workers are waited for.
+    Sharing,
     WidgetContext,
     CameraAnimator,
     DefaultTweenCurve,

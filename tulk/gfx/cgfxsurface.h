@@ -4,6 +4,8 @@
 #include "tulk/util/crect.h"
 #include "tulk/util/cvector2.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,24 @@ struct CPixelGrid
     int width = 0;
     int height = 0;
     std::vector<CColor> colors;
+};
+
+/// A copy of an image's pixels as 32-bit words 0xAARRGGBB, with the place of the shown
+/// rectangle in them: the pixel (column, row) of the shown rectangle is the word
+/// (xOffset + column) + pitch * (yOffset + row).
+struct CPixelBuffer
+{
+    /// The word of the shown rectangle's pixel (column, row); 0 (transparent black) when its
+    /// index is negative or not below width x height.
+    uint32_t GetShownPixel(int column, int row) const;
+
+    std::vector<uint32_t> words;
+    int width = 0;
+    int height = 0;
+    /// Words from one row to the next.
+    int pitch = 0;
+    int xOffset = 0;
+    int yOffset = 0;
 };
 
 /// The one image type: pictures, sprite images, fonts, off-screen buffers and the screen.
@@ -62,6 +82,9 @@ public:
     virtual CGfxSurface* AlphaCopy(int alpha) = 0;
     virtual CGfxSurface* Clone() = 0;
     virtual CPixelGrid GetPixelGrid() const = 0;
+    /// The pixels of buffer `index` (0, the image itself, is the only one); none when the
+    /// image has no pixels to give.
+    virtual std::optional<CPixelBuffer> GetPixelBuffer(int /*index*/) const { return std::nullopt; }
     /// Rectangles relative to the shown rectangles of this surface and of the target.
     virtual bool Blit(CGfxSurface* target, const CRect& sourceRect, const CRect& targetRect) = 0;
     /// The shown part onto the corner of the target's shown rectangle.

@@ -208,6 +208,34 @@ CPixelGrid CGfxSurfaceSDL::GetPixelGrid() const
     return grid;
 }
 
+std::optional<CPixelBuffer> CGfxSurfaceSDL::GetPixelBuffer(int index) const
+{
+    if (!myImage || index != 0)
+        return std::nullopt;
+    CPixelBuffer buffer;
+    buffer.width = myImageRect.w;
+    buffer.height = myImageRect.h;
+    buffer.pitch = myImageRect.w;
+    buffer.xOffset = myRect.x;
+    buffer.yOffset = myRect.y;
+    buffer.words.reserve(size_t(buffer.width) * size_t(buffer.height));
+    const bool keyed = (myImage->flags & SDL_SRCCOLORKEY) != 0;
+    for (int y = 0; y < buffer.height; ++y)
+    {
+        for (int x = 0; x < buffer.width; ++x)
+        {
+            const uint32_t raw = GetPixelRaw(myImage, x, y);
+            CColor color;
+            SDL_GetRGBA(raw, myImage->format, &color.r, &color.g, &color.b, &color.a);
+            if (keyed && raw == myImage->format->colorkey)
+                color.a = 0;
+            buffer.words.push_back(uint32_t(color.a) << 24 | uint32_t(color.r) << 16 |
+                                   uint32_t(color.g) << 8 | uint32_t(color.b));
+        }
+    }
+    return buffer;
+}
+
 CGfxSurface* CGfxSurfaceSDL::Clone()
 {
     if (!myImage)

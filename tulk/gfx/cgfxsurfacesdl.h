@@ -45,6 +45,8 @@ public:
     CGfxSurface* AlphaCopy(int alpha) override;
     CGfxSurface* Clone() override;
     CPixelGrid GetPixelGrid() const override;
+    /// The whole image, converted from its own format; a colour-keyed pixel is transparent.
+    std::optional<CPixelBuffer> GetPixelBuffer(int index) const override;
     bool Blit(CGfxSurface* target, const CRect& sourceRect, const CRect& targetRect) override;
     bool Blit(CGfxSurface* target) override;
     CMaskBlitter* GetBlitter() override;

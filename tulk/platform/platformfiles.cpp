@@ -85,9 +85,13 @@ bool WriteAll(int descriptor, const std::string& contents)
     return true;
 }
 
+constexpr mode_t OwnerOnlyMode = 0600;
+
 /// The replaced file keeps its permissions; a new one gets the usual ones for the user.
-mode_t ModeFor(const std::string& target)
+mode_t ModeFor(const std::string& target, FileAccess access)
 {
+    if (access == FileAccess::OwnerOnly)
+        return OwnerOnlyMode;
     struct stat info;
     if (stat(target.c_str(), &info) == 0)
         return info.st_mode & 07777;
@@ -159,7 +163,8 @@ FileReadResult ReadWholeFile(const std::string& path, std::string& contents)
     }
 }
 
-bool WriteFileReplacing(const std::string& path, const std::string& contents, std::string& error)
+bool WriteFileReplacing(const std::string& path, const std::string& contents, std::string& error,
+                        FileAccess access)
 {
     const std::string target = ToNativePath(path);
     TemporaryFile temporary(target);
@@ -170,7 +175,7 @@ bool WriteFileReplacing(const std::string& path, const std::string& contents, st
     }
     if (!WriteAll(temporary.GetDescriptor(), contents))
         error = Failure("cannot write");
-    else if (fchmod(temporary.GetDescriptor(), ModeFor(target)) != 0)
+    else if (fchmod(temporary.GetDescriptor(), ModeFor(target, access)) != 0)
         error = Failure("cannot set permissions");
     else if (fsync(temporary.GetDescriptor()) != 0)
         error = Failure("cannot flush");
@@ -184,6 +189,22 @@ bool WriteFileReplacing(const std::string& path, const std::string& contents, st
         return true;
     }
     return false;
+}
+
+std::string CreatePrivateTemporaryFile(const std::string& prefix, const std::string& suffix)
+{
+    std::string path = GetSystemTempPath() + prefix + "XXXXXX" + suffix;
+    // mkstemps makes the file with mode 0600.
+    const int descriptor = mkstemps(path.data(), static_cast<int>(suffix.size()));
+    if (descriptor < 0)
+        return std::string();
+    close(descriptor);
+    return path;
+}
+
+bool RemoveFile(const std::string& path)
+{
+    return unlink(ToNativePath(path).c_str()) == 0;
 }
 
 bool CreateParentFolders(const std::string& path, std::string& error)

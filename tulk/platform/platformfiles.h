@@ -16,6 +16,15 @@ enum class EntryKind
 /// "." and ".." are never listed. An unreadable folder gives no names.
 std::vector<std::string> ListFolder(const std::string& folder, const std::string& pattern, EntryKind kind);
 
+/// Who may read a file written anew.
+enum class FileAccess
+{
+    /// A replaced file keeps its permissions; a new one gets the usual ones for the user.
+    Usual,
+    /// Only the owner may read or write it, whatever the old file allowed.
+    OwnerOnly,
+};
+
 enum class FileReadResult
 {
     Read,
@@ -32,7 +41,15 @@ FileReadResult ReadWholeFile(const std::string& path, std::string& contents);
 /// Writes a whole file so that it is either replaced completely or left as it was: the bytes
 /// go to a new temporary file in the same folder, which is flushed to disk and then renamed
 /// over the target. On failure the temporary file is removed and `error` says what failed.
-bool WriteFileReplacing(const std::string& path, const std::string& contents, std::string& error);
+bool WriteFileReplacing(const std::string& path, const std::string& contents, std::string& error,
+                        FileAccess access = FileAccess::Usual);
+
+/// Makes an empty file only the owner may use, under a new name in the temporary folder (the
+/// prefix, random characters, the suffix), and answers its path; empty when it cannot.
+std::string CreatePrivateTemporaryFile(const std::string& prefix, const std::string& suffix);
+
+/// Removes a file; false when there was none or it could not be removed.
+bool RemoveFile(const std::string& path);
 
 /// Makes the folder that holds the file, and any missing folder above it. True when the folder
 /// exists afterwards; otherwise `error` says what failed.

@@ -24,11 +24,13 @@ std::string Format(const T& value)
 
 void CLogger::AddListener(ILogListener* listener)
 {
+    std::lock_guard<std::recursive_mutex> lock(myMutex);
     myListeners.push_back(listener);
 }
 
 void CLogger::RemoveListener(ILogListener* listener)
 {
+    std::lock_guard<std::recursive_mutex> lock(myMutex);
     const auto found = std::find(myListeners.begin(), myListeners.end(), listener);
     if (found != myListeners.end())
         myListeners.erase(found);
@@ -36,31 +38,108 @@ void CLogger::RemoveListener(ILogListener* listener)
 
 bool CLogger::HasListener(const ILogListener* listener) const
 {
+    std::lock_guard<std::recursive_mutex> lock(myMutex);
     return std::find(myListeners.begin(), myListeners.end(), listener) != myListeners.end();
+}
+
+CLogger::CPendingLine& CLogger::GetPendingLine()
+{
+    const std::thread::id thread = std::this_thread::get_id();
+    if (thread == myMainThread)
+        return myMainLine;
+    for (auto& entry : myOtherLines)
+    {
+        if (entry.first == thread)
+            return entry.second;
+    }
+    myOtherLines.emplace_back(thread, CPendingLine());
+    return myOtherLines.back().second;
+}
+
+const CLogger::CPendingLine& CLogger::GetPendingLine() const
+{
+    static const CPendingLine none;
+    const std::thread::id thread = std::this_thread::get_id();
+    if (thread == myMainThread)
+        return myMainLine;
+    for (const auto& entry : myOtherLines)
+    {
+        if (entry.first == thread)
+            return entry.second;
+    }
+    return none;
+}
+
+void CLogger::ForgetFinishedLines()
+{
+    myOtherLines.erase(std::remove_if(myOtherLines.begin(), myOtherLines.end(),
+                                      [](const auto& entry)
+                                      { return entry.second.text.empty() && entry.second.level == LogNormal; }),
+                       myOtherLines.end());
+}
+
+void CLogger::SetLevel(int level)
+{
+    std::lock_guard<std::recursive_mutex> lock(myMutex);
+    GetPendingLine().level = level;
+}
+
+int CLogger::GetLevel() const
+{
+    std::lock_guard<std::recursive_mutex> lock(myMutex);
+    return GetPendingLine().level;
 }
 
 void CLogger::WriteString(const std::string& text)
 {
+    std::lock_guard<std::recursive_mutex> lock(myMutex);
     for (const char c : text)
     {
+        CPendingLine& pending = GetPendingLine();
         if (c == '\n' || c == '\r' || c == '\0')
         {
             // Take the line out first: a listener may log again while it is delivered.
-            std::string line = std::move(myLineBuffer);
-            myLineBuffer.clear();
+            std::string line = std::move(pending.text);
             line += '\n';
-            const int level = myLevel;
-            myLevel = LogNormal;
+            const int level = pending.level;
+            pending = CPendingLine();
+            ForgetFinishedLines();
             WriteLine(line, level);
         }
         else
         {
-            myLineBuffer += c;
+            pending.text += c;
         }
     }
 }
 
 void CLogger::WriteLine(const std::string& line, int level)
+{
+    std::lock_guard<std::recursive_mutex> lock(myMutex);
+    if (std::this_thread::get_id() != myMainThread)
+    {
+        myWaitingLines.emplace_back(line, level);
+    }
+    else
+    {
+        DeliverWaitingLines();
+        TellListeners(line, level);
+    }
+    OutputDebugString(line);
+}
+
+void CLogger::DeliverWaitingLines()
+{
+    std::lock_guard<std::recursive_mutex> lock(myMutex);
+    if (std::this_thread::get_id() != myMainThread)
+        return;
+    std::vector<std::pair<std::string, int>> waiting;
+    waiting.swap(myWaitingLines);
+    for (const auto& [line, level] : waiting)
+        TellListeners(line, level);
+}
+
+void CLogger::TellListeners(const std::string& line, int level)
 {
     // A copy, so a listener may remove itself (or another) while it is told.
     const std::vector<ILogListener*> listeners = myListeners;
@@ -69,7 +148,6 @@ void CLogger::WriteLine(const std::string& line, int level)
         if (std::find(myListeners.begin(), myListeners.end(), listener) != myListeners.end())
             listener->OnLogLine(line, level);
     }
-    OutputDebugString(line);
 }
 
 void CLogger::Printf(const char* format, ...)

@@ -2,7 +2,10 @@
 
 #include "tulk/util/csingleton.h"
 
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace tulk
@@ -28,6 +31,10 @@ public:
 /// The one log of the process. Text arrives piecewise (insertions, Printf); every line
 /// feed, carriage return or zero character ends a line, which goes with the current level
 /// to each listener and to the debug output; the level then falls back to LogNormal.
+/// Threads: each thread builds its own line and has its own level, so two threads' lines
+/// never mix. Listeners are told only on the thread that made the logger (the main thread):
+/// a line finished on another thread goes to the debug output at once and waits for the
+/// main thread's next line or DeliverWaitingLines.
 class CLogger : public CSingleton<CLogger>
 {
 public:
@@ -35,8 +42,9 @@ public:
     void RemoveListener(ILogListener* listener);
     bool HasListener(const ILogListener* listener) const;
 
-    void SetLevel(int level) { myLevel = level; }
-    int GetLevel() const { return myLevel; }
+    /// The level of the calling thread's next line.
+    void SetLevel(int level);
+    int GetLevel() const;
 
     void WriteString(const std::string& text);
     void WriteLine(const std::string& line, int level);
@@ -54,13 +62,38 @@ public:
     CLogger& operator<<(double value);
     CLogger& operator<<(CLogger& (*manipulator)(CLogger&)) { return manipulator(*this); }
 
+    /// On the main thread: tells the listeners the lines other threads finished since; on
+    /// any other thread it does nothing.
+    void DeliverWaitingLines();
+
 private:
     friend class CSingleton<CLogger>;
     CLogger() = default;
 
+    /// A line being built and its level.
+    struct CPendingLine
+    {
+        std::string text;
+        int level = LogNormal;
+    };
+
+    /// The calling thread's line; the lock must be held.
+    CPendingLine& GetPendingLine();
+    const CPendingLine& GetPendingLine() const;
+    /// Drops the other threads' entries that hold nothing; lock held.
+    void ForgetFinishedLines();
+    /// Tells the listeners; main thread only, lock held.
+    void TellListeners(const std::string& line, int level);
+
+    /// Recursive: a listener may log again while it is told.
+    mutable std::recursive_mutex myMutex;
+    const std::thread::id myMainThread = std::this_thread::get_id();
     std::vector<ILogListener*> myListeners;
-    int myLevel = LogNormal;
-    std::string myLineBuffer;
+    CPendingLine myMainLine;
+    /// The lines being built on other threads, at most one per thread.
+    std::vector<std::pair<std::thread::id, CPendingLine>> myOtherLines;
+    /// Lines finished on other threads, oldest first, with their levels.
+    std::vector<std::pair<std::string, int>> myWaitingLines;
 };
 
 inline CLogger& GetLogger()

@@ -224,6 +224,67 @@ TEST(GfxSurfaceSDL, PixelGridCoversTheWholeImage)
     EXPECT_EQ(grid.colors[5], PatternColor(2, 1));
 }
 
+uint32_t Argb(const CColor& color)
+{
+    return uint32_t(color.a) << 24 | uint32_t(color.r) << 16 | uint32_t(color.g) << 8 | color.b;
+}
+
+TEST(GfxSurfaceSDL, PixelBufferHoldsArgbWordsOfTheWholeImageOnEveryLayout)
+{
+    for (const Layout layout : {Layout::Argb8888, Layout::Rgba8888, Layout::Rgb888, Layout::Rgb565})
+    {
+        auto image = PatternImage(3, 2, layout);
+        image->SetRect(CRect(1, 1, 2, 1));
+        const std::optional<CPixelBuffer> buffer = image->GetPixelBuffer(0);
+        ASSERT_TRUE(buffer.has_value());
+        EXPECT_EQ(buffer->words.size(), 6u);
+        EXPECT_EQ(buffer->width, 3);
+        EXPECT_EQ(buffer->height, 2);
+        EXPECT_EQ(buffer->pitch, 3);
+        EXPECT_EQ(buffer->xOffset, 1);
+        EXPECT_EQ(buffer->yOffset, 1);
+        // Whatever the layout loses, the word holds what the format reads back.
+        EXPECT_EQ(buffer->GetShownPixel(0, 0), Argb(ReadColor(image->GetSDLSurface(), 1, 1)));
+        EXPECT_EQ(buffer->GetShownPixel(1, 0), Argb(ReadColor(image->GetSDLSurface(), 2, 1)));
+        EXPECT_EQ(buffer->GetShownPixel(2, 0), 0u) << "past the last word is transparent black";
+    }
+    const std::optional<CPixelBuffer> argb = PatternImage(3, 2)->GetPixelBuffer(0);
+    EXPECT_EQ(argb->words[5], Argb(PatternColor(2, 1)));
+}
+
+TEST(GfxSurfaceSDL, PixelBufferMakesColourKeyedPixelsTransparent)
+{
+    SdlSurfacePtr surface = test::MakeSurface(2, 1, Layout::Rgb888);
+    WriteColor(surface.get(), 0, 0, CColor(255, 0, 255, 255));
+    WriteColor(surface.get(), 1, 0, CColor(10, 20, 30, 255));
+    CGfxSurfaceSDL image(surface.release(), CColor(255, 0, 255, 255), "keyed");
+    const std::optional<CPixelBuffer> buffer = image.GetPixelBuffer(0);
+    ASSERT_TRUE(buffer.has_value());
+    EXPECT_EQ(buffer->words, (std::vector<uint32_t>{0x00ff00ffu, 0xff0a141eu}));
+    EXPECT_FALSE(image.GetPixelBuffer(1).has_value()) << "an image has one buffer";
+    EXPECT_FALSE(GetNullImage()->GetPixelBuffer(0).has_value());
+}
+
+TEST(PixelBuffer, ShownPixelsFollowOffsetAndPitchAndStayInsideTheWords)
+{
+    CPixelBuffer buffer;
+    buffer.words = {1, 2, 3, 4, 5, 6, 7, 8};
+    buffer.width = 4;
+    buffer.height = 2;
+    buffer.pitch = 4;
+    buffer.xOffset = 2;
+    // Row 0 runs on into the next row's first words; row 1 runs past the end.
+    EXPECT_EQ(buffer.GetShownPixel(0, 0), 3u);
+    EXPECT_EQ(buffer.GetShownPixel(3, 0), 6u);
+    EXPECT_EQ(buffer.GetShownPixel(1, 1), 8u);
+    EXPECT_EQ(buffer.GetShownPixel(2, 1), 0u);
+    EXPECT_EQ(buffer.GetShownPixel(-3, 0), 0u);
+    buffer.height = 100;
+    EXPECT_EQ(buffer.GetShownPixel(0, 5), 0u) << "a height beyond the words reads nothing";
+    buffer.pitch = 2147483647;
+    EXPECT_EQ(buffer.GetShownPixel(0, 2147483647), 0u);
+}
+
 TEST(GfxSurfaceNull, AnswersNothingAndCopiesItself)
 {
     CGfxSurface* null = GetNullImage();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -104,6 +106,56 @@ TEST_F(LoggerTest, ListenerMayRemoveItselfWhileTold)
     LogLine(LogNormal, "two");
     EXPECT_EQ(selfRemoving.myCalls, 1);
     EXPECT_EQ(myListener.myLines.size(), 2u);
+}
+TEST_F(LoggerTest, LinesOfTwoThreadsNeverMixAndReachListenersOnTheMainThread)
+{
+    constexpr int LinesPerThread = 300;
+    GetLogger().SetLevel(LogWarning);
+    GetLogger() << "main ";
+    std::thread other(
+        []
+        {
+            for (int i = 0; i < LinesPerThread; ++i)
+            {
+                GetLogger().SetLevel(LogError);
+                GetLogger() << "other " << i << " piece" << Write;
+            }
+        });
+    for (int i = 0; i < LinesPerThread; ++i)
+        GetLogger() << i << " piece " << Write;
+    const size_t toldBeforeJoin = myListener.myLines.size();
+    other.join();
+    // Another thread's lines wait for the main thread.
+    EXPECT_LE(toldBeforeJoin, size_t(2 * LinesPerThread));
+    GetLogger().DeliverWaitingLines();
+    ASSERT_EQ(myListener.myLines.size(), size_t(2 * LinesPerThread));
+    int main = 0;
+    int fromOther = 0;
+    for (const auto& [line, level] : myListener.myLines)
+    {
+        if (line.rfind("other ", 0) == 0)
+        {
+            EXPECT_EQ(line, "other " + std::to_string(fromOther++) + " piece\n");
+            EXPECT_EQ(level, LogError);
+        }
+        else
+        {
+            EXPECT_EQ(line, (main == 0 ? "main 0" : std::to_string(main)) + " piece \n");
+            EXPECT_EQ(level, main == 0 ? LogWarning : LogNormal);
+            ++main;
+        }
+    }
+    EXPECT_EQ(fromOther, LinesPerThread);
+}
+
+TEST_F(LoggerTest, AnotherThreadsLineIsToldAtTheMainThreadsNextLine)
+{
+    std::thread([] { LogLine(LogError, "from a worker"); }).join();
+    EXPECT_TRUE(myListener.myLines.empty());
+    std::thread([] { GetLogger().DeliverWaitingLines(); }).join();
+    EXPECT_TRUE(myListener.myLines.empty()) << "only the main thread tells the listeners";
+    LogLine(LogNormal, "main");
+    EXPECT_EQ(myListener.myLines, (Lines{{"from a worker\n", LogError}, {"main\n", LogNormal}}));
 }
 } // namespace
 } // namespace tulk

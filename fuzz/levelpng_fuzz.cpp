@@ -1,0 +1,16 @@
+// A level picture as the editor opens it and the upload worker stamps it: the PNG decoded
+// (any colour type, texts on both sides of the image data), the level text checked against
+// its checksum and parsed, then the file rewritten with a web identity and its thumbnail made.
+#include "fuzz/fuzzsupport.h"
+
+#include "skribo_full/share/levelpng.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::UseTemporaryProgramFolder();
+    fuzz::WriteProgramFile("level.png", data, size);
+    LoadLevelPng("level.png");
+    if (StampLevelWebId("level.png", "42", "thumb.png"))
+        LoadLevelPng("level.png");
+    return 0;
+}

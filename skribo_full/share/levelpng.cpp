@@ -1,0 +1,155 @@
+#include "skribo_full/share/levelpng.h"
+
+#include "skribo_full/drawing/cskribodrawingdata.h"
+#include "skribo_full/share/drawingpicture.h"
+#include "tulk/gfx/cgfxsurface.h"
+#include "tulk/util/checksum.h"
+#include "tulk/util/clogger.h"
+#include "tulk/xml/cxmlparser.h"
+#include "tulk/xml/cxmltextwriter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+/// 1/256 and 1/192 as single-precision factors: the sampling grid of the level picture.
+constexpr float ColumnStep = 0.00390625f;
+constexpr float RowStep = 0.0052083335f;
+/// The drawing is painted at half its size before the picture samples it.
+constexpr float HalfSize = 0.5f;
+
+CPngPicture MakeBlankPicture(int width, int height)
+{
+    CPngPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.rgba.assign(size_t(width) * size_t(height) * 4, 0);
+    return picture;
+}
+
+void LogFailure(const std::string& fileName, const std::string& what)
+{
+    tulk::LogLine(tulk::LogError, "[ERROR] level picture '" + fileName + "': " + what);
+}
+
+/// The last text of each key, empty when the key is missing.
+std::string FindText(const CPngPicture& picture, const std::string& key)
+{
+    std::string found;
+    for (const CPngText& text : picture.texts)
+    {
+        if (text.key == key)
+            found = text.text;
+    }
+    return found;
+}
+} // namespace
+
+CPngPicture SampleLevelPicture(const tulk::CPixelBuffer& pixels, int width, int height)
+{
+    CPngPicture picture = MakeBlankPicture(LevelPngWidth, LevelPngHeight);
+    const float columnFactor = float(width) * ColumnStep;
+    const float rowFactor = float(height) * RowStep;
+    uint8_t* out = picture.rgba.data();
+    for (int y = 0; y < LevelPngHeight; ++y)
+    {
+        const int row = int(std::floor(float(y) * rowFactor));
+        for (int x = 0; x < LevelPngWidth; ++x, out += 4)
+            PutArgbPixel(out, pixels.GetShownPixel(int(std::floor(float(x) * columnFactor)), row));
+    }
+    return picture;
+}
+
+bool SaveLevelPng(const std::string& fileName, const tulk::CXmlNode& level, const tulk::CPixelBuffer& pixels,
+                  int width, int height)
+{
+    CPngPicture picture = SampleLevelPicture(pixels, width, height);
+    const std::string levelText = tulk::WriteXmlString(level, true);
+    picture.texts = {
+        {LevelTextKey, levelText},
+        {ChecksumKey, tulk::ComputeStringChecksum(levelText)},
+        {VersionKey, LevelPngVersion},
+    };
+    return SavePngFile(picture, fileName) == PngError::None;
+}
+
+bool SaveLevelPngOfDrawing(const std::string& fileName, const tulk::CXmlNode& level,
+                           const CSkriboDrawingData& drawing)
+{
+    const std::unique_ptr<CSkriboDrawingData> half = CloneDrawingData(&drawing);
+    if (half)
+        half->Scale(tulk::CVector2(HalfSize, HalfSize), tulk::CVector2());
+    const std::optional<CDrawingPicture> picture = half ? PaintDrawingPicture(*half) : std::nullopt;
+    if (!picture)
+    {
+        LogFailure(fileName, "the level paints no picture; nothing was written");
+        return false;
+    }
+    return SaveLevelPng(fileName, level, picture->pixels, picture->width, picture->height);
+}
+
+tulk::CXmlNodePtr LoadLevelPng(const std::string& fileName)
+{
+    CPngPicture picture;
+    const PngError decoded = DecodePngFile(fileName, picture);
+    if (decoded != PngError::None)
+    {
+        LogFailure(fileName, DescribePngError(decoded));
+        return nullptr;
+    }
+    const std::string levelText = FindText(picture, LevelTextKey);
+    if (tulk::ComputeStringChecksum(levelText) != FindText(picture, ChecksumKey))
+    {
+        LogFailure(fileName, "error: checksum didn't match!");
+        return nullptr;
+    }
+    tulk::CXmlNodePtr level = tulk::ReadXmlString(levelText);
+    if (!level)
+        LogFailure(fileName, "it holds no level");
+    return level;
+}
+
+CPngPicture MakeUploadThumbnailPicture(const CPngPicture& picture)
+{
+    CPngPicture thumbnail = MakeBlankPicture(UploadThumbnailWidth, UploadThumbnailHeight);
+    const int rows = std::min(UploadThumbnailHeight, (picture.height + 1) / 2);
+    const int columns = std::min(UploadThumbnailWidth, (picture.width + 1) / 2);
+    for (int r = 0; r < rows; ++r)
+    {
+        for (int c = 0; c < columns; ++c)
+        {
+            const size_t from = (size_t(2 * r) * size_t(picture.width) + size_t(2 * c)) * 4;
+            const size_t to = (size_t(r) * UploadThumbnailWidth + size_t(c)) * 4;
+            std::copy_n(picture.rgba.begin() + std::ptrdiff_t(from), 4,
+                        thumbnail.rgba.begin() + std::ptrdiff_t(to));
+        }
+    }
+    return thumbnail;
+}
+
+bool StampLevelWebId(const std::string& levelFile, const std::string& webId, const std::string& thumbnailFile)
+{
+    CPngPicture picture;
+    const PngError decoded = DecodePngFile(levelFile, picture);
+    if (decoded != PngError::None)
+    {
+        LogFailure(levelFile, DescribePngError(decoded));
+        return false;
+    }
+    CPngPicture stamped;
+    stamped.width = picture.width;
+    stamped.height = picture.height;
+    stamped.rgba = picture.rgba;
+    for (const CPngText& text : picture.texts)
+    {
+        if (text.key != ForeignCodecKey && text.key != WebIdKey)
+            stamped.texts.push_back(text);
+    }
+    stamped.texts.push_back({WebIdKey, webId});
+    if (SavePngFile(stamped, levelFile) != PngError::None)
+        return false;
+    CPngPicture thumbnail = MakeUploadThumbnailPicture(picture);
+    thumbnail.texts = {{WebIdKey, webId}};
+    return SavePngFile(thumbnail, thumbnailFile) == PngError::None;
+}

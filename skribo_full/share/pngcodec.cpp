@@ -1,0 +1,317 @@
+#include "skribo_full/share/pngcodec.h"
+
+#include "tulk/platform/platformfiles.h"
+#include "tulk/platform/platformpaths.h"
+#include "tulk/util/clogger.h"
+
+#include <png.h>
+
+#include <cstring>
+
+// libpng reports errors by longjmp to the setjmp in the function that drives it. The
+// functions holding a setjmp below therefore construct no object with a destructor between
+// the setjmp and their last libpng call, and keep every buffer libpng fills in their caller:
+// a longjmp then skips nothing that needs cleaning up. Warnings are dropped: a broken
+// ancillary chunk (a text with a bad CRC) is skipped by libpng, and the checksum of the level
+// text notices what went missing.
+
+namespace
+{
+constexpr uint8_t Signature[8] = {137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
+constexpr size_t SignatureBytes = 8;
+/// Signature, IHDR length and type, width, height.
+constexpr size_t HeaderBytes = SignatureBytes + 8 + 8;
+constexpr int MaxKeyBytes = 79;
+/// A 2048-byte deflate window.
+constexpr int WindowBits = 11;
+
+void OnError(png_structp png, png_const_charp /*message*/)
+{
+    png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp /*png*/, png_const_charp /*message*/) {}
+
+uint32_t ReadBigEndian(const uint8_t* bytes)
+{
+    return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
+}
+
+bool IsAcceptedSize(int64_t width, int64_t height)
+{
+    return width > 0 && height > 0 && width <= MaxPngSide && height <= MaxPngSide &&
+           width * height <= MaxPngPixels;
+}
+
+/// Checks the signature and the header's size before libpng sees the data.
+PngError CheckHeader(const std::string& bytes)
+{
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    if (bytes.size() < HeaderBytes || std::memcmp(data, Signature, SignatureBytes) != 0 ||
+        ReadBigEndian(data + 8) != 13 || std::memcmp(data + 12, "IHDR", 4) != 0)
+        return PngError::NotPng;
+    if (!IsAcceptedSize(ReadBigEndian(data + 16), ReadBigEndian(data + 20)))
+        return PngError::ImageTooLarge;
+    return PngError::None;
+}
+
+struct CReadCursor
+{
+    const std::string* bytes = nullptr;
+    size_t offset = 0;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t length)
+{
+    auto* cursor = static_cast<CReadCursor*>(png_get_io_ptr(png));
+    if (length > cursor->bytes->size() - cursor->offset)
+        png_error(png, "truncated");
+    std::memcpy(out, cursor->bytes->data() + cursor->offset, length);
+    cursor->offset += length;
+}
+
+/// Owns libpng's read or write structures.
+class CPngHandle
+{
+public:
+    explicit CPngHandle(bool writing) : myWriting(writing)
+    {
+        myPng = writing ? png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning)
+                        : png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+        if (myPng)
+            myInfo = png_create_info_struct(myPng);
+    }
+    ~CPngHandle()
+    {
+        if (myWriting)
+            png_destroy_write_struct(&myPng, &myInfo);
+        else
+            png_destroy_read_struct(&myPng, &myInfo, nullptr);
+    }
+    CPngHandle(const CPngHandle&) = delete;
+    CPngHandle& operator=(const CPngHandle&) = delete;
+
+    bool IsValid() const { return myPng && myInfo; }
+    png_structp GetPng() const { return myPng; }
+    png_infop GetInfo() const { return myInfo; }
+
+private:
+    bool myWriting;
+    png_structp myPng = nullptr;
+    png_infop myInfo = nullptr;
+};
+
+/// Reads the header, sets every transformation to 8-bit RGBA and sizes the pixels.
+PngError ReadHeader(png_structp png, png_infop info, CPngPicture& picture)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return PngError::Corrupt;
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (!IsAcceptedSize(width, height))
+        return PngError::ImageTooLarge;
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t(width) * 4)
+        return PngError::Corrupt;
+    picture.width = int(width);
+    picture.height = int(height);
+    return PngError::None;
+}
+
+/// Reads the pixels into rows pointing into the picture, then the chunks behind them.
+PngError ReadRows(png_structp png, png_infop info, png_bytepp rows)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return PngError::Corrupt;
+    png_read_image(png, rows);
+    png_read_end(png, info);
+    return PngError::None;
+}
+
+void TakeTexts(png_structp png, png_infop info, CPngPicture& picture)
+{
+    png_textp texts = nullptr;
+    int count = 0;
+    png_get_text(png, info, &texts, &count);
+    for (int i = 0; i < count; ++i)
+    {
+        const png_text& text = texts[i];
+        const size_t length = text.compression > 0 ? text.itxt_length : text.text_length;
+        picture.texts.push_back({text.key ? text.key : "", std::string(text.text ? text.text : "", length)});
+    }
+}
+
+PngError Decode(const std::string& bytes, CPngPicture& picture)
+{
+    const PngError header = CheckHeader(bytes);
+    if (header != PngError::None)
+        return header;
+    CPngHandle handle(false);
+    if (!handle.IsValid())
+        return PngError::Corrupt;
+    png_structp png = handle.GetPng();
+    png_set_user_limits(png, MaxPngSide, MaxPngSide);
+    png_set_chunk_malloc_max(png, MaxPngChunkBytes);
+    png_set_chunk_cache_max(png, MaxPngAncillaryChunks);
+    CReadCursor cursor{&bytes, 0};
+    png_set_read_fn(png, &cursor, ReadFromMemory);
+    PngError result = ReadHeader(png, handle.GetInfo(), picture);
+    if (result != PngError::None)
+        return result;
+    picture.rgba.assign(size_t(picture.width) * size_t(picture.height) * 4, 0);
+    std::vector<png_bytep> rows(size_t(picture.height));
+    for (int y = 0; y < picture.height; ++y)
+        rows[size_t(y)] = picture.rgba.data() + size_t(y) * size_t(picture.width) * 4;
+    result = ReadRows(png, handle.GetInfo(), rows.data());
+    if (result == PngError::None)
+        TakeTexts(png, handle.GetInfo(), picture);
+    return result;
+}
+
+bool IsValidKey(const std::string& key)
+{
+    if (key.empty() || key.size() > MaxKeyBytes || key.front() == ' ' || key.back() == ' ' ||
+        key.find("  ") != std::string::npos)
+        return false;
+    for (const char c : key)
+    {
+        const auto byte = static_cast<uint8_t>(c);
+        if (byte < 32 || (byte > 126 && byte < 161))
+            return false;
+    }
+    return true;
+}
+
+PngError CheckPicture(const CPngPicture& picture)
+{
+    if (!IsAcceptedSize(picture.width, picture.height) ||
+        picture.rgba.size() != size_t(picture.width) * size_t(picture.height) * 4)
+        return PngError::BadPictureSize;
+    for (const CPngText& text : picture.texts)
+    {
+        if (!IsValidKey(text.key))
+            return PngError::BadTextKey;
+        if (text.text.find('\0') != std::string::npos || text.text.size() > MaxPngChunkBytes)
+            return PngError::BadText;
+    }
+    return PngError::None;
+}
+
+struct CWriteTarget
+{
+    std::string* bytes = nullptr;
+    bool failed = false;
+};
+
+void WriteToMemory(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* target = static_cast<CWriteTarget*>(png_get_io_ptr(png));
+    try
+    {
+        target->bytes->append(reinterpret_cast<const char*>(data), length);
+    }
+    catch (...)
+    {
+        target->failed = true;
+    }
+    if (target->failed)
+        png_error(png, "out of memory");
+}
+
+void FlushNothing(png_structp /*png*/) {}
+
+/// The header and pixels, then the texts behind the image data.
+PngError WriteChunks(png_structp png, png_infop info, const CPngPicture& picture, png_bytepp rows,
+                     png_textp texts)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return PngError::EncodeFailed;
+    png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_window_bits(png, WindowBits);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    if (!picture.texts.empty())
+        png_set_text(png, info, texts, int(picture.texts.size()));
+    png_write_end(png, info);
+    return PngError::None;
+}
+} // namespace
+
+PngError DecodePng(const std::string& bytes, CPngPicture& picture)
+{
+    picture = CPngPicture();
+    const PngError result = Decode(bytes, picture);
+    if (result != PngError::None)
+        picture = CPngPicture();
+    return result;
+}
+
+PngError DecodePngFile(const std::string& fileName, CPngPicture& picture)
+{
+    picture = CPngPicture();
+    std::string bytes;
+    if (tulk::ReadWholeFile(tulk::ResolveProgramPath(fileName), bytes) != tulk::FileReadResult::Read)
+        return PngError::FileUnreadable;
+    if (bytes.size() > MaxPngFileBytes)
+        return PngError::FileTooLarge;
+    return DecodePng(bytes, picture);
+}
+
+PngError EncodePng(const CPngPicture& picture, std::string& bytes)
+{
+    bytes.clear();
+    const PngError check = CheckPicture(picture);
+    if (check != PngError::None)
+        return check;
+    CPngHandle handle(true);
+    if (!handle.IsValid())
+        return PngError::EncodeFailed;
+    std::vector<png_text> texts(picture.texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        texts[i].compression = PNG_TEXT_COMPRESSION_NONE;
+        texts[i].key = const_cast<char*>(picture.texts[i].key.c_str());
+        texts[i].text = const_cast<char*>(picture.texts[i].text.c_str());
+        texts[i].text_length = picture.texts[i].text.size();
+    }
+    std::vector<png_bytep> rows(size_t(picture.height));
+    for (int y = 0; y < picture.height; ++y)
+        rows[size_t(y)] = const_cast<png_bytep>(picture.rgba.data() + size_t(y) * size_t(picture.width) * 4);
+    CWriteTarget target{&bytes, false};
+    png_set_write_fn(handle.GetPng(), &target, WriteToMemory, FlushNothing);
+    const PngError result =
+        WriteChunks(handle.GetPng(), handle.GetInfo(), picture, rows.data(), texts.data());
+    if (result != PngError::None)
+        bytes.clear();
+    return result;
+}
+
+PngError SavePngFile(const CPngPicture& picture, const std::string& fileName)
+{
+    std::string bytes;
+    const PngError encoded = EncodePng(picture, bytes);
+    if (encoded != PngError::None)
+    {
+        tulk::LogLine(tulk::LogError, "[ERROR] cannot save '" + fileName + "': " + DescribePngError(encoded));
+        return encoded;
+    }
+    std::string reason;
+    if (!tulk::WriteFileReplacing(tulk::ResolveProgramPath(fileName), bytes, reason))
+    {
+        tulk::LogLine(tulk::LogError, "[ERROR] cannot save '" + fileName + "': " + reason);
+        return PngError::WriteFailed;
+    }
+    return PngError::None;
+}
+
+std::string DescribePngError(PngError error)
+{
+    return "error: " + std::to_string(static_cast<int>(error));
+}

@@ -1,0 +1,7 @@
+#include "skribo_full/share/sharingsettings.h"
+
+CSharingSettings& GetSharingSettings()
+{
+    static CSharingSettings settings;
+    return settings;
+}
