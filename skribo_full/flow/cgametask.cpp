@@ -37,7 +37,8 @@ CGameTask::~CGameTask()
 bool CGameTask::Init(const tulk::CScriptArgumentList* arguments)
 {
     std::string levelName;
-    if (arguments && !arguments->empty() && tulk::IsArgumentOfKind(*arguments, 0, tulk::ScriptValueKind::String))
+    if (arguments && !arguments->empty() &&
+        tulk::IsArgumentOfKind(*arguments, 0, tulk::ScriptValueKind::String))
         levelName = tulk::GetArgumentString(*arguments, 0);
     RemoveSession();
     mySession = std::make_unique<CSkriboGameSession>(levelName);

@@ -40,7 +40,8 @@ public:
     void SetLevelName(const std::string&) override {}
     void LoadLevel(const std::string& levelFile) override
     {
-        tulk::LogLine(tulk::LogWarning, "[WARNING] No game world in this build: " + levelFile + " not loaded");
+        tulk::LogLine(tulk::LogWarning,
+                      "[WARNING] No game world in this build: " + levelFile + " not loaded");
     }
     void ClearLevel() override {}
     tulk::CXmlNodePtr SaveLevelToXml() override { return nullptr; }

@@ -31,7 +31,8 @@ void StartFadeIn(CMenuEffectList& effects, const tulk::CSharedPtr<tulk::CSprite>
     CMenuEffect* effect = effects.FindOrAdd(sprite);
     if (effect->HasKind() && !effect->IsFinished())
         return;
-    effect->SetKind(std::make_unique<CFadeEffectKind>(0, 255, &GetDefaultTweenCurve()), CStarDisplay::FadeInMs);
+    effect->SetKind(std::make_unique<CFadeEffectKind>(0, 255, &GetDefaultTweenCurve()),
+                    CStarDisplay::FadeInMs);
 }
 } // namespace
 

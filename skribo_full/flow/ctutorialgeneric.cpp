@@ -10,10 +10,9 @@ namespace
 {
 constexpr const char* PageElement = "TutorialPage";
 
-const char* const EventNames[] = {"event_draw_none",     "event_draw_object", "event_erase_object",
-                                  "event_reset_level",   "event_access_menu", "event_draw_rope",
-                                  "event_draw_pin",      "event_ball_click_left",
-                                  "event_ball_click_right"};
+const char* const EventNames[] = {"event_draw_none",   "event_draw_object",     "event_erase_object",
+                                  "event_reset_level", "event_access_menu",     "event_draw_rope",
+                                  "event_draw_pin",    "event_ball_click_left", "event_ball_click_right"};
 constexpr int EventCount = int(sizeof(EventNames) / sizeof(EventNames[0]));
 
 std::string AttributeText(const tulk::CXmlNode& node, const char* name)
@@ -28,7 +27,8 @@ bool IsAllowedName(const std::string& name, const char* what)
     std::string reason;
     if (RecordingFiles::IsDataName(name, reason))
         return true;
-    tulk::LogLine(tulk::LogError, std::string("[ERROR] Tutorial: refused ") + what + " \"" + name + "\": " + reason);
+    tulk::LogLine(tulk::LogError,
+                  std::string("[ERROR] Tutorial: refused ") + what + " \"" + name + "\": " + reason);
     return false;
 }
 } // namespace

@@ -10,12 +10,13 @@ namespace
 /// A linear alpha tween over the fade time; the tween updater owns it.
 void StartFade(tulk::CSprite* sprite, int targetAlpha, int stride)
 {
-    new tulk::CExpressionTween(new tulk::CAlphaTween(sprite, targetAlpha, stride), CTutorialPager::FadeMs, "t",
-                               true);
+    new tulk::CExpressionTween(new tulk::CAlphaTween(sprite, targetAlpha, stride), CTutorialPager::FadeMs,
+                               "t", true);
 }
 } // namespace
 
-CTutorialPager::CTutorialPager(int fadeOutStride) : myTimer(tulk::GetGlobalTimer()), myFadeOutStride(fadeOutStride)
+CTutorialPager::CTutorialPager(int fadeOutStride)
+    : myTimer(tulk::GetGlobalTimer()), myFadeOutStride(fadeOutStride)
 {
     myTimer.SetMark();
 }

@@ -29,7 +29,6 @@ class StarDisplayTest : public gametest::GameTest
 {
 };
 
-
 TEST_F(StarDisplayTest, StartsWithTheCollectedCountAndShowsItOnce)
 {
     UseLevelList({"a.xml", "b.xml"}, true, 3);
@@ -142,7 +141,8 @@ TEST_F(StarDisplayTest, EdgeCases)
              EXPECT_EQ(display.GetTime() + 150, display.myBigStarEndTime);
              tulk::CSprite* star = display.GetEffects().GetEffects().front()->GetSprite();
              ASSERT_NE(nullptr, star);
-             for (const std::string& name : factory.missing) ADD_FAILURE() << name;
+             for (const std::string& name : factory.missing)
+                 ADD_FAILURE() << name;
              EXPECT_EQ(66, star->GetRect().w);
              EXPECT_EQ(63, star->GetRect().h);
              const tulk::CVector2 start = star->GetCenterPosition();

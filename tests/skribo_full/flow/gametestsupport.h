@@ -43,7 +43,8 @@ protected:
     {
         int count = 0;
         for (const auto& effect : display.GetEffects().GetEffects())
-            count += effect->GetSprite() != nullptr && effect->GetSprite()->GetName() == CStarDisplay::BigStarFile;
+            count +=
+                effect->GetSprite() != nullptr && effect->GetSprite()->GetName() == CStarDisplay::BigStarFile;
         return count;
     }
 };

@@ -25,24 +25,26 @@ protected:
     static CTutorialGeneric FromText(const std::string& pages)
     {
         CTutorialGeneric tutorial;
-        const tulk::CXmlNodePtr root = tulk::ReadXmlString("<TutorialGeneric>" + pages + "</TutorialGeneric>");
+        const tulk::CXmlNodePtr root =
+            tulk::ReadXmlString("<TutorialGeneric>" + pages + "</TutorialGeneric>");
         tutorial.ReadPages(*root);
         return tutorial;
     }
 
     static std::string Page(const std::string& event, unsigned timeout, bool useTimeout)
     {
-        return "<TutorialPage image_filename=\"data/tutorials/text_draw_a_box.xml\" event_trigger=\"" + event +
-               "\" timeout=\"" + std::to_string(timeout) + "\" use_timeout=\"" + (useTimeout ? "1" : "0") + "\"/>";
+        return "<TutorialPage image_filename=\"data/tutorials/text_draw_a_box.xml\" event_trigger=\"" +
+               event + "\" timeout=\"" + std::to_string(timeout) + "\" use_timeout=\"" +
+               (useTimeout ? "1" : "0") + "\"/>";
     }
 };
 
 TEST_F(TutorialTest, EventNamesBothWays)
 {
-    const std::vector<std::string> names = {"event_draw_none",       "event_draw_object", "event_erase_object",
-                                            "event_reset_level",     "event_access_menu", "event_draw_rope",
-                                            "event_draw_pin",        "event_ball_click_left",
-                                            "event_ball_click_right"};
+    const std::vector<std::string> names = {
+        "event_draw_none",   "event_draw_object",     "event_erase_object",
+        "event_reset_level", "event_access_menu",     "event_draw_rope",
+        "event_draw_pin",    "event_ball_click_left", "event_ball_click_right"};
     for (int id = 0; id < int(names.size()); ++id)
     {
         EXPECT_EQ(names[size_t(id)], TutorialEventName(id));
@@ -56,9 +58,9 @@ TEST_F(TutorialTest, EventNamesBothWays)
 
 TEST_F(TutorialTest, ReadsPagesAndSkipsOtherChildren)
 {
-    CTutorialGeneric tutorial = FromText(Page("event_draw_object", 0, false) + "<Note text=\"x\"/>" +
-                                         Page("event_erase_object", 2500, true) +
-                                         "<TutorialPage event_trigger=\"event_unknown\"/>");
+    CTutorialGeneric tutorial =
+        FromText(Page("event_draw_object", 0, false) + "<Note text=\"x\"/>" +
+                 Page("event_erase_object", 2500, true) + "<TutorialPage event_trigger=\"event_unknown\"/>");
     ASSERT_EQ(3u, tutorial.GetPages().size());
     const TutorialPage& second = *std::next(tutorial.GetPages().begin());
     EXPECT_EQ("data/tutorials/text_draw_a_box.xml", second.image_filename);
@@ -126,7 +128,8 @@ TEST_F(TutorialTest, PageTiming)
     for (const TimingCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        CTutorialGeneric tutorial = FromText(Page(c.event, c.timeout, c.useTimeout) + Page("event_draw_rope", 0, false));
+        CTutorialGeneric tutorial =
+            FromText(Page(c.event, c.timeout, c.useTimeout) + Page("event_draw_rope", 0, false));
         const int event = TutorialEventFromName(c.event);
         uint32_t endedAt = 0;
         while (endedAt == 0 && tutorial.GetPager().GetPageTime() < 10000)
@@ -206,7 +209,8 @@ TEST_F(TutorialTest, BuiltInTutorialShowsItsFourTextsInTurn)
         while (tutorial.GetPager().GetPageTime() < 3600)
             Step(tutorial);
         ASSERT_TRUE(tutorial.GetPager().HasPicture());
-        EXPECT_EQ(CBuiltInTutorial::GetTextFiles()[size_t(step)], tutorial.GetPager().GetPicture()->GetName());
+        EXPECT_EQ(CBuiltInTutorial::GetTextFiles()[size_t(step)],
+                  tutorial.GetPager().GetPicture()->GetName());
         tutorial.OnEvent(wrong[step]);
         EXPECT_EQ(step, tutorial.GetStep());
         tutorial.OnEvent(CBuiltInTutorial::GetStepEvent(step));

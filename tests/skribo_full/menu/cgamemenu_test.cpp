@@ -55,7 +55,9 @@ TEST_F(GameMenuTest, ButtonSets)
         std::vector<std::string> pictures;
     } cases[] = {
         {"over a level, no star yet", true, 0, {picture + "0.xml", picture + "1.xml", picture + "3.xml"}},
-        {"over a level, a star", true, 1,
+        {"over a level, a star",
+         true,
+         1,
          {picture + "0.xml", picture + "1.xml", picture + "2.xml", picture + "3.xml"}},
         {"over the map", false, 1, {picture + "2.xml", picture + "3.xml"}},
     };
