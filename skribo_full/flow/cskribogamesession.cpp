@@ -13,7 +13,6 @@
 #include "skribo_full/play/cplaybackbase.h"
 #include "skribo_full/store/cskribolevellist.h"
 #include "skribo_full/world/ccamera.h"
-#include "tulk/gfx/cgfxfactory.h"
 #include "tulk/platform/platformclock.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/random.h"
@@ -52,7 +51,6 @@ public:
     void OnMouseButtonUp(int) override {}
     void OnMouseMove(const tulk::CVector2&) override {}
     tulk::CVector2 GetPointerPosition() const override { return tulk::CVector2(); }
-    CPlaybackBase* GetRecorder() const override { return myRecorder.get(); }
     void SetRecorder(std::unique_ptr<CPlaybackBase> recorder) override { myRecorder = std::move(recorder); }
     void SetTutorial(const tulk::CSharedPtr<ITutorial>&) override {}
     void RemoveDrawingButton() override {}
@@ -130,20 +128,7 @@ void CSkriboGameSession::LoadLevel()
     myMapController->myStarDisplay->Create();
     ReleaseMovieBars();
     tulk::LogLine(tulk::LogSuccess, "Loaded level: " + myLevelName);
-    if (CPlaybackBase* recorder = myCore->GetRecorder())
-    {
-        recorder->RecordReset();
-        myCore->SetLevelName(myLevelName);
-        recorder->Save();
-        recorder->Start(myLevelName);
-    }
-    else
-        myCore->SetLevelName(myLevelName);
-    tulk::Gfx::UpdateLoadingProgress(0);
-    myCore->PrepareLevel();
-    tulk::Gfx::UpdateLoadingProgress(10);
     myCore->LoadLevel(myLevelName);
-    tulk::Gfx::UpdateLoadingProgress(100);
     myLevelFinished = false;
     myCore->ResetCameraAnimator();
 }
