@@ -109,21 +109,27 @@ std::vector<CShapeDefinition> CreatePolygonLineShape(const std::vector<CVector2>
     return shapes;
 }
 
-std::vector<CShapeDefinition> CreatePolygonShapes(const std::vector<CVector2>& outline, float friction,
-                                                  float density)
+namespace
 {
-    if (GetGameOptions().GetGameplay().useOnlyLineMethod || outline.size() < 3)
-        return CreatePolygonLineShape(outline, friction, density, true);
+/// The outline cut to what the triangulation takes, its first point repeated at the end.
+std::vector<CVector2> ClosedForTriangulation(const std::vector<CVector2>& outline)
+{
     // The closing point must fit into the triangulation's points, or the outline would come
     // back untriangulated and the solid drawing hollow.
-    std::vector<CVector2> closedOutline(
+    std::vector<CVector2> closed(
         outline.begin(), outline.begin() + std::min<size_t>(outline.size(), MaxTriangulationPoints - 1));
-    closedOutline.push_back(outline.front());
-    const TESK_TriangleData triangles = TriangulatePoints(closedOutline);
-    std::vector<CShapeDefinition> shapes;
+    closed.push_back(outline.front());
+    return closed;
+}
+
+/// The triangles whose three indices lie in the outline, counter-clockwise, at most 64.
+std::vector<std::vector<int>> TriangleCorners(const std::vector<CVector2>& closed)
+{
+    const TESK_TriangleData triangles = TriangulatePoints(closed);
+    std::vector<std::vector<int>> corners;
     const int count = std::min(triangles.count, TESK_TriangleData::Capacity);
-    const int size = static_cast<int>(closedOutline.size());
-    for (int t = 0; t < count; ++t)
+    const int size = static_cast<int>(closed.size());
+    for (int t = 0; t < count && corners.size() < MaxBodyShapes; ++t)
     {
         const TESK_TriangleHelper& triangle = triangles.triangles[t];
         const int i0 = triangle[0];
@@ -133,24 +139,123 @@ std::vector<CShapeDefinition> CreatePolygonShapes(const std::vector<CVector2>& o
         // whose indices lie past the outline.
         if (i0 < 0 || i0 >= size || i1 < 0 || i1 >= size || i2 < 0 || i2 >= size)
             continue;
-        const CVector2& a = closedOutline[i0];
-        const CVector2& b = closedOutline[i1];
-        const CVector2& c = closedOutline[i2];
-        const std::vector<CVector2> corners =
-            IsCounterClockwise(a, b, c) ? std::vector<CVector2>{a, b, c} : std::vector<CVector2>{c, b, a};
-        const std::optional<b2PolygonShape> shape = MakeConvexPolygon(corners, "drawn polygon");
-        if (!shape)
-            continue;
-        shapes.push_back(MakeDefinition(*shape, friction, density));
-        if (shapes.size() == MaxBodyShapes)
-        {
-            tulk::LogLine(tulk::LogError, "CreatePolygonShapes() - too many polygons for one body");
-            break;
-        }
+        if (IsCounterClockwise(closed[i0], closed[i1], closed[i2]))
+            corners.push_back({i0, i1, i2});
+        else
+            corners.push_back({i2, i1, i0});
+    }
+    if (corners.size() == MaxBodyShapes)
+        tulk::LogLine(tulk::LogError, "CreatePolygonShapes() - too many polygons for one body");
+    return corners;
+}
+
+/// The polygon shapes of the corner lists; unusable ones are skipped with a warning. When none
+/// is left, the outline's closed box chain.
+std::vector<CShapeDefinition> PolygonsOrChain(const std::vector<CVector2>& outline,
+                                              const std::vector<CVector2>& closed,
+                                              const std::vector<std::vector<int>>& polygons, float friction,
+                                              float density)
+{
+    std::vector<CShapeDefinition> shapes;
+    for (const std::vector<int>& polygon : polygons)
+    {
+        std::vector<CVector2> points;
+        for (int index : polygon)
+            points.push_back(closed[index]);
+        if (const std::optional<b2PolygonShape> shape = MakeConvexPolygon(points, "drawn polygon"))
+            shapes.push_back(MakeDefinition(*shape, friction, density));
     }
     if (shapes.empty())
         return CreatePolygonLineShape(outline, friction, density, true);
     return shapes;
+}
+
+/// True when the corners (counter-clockwise) turn left or go straight at every corner.
+bool IsConvex(const std::vector<CVector2>& points, const std::vector<int>& corners)
+{
+    const size_t n = corners.size();
+    std::vector<int> sorted = corners;
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+        return false;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const CVector2& a = points[corners[i]];
+        const CVector2& b = points[corners[(i + 1) % n]];
+        const CVector2& c = points[corners[(i + 2) % n]];
+        if ((b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x) < 0.0f)
+            return false;
+    }
+    return true;
+}
+
+/// P and Q joined across their shared edge (a to b in P, b to a in Q), or empty when they
+/// share none.
+std::vector<int> JoinAcrossEdge(const std::vector<int>& p, const std::vector<int>& q)
+{
+    for (size_t i = 0; i < p.size(); ++i)
+    {
+        const int a = p[i];
+        const int b = p[(i + 1) % p.size()];
+        for (size_t j = 0; j < q.size(); ++j)
+        {
+            if (q[j] != b || q[(j + 1) % q.size()] != a)
+                continue;
+            // P from b round to a, then Q's corners strictly between a and b.
+            std::vector<int> joined;
+            for (size_t k = 0; k < p.size(); ++k)
+                joined.push_back(p[(i + 1 + k) % p.size()]);
+            for (size_t k = 2; k < q.size(); ++k)
+                joined.push_back(q[(j + k) % q.size()]);
+            return joined;
+        }
+    }
+    return {};
+}
+} // namespace
+
+std::vector<std::vector<int>> MergeIntoConvexPolygons(const std::vector<CVector2>& points,
+                                                      std::vector<std::vector<int>> polygons)
+{
+    bool merged = true;
+    while (merged)
+    {
+        merged = false;
+        for (size_t i = 0; i < polygons.size() && !merged; ++i)
+        {
+            for (size_t j = i + 1; j < polygons.size() && !merged; ++j)
+            {
+                if (polygons[i].size() + polygons[j].size() - 2 > size_t(b2_maxPolygonVertices))
+                    continue;
+                std::vector<int> joined = JoinAcrossEdge(polygons[i], polygons[j]);
+                if (joined.empty() || !IsConvex(points, joined))
+                    continue;
+                polygons[i] = std::move(joined);
+                polygons.erase(polygons.begin() + std::ptrdiff_t(j));
+                merged = true;
+            }
+        }
+    }
+    return polygons;
+}
+
+std::vector<CShapeDefinition> CreatePolygonShapes(const std::vector<CVector2>& outline, float friction,
+                                                  float density)
+{
+    if (GetGameOptions().GetGameplay().useOnlyLineMethod || outline.size() < 3)
+        return CreatePolygonLineShape(outline, friction, density, true);
+    const std::vector<CVector2> closed = ClosedForTriangulation(outline);
+    return PolygonsOrChain(outline, closed, TriangleCorners(closed), friction, density);
+}
+
+std::vector<CShapeDefinition> CreateMergedPolygonShapes(const std::vector<CVector2>& outline, float friction,
+                                                        float density)
+{
+    if (GetGameOptions().GetGameplay().useOnlyLineMethod || outline.size() < 3)
+        return CreatePolygonLineShape(outline, friction, density, true);
+    const std::vector<CVector2> closed = ClosedForTriangulation(outline);
+    return PolygonsOrChain(outline, closed, MergeIntoConvexPolygons(closed, TriangleCorners(closed)),
+                           friction, density);
 }
 
 std::vector<CRopePiece> CreateRopeSegmentShapes(const std::vector<CVector2>& points, const CVector2& extents,

@@ -62,6 +62,14 @@ std::vector<CShapeDefinition> CreatePolygonLineShape(const std::vector<tulk::CVe
 /// useOnlyLineMethod, or when no usable triangle comes back, the closed box chain instead.
 std::vector<CShapeDefinition> CreatePolygonShapes(const std::vector<tulk::CVector2>& outline, float friction,
                                                   float density);
+/// The same triangles merged into convex polygons of at most 8 corners: the same outline in
+/// far fewer fixtures, which keeps a pile of drawings within the world's contact limit.
+std::vector<CShapeDefinition> CreateMergedPolygonShapes(const std::vector<tulk::CVector2>& outline,
+                                                        float friction, float density);
+/// Joins neighbouring polygons (corner indices into `points`, counter-clockwise, neighbours
+/// sharing an edge in opposite directions) while the result stays convex and within 8 corners.
+std::vector<std::vector<int>> MergeIntoConvexPolygons(const std::vector<tulk::CVector2>& points,
+                                                      std::vector<std::vector<int>> polygons);
 
 /// One piece of a rope: its box (a chord of the line, reaching past both ends by the overlap)
 /// and where the piece starts on the line.

@@ -154,7 +154,7 @@ b2Body* CPhysicsTask::AddPolygonBody(const CDrawnBody& drawn)
     if (drawn.outline.empty())
         return nullptr;
     return CreateDrawnBody(drawn,
-                           CreatePolygonShapes(BodyFrameOutline(drawn), DefaultFriction, DrawnDensity(drawn)),
+                           CreateMergedPolygonShapes(BodyFrameOutline(drawn), DefaultFriction, DrawnDensity(drawn)),
                            std::move(bridge));
 }
 

@@ -79,6 +79,42 @@ TEST_F(BodyShapesTest, ASquareBecomesTwoCounterClockwiseTrianglesWhicheverWayItI
     EXPECT_FALSE(IsCounterClockwise({0, 0}, {1, 1}, {2, 2})) << "no area is not counter-clockwise";
 }
 
+TEST_F(BodyShapesTest, MergedTrianglesCoverTheSameOutlineInFewerConvexPolygons)
+{
+    std::vector<CVector2> star;
+    for (int i = 0; i < 40; ++i)
+    {
+        const float angle = 2.0f * Pi * float(i) / 40.0f;
+        const float radius = i % 2 == 0 ? 2.0f : 1.2f + 0.02f * float(i % 7);
+        star.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
+    }
+    for (const auto& outline :
+         {star, Circle(63, 3.0f), std::vector<CVector2>{{0, 0}, {1, 0}, {1, 1}, {0, 1}}})
+    {
+        const std::vector<CShapeDefinition> triangles = CreatePolygonShapes(outline, 0.3f, 1.0f);
+        const std::vector<CShapeDefinition> merged = CreateMergedPolygonShapes(outline, 0.3f, 1.0f);
+        float triangleArea = 0.0f;
+        for (const CShapeDefinition& s : triangles)
+            triangleArea += TwiceArea(s.shape) * 0.5f;
+        float mergedArea = 0.0f;
+        for (const CShapeDefinition& s : merged)
+        {
+            EXPECT_LE(s.shape.m_count, 8);
+            EXPECT_GT(TwiceArea(s.shape), 0.0f);
+            mergedArea += TwiceArea(s.shape) * 0.5f;
+        }
+        EXPECT_NEAR(mergedArea, triangleArea, 1e-3f * triangleArea) << outline.size();
+        EXPECT_LT(merged.size(), triangles.size()) << outline.size() << " points: fewer fixtures";
+    }
+    EXPECT_LE(CreateMergedPolygonShapes(Circle(63, 3.0f), 0.3f, 1.0f).size(), 16u) << "61 triangles";
+    // Two triangles sharing an edge become one quadrilateral; a concave join is refused.
+    const std::vector<CVector2> points = {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {1, 0.5f}};
+    EXPECT_EQ(MergeIntoConvexPolygons(points, {{0, 1, 2}, {0, 2, 3}}).size(), 1u);
+    EXPECT_EQ(MergeIntoConvexPolygons(points, {{0, 4, 2}, {0, 2, 3}}).size(), 1u) << "still convex";
+    EXPECT_EQ(MergeIntoConvexPolygons(points, {{0, 1, 4}, {1, 2, 4}}).size(), 2u)
+        << "the join would turn right at 4";
+}
+
 TEST_F(BodyShapesTest, TheLineMethodGivesOneThinBoxPerSideOfTheClosedOutline)
 {
     GetGameOptions().GetGameplay().useOnlyLineMethod = true;

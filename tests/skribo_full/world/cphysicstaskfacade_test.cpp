@@ -146,13 +146,13 @@ TEST_F(PhysicsFacadeTest, DrawnBodiesHaveTheMaterialAndTagOfDrawings)
     EXPECT_EQ(listener.drawn, (std::vector<ShapeType>{ShapeType::Box, ShapeType::Circle, ShapeType::Box}));
 }
 
-TEST_F(PhysicsFacadeTest, ASquareOutlineGivesTwoTrianglesAndAStrokeAChainOfBoxes)
+TEST_F(PhysicsFacadeTest, ASquareOutlineGivesOneMergedFixtureAndAStrokeAChainOfBoxes)
 {
     b2Body* square =
         facade.AddPolygon(Drawn(ShapeType::Polygon, {0, 0}, {}, {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}));
     b2Body* stroke = facade.AddStroke(Drawn(ShapeType::Stroke, {0, -5}, {}, {{0, 0}, {1, 0}, {2, 1}}));
     ASSERT_TRUE(square && stroke);
-    EXPECT_EQ(FixtureCount(square), 2);
+    EXPECT_EQ(FixtureCount(square), 1) << "its two triangles merged";
     EXPECT_EQ(FixtureCount(stroke), 2) << "an open stroke of 3 points";
     EXPECT_NEAR(square->GetMass(), 4.0f, 1e-4f);
     EXPECT_EQ(facade.AddPolygon(Drawn(ShapeType::Polygon, {0, 0}, {}, {{0, 0}, {1, 0}})), nullptr);
