@@ -161,6 +161,9 @@ public:
     int CollectableAt(const tulk::CVector2& point) const;
     /// A new star at the point (the editor).
     void AddCollectable(const tulk::CVector2& point);
+    /// The editor drags a body: its centre of mass (not its origin) goes to the point, its
+    /// angle stays, and its sprites follow at once.
+    static void DragBodyTo(b2Body* body, const tulk::CVector2& centre);
 
     /// With `remove` false the star is taken; with `remove` true its record leaves the list (the
     /// last record takes its place) and every index is renewed. An invalid index does nothing.

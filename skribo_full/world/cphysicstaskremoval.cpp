@@ -5,6 +5,7 @@
 #include "skribo_full/world/bodyqueries.h"
 #include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/cskribographicsbridge.h"
+#include "skribo_full/world/physicsbody.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
@@ -139,4 +140,13 @@ void CPhysicsTask::AddCollectable(const CVector2& point)
         sprite->MoveToInt(screen.x, screen.y);
     }
     AddCollectable(star);
+}
+
+void CPhysicsTask::DragBodyTo(b2Body* body, const CVector2& centre)
+{
+    if (!body)
+        return;
+    SetBodyPosition(body, centre, body->GetAngle());
+    if (CSkriboGraphicsBridge* bridge = GetBridge(body))
+        bridge->SetTransform(GetBodyPosition(body), body->GetAngle(), CVector2());
 }

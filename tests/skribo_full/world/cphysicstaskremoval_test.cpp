@@ -154,4 +154,20 @@ TEST_F(ErasingTest, AnErasedBodyLeavesNoPairEntriesOrPinJoints)
     EXPECT_TRUE(pin.GetJoints().empty());
     EXPECT_EQ(World().GetJointCount(), 0);
 }
+TEST_F(ErasingTest, ADraggedBodyPutsItsCentreOfMassAtThePoint)
+{
+    CDrawnBody triangle;
+    triangle.shapeType = ShapeType::Polygon;
+    triangle.position = CVector2(1, 1);
+    triangle.angle = 0.3f;
+    triangle.outline = {{0, 0}, {3, 0}, {0, 3}};
+    b2Body* body = facade.AddPolygon(triangle);
+    ASSERT_TRUE(body);
+    ASSERT_GT((GetBodyPosition(body) - CVector2(1, 1)).Length(), 0.5f) << "the centre is not the origin";
+    CPhysicsTask::DragBodyTo(body, {5, -2});
+    EXPECT_NEAR(GetBodyPosition(body).x, 5.0f, 1e-5f);
+    EXPECT_NEAR(GetBodyPosition(body).y, -2.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(body->GetAngle(), 0.3f);
+    EXPECT_NEAR(GetBridge(body)->GetPosition().x, 5.0f, 1e-5f) << "the sprites follow";
+}
 } // namespace

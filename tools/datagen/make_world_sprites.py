@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Generates the rope pieces and the ball-kick recharge bar under data/gfx/.
+"""Generates the rope pieces, the ball-kick recharge bar and the editor's ball under data/gfx/.
 
 Rope pieces (RGBA, 48 x 14; a piece is 1 world unit long, 32 screen pixels, and the game shows
 a 40-pixel window of the picture at a random offset, so neighbouring pieces overlap by 8):
@@ -13,7 +13,11 @@ runs from 1 to 0):
   and an orange-to-yellow fill.
 - ballkick_bar.xml: the slider description, in screen pixels at the top middle of the screen.
 
-Run from the repository root:  python3 tools/datagen/make_ropes.py
+The ball (the one the level editor places; 0.75 world units in radius, 24 screen pixels):
+- the_ball.png (48 x 48): a blue ball with a highlight.
+- the_ball.xml: its sprite description (design-space rectangle), turning about its middle.
+
+Run from the repository root:  python3 tools/datagen/make_world_sprites.py
 """
 
 import math
@@ -23,7 +27,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pngfile  # noqa: E402
 import raster  # noqa: E402
-from raster import mix, rgb, rounded_rect  # noqa: E402
+from raster import disc, mix, rgb, rounded_rect  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 GFX = "data/gfx"
@@ -82,12 +86,39 @@ def kick_bar():
     print("%s/ballkick_bar.xml" % GFX)
 
 
+def ball():
+    size = 48
+    c = raster.Canvas(size, size)
+    centre = size / 2
+    c.fill_shape(disc(centre, centre, 23.5), rgb("#14204a"))
+    c.fill_shape(disc(centre, centre, 22),
+                 lambda x, y: mix(rgb("#5a8cf0"), rgb("#1c3ca8"), math.hypot(x - 18, y - 16) / 34.0))
+    c.fill_shape(disc(17, 15, 6), rgb("#ffffff", 0.55))
+    write_picture("the_ball.png", size, size, c)
+    text = ('<Sprite type="sprite_animated">\n'
+            '    <ImageFilename>data/gfx/the_ball.png</ImageFilename>\n'
+            '    <ImageRect x="%d" y="%d" w="%d" h="%d"/>\n' % raster.design_rect(0, 0, size, size) +
+            '    <Z>45</Z>\n'
+            '    <CurrentAnimation>normal</CurrentAnimation>\n'
+            '    <Animation name="normal" loop="0">\n'
+            '        <Frame type="frame_rect">\n'
+            '            <Rect x="%d" y="%d" w="%d" h="%d"/>\n' % raster.design_rect(0, 0, size, size) +
+            '            <FrameLength>1000</FrameLength>\n'
+            '        </Frame>\n'
+            '    </Animation>\n'
+            '</Sprite>\n')
+    with open(os.path.join(ROOT, GFX, "the_ball.xml"), "w") as f:
+        f.write(text)
+    print("%s/the_ball.xml" % GFX)
+
+
 def main():
     for suffix, dye in DYES.items():
         for number, (lean, strands, wear) in enumerate(PIECES, start=1):
             write_picture("rope_piece_%02d%s.png" % (number, suffix), PIECE_W, PIECE_H,
                           piece(lean, strands, wear, dye))
     kick_bar()
+    ball()
 
 
 if __name__ == "__main__":
