@@ -17,7 +17,7 @@ The ball (the one the level editor places; 0.75 world units in radius, 24 screen
 - the_ball.png (48 x 48): a blue ball with a highlight.
 - the_ball.xml: its sprite description (design-space rectangle), turning about its middle.
 
-Run from the repository root:  python3 tools/datagen/make_world_sprites.py
+Run from the repository root:  python3 tools/datagen/make_ropes.py
 """
 
 import math
