@@ -27,6 +27,15 @@ constexpr float DampingStepSeconds = 0.017f;
 constexpr int BodiesProgressStart = 50;
 constexpr int BodiesProgressSpan = 40;
 
+/// Values this near 0 are float noise of the centre of mass (world units), written as 0 so that
+/// a level saved, read and saved again gives the same text.
+constexpr float NoiseUnits = 1e-5f;
+
+CVector2 WithoutNoise(const CVector2& v)
+{
+    return CVector2(std::fabs(v.x) < NoiseUnits ? 0.0f : v.x, std::fabs(v.y) < NoiseUnits ? 0.0f : v.y);
+}
+
 bool IsFinite(const CVector2& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y);
@@ -121,7 +130,8 @@ bool SerializeShapeDef(tulk::CXmlSerializer& serializer, CShapeDefRecord& shape)
 
     if (shape.kind == ShapeKind::Circle)
     {
-        float radius = shape.radius / DesignScaleY;
+        // A missing radius reads as 1 in the design space, like any other.
+        float radius = serializer.IsWriting() ? shape.radius / DesignScaleY : 1.0f;
         tulk::SerializeElement(serializer, "Radius", radius);
         if (serializer.IsReading())
             shape.radius = radius * DesignScaleY;
@@ -173,16 +183,38 @@ CShapeDefRecord MakeShapeRecord(const b2Body* body, const b2Fixture& fixture)
     {
         const auto* circle = static_cast<const b2CircleShape*>(fixture.GetShape());
         shape.kind = ShapeKind::Circle;
-        shape.localPosition = GetCentreFrameLocal(body, ToVector2(body->GetWorldPoint(circle->m_p)));
+        shape.localPosition =
+            WithoutNoise(GetCentreFrameLocal(body, ToVector2(body->GetWorldPoint(circle->m_p))));
         shape.radius = circle->m_radius;
         return shape;
     }
     const auto* polygon = static_cast<const b2PolygonShape*>(fixture.GetShape());
     shape.kind = ShapeKind::Polygon;
-    shape.localPosition = GetCentreFrameLocal(body, ToVector2(body->GetWorldPoint(polygon->m_centroid)));
+    shape.localPosition =
+        WithoutNoise(GetCentreFrameLocal(body, ToVector2(body->GetWorldPoint(polygon->m_centroid))));
     for (int i = 0; i < polygon->m_count; ++i)
         shape.vertices.push_back(ToVector2(polygon->m_vertices[i] - polygon->m_centroid));
     return shape;
+}
+
+/// The library starts a polygon at a vertex of its own choice; turning the list so that it starts
+/// at the file's first vertex keeps the order of a file the game wrote.
+b2PolygonShape StartingNear(const b2PolygonShape& polygon, const CVector2& first)
+{
+    int start = 0;
+    for (int i = 1; i < polygon.m_count; ++i)
+    {
+        if (b2DistanceSquared(polygon.m_vertices[i], ToB2(first)) <
+            b2DistanceSquared(polygon.m_vertices[start], ToB2(first)))
+            start = i;
+    }
+    b2PolygonShape turned = polygon;
+    for (int i = 0; i < polygon.m_count; ++i)
+    {
+        turned.m_vertices[i] = polygon.m_vertices[(start + i) % polygon.m_count];
+        turned.m_normals[i] = polygon.m_normals[(start + i) % polygon.m_count];
+    }
+    return turned;
 }
 
 /// False (logged) when the world cannot take the shape.
@@ -224,7 +256,7 @@ bool MakeFixture(b2Body* body, const CShapeDefRecord& shape)
         std::optional<b2PolygonShape> made = MakeConvexPolygon(points, "level body");
         if (!made)
             return false;
-        polygon = *made;
+        polygon = StartingNear(*made, points.front());
         definition.shape = &polygon;
         break;
     }
@@ -256,7 +288,7 @@ CBodyDefRecord MakeBodyDefRecord(b2Body* body)
     CBodyDefRecord record;
     record.linearDamping = StepFactorFromDampingRate(body->GetLinearDamping());
     record.angularDamping = StepFactorFromDampingRate(body->GetAngularDamping());
-    record.position = GetBodyPosition(body);
+    record.position = WithoutNoise(GetBodyPosition(body));
     record.angle = body->GetAngle();
     std::vector<const b2Fixture*> fixtures;
     for (const b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())

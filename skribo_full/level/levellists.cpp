@@ -23,6 +23,23 @@ template <class Read> void ForEachChild(tulk::CXmlSerializer& serializer, const 
     }
 }
 
+/// A pin the level set-up shows on a wall pin that fixes a single body: the set-up makes it
+/// again when the level is read, so writing it would add one more pin with every save and read
+/// (and with every undo step).
+bool IsSetUpPin(const CUserPin& pin, const CPhysicsTask& task)
+{
+    if (pin.IsRemoveable())
+        return false;
+    const tulk::CVector2 at = pin.GetWorldPoint();
+    for (const std::unique_ptr<CWallPin>& wallPin : task.GetWallPins())
+    {
+        const tulk::CVector2 d = wallPin->GetPosition() - at;
+        if (wallPin->IsSingleAxis() && d.x * d.x + d.y * d.y <= pin.GetRadius() * pin.GetRadius())
+            return true;
+    }
+    return false;
+}
+
 template <class T> void WriteChild(tulk::CXmlSerializer& serializer, const char* name, T& object)
 {
     serializer.AddChild(tulk::XmlWriteNode(object, name));
@@ -86,7 +103,10 @@ void SerializeUserPinList(tulk::CXmlSerializer& serializer, CPhysicsTask& task)
     if (serializer.IsWriting())
     {
         for (const std::unique_ptr<CUserPin>& pin : pins.GetPins())
-            WriteChild(serializer, "UserPin", *pin);
+        {
+            if (!IsSetUpPin(*pin, task))
+                WriteChild(serializer, "UserPin", *pin);
+        }
         return;
     }
     ForEachChild(serializer, "UserPin",

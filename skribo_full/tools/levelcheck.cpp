@@ -17,7 +17,6 @@
 #include "tulk/gfx/cgfxfactorysdl.h"
 #include "tulk/gfx/cscreenlayer.h"
 #include "tulk/gfx/ctexturemanager.h"
-#include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/cresourcearchive.h"
 #include "tulk/xml/cxmlparser.h"
@@ -28,6 +27,7 @@
 #include <box2d/b2_world.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -154,7 +154,8 @@ int Run(const std::vector<std::string>& arguments)
         {
             level.LoadLevelFromXml(root.get());
             PrintObjects(task, level);
-            if (save && !tulk::WriteXmlFile(*level.SaveLevelToXml(), tulk::JoinPath(".", arguments[2])))
+            if (save && !tulk::WriteXmlFile(*level.SaveLevelToXml(),
+                                            std::filesystem::absolute(arguments[2]).string()))
                 status = 1;
         }
         else
