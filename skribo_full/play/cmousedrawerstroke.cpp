@@ -156,29 +156,27 @@ void CMouseDrawer::MakeObject(CShapeRecord& record, const std::vector<CVector2>&
 {
     if (!myWorld)
         return;
-    const tulk::CRect rect = sprite.Get() ? sprite->GetRect() : tulk::CRect();
-    const int type = static_cast<int>(record.type);
+    CDrawnBody drawn(record);
+    drawn.sprite = sprite;
+    drawn.isStatic = myStaticDrawings;
+    drawn.removeable = myGameFlag;
     b2Body* body = nullptr;
     switch (record.type)
     {
     case ShapeType::Box:
     case ShapeType::Circle:
-        body = myWorld->AddObject(record.centre, record.angle, record.size, type, sprite, myStaticDrawings,
-                                  myGameFlag, record.points);
+        body = myWorld->AddObject(drawn);
         break;
     case ShapeType::Polygon:
-        body = myWorld->AddPolygon(record.centre, record.angle, record.points, type, sprite, myStaticDrawings,
-                                   myGameFlag);
+        body = myWorld->AddPolygon(drawn);
         break;
     case ShapeType::Stroke:
-        body = myWorld->AddStroke(record.centre, record.angle, record.points, type, sprite, myStaticDrawings,
-                                  myGameFlag);
+        body = myWorld->AddStroke(drawn);
         break;
     case ShapeType::Rope:
     {
         const CColor color = GetBrushColor();
-        myWorld->AddRope(record.centre, record.angle, record.points, sprite, myStaticDrawings, myGameFlag,
-                         CColor(color.b, color.g, color.r, 255));
+        myWorld->AddRope(drawn, CColor(color.b, color.g, color.r, 255));
         return;
     }
     }
@@ -191,12 +189,6 @@ void CMouseDrawer::MakeObject(CShapeRecord& record, const std::vector<CVector2>&
             drawing->BrushFile = myBrush->GetBrushFile();
         bridge->AddDrawing(std::move(drawing));
     }
+    // The picture stays where it was painted: the body's bridge placed it on the body.
     myWorld->UpdateUndoState();
-    if (tulk::CSprite* picture = sprite.Get())
-    {
-        const int x = picture->GetX();
-        const int y = picture->GetY();
-        picture->SetCenterPoint(x + rect.w / 2 - rect.x, y + rect.h / 2 - rect.y);
-        picture->MoveToInt(x + rect.w / 2, y + rect.h / 2);
-    }
 }

@@ -45,6 +45,10 @@ void ShowProgress(int percent)
 }
 } // namespace
 
+CSkriboGameplay::CSkriboGameplay() : CSkriboGameplay(std::make_unique<CFacadeDrawingWorld>())
+{
+}
+
 CSkriboGameplay::CSkriboGameplay(std::unique_ptr<IDrawingWorld> world) : CSkriboGameplay(*world)
 {
     myOwnedWorld = std::move(world);

@@ -39,6 +39,8 @@ public:
     static constexpr int ToolButtonHeight = 80;
     static constexpr const char* ToolButtonFile = "data/gfx/ui/drawing_ui_button.xml";
 
+    /// The game's own world: a new physics facade and task.
+    CSkriboGameplay();
     /// Owns the world.
     explicit CSkriboGameplay(std::unique_ptr<IDrawingWorld> world);
     /// Borrows the world (the editor's): it must outlive this object.

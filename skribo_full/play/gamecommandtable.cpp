@@ -64,15 +64,7 @@ std::string AnyText(const Arguments& arguments, size_t index)
 b2Body* FindBody(Owner& owner, const std::string& id)
 {
     IDrawingWorld* world = owner.GetPhysics();
-    if (!world || !world->GetTask().GetWorld())
-        return nullptr;
-    for (b2Body* body = world->GetTask().GetWorld()->GetBodyList(); body; body = body->GetNext())
-    {
-        const CSkriboGraphicsBridge* bridge = GetBridge(body);
-        if (bridge && bridge->GetTag() == id)
-            return body;
-    }
-    return nullptr;
+    return world ? world->GetTask().FindBodyById(id) : nullptr;
 }
 
 void Explode(Owner& owner, const CVector2& centre, float radius, float force)

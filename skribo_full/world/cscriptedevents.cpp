@@ -129,11 +129,9 @@ void CScriptedEvents::Start()
         QueueAutomatedTest();
 }
 
-void CScriptedEvents::OnObjectDrawn(int kind)
+void CScriptedEvents::OnObjectDrawn(ShapeType)
 {
     RunEvent(static_cast<int>(ScriptedEventId::DrawAnObject));
-    if (myDrawObjectHandler)
-        myDrawObjectHandler(kind);
 }
 
 void CScriptedEvents::RemoveTimedFor(const b2Body* body)

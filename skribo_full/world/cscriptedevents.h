@@ -3,7 +3,6 @@
 #include "skribo_full/world/iphysicstasklistener.h"
 
 #include <cstdint>
-#include <functional>
 #include <list>
 #include <map>
 #include <string>
@@ -36,7 +35,8 @@ std::string ScriptedEventName(int id);
 /// answers are dropped.
 ///
 /// Hears the physics task as one of its task listeners: the level time, bodies that leave (their
-/// collision scripts' timed scripts go) and the level's clearing.
+/// collision scripts' timed scripts go), drawn objects and the level's clearing. The tutorial
+/// hears the player as a task listener of its own.
 class CScriptedEvents : public IPhysicsTaskListener
 {
 public:
@@ -50,7 +50,7 @@ public:
         bool levelScript = true;
     };
 
-    /// Empties the map and the queue; level time back to 0. The draw handler stays.
+    /// Empties the map and the queue; level time back to 0.
     void Clear();
     /// The level's `Events` element: reading empties the map and keeps the first script of
     /// each event; writing gives one `OnEvent` per entry in ascending id order.
@@ -65,9 +65,9 @@ public:
     void RunEvent(int id);
     /// The level's first frame: its start script.
     void Start();
-    /// A recognised drawing is about to become a body of the shape type (0 to 3): the draw
-    /// script runs, then the tutorial hears it.
-    void OnObjectDrawn(int kind);
+    /// A recognised drawing is about to become a body (ropes do not count): the level's draw
+    /// script runs before the body exists.
+    void OnObjectDrawn(ShapeType type) override;
     /// Drops the timed scripts the body's collision scripts queued and resets its listener.
     void RemoveTimedFor(const b2Body* body);
     void ClearTimed() { myTimedScripts.clear(); }
@@ -78,8 +78,6 @@ public:
     const std::map<int, std::string>& GetEventScripts() const { return myEventScripts; }
     void SetEventScript(int id, const std::string& script) { myEventScripts[id] = script; }
     const std::list<CTimedScript>& GetTimedScripts() const { return myTimedScripts; }
-    /// The running tutorial's draw-object handler; empty while none runs.
-    void SetDrawObjectHandler(std::function<void(int)> handler) { myDrawObjectHandler = std::move(handler); }
 
     void OnBodyLeaving(b2Body* body) override { RemoveTimedFor(body); }
     void OnLevelTime(int milliseconds) override { Update(static_cast<uint32_t>(milliseconds)); }
@@ -97,5 +95,4 @@ private:
     /// Ascending by time.
     std::list<CTimedScript> myTimedScripts;
     uint32_t myLevelTime = 0;
-    std::function<void(int)> myDrawObjectHandler;
 };

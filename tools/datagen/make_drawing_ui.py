@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Generates the drawing tool's button and the ball-kick recharge bar under data/gfx/.
+"""Generates the drawing tool's button under data/gfx/ui/ (the kick bar comes from make_ropes.py).
 
 - ui/drawing_ui_button.png: 200 x 50, four 50 x 50 frames side by side, a paper card with
   the tool it selects: pen, pin, rope, eraser (the draw cursor's own tool pictures, from
@@ -8,11 +8,6 @@
   "erase" show those frames (the names the gameplay core cycles through), plus empty
   "mouse_down" and "mouse_up" so a press keeps the tool shown. The button widget's rectangle
   (65 x 80 in the design space) is 50 x 50 screen pixels.
-- ballkick_bar_frame.png (124 x 16) and ballkick_bar_fill.png (116 x 8): the bar's frame and
-  its fill, orange to red.
-- ballkick_bar.xml: a slider sprite at the top centre of the screen: the frame at screen
-  (338, 12), the fill inset by 4 pixels; the slider's value is the share of the recharge
-  still to wait.
 Rectangles are planned in screen pixels and written as the smallest design values that
 convert back exactly.
 
@@ -32,8 +27,6 @@ ROOT = make_cursors.ROOT
 FRAME = 50
 TOOLS = [("pen", make_cursors.pen), ("pin", make_cursors.pin), ("rope", make_cursors.rope),
          ("erase", make_cursors.eraser)]
-BAR_FRAME = (338, 12, 124, 16)
-BAR_INSET = 4
 
 
 def rect_element(name, rect, indent):
@@ -70,27 +63,6 @@ def button_description():
     return text + '</Sprite>\n'
 
 
-def bar_pictures():
-    _, _, w, h = BAR_FRAME
-    frame = raster.Canvas(w, h)
-    frame.fill_shape(raster.rounded_rect(0, 0, w, h, 5), make_cursors.OUTLINE)
-    frame.fill_shape(raster.rounded_rect(1.5, 1.5, w - 1.5, h - 1.5, 4), rgb("#f7f1e3"))
-    fw, fh = w - 2 * BAR_INSET, h - 2 * BAR_INSET
-    fill = raster.Canvas(fw, fh)
-    orange, red = rgb("#ff9f1c"), rgb("#e4572e")
-    fill.fill_shape(lambda x, y: True, lambda x, y: raster.mix(orange, red, x / float(fw)))
-    return (frame, w, h), (fill, fw, fh)
-
-
-def bar_description():
-    x, y, w, h = BAR_FRAME
-    return ('<Sprite type="sprite_slider">\n' + rect_element("BottomRect", BAR_FRAME, "    ") +
-            rect_element("TopRect", (x + BAR_INSET, y + BAR_INSET, w - 2 * BAR_INSET, h - 2 * BAR_INSET), "    ") +
-            '    <TopSprite>data/gfx/ballkick_bar_fill.png</TopSprite>\n'
-            '    <BottomSprite>data/gfx/ballkick_bar_frame.png</BottomSprite>\n'
-            '    <Value>1</Value>\n</Sprite>\n')
-
-
 def write_png(name, canvas, w, h):
     pixels = canvas.to_bytes(4, key=raster.MAGENTA)
     path = os.path.join(ROOT, "data/gfx", name)
@@ -115,10 +87,6 @@ def main():
             sys.exit("self-check failed: button frame %d is not opaque at its centre" % k)
     write_png("ui/drawing_ui_button.png", sheet, sheet.width, sheet.height)
     write_text("ui/drawing_ui_button.xml", button_description())
-    (frame, w, h), (fill, fw, fh) = bar_pictures()
-    write_png("ballkick_bar_frame.png", frame, w, h)
-    write_png("ballkick_bar_fill.png", fill, fw, fh)
-    write_text("ballkick_bar.xml", bar_description())
 
 
 if __name__ == "__main__":

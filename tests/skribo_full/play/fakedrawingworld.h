@@ -24,37 +24,31 @@ class CFakeDrawingWorld : public IDrawingWorld
 public:
     CPhysicsTask& GetTask() override { return myTask; }
 
-    b2Body* AddObject(const tulk::CVector2& position, float angle, const tulk::CVector2& size, int shapeType,
-                      const tulk::CSharedPtr<tulk::CSprite>& sprite, bool isStatic, bool removeable,
-                      const std::vector<tulk::CVector2>&) override
+    b2Body* AddObject(const CDrawnBody& drawn) override
     {
-        calls.push_back("object " + std::to_string(shapeType));
-        records.push_back({position, angle, size, shapeType});
-        if (size.x <= 0.03f || size.y <= 0.03f)
+        const int type = static_cast<int>(drawn.shapeType);
+        calls.push_back("object " + std::to_string(type));
+        records.push_back({drawn.position, drawn.angle, drawn.size, type});
+        if (drawn.size.x <= 0.03f || drawn.size.y <= 0.03f)
             return nullptr;
-        return MakeBody(position, angle, size, shapeType == 1, sprite, isStatic, removeable);
+        return MakeBody(drawn.position, drawn.angle, drawn.size, drawn.shapeType == ShapeType::Circle, drawn);
     }
 
-    b2Body* AddPolygon(const tulk::CVector2& position, float angle,
-                       const std::vector<tulk::CVector2>& outline, int shapeType,
-                       const tulk::CSharedPtr<tulk::CSprite>& sprite, bool isStatic, bool removeable) override
+    b2Body* AddPolygon(const CDrawnBody& drawn) override
     {
-        calls.push_back("polygon " + std::to_string(outline.size()));
-        return MakeOutlineBox(position, angle, outline, shapeType, sprite, isStatic, removeable);
+        calls.push_back("polygon " + std::to_string(drawn.outline.size()));
+        return MakeOutlineBox(drawn);
     }
 
-    b2Body* AddStroke(const tulk::CVector2& position, float angle, const std::vector<tulk::CVector2>& outline,
-                      int shapeType, const tulk::CSharedPtr<tulk::CSprite>& sprite, bool isStatic,
-                      bool removeable) override
+    b2Body* AddStroke(const CDrawnBody& drawn) override
     {
-        calls.push_back("stroke " + std::to_string(outline.size()));
-        return MakeOutlineBox(position, angle, outline, shapeType, sprite, isStatic, removeable);
+        calls.push_back("stroke " + std::to_string(drawn.outline.size()));
+        return MakeOutlineBox(drawn);
     }
 
-    void AddRope(const tulk::CVector2&, float, const std::vector<tulk::CVector2>& points,
-                 const tulk::CSharedPtr<tulk::CSprite>&, bool, bool, const tulk::CColor& color) override
+    void AddRope(const CDrawnBody& drawn, const tulk::CColor& color) override
     {
-        calls.push_back("rope " + std::to_string(points.size()));
+        calls.push_back("rope " + std::to_string(drawn.outline.size()));
         ropeColor = color;
         ++undoStates;
     }
@@ -108,30 +102,28 @@ public:
     tulk::CColor ropeColor;
 
 private:
-    b2Body* MakeOutlineBox(const tulk::CVector2& position, float angle,
-                           const std::vector<tulk::CVector2>& outline, int shapeType,
-                           const tulk::CSharedPtr<tulk::CSprite>& sprite, bool isStatic, bool removeable)
+    b2Body* MakeOutlineBox(const CDrawnBody& drawn)
     {
         tulk::CVector2 low(1e6f, 1e6f);
         tulk::CVector2 high(-1e6f, -1e6f);
-        for (const tulk::CVector2& p : outline)
+        for (const tulk::CVector2& p : drawn.outline)
         {
             low = tulk::CVector2(std::min(low.x, p.x), std::min(low.y, p.y));
             high = tulk::CVector2(std::max(high.x, p.x), std::max(high.y, p.y));
         }
-        records.push_back({position, angle, high - low, shapeType});
-        if (outline.size() < 2)
+        records.push_back({drawn.position, drawn.angle, high - low, static_cast<int>(drawn.shapeType)});
+        if (drawn.outline.size() < 2)
             return nullptr;
         const tulk::CVector2 size(std::max(high.x - low.x, 0.1f), std::max(high.y - low.y, 0.1f));
-        const tulk::CVector2 centre(position.x + (low.x + high.x) / 2, position.y + (low.y + high.y) / 2);
-        return MakeBody(centre, angle, size, false, sprite, isStatic, removeable);
+        const tulk::CVector2 centre(drawn.position.x + (low.x + high.x) / 2, drawn.position.y + (low.y + high.y) / 2);
+        return MakeBody(centre, drawn.angle, size, false, drawn);
     }
 
     b2Body* MakeBody(const tulk::CVector2& position, float angle, const tulk::CVector2& size, bool circle,
-                     const tulk::CSharedPtr<tulk::CSprite>& sprite, bool isStatic, bool removeable)
+                     const CDrawnBody& drawn)
     {
         b2BodyDef definition;
-        definition.type = isStatic ? b2_staticBody : b2_dynamicBody;
+        definition.type = drawn.isStatic ? b2_staticBody : b2_dynamicBody;
         definition.position = ToB2(position);
         definition.angle = angle;
         b2Body* body = myTask.GetWorld()->CreateBody(&definition);
@@ -151,8 +143,8 @@ private:
             fixture.shape = &box;
         }
         body->CreateFixture(&fixture);
-        CSkriboGraphicsBridge* bridge = AttachBridge(body, std::make_unique<CSkriboGraphicsBridge>(sprite));
-        if (removeable)
+        CSkriboGraphicsBridge* bridge = AttachBridge(body, std::make_unique<CSkriboGraphicsBridge>(drawn.sprite));
+        if (drawn.removeable)
             bridge->SetTag("removeable");
         return body;
     }

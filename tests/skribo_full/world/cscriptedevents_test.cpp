@@ -62,7 +62,7 @@ TEST_F(ScriptedEventsTest, EventsReadKeepTheFirstScriptAndWriteBackInIdOrder)
     EXPECT_EQ(written->GetChildAt(1)->GetFirstChild()->GetText(), "Game::End()");
 
     myEvents.Start();
-    myEvents.OnObjectDrawn(0);
+    myEvents.OnObjectDrawn(ShapeType::Box);
     EXPECT_EQ(myRan, (std::vector<std::string>{"Start()", "A()"}));
 }
 
@@ -77,7 +77,7 @@ TEST_F(ScriptedEventsTest, BrokenEventsFallBackWithoutRunning)
     EXPECT_EQ(myEvents.GetEventScripts().at(0), "Game::X()");
     EXPECT_TRUE(log.Has("OnEvent"));
     myEvents.Start();
-    myEvents.OnObjectDrawn(1);
+    myEvents.OnObjectDrawn(ShapeType::Circle);
     EXPECT_TRUE(myRan.empty());
     tulk::CXmlNodePtr written = tulk::XmlWriteNode(myEvents, "Events");
     EXPECT_EQ(written->GetChildAt(0)->GetAttribute("event")->GetString(), "");
