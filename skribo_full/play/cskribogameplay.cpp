@@ -45,9 +45,7 @@ void ShowProgress(int percent)
 }
 } // namespace
 
-CSkriboGameplay::CSkriboGameplay() : CSkriboGameplay(std::make_unique<CFacadeDrawingWorld>())
-{
-}
+CSkriboGameplay::CSkriboGameplay() : CSkriboGameplay(std::make_unique<CFacadeDrawingWorld>()) {}
 
 CSkriboGameplay::CSkriboGameplay(std::unique_ptr<IDrawingWorld> world) : CSkriboGameplay(*world)
 {

@@ -7,9 +7,7 @@ CFacadeDrawingWorld::CFacadeDrawingWorld()
 {
 }
 
-CFacadeDrawingWorld::CFacadeDrawingWorld(CPhysicsTaskFacade& facade) : myFacade(&facade)
-{
-}
+CFacadeDrawingWorld::CFacadeDrawingWorld(CPhysicsTaskFacade& facade) : myFacade(&facade) {}
 
 CFacadeDrawingWorld::~CFacadeDrawingWorld() = default;
 

@@ -115,7 +115,8 @@ private:
         if (drawn.outline.size() < 2)
             return nullptr;
         const tulk::CVector2 size(std::max(high.x - low.x, 0.1f), std::max(high.y - low.y, 0.1f));
-        const tulk::CVector2 centre(drawn.position.x + (low.x + high.x) / 2, drawn.position.y + (low.y + high.y) / 2);
+        const tulk::CVector2 centre(drawn.position.x + (low.x + high.x) / 2,
+                                    drawn.position.y + (low.y + high.y) / 2);
         return MakeBody(centre, drawn.angle, size, false, drawn);
     }
 
@@ -143,7 +144,8 @@ private:
             fixture.shape = &box;
         }
         body->CreateFixture(&fixture);
-        CSkriboGraphicsBridge* bridge = AttachBridge(body, std::make_unique<CSkriboGraphicsBridge>(drawn.sprite));
+        CSkriboGraphicsBridge* bridge =
+            AttachBridge(body, std::make_unique<CSkriboGraphicsBridge>(drawn.sprite));
         if (drawn.removeable)
             bridge->SetTag("removeable");
         return body;
