@@ -2,6 +2,7 @@
 
 #include "skribo_full/flow/capptaskplugins.h"
 #include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/flow/cgametask.h"
 #include "skribo_full/flow/cskribotaskmanager.h"
 #include "skribo_full/flow/ctweencurve.h"
 #include "skribo_full/map/levellistupdate.h"
@@ -28,6 +29,7 @@ void RegisterGameStartup()
     GetAppTaskPlugins().updateLevelMap = UpdatePlayerLevelList;
     // The screens the application task switches between.
     RegisterMainMenuTask();
+    RegisterGameTask();
     RegisterPopUps();
     // The options object exists from here on; it reads "gameoptions.xml" once now and again
     // when main knows the program folder for sure.
