@@ -80,6 +80,8 @@ void CSkriboLevelMap::Open(const std::string& mapDataFile, const std::string& le
 {
     myLevelToShow = levelToShow;
     LoadMapData(mapDataFile);
+    // The loading screen goes once the map stands.
+    tulk::Gfx::UpdateLoadingProgress(100);
     DumpCameraStuff();
 }
 
@@ -195,6 +197,7 @@ void CSkriboLevelMap::UpdateWidgetAndBall()
         return;
     myWidget->myLevelChosen = true;
     myWidget->myChosenTime = myWidget->myTimer.GetTime();
+    tulk::LogLine(tulk::LogNormal, "Map: picked \"" + myWidget->myPickedLevel + "\"");
     if (!IsSeaTarget(myWidget->myPickedLevel) || !myWidget->myCameras)
         return;
     // From the island to the sea view.
