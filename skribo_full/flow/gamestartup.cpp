@@ -5,6 +5,7 @@
 #include "skribo_full/flow/cgametask.h"
 #include "skribo_full/flow/cskribotaskmanager.h"
 #include "skribo_full/flow/ctweencurve.h"
+#include "skribo_full/map/cmaptask.h"
 #include "skribo_full/map/levellistupdate.h"
 #include "skribo_full/menu/cskribomainmenutask.h"
 #include "skribo_full/options/coptions.h"
@@ -27,6 +28,8 @@ void RegisterGameStartup()
     RegisterAppTaskFactory(CSkriboTaskManager::TypeName);
     GetCamera();
     GetAppTaskPlugins().updateLevelMap = UpdatePlayerLevelList;
+    // The island map on its own, for looking at and editing it.
+    RegisterMapTask();
     // The screens the application task switches between.
     RegisterMainMenuTask();
     RegisterGameTask();
