@@ -13,6 +13,7 @@
 #include "skribo_full/play/cplaybackbase.h"
 #include "skribo_full/store/cskribolevellist.h"
 #include "skribo_full/world/ccamera.h"
+#include "tulk/gfx/cgfxfactory.h"
 #include "tulk/platform/platformclock.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/random.h"
@@ -35,9 +36,8 @@ public:
         tulk::LogLine(tulk::LogWarning, "Unknown command - " + statement);
         return false;
     }
-    void PrepareLevel() override {}
-    void SetLevelName(const std::string&) override {}
-    void LoadLevel(const std::string& levelFile) override
+    void LoadLevel(const std::string& levelFile) override { ReadLevel(levelFile); }
+    void ReadLevel(const std::string& levelFile) override
     {
         tulk::LogLine(tulk::LogWarning,
                       "[WARNING] No game world in this build: " + levelFile + " not loaded");
