@@ -17,8 +17,6 @@ using world_test::CLogRecorder;
 using world_test::HasBody;
 using world_test::MakeBody;
 
-constexpr float Pi = 3.14159265f;
-
 /// Hears what the facade tells the task's listeners.
 class CRecordingListener : public IPhysicsTaskListener
 {
