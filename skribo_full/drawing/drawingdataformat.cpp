@@ -19,6 +19,7 @@
 
 #include "skribo_full/drawing/cvertexserializer.h"
 #include "skribo_full/drawing/drawingelements.h"
+#include "tulk/util/datafilename.h"
 #include "tulk/util/clogger.h"
 #include "tulk/xml/cxmlserializer.h"
 
@@ -181,7 +182,7 @@ bool CSkriboDrawingData::ReadDrawing(CXmlSerializer& serializer)
     if (VersionAtLeast(version, BrushFileSince) && serializer.HasChild("BrushFile"))
         tulk::GetXmlValue(serializer.GetChild("BrushFile"), BrushFile);
     Transform.reset();
-    if (!BrushFile.empty())
+    if (!BrushFile.empty() && tulk::CheckDataFileName(BrushFile, "drawing brush"))
         tulk::LoadBrushXmlFile(Brush, BrushFile);
     UncompressedPoints.clear();
     bool centreInRange = true;

@@ -3,6 +3,7 @@
 #include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/designspace.h"
 #include "skribo_full/world/istarlistener.h"
+#include "tulk/util/datafilename.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/gfx/cspritefactory.h"
 #include "tulk/xml/cxmlserializer.h"
@@ -48,7 +49,7 @@ void CCollectable::Serialize(tulk::CXmlSerializer& serializer)
     if (serializer.IsWriting())
         return;
     myPosition = DesignToWorld(design);
-    if (fileName.empty())
+    if (fileName.empty() || !tulk::CheckDataFileName(fileName, "star"))
     {
         mySprite.Release();
     }

@@ -171,6 +171,8 @@ public:
     /// Appends a star, giving it its index.
     void AddCollectable(const CCollectable& star);
     const std::vector<CCollectable>& GetCollectables() const { return myCollectables; }
+    /// For the editor's star wrappers, which move stars in place.
+    std::vector<CCollectable>& GetCollectables() { return myCollectables; }
 
     // Setting a level up for play (cphysicstasksetup.cpp).
 

@@ -6,6 +6,7 @@
 #include "skribo_full/recognition/pixelmath.h"
 #include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/scripttexts.h"
+#include "tulk/util/datafilename.h"
 #include "tulk/gfx/cgfxsurface.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/gfx/cspritefactory.h"
@@ -259,7 +260,7 @@ void CSkriboGraphicsBridge::ReadGfx(tulk::CXmlSerializer& serializer)
     {
         std::string fileName;
         tulk::SerializeElement(serializer, "GfxFilename", fileName);
-        if (!fileName.empty())
+        if (!fileName.empty() && tulk::CheckDataFileName(fileName, "body picture"))
             mySprites.front().Reset(tulk::GetSpriteFactory().LoadSprite(fileName));
     }
     else if (type == "drawing" || type == "drawing_collection")

@@ -6,6 +6,7 @@
 #include "skribo_full/world/designspace.h"
 #include "skribo_full/world/pairoverflow.h"
 #include "skribo_full/world/physicsbody.h"
+#include "tulk/util/datafilename.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/gfx/cspritefactory.h"
 #include "tulk/xml/cxmlserializer.h"
@@ -236,7 +237,7 @@ void CUserPin::Serialize(tulk::CXmlSerializer& serializer)
     if (serializer.IsWriting())
         return;
     myPosition = DesignToWorld(design);
-    if (fileName.empty())
+    if (fileName.empty() || !tulk::CheckDataFileName(fileName, "user pin"))
         mySprite.Release();
     else
         mySprite.Reset(tulk::GetSpriteFactory().LoadSprite(fileName));

@@ -3,6 +3,7 @@
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/designspace.h"
+#include "tulk/util/datafilename.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/gfx/cspritefactory.h"
 #include "tulk/util/random.h"
@@ -119,7 +120,7 @@ void CWallPin::Serialize(tulk::CXmlSerializer& serializer)
     if (serializer.IsWriting())
         return;
     myPosition = DesignToWorld(design);
-    if (fileName.empty())
+    if (fileName.empty() || !tulk::CheckDataFileName(fileName, "wall pin"))
         mySprite.Release();
     else
         LoadSprite(fileName);

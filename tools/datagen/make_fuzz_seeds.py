@@ -159,6 +159,20 @@ SEEDS = {
         "eraser.xml": '<DrawData version="1.2.0">\n  <BrushFile>data/gfx/eraser_brush.xml</BrushFile>\n'
                       '  <Points>\n    <DrawData>5,5;50,50;</DrawData>\n  </Points>\n</DrawData>\n',
     },
+    "level": {
+        "draggable_body.xml": '<Draggable type="3">\n  <Body linearDamping="0.1" angularDamping="0">\n'
+                              '    <Position x="64" y="48"/>\n    <Rotation>0.3</Rotation>\n    <Shapes>\n'
+                              '      <Shape shape_type="1"><Density>1</Density></Shape>\n'
+                              '      <Shape shape_type="0"><LocalPosition x="2" y="0"/><Radius>1</Radius></Shape>\n'
+                              '    </Shapes>\n    <Gfx><GameSpecificData>removeable</GameSpecificData></Gfx>\n'
+                              '  </Body>\n</Draggable>\n',
+        "draggable_star.xml": '<Draggable type="2">\n  <Collectable gfx_file="data/gfx/collectable.xml">\n'
+                              '    <Position x="100" y="100"/>\n    <Radius>1</Radius>\n  </Collectable>\n</Draggable>\n',
+        "version_120.xml": '<Level version="1.2.0">\n  <Background>data/gfx/background_01.xml</Background>\n'
+                           '  <Collectables><Collectable/></Collectables>\n  <World>\n'
+                           '    <Body shape="2"><PolygonVertices><Vertex x="0" y="0"/><Vertex x="2" y="0"/>'
+                           '<Vertex x="0" y="2"/></PolygonVertices></Body>\n  </World>\n</Level>\n',
+    },
     "triangulation": {
         "square.bin": outline(3, [(0, 0), (100, 0), (100, 100), (0, 100), (0, 0)]),
         "comb.bin": outline(3, [(0, 0), (100, 0), (100, 100), (75, 25), (50, 100), (25, 25), (0, 100), (0, 0)]),
@@ -167,6 +181,7 @@ SEEDS = {
 }
 
 COPIES = {
+    "level": data_files(".xml", folders=("data/levels",)),
     "xmlreader": data_files(".xml", folders=("data", "tests/data")),
     "spritedescription": [f for f in data_files(".xml") if "brush" not in f and "placeholder" not in f],
     "brush": data_files("brush.xml"),

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "tulk/gfx/csprite.h"
+#include "tulk/util/csharedptr.h"
+
+#include <memory>
+#include <string>
+
+class CSkriboDrawingGroup;
+
+namespace tulk
+{
+class CXmlSerializer;
+}
+
+/// A picture of a level's background that scripts and the first user pin may show or hide.
+class IBackgroundElement
+{
+public:
+    virtual ~IBackgroundElement() = default;
+    virtual int GetKind() const = 0;
+    /// Applies the first-pin rule, once in the element's life.
+    virtual void Trigger() = 0;
+    virtual void Serialize(tulk::CXmlSerializer&) {}
+};
+
+/// When an element shows: names on file "show_always", "show_after_userpin",
+/// "hide_after_userpin", "hidden"; any other name reads as ShowAlways.
+enum class BackgroundVisibility
+{
+    ShowAlways = 0,
+    ShowAfterUserPin = 1,
+    HideAfterUserPin = 2,
+    Hidden = 3,
+};
+
+std::string VisibilityToString(BackgroundVisibility visibility);
+BackgroundVisibility StringToVisibility(const std::string& name);
+
+/// One background element: the level's image and the author's strokes, found by scripts by id.
+/// Owned by the background handler's list. Its sprites are shared: a hidden element lets go of
+/// them while their fade-out still holds them. Hiding keeps the strokes, so a later Show paints
+/// them again.
+class CBackgroundElement : public IBackgroundElement
+{
+public:
+    /// Every element shows this image, whatever its file says.
+    static constexpr const char* ImageFile = "data/gfx/background_01.xml";
+    /// Fades take this long (milliseconds); a hidden sprite is held a little longer.
+    static constexpr unsigned FadeMs = 1000;
+    static constexpr unsigned FadeHoldMs = 1150;
+
+    CBackgroundElement();
+    ~CBackgroundElement() override;
+    CBackgroundElement(const CBackgroundElement&) = delete;
+    CBackgroundElement& operator=(const CBackgroundElement&) = delete;
+
+    int GetKind() const override { return 0; }
+    /// show_after_userpin shows, hide_after_userpin hides; the others do nothing.
+    void Trigger() override;
+    /// The content of a BackgroundElement element. Reading starts hidden and untriggered, and
+    /// shows the element at once when it is show_always or hide_after_userpin.
+    void Serialize(tulk::CXmlSerializer& serializer) override;
+
+    /// The image fades in over FadeMs; the strokes appear at once. Nothing when shown.
+    void Show();
+    /// Both pictures fade out over FadeMs and are let go. Nothing when hidden.
+    void Hide();
+
+    const std::string& GetId() const { return myId; }
+    void SetId(const std::string& id) { myId = id; }
+    BackgroundVisibility GetVisibility() const { return myVisibility; }
+    bool IsHidden() const { return myHidden; }
+    bool IsTriggered() const { return myTriggered; }
+    tulk::CSprite* GetImageSprite() const { return myImageSprite.Get(); }
+    tulk::CSprite* GetDrawingSprite() const { return myDrawingSprite.Get(); }
+    CSkriboDrawingGroup* GetDrawing() const { return myDrawing.get(); }
+
+private:
+    void ShowPictures();
+
+    BackgroundVisibility myVisibility = BackgroundVisibility::ShowAlways;
+    bool myTriggered = false;
+    tulk::CSharedPtr<tulk::CSprite> myDrawingSprite;
+    tulk::CSharedPtr<tulk::CSprite> myImageSprite;
+    std::string myFile;
+    std::string myId;
+    bool myHidden = true;
+    std::unique_ptr<CSkriboDrawingGroup> myDrawing;
+};

@@ -1,0 +1,168 @@
+#include "skribo_full/level/cbackgroundhandler.h"
+
+#include "skribo_full/drawing/cskribodrawingdata.h"
+#include "skribo_full/drawing/drawingsprite.h"
+#include "skribo_full/options/coptions.h"
+#include "tulk/gfx/cgfxfactory.h"
+#include "tulk/gfx/cgfxsurface.h"
+#include "tulk/gfx/cscreenlayer.h"
+#include "tulk/gfx/cspritefactory.h"
+#include "tulk/util/datafilename.h"
+#include "tulk/xml/cxmlserializer.h"
+
+#include <algorithm>
+
+namespace
+{
+/// The loading bar moves while elements are read, between these percentages only.
+constexpr int ElementsProgressStart = 10;
+constexpr int ElementsProgressEnd = 50;
+
+void UpdateElementsProgress(size_t index, size_t count)
+{
+    const tulk::CGfxSurface* screen = tulk::Gfx::GetScreen();
+    if (!screen)
+        return;
+    const int progress = screen->GetLoadingProgress();
+    if (progress < ElementsProgressStart || progress >= ElementsProgressEnd)
+        return;
+    tulk::Gfx::UpdateLoadingProgress(
+        ElementsProgressStart +
+        static_cast<int>((ElementsProgressEnd - ElementsProgressStart) * index / count));
+}
+} // namespace
+
+CBackgroundHandler::CBackgroundHandler() = default;
+
+CBackgroundHandler::~CBackgroundHandler()
+{
+    Clear();
+}
+
+void CBackgroundHandler::Clear()
+{
+    myDrawing.reset();
+    myDrawingSprite.Release();
+    myImageSprite.Release();
+    myElements.clear();
+    myStrokeSprites.clear();
+}
+
+void CBackgroundHandler::Serialize(tulk::CXmlSerializer& serializer)
+{
+    if (serializer.IsWriting())
+    {
+        if (!myDrawing)
+            myDrawing = std::make_unique<CSkriboDrawingGroup>();
+        tulk::SerializeObject(serializer, "BackgroundDrawingData", *myDrawing);
+        std::string file = myImageSprite.IsValid() ? myImageSprite->GetName() : std::string();
+        tulk::SerializeElement(serializer, "BackgroundFile", file);
+        serializer.BeginNode("BackgroundHandler");
+        SerializeElements(serializer);
+        serializer.EndNode("BackgroundHandler");
+        return;
+    }
+    Clear();
+    myDrawing = std::make_unique<CSkriboDrawingGroup>();
+    tulk::SerializeObject(serializer, "BackgroundDrawingData", *myDrawing);
+    // Read and kept nowhere: every level shows the one background image.
+    std::string file;
+    tulk::SerializeElement(serializer, "BackgroundFile", file);
+    if (serializer.BeginNode("BackgroundHandler"))
+    {
+        SerializeElements(serializer);
+        serializer.EndNode("BackgroundHandler");
+    }
+    myImageSprite.Reset(tulk::GetSpriteFactory().LoadSprite(ImageFile));
+    if (!myDrawing->children.empty())
+        myDrawingSprite = CreateDrawing(myDrawing.get());
+}
+
+void CBackgroundHandler::LoadImage(const std::string& spriteName)
+{
+    Clear();
+    if (!spriteName.empty() && tulk::CheckDataFileName(spriteName, "level background"))
+        myImageSprite.Reset(tulk::GetSpriteFactory().LoadSprite(spriteName));
+}
+
+void CBackgroundHandler::AddDrawing(std::unique_ptr<CSkriboDrawingData> drawing,
+                                    const tulk::CSharedPtr<tulk::CSprite>& picture)
+{
+    if (picture.IsValid())
+        myStrokeSprites.push_back(picture);
+    else if (!myDrawingSprite.IsValid())
+    {
+        const COptionsGameplay& options = GetGameOptions().GetGameplay();
+        const int width = std::clamp(options.screenWidth, 1, MaxStrokeSpritePixels);
+        const int height = std::clamp(options.screenHeight, 1, MaxStrokeSpritePixels);
+        myDrawingSprite.Reset(new tulk::CSprite());
+        myDrawingSprite->SetImage(tulk::Gfx::NewColorKeyedBuffer(width, height, tulk::Gfx::ColorKey));
+        myDrawingSprite->SetParent(tulk::GetScreenLayer());
+        myDrawingSprite->MoveTo(0, 0);
+        myDrawingSprite->SetZ(CanvasDepth);
+    }
+    if (!myDrawing)
+        myDrawing = std::make_unique<CSkriboDrawingGroup>();
+    if (drawing)
+        myDrawing->children.push_back(std::move(drawing));
+}
+
+void CBackgroundHandler::AddElement(const std::string& file, const std::string& id)
+{
+    auto element = std::make_unique<CBackgroundElement>();
+    if (tulk::CheckDataFileName(file, "background element '" + id + "'"))
+        tulk::LoadXmlFile(*element, file);
+    element->SetId(id);
+    myElements.push_back(std::move(element));
+}
+
+CBackgroundElement* CBackgroundHandler::FindElementById(const std::string& id) const
+{
+    for (const std::unique_ptr<CBackgroundElement>& element : myElements)
+    {
+        if (element->GetId() == id)
+            return element.get();
+    }
+    return nullptr;
+}
+
+void CBackgroundHandler::TriggerElements()
+{
+    for (const std::unique_ptr<CBackgroundElement>& element : myElements)
+        element->Trigger();
+}
+
+void CBackgroundHandler::DeleteElements()
+{
+    myElements.clear();
+}
+
+void CBackgroundHandler::SerializeElements(tulk::CXmlSerializer& serializer)
+{
+    if (serializer.IsWriting())
+    {
+        for (const std::unique_ptr<CBackgroundElement>& element : myElements)
+            serializer.AddChild(tulk::WriteObjectElement(*element, "BackgroundElement"));
+        return;
+    }
+    DeleteElements();
+    const tulk::CXmlNode* list = serializer.GetCurrent();
+    const size_t count = list->GetChildCount();
+    size_t index = 0;
+    for (const tulk::CXmlNode* child = list->GetFirstChild(); child; child = child->GetNextSibling(), ++index)
+    {
+        if (child->GetName() == "BackgroundElement")
+        {
+            auto element = std::make_unique<CBackgroundElement>();
+            tulk::XmlReadNode(child, *element);
+            myElements.push_back(std::move(element));
+        }
+        else if (child->GetName() == "ExternalBackgroundElement")
+        {
+            const tulk::CTypedValue* file = child->GetAttribute("filename");
+            const tulk::CTypedValue* id = child->GetAttribute("id");
+            AddElement(file ? file->GetString() : std::string(), id ? id->GetString() : std::string());
+        }
+        UpdateElementsProgress(index, count);
+    }
+}

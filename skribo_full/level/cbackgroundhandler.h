@@ -1,0 +1,69 @@
+#pragma once
+
+#include "skribo_full/level/cbackgroundelement.h"
+#include "tulk/gfx/csprite.h"
+#include "tulk/util/csharedptr.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CSkriboDrawingData;
+class CSkriboDrawingGroup;
+
+namespace tulk
+{
+class CXmlSerializer;
+}
+
+/// What lies behind a level's bodies: the background image, the strokes the level's author
+/// painted onto it and the background elements, in level order. One per level, read and
+/// written as the level's Background element; emptied with the level.
+class CBackgroundHandler
+{
+public:
+    /// The one image every background shows, whatever its file names.
+    static constexpr const char* ImageFile = CBackgroundElement::ImageFile;
+    /// Depth of the editor's canvas for background strokes.
+    static constexpr int CanvasDepth = 105;
+
+    CBackgroundHandler();
+    ~CBackgroundHandler();
+    CBackgroundHandler(const CBackgroundHandler&) = delete;
+    CBackgroundHandler& operator=(const CBackgroundHandler&) = delete;
+
+    /// Lets go of the strokes, both pictures, the elements and the painted strokes' pictures.
+    void Clear();
+    /// The content of the Background element.
+    void Serialize(tulk::CXmlSerializer& serializer);
+    /// Keeps a stroke the editor painted onto the background; the handler owns it from now on.
+    /// With no picture the first call makes a screen-sized canvas to paint on.
+    void AddDrawing(std::unique_ptr<CSkriboDrawingData> drawing,
+                    const tulk::CSharedPtr<tulk::CSprite>& picture);
+    /// Appends an element read from a file of the program folder (any root name); the id given
+    /// replaces the file's. A name outside the program folder or with ".." is refused (logged)
+    /// and gives an element at its defaults.
+    void AddElement(const std::string& file, const std::string& id);
+    /// The first element with exactly that id, or none.
+    CBackgroundElement* FindElementById(const std::string& id) const;
+    /// Triggers every element (the first user pin of a level).
+    void TriggerElements();
+    void DeleteElements();
+    /// The content of the BackgroundHandler element.
+    void SerializeElements(tulk::CXmlSerializer& serializer);
+    /// Reads an image by sprite name (the legacy levels' Background text): clears first.
+    void LoadImage(const std::string& spriteName);
+
+    const std::vector<std::unique_ptr<CBackgroundElement>>& GetElements() const { return myElements; }
+    tulk::CSprite* GetImageSprite() const { return myImageSprite.Get(); }
+    tulk::CSprite* GetDrawingSprite() const { return myDrawingSprite.Get(); }
+    CSkriboDrawingGroup* GetDrawing() const { return myDrawing.get(); }
+    size_t GetStrokeSpriteCount() const { return myStrokeSprites.size(); }
+
+private:
+    tulk::CSharedPtr<tulk::CSprite> myDrawingSprite;
+    tulk::CSharedPtr<tulk::CSprite> myImageSprite;
+    std::vector<tulk::CSharedPtr<tulk::CSprite>> myStrokeSprites;
+    std::unique_ptr<CSkriboDrawingGroup> myDrawing;
+    std::vector<std::unique_ptr<CBackgroundElement>> myElements;
+};

@@ -1,0 +1,232 @@
+#include "skribo_full/level/cskribolevel.h"
+
+#include "skribo_full/level/cphysicsserializer.h"
+#include "skribo_full/level/ilevelbodybuilder.h"
+#include "skribo_full/level/levelversion.h"
+#include "skribo_full/world/cphysicstask.h"
+#include "skribo_full/world/cskribographicsbridge.h"
+#include "tulk/gfx/cgfxfactory.h"
+#include "tulk/util/clogger.h"
+#include "tulk/xml/cxmlparser.h"
+#include "tulk/xml/cxmlserializer.h"
+#include "tulk/xml/cxmltextwriter.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_world.h>
+
+#include <algorithm>
+
+namespace
+{
+/// The loading bar once a file is read.
+constexpr int LoadedProgress = 90;
+constexpr const char* RopeTagPart = "da_rope";
+
+/// Runs `part` inside the child element `name`: writing makes it, reading only when present.
+template <class Part> void InElement(tulk::CXmlSerializer& serializer, const char* name, Part part)
+{
+    if (!serializer.BeginNode(name))
+        return;
+    part(serializer);
+    serializer.EndNode(name);
+}
+} // namespace
+
+CSkriboLevel::CSkriboLevel(CPhysicsTask& task) : myTask(task), myVersion(CurrentLevelVersion)
+{
+    myTask.AddTaskListener(this);
+}
+
+CSkriboLevel::~CSkriboLevel()
+{
+    myTask.RemoveTaskListener(this);
+}
+
+void CSkriboLevel::OnLevelCleared()
+{
+    myBackground.Clear();
+    myEventsText.clear();
+    myRopes.clear();
+    myLegacyBodies.clear();
+    myVersion = CurrentLevelVersion;
+}
+
+void CSkriboLevel::Serialize(tulk::CXmlSerializer& serializer)
+{
+    if (serializer.IsWriting())
+    {
+        serializer.SetAttribute("version", tulk::CTypedValue(CurrentLevelVersion));
+        WriteEvents(serializer);
+        tulk::SerializeObject(serializer, "Background", myBackground);
+        InElement(serializer, "Collectables", [this](auto& s) { SerializeCollectableList(s, myTask); });
+        InElement(serializer, "WallPins", [this](auto& s) { SerializeWallPinList(s, myTask); });
+        InElement(serializer, "ForceObjects", [this](auto& s) { SerializeForceObjectList(s, myTask); });
+        InElement(serializer, "UserPins", [this](auto& s) { SerializeUserPinList(s, myTask); });
+        InElement(serializer, "World",
+                  [this](auto& s) { SerializeBodies(s, *myTask.GetWorld(), myTask.GetGroundBody()); });
+        InElement(serializer, "Ropes", [this](auto& s) { WriteRopes(s); });
+        return;
+    }
+    std::string version = CurrentLevelVersion;
+    tulk::SerializeAttribute(serializer, "version", version);
+    myTask.ClearLevel();
+    myVersion = version;
+    if (GetLevelFormat(version) != LevelFormat::Current)
+    {
+        tulk::LogLine(tulk::LogWarning, "[WARNING] The current file is in older version of the game");
+        tulk::LogLine(tulk::LogWarning, "[WARNING] This might cause some problems.");
+        ReadLegacy(serializer);
+        return;
+    }
+    ReadCurrent(serializer);
+}
+
+void CSkriboLevel::ReadCurrent(tulk::CXmlSerializer& serializer)
+{
+    if (HasLevelEvents(myVersion))
+        ReadEvents(serializer);
+    tulk::SerializeObject(serializer, "Background", myBackground);
+    InElement(serializer, "Collectables", [this](auto& s) { SerializeCollectableList(s, myTask); });
+    InElement(serializer, "WallPins", [this](auto& s) { SerializeWallPinList(s, myTask); });
+    InElement(serializer, "ForceObjects", [this](auto& s) { SerializeForceObjectList(s, myTask); });
+    InElement(serializer, "UserPins", [this](auto& s) { SerializeUserPinList(s, myTask); });
+    InElement(serializer, "World",
+              [this](auto& s) { SerializeBodies(s, *myTask.GetWorld(), myTask.GetGroundBody()); });
+    InElement(serializer, "Ropes", [this](auto& s) { ReadRopes(s); });
+    myTask.ApplyDefaultRestitution(HasRestitutionForAllBodies(myVersion));
+    if (myTask.GetSetUpAfterLoad())
+    {
+        myTask.StoreResetPositions();
+        SetUpAfterLoad();
+    }
+}
+
+void CSkriboLevel::ReadLegacy(tulk::CXmlSerializer& serializer)
+{
+    const LevelFormat format = GetLevelFormat(myVersion);
+    if (format == LevelFormat::Version121)
+        tulk::SerializeObject(serializer, "Background", myBackground);
+    else
+    {
+        std::string spriteName;
+        tulk::SerializeElement(serializer, "Background", spriteName);
+        myBackground.LoadImage(spriteName);
+    }
+    if (format == LevelFormat::Version11)
+    {
+        // Version 1.1 keeps its stars directly under Level.
+        SerializeCollectableList(serializer, myTask);
+    }
+    else
+    {
+        InElement(serializer, "Collectables", [this](auto& s) { SerializeCollectableList(s, myTask); });
+        InElement(serializer, "WallPins", [this](auto& s) { SerializeWallPinList(s, myTask); });
+        InElement(serializer, "UserPins", [this](auto& s) { SerializeUserPinList(s, myTask); });
+    }
+    myLegacyBodies = ReadLegacyWorld(serializer.HasChild("World") ? serializer.GetChild("World") : nullptr);
+    if (myBuilder)
+        AddLegacyBodiesToWorld(*myBuilder, myLegacyBodies);
+    else if (!myLegacyBodies.empty())
+        tulk::LogLine(tulk::LogWarning, "[WARNING] level of version " + myVersion + ": " +
+                                            std::to_string(myLegacyBodies.size()) +
+                                            " bodies not made: no body builder");
+    if (format != LevelFormat::Version11 && myTask.GetSetUpAfterLoad())
+        SetUpAfterLoad();
+}
+
+void CSkriboLevel::SetUpAfterLoad()
+{
+    myTask.CreateWallPinJoints();
+    myTask.GetUserPins().AttachAllPins();
+}
+
+void CSkriboLevel::ReadEvents(tulk::CXmlSerializer& serializer)
+{
+    if (!serializer.HasChild("Events"))
+        return;
+    if (myEvents)
+    {
+        InElement(serializer, "Events", myEvents);
+        return;
+    }
+    myEventsText = tulk::WriteXmlString(*serializer.GetChild("Events"), true);
+}
+
+void CSkriboLevel::WriteEvents(tulk::CXmlSerializer& serializer)
+{
+    if (myEvents)
+        InElement(serializer, "Events", myEvents);
+    else if (tulk::CXmlNodePtr events = tulk::ReadXmlString(myEventsText))
+        serializer.AddChild(std::move(events));
+    else
+        InElement(serializer, "Events", [](auto&) {});
+}
+
+void CSkriboLevel::ReadRopes(tulk::CXmlSerializer& serializer)
+{
+    SerializeRopeList(serializer, myRopes);
+    if (!myBuilder)
+        return;
+    for (const CRopeData& rope : myRopes)
+        myBuilder->BuildRope(rope.points, rope.color, rope.tag);
+}
+
+void CSkriboLevel::WriteRopes(tulk::CXmlSerializer& serializer)
+{
+    if (!myBuilder)
+    {
+        SerializeRopeList(serializer, myRopes);
+        return;
+    }
+    std::vector<b2Body*> bodies;
+    for (b2Body* body = myTask.GetWorld()->GetBodyList(); body; body = body->GetNext())
+        bodies.push_back(body);
+    std::reverse(bodies.begin(), bodies.end());
+    std::vector<CRopeData> ropes;
+    for (b2Body* body : bodies)
+    {
+        const CSkriboGraphicsBridge* bridge = GetBridge(body);
+        if (!bridge || bridge->GetTag().find(RopeTagPart) == std::string::npos)
+            continue;
+        const std::string& tag = bridge->GetTag();
+        if (std::any_of(ropes.begin(), ropes.end(),
+                        [&tag](const CRopeData& rope) { return rope.tag == tag; }))
+            continue;
+        CRopeData rope;
+        if (!myBuilder->GetRopePoints(tag, rope.points))
+            continue;
+        rope.tag = tag;
+        rope.color = bridge->GetColor();
+        ropes.push_back(std::move(rope));
+    }
+    SerializeRopeList(serializer, ropes);
+}
+
+bool CSkriboLevel::LoadLevel(const std::string& fileName)
+{
+    const tulk::CXmlNodePtr root = tulk::ReadXmlFile(fileName);
+    if (!root)
+        return false;
+    tulk::XmlReadNode(root.get(), *this);
+    tulk::Gfx::UpdateLoadingProgress(LoadedProgress);
+    myTask.RecheckBallPosition();
+    return true;
+}
+
+void CSkriboLevel::LoadLevelFromXml(const tulk::CXmlNode* node)
+{
+    if (!node)
+        return;
+    tulk::XmlReadNode(node, *this);
+    myTask.RecheckBallPosition();
+}
+
+tulk::CXmlNodePtr CSkriboLevel::SaveLevelToXml()
+{
+    return tulk::XmlWriteNode(*this, "Level");
+}
+
+bool CSkriboLevel::SaveLevel(const std::string& fileName)
+{
+    return tulk::WriteXmlFile(*SaveLevelToXml(), fileName);
+}

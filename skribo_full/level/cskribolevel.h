@@ -1,0 +1,92 @@
+#pragma once
+
+#include "skribo_full/level/cbackgroundhandler.h"
+#include "skribo_full/level/levellegacy.h"
+#include "skribo_full/level/levellists.h"
+#include "skribo_full/world/iphysicstasklistener.h"
+#include "tulk/xml/cxmlnode.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CPhysicsTask;
+class ILevelBodyBuilder;
+
+namespace tulk
+{
+class CXmlSerializer;
+}
+
+/// A level file around the physics task that holds its bodies and objects: reads the Level
+/// element of every version ("1.1" on) into the task and writes the task back as version
+/// "1.7.0". Owns the level's background and the ropes and legacy bodies read while no body
+/// builder makes them; follows the task's level (cleared with it) as one of its listeners. The
+/// task must outlive the level.
+///
+/// The Level element holds, in the order written: Events, Background, Collectables, WallPins,
+/// ForceObjects, UserPins, World, Ropes. On reading, the order in the file does not matter.
+class CSkriboLevel : public IPhysicsTaskListener
+{
+public:
+    using EventsSerializer = std::function<void(tulk::CXmlSerializer&)>;
+
+    explicit CSkriboLevel(CPhysicsTask& task);
+    ~CSkriboLevel() override;
+    CSkriboLevel(const CSkriboLevel&) = delete;
+    CSkriboLevel& operator=(const CSkriboLevel&) = delete;
+
+    /// Reads and writes the Events element's content; without one the element is kept as read
+    /// and written back unchanged.
+    void SetEventsSerializer(EventsSerializer events) { myEvents = std::move(events); }
+    /// Makes legacy bodies and ropes; without one they stay records (GetRopes, GetLegacyBodies).
+    /// Not owned.
+    void SetBodyBuilder(ILevelBodyBuilder* builder) { myBuilder = builder; }
+
+    /// The content of a Level element, read (replacing the whole level) or written.
+    void Serialize(tulk::CXmlSerializer& serializer);
+    /// Reads a level file (a relative name from the program folder or its packs). False, the
+    /// level unchanged, when the file holds no element.
+    bool LoadLevel(const std::string& fileName);
+    /// Reads a parsed Level element (whatever its name); null does nothing.
+    void LoadLevelFromXml(const tulk::CXmlNode* node);
+    /// A new Level element of the whole level, for the caller.
+    tulk::CXmlNodePtr SaveLevelToXml();
+    /// Writes the level as a file through a temporary file: false (logged as an error) when it
+    /// cannot be written, and then the old file stays as it was.
+    bool SaveLevel(const std::string& fileName);
+
+    /// The version of the level read last ("1.7.0" before any).
+    const std::string& GetVersion() const { return myVersion; }
+    CBackgroundHandler& GetBackground() { return myBackground; }
+    /// The ropes read; a body builder's records take over once it has built them.
+    const std::vector<CRopeData>& GetRopes() const { return myRopes; }
+    /// Legacy bodies not made: no builder, or a kind it does not know.
+    const std::vector<COldBodyRecord>& GetLegacyBodies() const { return myLegacyBodies; }
+    /// The Events element as read (compact XML), when no events serializer took it.
+    const std::string& GetEventsText() const { return myEventsText; }
+
+    void OnBodyLeaving(b2Body*) override {}
+    void OnLevelTime(int) override {}
+    void OnLevelCleared() override;
+
+private:
+    void ReadCurrent(tulk::CXmlSerializer& serializer);
+    void ReadLegacy(tulk::CXmlSerializer& serializer);
+    void ReadEvents(tulk::CXmlSerializer& serializer);
+    void WriteEvents(tulk::CXmlSerializer& serializer);
+    void ReadRopes(tulk::CXmlSerializer& serializer);
+    void WriteRopes(tulk::CXmlSerializer& serializer);
+    /// Wall-pin joints and user pins on their bodies.
+    void SetUpAfterLoad();
+
+    CPhysicsTask& myTask;
+    ILevelBodyBuilder* myBuilder = nullptr;
+    EventsSerializer myEvents;
+    std::string myVersion;
+    CBackgroundHandler myBackground;
+    /// The Events element as read, when no events serializer takes it.
+    std::string myEventsText;
+    std::vector<CRopeData> myRopes;
+    std::vector<COldBodyRecord> myLegacyBodies;
+};

@@ -1,0 +1,135 @@
+// The level background: its image, its strokes and the elements shown and hidden by pins.
+#include "skribo_full/level/cbackgroundhandler.h"
+
+#include "skribo_full/drawing/cskribodrawingdata.h"
+
+#include "tests/skribo_full/level/leveltestsupport.h"
+#include "tests/support/temporaryfolder.h"
+
+namespace
+{
+using level_test::LevelTest;
+
+const char* const Stroke =
+    "<BackgroundDrawingData><MoveBy x=\"0\" y=\"0\"/><DrawData version=\"1.3.1\">"
+    "<Points><DrawData>10,10;200,100;</DrawData></Points></DrawData></BackgroundDrawingData>";
+
+std::string Element(const std::string& id, const std::string& type)
+{
+    return "<BackgroundElement id=\"" + id + "\" type=\"" + type + "\">" + Stroke + "</BackgroundElement>";
+}
+
+class BackgroundTest : public LevelTest
+{
+protected:
+    CBackgroundHandler& background = level.GetBackground();
+
+    void ReadBackground(const std::string& content)
+    {
+        Read("<Level><Background>" + content + "</Background></Level>");
+    }
+};
+
+TEST_F(BackgroundTest, EveryLevelShowsTheOneBackgroundImage)
+{
+    ReadBackground(std::string(Stroke) + "<BackgroundFile>data/gfx/other.xml</BackgroundFile>");
+    ASSERT_NE(background.GetImageSprite(), nullptr);
+    EXPECT_EQ(background.GetImageSprite()->GetName(), CBackgroundHandler::ImageFile);
+    EXPECT_NE(background.GetDrawingSprite(), nullptr) << "the strokes are painted";
+    EXPECT_NE(Write().find("<BackgroundFile>data/gfx/background_01.xml</BackgroundFile>"), std::string::npos);
+
+    ReadBackground("<BackgroundDrawingData/>");
+    EXPECT_EQ(background.GetDrawingSprite(), nullptr) << "no strokes, no picture";
+}
+
+TEST_F(BackgroundTest, ElementsAppearAsTheirTypeSays)
+{
+    ReadBackground("<BackgroundHandler>" + Element("always", "show_always") +
+                   Element("after", "show_after_userpin") + Element("gone", "hide_after_userpin") +
+                   Element("hidden", "hidden") + Element("odd", "Hidden") + "<Other/></BackgroundHandler>");
+    ASSERT_EQ(background.GetElements().size(), 5u);
+    const struct
+    {
+        const char* id;
+        bool hiddenAfterReading;
+        bool hiddenAfterPins;
+    } cases[] = {{"always", false, false},
+                 {"after", true, false},
+                 {"gone", false, true},
+                 {"hidden", true, true},
+                 {"odd", false, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(background.FindElementById(c.id)->IsHidden(), c.hiddenAfterReading) << c.id;
+    background.TriggerElements();
+    background.FindElementById("gone")->Show();
+    background.TriggerElements();
+    for (const auto& c : cases)
+        EXPECT_EQ(background.FindElementById(c.id)->IsHidden(),
+                  c.id == std::string("gone") ? false : c.hiddenAfterPins)
+            << c.id << ": a second pin changes nothing";
+    EXPECT_EQ(background.FindElementById("nobody"), nullptr);
+}
+
+TEST_F(BackgroundTest, HidingLetsGoOfThePicturesButKeepsTheStrokes)
+{
+    ReadBackground("<BackgroundHandler>" + Element("sign", "hide_after_userpin") + "</BackgroundHandler>");
+    CBackgroundElement& element = *background.FindElementById("sign");
+    ASSERT_NE(element.GetDrawingSprite(), nullptr);
+    element.Trigger();
+    EXPECT_TRUE(element.IsHidden());
+    EXPECT_EQ(element.GetImageSprite(), nullptr);
+    EXPECT_EQ(element.GetDrawingSprite(), nullptr);
+    ASSERT_NE(element.GetDrawing(), nullptr);
+    EXPECT_EQ(element.GetDrawing()->children.size(), 1u);
+    element.Hide();
+    element.Show();
+    EXPECT_NE(element.GetImageSprite(), nullptr);
+    EXPECT_NE(element.GetDrawingSprite(), nullptr) << "the strokes come back";
+    EXPECT_NE(Write().find("200,100;"), std::string::npos) << "and are saved";
+}
+
+TEST_F(BackgroundTest, ExternalElementsTakeTheirIdAndAreSavedInline)
+{
+    tulk::CTemporaryFolder program(true);
+    program.Write("elements/sign.xml",
+                  "<BackgroundData id=\"b\" type=\"hidden\">" + std::string(Stroke) + "</BackgroundData>");
+    ReadBackground(
+        "<BackgroundHandler><ExternalBackgroundElement filename=\"elements/sign.xml\" id=\"a\"/>"
+        "<ExternalBackgroundElement filename=\"elements/missing.xml\" id=\"m\"/></BackgroundHandler>");
+    ASSERT_EQ(background.GetElements().size(), 2u);
+    EXPECT_NE(background.FindElementById("a"), nullptr);
+    EXPECT_EQ(background.FindElementById("b"), nullptr);
+    EXPECT_TRUE(background.FindElementById("a")->IsHidden());
+    EXPECT_EQ(background.FindElementById("m")->GetVisibility(), BackgroundVisibility::ShowAlways);
+    EXPECT_EQ(background.FindElementById("m")->GetImageSprite(), nullptr) << "a missing file shows nothing";
+    const std::string saved = Write();
+    EXPECT_EQ(saved.find("ExternalBackgroundElement"), std::string::npos);
+    EXPECT_NE(saved.find("<BackgroundElement id=\"a\" type=\"hidden\" >"), std::string::npos) << saved;
+}
+
+TEST_F(BackgroundTest, PaintedStrokesAreKeptAndTheCanvasMadeOnce)
+{
+    background.AddDrawing(std::make_unique<CSkriboDrawingData>(), {});
+    tulk::CSprite* canvas = background.GetDrawingSprite();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->GetZ(), CBackgroundHandler::CanvasDepth);
+    background.AddDrawing(std::make_unique<CSkriboDrawingData>(), {});
+    EXPECT_EQ(background.GetDrawingSprite(), canvas);
+    background.AddDrawing(std::make_unique<CSkriboDrawingData>(),
+                          tulk::CSharedPtr<tulk::CSprite>(new tulk::CSprite()));
+    EXPECT_EQ(background.GetStrokeSpriteCount(), 1u);
+    EXPECT_EQ(background.GetDrawing()->children.size(), 3u);
+    task.ClearLevel();
+    EXPECT_EQ(background.GetDrawing(), nullptr) << "cleared with the level";
+    EXPECT_EQ(background.GetStrokeSpriteCount(), 0u);
+}
+
+TEST(BackgroundVisibilityTest, NamesReadBack)
+{
+    for (BackgroundVisibility visibility :
+         {BackgroundVisibility::ShowAlways, BackgroundVisibility::ShowAfterUserPin,
+          BackgroundVisibility::HideAfterUserPin, BackgroundVisibility::Hidden})
+        EXPECT_EQ(StringToVisibility(VisibilityToString(visibility)), visibility);
+    EXPECT_EQ(StringToVisibility("HIDDEN"), BackgroundVisibility::ShowAlways);
+}
+} // namespace
