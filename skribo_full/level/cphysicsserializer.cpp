@@ -36,9 +36,14 @@ CVector2 WithoutNoise(const CVector2& v)
     return CVector2(std::fabs(v.x) < NoiseUnits ? 0.0f : v.x, std::fabs(v.y) < NoiseUnits ? 0.0f : v.y);
 }
 
-bool IsFinite(const CVector2& v)
+bool IsUsable(float value)
 {
-    return std::isfinite(v.x) && std::isfinite(v.y);
+    return std::fabs(value) <= FarthestLevelUnits;
+}
+
+bool IsUsable(const CVector2& v)
+{
+    return IsUsable(v.x) && IsUsable(v.y);
 }
 
 void Warn(const std::string& text)
@@ -224,10 +229,10 @@ bool MakeFixture(b2Body* body, const CShapeDefRecord& shape)
     definition.friction = shape.friction;
     definition.restitution = shape.restitution;
     definition.density = shape.density;
-    if (!IsFinite(shape.localPosition) || !std::isfinite(shape.friction) ||
-        !std::isfinite(shape.restitution) || !std::isfinite(shape.density))
+    if (!IsUsable(shape.localPosition) || !IsUsable(shape.friction) || !IsUsable(shape.restitution) ||
+        !IsUsable(shape.density) || (shape.kind == ShapeKind::Circle && !IsUsable(shape.radius)))
     {
-        Warn("a shape value is not a finite number; the shape is skipped");
+        Warn("a shape value is not a number or lies far outside any level; the shape is skipped");
         return false;
     }
     b2CircleShape circle;
@@ -235,7 +240,7 @@ bool MakeFixture(b2Body* body, const CShapeDefRecord& shape)
     switch (shape.kind)
     {
     case ShapeKind::Circle:
-        if (!(shape.radius > 0.0f) || !std::isfinite(shape.radius))
+        if (!(shape.radius > 0.0f))
         {
             Warn("a circle without a positive radius is skipped");
             return false;
@@ -252,7 +257,14 @@ bool MakeFixture(b2Body* body, const CShapeDefRecord& shape)
     {
         std::vector<CVector2> points;
         for (const CVector2& vertex : shape.vertices)
+        {
+            if (!IsUsable(vertex))
+            {
+                Warn("a vertex lies far outside any level; the shape is skipped");
+                return false;
+            }
             points.push_back(shape.localPosition + vertex);
+        }
         std::optional<b2PolygonShape> made = MakeConvexPolygon(points, "level body");
         if (!made)
             return false;
@@ -307,13 +319,13 @@ b2Body* CreateBodyFromRecord(b2World& world, CBodyDefRecord& record)
 {
     b2BodyDef definition;
     definition.type = b2_dynamicBody;
-    if (IsFinite(record.position) && std::isfinite(record.angle))
+    if (IsUsable(record.position) && IsUsable(record.angle))
     {
         definition.position = ToB2(record.position);
         definition.angle = record.angle;
     }
     else
-        Warn("position or rotation is not a finite number; the body stands at (0, 0)");
+        Warn("position or rotation is not a number or lies far outside any level; the body stands at (0, 0)");
     definition.linearDamping = DampingRateFromStepFactor(record.linearDamping);
     definition.angularDamping = DampingRateFromStepFactor(record.angularDamping);
     definition.allowSleep = true;

@@ -370,6 +370,9 @@ TEST_F(LevelTest, BrokenLevelsLogAndFallBack)
          "shape_type=\"0\"><Radius>-2</Radius></Shape></Shapes></Body>"
          "</Bodies></World></Level>",
          "positive radius"},
+        {"far outside", "<Level><World><Bodies><Body><Position x=\"1e30\" y=\"0\"/><Shapes><Shape shape_type=\"0\">"
+                        "<Radius>1e20</Radius></Shape></Shapes></Body></Bodies></World></Level>",
+         "far outside any level"},
         {"star picture outside the program",
          "<Level><Collectables><Collectable gfx_file=\"../../etc/passwd\"/></Collectables></Level>",
          "refused"},
