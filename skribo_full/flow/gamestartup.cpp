@@ -2,16 +2,20 @@
 
 #include "skribo_full/flow/capptaskplugins.h"
 #include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/flow/cgametask.h"
 #include "skribo_full/flow/cskribotaskmanager.h"
 #include "skribo_full/flow/ctweencurve.h"
+#include "skribo_full/map/cmaptask.h"
 #include "skribo_full/map/levellistupdate.h"
 #include "skribo_full/menu/cskribomainmenutask.h"
 #include "skribo_full/options/coptions.h"
+#include "skribo_full/play/ccameraanimator.h"
 #include "skribo_full/popup/popupstartup.h"
 #include "skribo_full/share/cwebapi.h"
 #include "skribo_full/share/cwebinterface.h"
 #include "skribo_full/store/cskribolevellist.h"
 #include "skribo_full/world/ccamera.h"
+#include "skribo_full/world/cscriptedcollisions.h"
 #include "tulk/app/cshutdownsequence.h"
 #include "tulk/audio/musicvolumesetting.h"
 #include "tulk/util/languagesetting.h"
@@ -24,12 +28,17 @@ void RegisterGameStartup()
     RegisterAppTaskFactory(CSkriboTaskManager::TypeName);
     GetCamera();
     GetAppTaskPlugins().updateLevelMap = UpdatePlayerLevelList;
+    // The island map on its own, for looking at and editing it.
+    RegisterMapTask();
     // The screens the application task switches between.
     RegisterMainMenuTask();
+    RegisterGameTask();
     RegisterPopUps();
     // The options object exists from here on; it reads "gameoptions.xml" once now and again
     // when main knows the program folder for sure.
     GetGameOptions();
+    // Levels read from here on know their cannons and scripted collisions.
+    RegisterGameCollisionListeners();
     // The engine picks localised pictures by the player's language.
     tulk::SetLanguageSource([] { return GetGameOptions().GetGame().language; });
 
@@ -41,6 +50,7 @@ void RegisterGameStartup()
                           CWebInterface::DeleteSingleton();
                           CWebApi::DeleteSingleton();
                       });
+    tulk::RegisterSingletonShutdown<CGlobalCameraAnimator>(tulk::ShutdownStep::CameraAnimator);
     shutdown.Register(tulk::ShutdownStep::DefaultTweenCurve, [] { DeleteDefaultTweenCurve(); });
     tulk::RegisterSingletonShutdown<CCursorManager>(tulk::ShutdownStep::CursorManager);
     // Deleting the level list writes the player's copy, so an exit keeps the progress.

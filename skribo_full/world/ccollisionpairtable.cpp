@@ -94,6 +94,10 @@ void DisableCollisionByScript(b2Body* a, b2Body* b)
 void EnableCollisionByScript(b2Body* a, b2Body* b)
 {
     GetCollisionPairTable().DropScriptReasons(a, b);
+    // The library keeps a refused pair refused until the fixtures' boxes part; overlapping
+    // bodies would pass through each other until then.
+    RefilterBody(a);
+    RefilterBody(b);
 }
 
 std::unique_ptr<CCollisionPairRecord> DisableCollisionForPin(b2Body* a, b2Body* b)

@@ -63,7 +63,8 @@ struct CCollisionPairRecord
 void DisableCollisionBetween(b2Body* a, b2Body* b);
 /// The same with a script's reason (a level script keeping two bodies apart).
 void DisableCollisionByScript(b2Body* a, b2Body* b);
-/// A level script lets the pair collide again: its own reasons go, those of pins stay.
+/// A level script lets the pair collide again: its own reasons go, those of pins stay; when
+/// none is left, bodies that overlap now collide from the next step on.
 void EnableCollisionByScript(b2Body* a, b2Body* b);
 /// The same, returning the record of the reason for its pin to keep.
 std::unique_ptr<CCollisionPairRecord> DisableCollisionForPin(b2Body* a, b2Body* b);

@@ -102,6 +102,7 @@ void CPhysicsTask::ClearLevel()
     myWallPins.clear();
     myForceObjects.clear();
     myLevelComplete = false;
+    myRopes.clear();
     for (IPhysicsTaskListener* listener : myTaskListeners)
         listener->OnLevelCleared();
     GetCollisionPairTable().Clear();

@@ -5,20 +5,26 @@
 #include "skribo_full/world/cphysicscontactfilter.h"
 #include "skribo_full/world/cuserpincontainer.h"
 #include "skribo_full/world/cwallpin.h"
+#include "skribo_full/world/drawnbody.h"
 #include "skribo_full/world/iphysicstasklistener.h"
 #include "skribo_full/world/isteplistener.h"
 #include "tulk/util/ccolor.h"
 #include "tulk/util/cvector2.h"
 
 #include <box2d/b2_collision.h>
+#include <box2d/b2_fixture.h>
 #include <box2d/b2_world_callbacks.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 class b2Body;
 class b2World;
+class CSkriboDrawingGroup;
+class CSkriboGraphicsBridge;
+struct CShapeDefinition;
 
 /// Position, linear and angular velocity of the ball as the level put it.
 struct CBallState
@@ -49,6 +55,10 @@ public:
     static constexpr int SolverIterations = 10;
     /// Friction of drawn bodies and of the ball.
     static constexpr float DefaultFriction = 0.3f;
+    /// The ball's radius, world units (the editor's ball; levels bring their own).
+    static constexpr float BallRadius = 0.75f;
+    /// Group of every rope piece: pieces of ropes never collide with each other.
+    static constexpr int16_t RopeGroup = -3;
 
     /// An empty level: a world with only its ground body.
     CPhysicsTask();
@@ -81,8 +91,79 @@ public:
     /// Puts a resettable body back where its reset state says, at its velocities.
     void ResetBody(b2Body* body);
     /// Drops every reference the game keeps to the body (timed scripts, step listeners, pins,
-    /// bridge, pair-table entries), then destroys it. Nothing for null or the ground body.
+    /// bridge, pair-table entries), then destroys it: at once, or after the impacts being told
+    /// when called from a collision listener. Nothing for null or the ground body.
     void DestroyBody(b2Body* body);
+
+    // Bodies from recognised shapes (cphysicstaskbodies.cpp). A new body carries a bridge made
+    // from the drawn body's sprite, tagged "removeable" when it may be erased, with its sprite
+    // placed on the body's centre of mass; null when nothing could be made.
+
+    /// A box or circle. A closed shape drawn around another body (and around no user pin)
+    /// becomes the hollow chain of boxes along its outline instead, when the option
+    /// physicsDoHollowObjectsIfSomethingIsInside is set.
+    b2Body* AddPrimitiveBody(const CDrawnBody& drawn);
+    /// A closed outline cut into triangles; hollow as AddPrimitiveBody.
+    b2Body* AddPolygonBody(const CDrawnBody& drawn);
+    /// An open stroke: a chain of thin boxes along it.
+    b2Body* AddStrokeBody(const CDrawnBody& drawn);
+    /// The editor's ball: a circle of BallRadius tagged "da_ball", resettable.
+    b2Body* CreateBall(const tulk::CVector2& position);
+    /// The first body tagged "da_ball", or null.
+    b2Body* FindBall() const;
+    /// A tap on the ball: a push along x (only force.x counts) and a spin, less what the ball
+    /// already has in their directions; full strength on a sleeping ball, half on a moving one.
+    void KickBall(const tulk::CVector2& force, float torque);
+    /// The whole level as one drawing in screen pixels, for thumbnails and level pictures: what
+    /// the listeners put behind (the background), every body's drawing, the ball and every star
+    /// not taken, spanning the design space (0, 0) to (1024, 768).
+    std::unique_ptr<CSkriboDrawingGroup> CreateBallAndStarDrawings() const;
+
+    // Ropes (cphysicstaskropes.cpp).
+
+    /// A rope drawn by the player: named "da_rope_<n>" ("removeable_da_rope_<n>" when it may be
+    /// erased), n counting every rope of the process from 1.
+    void AddRope(const tulk::CVector2& position, float angle, const std::vector<tulk::CVector2>& points,
+                 bool removeable, const tulk::CColor& colour);
+    /// A rope of pieces along the points (offsets from the position), each with a rope sprite
+    /// in the colour and the name as its tag, its ends joined to the user pins there; recorded
+    /// under the name. A line shorter than one piece makes nothing.
+    void BuildRope(const tulk::CVector2& position, float angle, const std::vector<tulk::CVector2>& points,
+                   const tulk::CColor& colour, const std::string& name);
+    /// The joined piece bodies along the points, from the first; no bridges.
+    std::vector<b2Body*> BuildRopePieces(const tulk::CVector2& position,
+                                         const std::vector<tulk::CVector2>& points);
+    /// One of the five rope sprite files (index 1 to 5) in the set the colour's blue byte picks:
+    /// 55 red, 102 green, 25 or 221 blue, any other the plain set.
+    static std::string RopeSpriteFile(const tulk::CColor& colour, int index);
+    /// The ropes built since the level was cleared, by name: position, angle and points.
+    const std::map<std::string, CShapeRecord>& GetRopes() const { return myRopes; }
+
+    // Removal, erasing and lookups (cphysicstaskremoval.cpp). Points are world points.
+
+    /// The game's eraser (editorMode false): a removeable user pin under the point goes (and the
+    /// answer is false); else the nearest removeable drawing within 0.25 goes, a rope as a
+    /// whole. The editor's (true) erases any body. True when a body went.
+    bool EraseBodyAt(const tulk::CVector2& point, bool editorMode);
+    /// Destroys every body whose tag is exactly `tag`.
+    void RemoveBodiesWithTag(const std::string& tag);
+    /// The editor's eraser: the first of wall pin, force object, user pin, star and body under
+    /// the point goes.
+    void EraseAt(const tulk::CVector2& point);
+    /// The first body whose tag is exactly `name`, or null.
+    b2Body* FindBodyById(const std::string& name) const;
+    CWallPin* WallPinAt(const tulk::CVector2& point, float extra) const;
+    CForceObject* ForceObjectAt(const tulk::CVector2& point) const;
+    /// The last pin or force object takes the removed one's place.
+    bool RemoveWallPinAt(const tulk::CVector2& point);
+    bool RemoveForceObjectAt(const tulk::CVector2& point);
+    /// The index of the first untaken star strictly containing the point, or -1.
+    int CollectableAt(const tulk::CVector2& point) const;
+    /// A new star at the point (the editor).
+    void AddCollectable(const tulk::CVector2& point);
+    /// The editor drags a body: its centre of mass (not its origin) goes to the point, its
+    /// angle stays, and its sprites follow at once.
+    static void DragBodyTo(b2Body* body, const tulk::CVector2& centre);
 
     /// With `remove` false the star is taken; with `remove` true its record leaves the list (the
     /// last record takes its place) and every index is renewed. An invalid index does nothing.
@@ -130,6 +211,7 @@ public:
     /// Not owned; it must be removed before it goes.
     void AddTaskListener(IPhysicsTaskListener* listener);
     void RemoveTaskListener(IPhysicsTaskListener* listener);
+    const std::vector<IPhysicsTaskListener*>& GetTaskListeners() const { return myTaskListeners; }
 
     b2World* GetWorld() const { return myWorld.get(); }
     b2Body* GetGroundBody() const { return myGroundBody; }
@@ -147,6 +229,15 @@ public:
 
 private:
     void CreateWorld();
+    /// A body at the drawn position and angle with the fixtures (at most 64) and the bridge;
+    /// null without fixtures.
+    b2Body* CreateDrawnBody(const CDrawnBody& drawn, const std::vector<b2FixtureDef>& fixtures,
+                            std::unique_ptr<CSkriboGraphicsBridge> bridge);
+    b2Body* CreateDrawnBody(const CDrawnBody& drawn, const std::vector<CShapeDefinition>& shapes,
+                            std::unique_ptr<CSkriboGraphicsBridge> bridge);
+    /// The hollow chain of boxes when the closed shape encloses another body and no user pin.
+    bool ShouldBeHollow(const CDrawnBody& drawn) const;
+    void AttachRopeEnd(const tulk::CVector2& end, b2Body* piece);
     void DestroyEveryBody();
     /// What ResetBody and DestroyBody drop first.
     void ReleaseBodyLinks(b2Body* body);
@@ -170,6 +261,7 @@ private:
     std::vector<IPhysicsTaskListener*> myTaskListeners;
     std::vector<std::unique_ptr<CForceObject>> myForceObjects;
     std::vector<std::unique_ptr<CWallPin>> myWallPins;
+    std::map<std::string, CShapeRecord> myRopes;
     /// Made with every world, bound to it; deleted before its world.
     std::unique_ptr<CUserPinContainer> myUserPins;
     /// While collision listeners are told, destroyed bodies wait here, so that the contacts

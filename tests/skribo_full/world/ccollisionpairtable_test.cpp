@@ -95,6 +95,20 @@ TEST_F(CollisionPairTableTest, DisablingAPairInContactSeparatesItAtTheNextStep)
     EXPECT_GT(GetBodyPosition(box).y, restingY + 0.5f) << "the box falls through the floor";
 }
 
+TEST_F(CollisionPairTableTest, AScriptLettingAnOverlappingPairCollideAgainSeparatesItAtOnce)
+{
+    b2Body* floor = Make({{0.0f, 2.0f}, {5.0f, 0.5f}, 0.0f, b2_staticBody});
+    b2Body* box = Make({{0.0f, 1.0f}});
+    DisableCollisionByScript(box, floor);
+    for (int i = 0; i < 8; ++i)
+        task.Update(0.016f);
+    ASSERT_FALSE(Touching(box, floor));
+    EnableCollisionByScript(floor, box);
+    task.Update(0.016f);
+    task.Update(0.016f);
+    EXPECT_TRUE(Touching(box, floor)) << "the box sinking into the floor is pushed out";
+}
+
 TEST(ContactFilterTest, GroupsDecideBeforeCategories)
 {
     struct Case

@@ -2,6 +2,8 @@
 #include "skribo_full/drawing/cskribodrawingdata.h"
 #include "skribo_full/world/ccollectable.h"
 #include "skribo_full/world/cforceobject.h"
+#include "skribo_full/world/cphysicstaskfacade.h"
+#include "skribo_full/world/cskribographicsbridge.h"
 #include "skribo_full/world/cwallpin.h"
 #include "tulk/gfx/canimatedsprite.h"
 #include "tulk/gfx/cscreenlayer.h"
@@ -15,6 +17,7 @@
 
 namespace
 {
+using tulk::CColor;
 using tulk::CRect;
 
 std::vector<std::string> ShippedObjectFiles()
@@ -26,6 +29,14 @@ std::vector<std::string> ShippedObjectFiles()
     for (const char* name :
          {"game_pin_01", "game_pin_02", "game_pin_03", "pin_02", "pin_03", "pin_04", "pin_05"})
         files.push_back(std::string("data/gfx/") + name + ".xml");
+    for (const char* name : {"the_ball.xml", "the_ball.png", "ballkick_bar.xml", "ballkick_bar_fill.png",
+                             "ballkick_bar_frame.png"})
+        files.push_back(std::string("data/gfx/") + name);
+    for (int index = 1; index <= 5; ++index)
+    {
+        for (const CColor& colour : {CColor(0, 0, 0), CColor(0, 0, 55), CColor(0, 0, 102), CColor(0, 0, 25)})
+            files.push_back(CPhysicsTask::RopeSpriteFile(colour, index));
+    }
     return files;
 }
 
@@ -108,5 +119,63 @@ TEST_F(ShippedObjectsTest, TheBallAndStarDrawingsReadAsGroups)
         group.UpdateBounds();
         EXPECT_NEAR((group.BoundsMin.x + group.BoundsMax.x) / 2, 64.0f, 2.0f) << file;
     }
+}
+TEST_F(ShippedObjectsTest, RopePiecesShowAWindowOfTheirPictureOnePieceLongAndAFewPixelsMore)
+{
+    for (const std::string& file : ShippedObjectFiles())
+    {
+        if (file.find("rope_piece") == std::string::npos)
+            continue;
+        const std::unique_ptr<tulk::CSprite> piece = Load(file);
+        ASSERT_NE(piece, nullptr) << file;
+        EXPECT_EQ(piece->GetRect().w, 48) << file;
+        EXPECT_EQ(piece->GetRect().h, 14) << file;
+    }
+    CPhysicsTaskFacade facade;
+    CDrawnBody line;
+    line.outline = {{0, 0}, {3, 0}};
+    facade.AddRope(line, CColor(0, 0, 221));
+    int pieces = 0;
+    for (b2Body* body : facade.GetAllBodies())
+    {
+        const CSkriboGraphicsBridge* bridge = GetBridge(body);
+        if (!bridge)
+            continue;
+        ++pieces;
+        ASSERT_NE(bridge->GetMainSprite(), nullptr);
+        EXPECT_EQ(bridge->GetMainSprite()->GetRect().w, 32 + 8) << "one world unit and 8 pixels";
+        EXPECT_NE(bridge->GetMainSprite()->GetName().find("_blue.png"), std::string::npos);
+    }
+    EXPECT_EQ(pieces, 3);
+}
+
+TEST_F(ShippedObjectsTest, TheEditorsBallAndTheKickBarLoad)
+{
+    CPhysicsTask task;
+    const CSkriboGraphicsBridge* ball = GetBridge(task.CreateBall({0, 0}));
+    ASSERT_NE(ball->GetMainSprite(), nullptr);
+    EXPECT_EQ(ball->GetMainSprite()->GetRect().w, 48) << "0.75 world units of radius";
+    EXPECT_EQ(ball->GetMainSprite()->GetRect().h, 48);
+    const std::unique_ptr<tulk::CSprite> bar = Load("data/gfx/ballkick_bar.xml");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetType(), tulk::SpriteTypeSlider);
+}
+TEST_F(ShippedObjectsTest, TheLevelPictureHoldsTheBallAndTheStarsNotTakenOverTheDesignSpace)
+{
+    CPhysicsTask task;
+    task.CreateBall({0, 0});
+    CCollectable star;
+    star.SetPosition({3, 0});
+    task.AddCollectable(star);
+    task.AddCollectable(star);
+    task.RemoveCollectable(1, false);
+    const std::unique_ptr<CSkriboDrawingGroup> picture = task.CreateBallAndStarDrawings();
+    // The ball's two strokes, one star's stroke and the two corner points.
+    ASSERT_EQ(picture->children.size(), 5u);
+    picture->UpdateBounds();
+    EXPECT_NEAR(picture->BoundsMin.x, 0.0f, 0.01f);
+    EXPECT_NEAR(picture->BoundsMin.y, 0.0f, 0.01f);
+    EXPECT_NEAR(picture->BoundsMax.x, 1024.0f, 0.01f);
+    EXPECT_NEAR(picture->BoundsMax.y, 768.0f, 0.01f);
 }
 } // namespace

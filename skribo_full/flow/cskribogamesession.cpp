@@ -1,0 +1,365 @@
+#include "skribo_full/flow/cskribogamesession.h"
+
+#include "skribo_full/flow/cbuiltintutorial.h"
+#include "skribo_full/flow/cstardisplay.h"
+#include "skribo_full/flow/ctutorialgeneric.h"
+#include "skribo_full/flow/igameplaycore.h"
+#include "skribo_full/map/clevelmapcontroller.h"
+#include "skribo_full/map/ilevelmap.h"
+#include "skribo_full/menu/cgamemenu.h"
+#include "skribo_full/menu/copenmenubutton.h"
+#include "skribo_full/options/coptions.h"
+#include "skribo_full/options/coptionsgameplay.h"
+#include "skribo_full/play/cplaybackbase.h"
+#include "skribo_full/store/cskribolevellist.h"
+#include "skribo_full/world/ccamera.h"
+#include "tulk/gfx/cgfxfactory.h"
+#include "tulk/platform/platformclock.h"
+#include "tulk/util/clogger.h"
+#include "tulk/util/random.h"
+
+namespace
+{
+/// The button's own timer restarts whenever it has run longer than this.
+constexpr uint32_t MenuButtonTimerMs = 20;
+/// The corner of the screen where the pointer keeps the star counter from fading in later.
+constexpr int CounterCornerWidth = 200;
+constexpr int CounterCornerHeight = 80;
+
+/// The core of a build without the game world: nothing loads and nothing finishes.
+class CEmptyGameplayCore : public IGameplayCore
+{
+public:
+    void InstallCommands() override {}
+    bool RunScript(const std::string& statement) override
+    {
+        tulk::LogLine(tulk::LogWarning, "Unknown command - " + statement);
+        return false;
+    }
+    void PrepareLevel() override {}
+    void SetLevelName(const std::string&) override {}
+    void LoadLevel(const std::string& levelFile) override
+    {
+        tulk::LogLine(tulk::LogWarning,
+                      "[WARNING] No game world in this build: " + levelFile + " not loaded");
+    }
+    void ClearLevel() override {}
+    tulk::CXmlNodePtr SaveLevelToXml() override { return nullptr; }
+    bool IsLevelComplete() const override { return false; }
+    void AddUserPin(const tulk::CVector2&, const std::string&) override {}
+    void UpdateFrame() override {}
+    void OnMouseButtonDown(int) override {}
+    void OnMouseButtonUp(int) override {}
+    void OnMouseMove(const tulk::CVector2&) override {}
+    tulk::CVector2 GetPointerPosition() const override { return tulk::CVector2(); }
+    CPlaybackBase* GetRecorder() const override { return myRecorder.get(); }
+    void SetRecorder(std::unique_ptr<CPlaybackBase> recorder) override { myRecorder = std::move(recorder); }
+    void SetTutorial(const tulk::CSharedPtr<ITutorial>&) override {}
+    void RemoveDrawingButton() override {}
+    void UpdateCameraAnimator() override {}
+    void ResetCameraAnimator() override {}
+
+private:
+    std::unique_ptr<CPlaybackBase> myRecorder;
+};
+
+std::unique_ptr<IGameplayCore> MakeCore(CSkriboGameSession& session)
+{
+    const GameplayCoreFactory& factory = GetGameplayCoreFactory();
+    std::unique_ptr<IGameplayCore> core = factory ? factory(session) : nullptr;
+    if (!core)
+        core = std::make_unique<CEmptyGameplayCore>();
+    return core;
+}
+} // namespace
+
+CSkriboGameSession::CSkriboGameSession(const std::string& levelName) : myCore(MakeCore(*this))
+{
+    tulk::SeedRandom(tulk::GetTickCount());
+    tulk::GetMouseListenerRegistry().AddGlobalListener(this);
+    myCore->InstallCommands();
+    if (GetGameOptions().GetGameplay().mouseOnlyMenu != 0)
+        myMenuButton = std::make_unique<COpenMenuButton>();
+    myMapController = std::make_unique<CLevelMapController>();
+    myMapController->myOwner = this;
+
+    if (levelName == OpenMapName)
+        OpenMap(std::string());
+    else if (levelName.empty())
+        LoadNextLevel();
+    else
+        LoadLevelByName(levelName);
+}
+
+CSkriboGameSession::~CSkriboGameSession()
+{
+    myMenu.reset();
+    ReleaseMovieBars();
+    myMapController.reset();
+    if (myTutorial.IsValid())
+        myCore->SetTutorial(tulk::CSharedPtr<ITutorial>());
+    myTutorial.Release();
+    myCore.reset();
+    tulk::GetMouseListenerRegistry().Unregister(this);
+}
+
+void CSkriboGameSession::RemoveButtons()
+{
+    myCore->RemoveDrawingButton();
+    myMenuButton.reset();
+}
+
+bool CSkriboGameSession::IsMapShown() const
+{
+    return myMapController->myMap != nullptr;
+}
+
+void CSkriboGameSession::RunStatement(const std::string& statement)
+{
+    if (!OnCommand(statement))
+        myCore->RunScript(statement);
+}
+
+void CSkriboGameSession::LoadLevel()
+{
+    if (IsMapShown())
+        return;
+    ReloadGameplayOptions(nullptr, GetGameOptions().GetGameplay());
+    GetLevelList().SetLastPlayedLevel(myLevelName);
+    myMapController->myCurrentLevel = myLevelName;
+    myMapController->myStarDisplay->Create();
+    ReleaseMovieBars();
+    tulk::LogLine(tulk::LogSuccess, "Loaded level: " + myLevelName);
+    if (CPlaybackBase* recorder = myCore->GetRecorder())
+    {
+        recorder->RecordReset();
+        myCore->SetLevelName(myLevelName);
+        recorder->Save();
+        recorder->Start(myLevelName);
+    }
+    else
+        myCore->SetLevelName(myLevelName);
+    tulk::Gfx::UpdateLoadingProgress(0);
+    myCore->PrepareLevel();
+    tulk::Gfx::UpdateLoadingProgress(10);
+    myCore->LoadLevel(myLevelName);
+    tulk::Gfx::UpdateLoadingProgress(100);
+    myLevelFinished = false;
+    myCore->ResetCameraAnimator();
+}
+
+void CSkriboGameSession::LoadLevelByName(const std::string& name)
+{
+    myLevelName = name;
+    CSkriboLevelList& list = GetLevelList();
+    list.SetCurrentLevel(name);
+    list.SetLastPlayedLevel(name);
+    myMapController->myCurrentLevel = name;
+    LoadLevel();
+}
+
+void CSkriboGameSession::LoadNextLevel()
+{
+    const std::string finished = myLevelName;
+    myLevelName = GetLevelList().CompleteCurrentAndAdvance();
+    // Without a next level (the last one, or a level the list does not hold) the map opens on
+    // the finished level: loading the empty name would keep it, finished again every frame.
+    if (myLevelName.empty())
+    {
+        myLevelName = finished;
+        myCore->ClearLevel();
+        OpenMap(finished);
+        return;
+    }
+    if (!GetGameOptions().GetGameplay().showMapAfterLevelFinish)
+    {
+        LoadLevel();
+        return;
+    }
+    myCore->ClearLevel();
+    OpenMap(finished);
+}
+
+void CSkriboGameSession::OpenMap(const std::string& name)
+{
+    const std::string level = name.empty() ? GetLevelList().GetLastPlayedLevel() : name;
+    tulk::Gfx::UpdateLoadingProgress(0);
+    myCore->ClearLevel();
+    tulk::Gfx::UpdateLoadingProgress(10);
+    myMapController->myLevelToShow = level;
+    myMapController->OpenMap();
+    tulk::Gfx::UpdateLoadingProgress(100);
+    ++myPauseCounter;
+    if (myMenuButton)
+        myMenuButton->Show();
+}
+
+void CSkriboGameSession::PlayLevelFromMap(std::string levelFile)
+{
+    --myPauseCounter;
+    myMapController->myMap.reset();
+    LoadLevelByName(levelFile);
+}
+
+void CSkriboGameSession::SetLevelFinished()
+{
+    if (!myLevelFinished)
+        myLevelFinished = true;
+}
+
+void CSkriboGameSession::StartBuiltInTutorial()
+{
+    if (myTutorial.IsValid())
+        return;
+    ReplaceTutorial(tulk::CSharedPtr<ITutorial>(new CBuiltInTutorial()));
+}
+
+void CSkriboGameSession::StartTutorial(const std::string& fileName)
+{
+    tulk::CSharedPtr<ITutorial> tutorial(new CTutorialGeneric());
+    tutorial->Load(fileName);
+    ReplaceTutorial(tutorial);
+}
+
+void CSkriboGameSession::ReplaceTutorial(const tulk::CSharedPtr<ITutorial>& tutorial)
+{
+    myTutorial = tutorial;
+    myCore->SetTutorial(myTutorial);
+}
+
+void CSkriboGameSession::TellTutorialAccessMenu()
+{
+    if (myTutorial.IsValid())
+        myTutorial->OnAccessMenu();
+}
+
+void CSkriboGameSession::OpenMenu()
+{
+    ++myPauseCounter;
+    const bool overMap = IsMapShown();
+    if (overMap)
+        SetMapPen(false);
+    myMenu.reset();
+    myMenu = std::make_unique<CGameMenu>(!overMap);
+    if (myMenuButton && !myMenuButton->myMenuOpen)
+        myMenuButton->myMenuOpen = true;
+}
+
+void CSkriboGameSession::SetMapPen(bool enabled)
+{
+    if (ILevelMap* map = myMapController->myMap.get())
+        map->SetPenEnabled(enabled);
+}
+
+void CSkriboGameSession::HandleMenuChoice()
+{
+    CGameMenu& menu = *myMenu;
+    if (menu.myRestart)
+    {
+        LoadLevel();
+        menu.myRestart = false;
+    }
+    else if (menu.myLoadRequest)
+    {
+        // Nothing offers the level window: the request only closes the menu.
+        menu.myLoadRequest = false;
+    }
+    else if (menu.myMap)
+    {
+        menu.myMap = false;
+        OpenMap(myLevelName);
+    }
+    else if (menu.myLevelChosen)
+    {
+        menu.myLevelChosen = false;
+        LoadLevelByName(GetLevelList().GetFilename(menu.myLevelIndex));
+    }
+    else if (menu.myQuit)
+    {
+        menu.myQuit = false;
+        myQuitRequested = true;
+    }
+}
+
+void CSkriboGameSession::CloseMenu()
+{
+    HandleMenuChoice();
+    if (myMenuButton)
+        myMenuButton->Show();
+    if (IsMapShown())
+        SetMapPen(true);
+    myMenu.reset();
+    --myPauseCounter;
+}
+
+void CSkriboGameSession::Update()
+{
+    if (myMenuButton)
+    {
+        if (myMenuButton->GetTimer().GetTime() > MenuButtonTimerMs)
+            myMenuButton->GetTimer().Restart();
+        if (myMenuButton->TakePressed())
+        {
+            TellTutorialAccessMenu();
+            OpenMenu();
+        }
+    }
+    if (myMenu)
+    {
+        myMenu->Update();
+        if (myMenu->IsClosing())
+            CloseMenu();
+    }
+    else
+    {
+        if (ILevelMap* map = myMapController->myMap.get())
+            map->Update();
+        myMapController->myStarDisplay->Update();
+        if (IsMapShown())
+            return;
+    }
+    myCore->UpdateCameraAnimator();
+    if (myTutorial.IsValid())
+    {
+        myTutorial->Update();
+        if (myTutorial->IsFinished())
+        {
+            myTutorial.Release();
+            myCore->SetTutorial(tulk::CSharedPtr<ITutorial>());
+        }
+    }
+    if (myPauseCounter != 0)
+        return;
+    myCore->UpdateFrame();
+    const CStarDisplay& display = *myMapController->myStarDisplay;
+    if (!myLevelFinished && myCore->IsLevelComplete() && display.GetTime() >= display.myBigStarEndTime)
+        SetLevelFinished();
+    if (myLevelFinished)
+        LoadNextLevel();
+}
+
+void CSkriboGameSession::OnButtonDown(int buttonMask)
+{
+    if (myPauseCounter != 0)
+        return;
+    myCore->OnMouseButtonDown(buttonMask);
+    myButtonHeld = true;
+}
+
+void CSkriboGameSession::OnButtonUp(int buttonMask)
+{
+    if (myPauseCounter != 0)
+        return;
+    myButtonHeld = false;
+    myCore->OnMouseButtonUp(buttonMask);
+}
+
+void CSkriboGameSession::OnMouseMove(int x, int y)
+{
+    if (myPauseCounter != 0)
+        return;
+    myCore->OnMouseMove(GetCamera().UntransformPoint(tulk::CPoint(x, y)));
+    CStarDisplay& display = *myMapController->myStarDisplay;
+    if (!myButtonHeld && x < CounterCornerWidth && y < CounterCornerHeight && !display.myFadeStarted)
+        display.myFadeStarted = true;
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "skribo_full/flow/itutorial.h"
+#include "skribo_full/map/ilevelmapowner.h"
+#include "tulk/input/cmouselistenerregistry.h"
+#include "tulk/util/csharedptr.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tulk
+{
+class CSprite;
+}
+class CGameMenu;
+class CLevelMapController;
+class COpenMenuButton;
+class CPlaybackBase;
+class IGameplayCore;
+class ITutorial;
+
+/// One game in progress: it loads a level by name, runs it frame by frame, sees the level
+/// finished once the ball has taken every star and the last big star has risen, moves on
+/// along the player's level list and shows the island map between levels. It owns the
+/// gameplay core, the level map controller (with the star display), the in-game menu and its
+/// button, the running tutorial and the movie bars, and it is what the game's script commands
+/// and the level map call.
+///
+/// The pause counter is raised while the map is shown, while the menu is open and for each
+/// pause of the game task; play frames and stylus input run only while it is 0.
+class CSkriboGameSession : public tulk::CMouseListener, public ILevelMapOwner
+{
+public:
+    static constexpr const char* OpenMapName = "?open_map?";
+    static constexpr const char* TempLevelFile = "temp/temp_crap.xml";
+    static constexpr const char* GamePinSprite = "data/gfx/game_pin_01.xml";
+    static constexpr const char* MovieBarFile = "data/gfx/movie_bar.xml";
+
+    /// Starts with the level of that name: "?open_map?" opens the map on the last played
+    /// level, the empty name moves on along the level list, any other name loads that level.
+    explicit CSkriboGameSession(const std::string& levelName);
+    /// Deletes the menu, the movie bars, the controller, the tutorial and the core, and leaves
+    /// the mouse listeners. The menu button and the drawing button go first (RemoveButtons).
+    ~CSkriboGameSession() override;
+    CSkriboGameSession(const CSkriboGameSession&) = delete;
+    CSkriboGameSession& operator=(const CSkriboGameSession&) = delete;
+
+    /// The session's own statements ("Reset()", "EscPressed()" ...); false for others.
+    bool OnCommand(const std::string& statement);
+    /// A statement for the game: the session's own, else the game's script commands.
+    void RunStatement(const std::string& statement);
+    void Update();
+    /// Deletes the drawing button and the menu button (before the session goes).
+    void RemoveButtons();
+
+    void LoadLevel();
+    void LoadLevelByName(const std::string& name);
+    void LoadNextLevel();
+    void OpenMap(const std::string& name);
+    void PlayLevelFromMap(std::string levelFile) override;
+
+    // What the game's script commands call.
+    void SetLevelFinished();
+    void StartBuiltInTutorial();
+    void StartTutorial(const std::string& fileName);
+    void OpenMenu();
+    void MovieBarsOpen();
+    void MovieBarsClose();
+    void SetRecorder(std::unique_ptr<CPlaybackBase> recorder);
+
+    void OnMouseMove(int x, int y) override;
+    void OnButtonDown(int buttonMask) override;
+    void OnButtonUp(int buttonMask) override;
+
+    void Pause() { ++myPauseCounter; }
+    void Resume() { --myPauseCounter; }
+
+    int GetPauseCounter() const { return myPauseCounter; }
+    bool IsLevelFinished() const { return myLevelFinished; }
+    bool IsQuitRequested() const { return myQuitRequested; }
+    bool IsEditRequested() const { return myEditRequested; }
+    const std::string& GetLevelName() const { return myLevelName; }
+    bool IsMapShown() const;
+    IGameplayCore& GetCore() const { return *myCore; }
+    CLevelMapController& GetMapController() const { return *myMapController; }
+    CGameMenu* GetMenu() const { return myMenu.get(); }
+    COpenMenuButton* GetMenuButton() const { return myMenuButton.get(); }
+    const tulk::CSharedPtr<ITutorial>& GetTutorial() const { return myTutorial; }
+    const std::vector<tulk::CSharedPtr<tulk::CSprite>>& GetMovieBars() const { return myMovieBars; }
+
+private:
+    void HandleMenuChoice();
+    void CloseMenu();
+    void SetMapPen(bool enabled);
+    void SaveTempLevel();
+    void AddGamePin();
+    void ReplaceTutorial(const tulk::CSharedPtr<ITutorial>& tutorial);
+    void TellTutorialAccessMenu();
+    void ReleaseMovieBars();
+
+    std::unique_ptr<IGameplayCore> myCore;
+    int myPauseCounter = 0;
+    tulk::CSharedPtr<ITutorial> myTutorial;
+    std::unique_ptr<COpenMenuButton> myMenuButton;
+    std::unique_ptr<CLevelMapController> myMapController;
+    std::vector<tulk::CSharedPtr<tulk::CSprite>> myMovieBars;
+    bool myLevelFinished = false;
+    std::string myLevelName;
+    bool myButtonHeld = false;
+    std::unique_ptr<CGameMenu> myMenu;
+    bool myQuitRequested = false;
+    bool myEditRequested = false;
+};

@@ -1,0 +1,144 @@
+// The game session's own statements, its debug file and the movie bars.
+#include "skribo_full/flow/cskribogamesession.h"
+
+#include "skribo_full/flow/igameplaycore.h"
+#include "skribo_full/flow/itutorial.h"
+#include "skribo_full/map/clevelmapcontroller.h"
+#include "skribo_full/menu/cgamemenu.h"
+#include "skribo_full/options/coptions.h"
+#include "skribo_full/play/cplaybackbase.h"
+#include "skribo_full/store/cskribolevellist.h"
+#include "skribo_full/world/ccamera.h"
+#include "tulk/gfx/csprite.h"
+#include "tulk/gfx/cspritefactory.h"
+#include "tulk/gfx/cspritetween.h"
+#include "tulk/platform/platformfiles.h"
+#include "tulk/platform/platformpaths.h"
+#include "tulk/util/clogger.h"
+#include "tulk/xml/cxmltextwriter.h"
+
+namespace
+{
+constexpr int BarWidth = 806;
+constexpr int BarHeight = 81;
+constexpr int BarX = -3;
+constexpr uint32_t BarSlideMs = 2000;
+constexpr uint32_t BarHoldMs = 2500;
+constexpr const char* BarCurve = "sin(t*1.57)";
+
+void SlideBar(tulk::CSprite* bar, int y)
+{
+    new tulk::CExpressionTween(new tulk::CMoveTween(bar, BarX, y), BarSlideMs, BarCurve, true);
+}
+} // namespace
+
+bool CSkriboGameSession::OnCommand(const std::string& statement)
+{
+    if (statement == "Reset()")
+    {
+        LoadLevel();
+        if (myTutorial.IsValid())
+            myTutorial->OnResetLevel();
+    }
+    else if (statement == "LoadNextLevel()")
+        SetLevelFinished();
+    else if (statement == "SaveLevel()")
+        SaveTempLevel();
+    else if (statement == "LoadLevel()")
+        myCore->LoadLevel(TempLevelFile);
+    else if (statement == "EscPressed()")
+    {
+        if (myMenu)
+        {
+            myMenu->Close();
+            if (IsMapShown())
+                SetMapPen(true);
+        }
+        else
+            OpenMenu();
+        TellTutorialAccessMenu();
+    }
+    else if (statement == "CheatAllStars()")
+        GetLevelList().CompleteAll();
+    else if (statement == "TogglePhysicsCollisions()")
+    {
+        COptions& options = GetGameOptions();
+        options.SetDebugFlag(DebugFlag::PhysicsShowWireframeCollisions,
+                             !options.GetDebugFlag(DebugFlag::PhysicsShowWireframeCollisions));
+    }
+    else if (statement == "AddAGamePin()" || statement == "DebugExplosion()")
+        AddGamePin();
+    else if (statement == "SwapToBetweenEditorAndGame()")
+        myEditRequested = true;
+    else
+        return false;
+    return true;
+}
+
+void CSkriboGameSession::SaveTempLevel()
+{
+    const tulk::CXmlNodePtr level = myCore->SaveLevelToXml();
+    if (!level)
+    {
+        tulk::LogLine(tulk::LogError, std::string("[ERROR] SaveLevel: no level to save in ") + TempLevelFile);
+        return;
+    }
+    std::string error;
+    if (!tulk::CreateParentFolders(tulk::ResolveProgramPath(TempLevelFile), error))
+    {
+        tulk::LogLine(tulk::LogError, std::string("[ERROR] SaveLevel: ") + TempLevelFile + ": " + error);
+        return;
+    }
+    // WriteXmlFile replaces the file only by a complete new one and logs its own failure.
+    if (!tulk::WriteXmlFile(*level, TempLevelFile))
+        tulk::LogLine(tulk::LogError, std::string("[ERROR] SaveLevel: could not write ") + TempLevelFile);
+}
+
+void CSkriboGameSession::AddGamePin()
+{
+    const tulk::CVector2 pointer = myCore->GetPointerPosition();
+    const tulk::CVector2 world = GetCamera().ScreenToWorld(tulk::CPoint(int(pointer.x), int(pointer.y)));
+    myCore->AddUserPin(world, GamePinSprite);
+}
+
+void CSkriboGameSession::SetRecorder(std::unique_ptr<CPlaybackBase> recorder)
+{
+    myCore->SetRecorder(std::move(recorder));
+}
+
+void CSkriboGameSession::MovieBarsOpen()
+{
+    ReleaseMovieBars();
+    const int startY[2] = {-BarHeight, 480};
+    const int endY[2] = {-3, 405};
+    for (int i = 0; i < 2; ++i)
+    {
+        tulk::CSharedPtr<tulk::CSprite> bar(tulk::GetSpriteFactory().LoadSprite(MovieBarFile));
+        if (bar.IsValid())
+        {
+            bar->Resize(BarWidth, BarHeight);
+            bar->SetSurfaceFlag(false);
+            bar->MoveTo(BarX, startY[i]);
+            SlideBar(bar.Get(), endY[i]);
+        }
+        myMovieBars.push_back(bar);
+    }
+}
+
+void CSkriboGameSession::MovieBarsClose()
+{
+    const int endY[2] = {-86, 491};
+    for (size_t i = 0; i < myMovieBars.size() && i < 2; ++i)
+    {
+        if (!myMovieBars[i].IsValid())
+            continue;
+        SlideBar(myMovieBars[i].Get(), endY[i]);
+        tulk::NewPointerTimedTask(myMovieBars[i], BarHoldMs);
+    }
+    ReleaseMovieBars();
+}
+
+void CSkriboGameSession::ReleaseMovieBars()
+{
+    myMovieBars.clear();
+}

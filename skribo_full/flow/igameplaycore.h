@@ -1,0 +1,71 @@
+#pragma once
+
+#include "tulk/util/csharedptr.h"
+#include "tulk/util/cvector2.h"
+#include "tulk/xml/cxmlnode.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class CPlaybackBase;
+class CSkriboGameSession;
+class ITutorial;
+
+/// What the game session uses of the gameplay core: the physics world with the level, the
+/// drawing tool, the game's script commands, the recorder slot and the camera animations.
+/// The core is made for each session by the factory below, which also binds the game's script
+/// commands to the session (their owner).
+class IGameplayCore
+{
+public:
+    virtual ~IGameplayCore() = default;
+
+    /// Binds the game's script commands to the session.
+    virtual void InstallCommands() = 0;
+    /// Runs a statement among the game's script commands; answers whether one took it.
+    virtual bool RunScript(const std::string& statement) = 0;
+
+    /// Prepares the core for a new level (before the level file is read).
+    virtual void PrepareLevel() = 0;
+    virtual void SetLevelName(const std::string& levelFile) = 0;
+    /// Reads the level file into a cleared world.
+    virtual void LoadLevel(const std::string& levelFile) = 0;
+    /// Empties the world (nothing without one).
+    virtual void ClearLevel() = 0;
+    /// The world as a `Level` element; none without a world.
+    virtual tulk::CXmlNodePtr SaveLevelToXml() = 0;
+    /// The ball has taken every star.
+    virtual bool IsLevelComplete() const = 0;
+    /// Pins the body under the world point with the sprite, when a body lies there.
+    virtual void AddUserPin(const tulk::CVector2& worldPoint, const std::string& spriteFile) = 0;
+
+    /// One frame of play: physics steps, drawing tool, scripted events, recorder.
+    virtual void UpdateFrame() = 0;
+    /// Stylus input for the drawing tool; a press inside the drawing button is swallowed.
+    virtual void OnMouseButtonDown(int buttonMask) = 0;
+    virtual void OnMouseButtonUp(int buttonMask) = 0;
+    /// The pointer in view pixels.
+    virtual void OnMouseMove(const tulk::CVector2& point) = 0;
+    /// The drawing tool's last pointer position, screen pixels.
+    virtual tulk::CVector2 GetPointerPosition() const = 0;
+
+    /// The recorder or player in the slot, or none.
+    virtual CPlaybackBase* GetRecorder() const = 0;
+    /// Replaces the recorder or player (the old one is deleted unsaved).
+    virtual void SetRecorder(std::unique_ptr<CPlaybackBase> recorder) = 0;
+    /// The tutorial the world tells its events (none to clear).
+    virtual void SetTutorial(const tulk::CSharedPtr<ITutorial>& tutorial) = 0;
+    /// Takes the drawing button off the desktop.
+    virtual void RemoveDrawingButton() = 0;
+
+    virtual void UpdateCameraAnimator() = 0;
+    /// Stops the camera animations and resets the view.
+    virtual void ResetCameraAnimator() = 0;
+};
+
+using GameplayCoreFactory = std::function<std::unique_ptr<IGameplayCore>(CSkriboGameSession&)>;
+/// The maker of the gameplay core for a session; without one a session runs an empty core
+/// (no world: nothing loads, nothing finishes).
+void SetGameplayCoreFactory(GameplayCoreFactory factory);
+const GameplayCoreFactory& GetGameplayCoreFactory();

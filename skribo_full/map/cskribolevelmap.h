@@ -1,0 +1,100 @@
+#pragma once
+
+#include "skribo_full/map/ccolorcollection.h"
+#include "skribo_full/map/clevelmapdata.h"
+#include "skribo_full/map/cmappen.h"
+#include "tulk/input/cmouselistenerregistry.h"
+#include "tulk/util/cpoint.h"
+#include "tulk/util/csharedptr.h"
+#include "tulk/util/cvector2.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tulk
+{
+class CSprite;
+class CXmlSerializer;
+} // namespace tulk
+class CDrawingFileCache;
+class CIslandSelector;
+class CLevelMapWidget;
+class CMapBall;
+class CXmlFileCache;
+class ILevelMapOwner;
+
+/// The island map on the screen: the background, the island view with its level buttons and
+/// paths, the sea view with its islands, the ball, and the pen with which the player draws
+/// and erases on the map. It reads the map data, runs its parts every frame and tells its
+/// owner once about the level the player picks. Made and deleted by the level map controller;
+/// the caches are the controller's and outlive the map.
+class CSkriboLevelMap : public tulk::CMouseListener
+{
+public:
+    static constexpr const char* DefaultLevel = "data/levels/tutorial_draw_a_box.xml";
+    static constexpr const char* BackgroundFile = "data/gfx/ui/skribo_map_background.xml";
+    static constexpr const char* CameraDumpFile = "temp/map_camerastuff.txt";
+    /// The pen paints at this depth and hands out strokes at the next.
+    static constexpr int PenDepth = 57;
+    /// The farthest a path may be from the pointer to be removed, pixels.
+    static constexpr float RemovePathDistance = 500.0f;
+
+    CSkriboLevelMap(ILevelMapOwner* owner, CXmlFileCache* documents, CDrawingFileCache* drawings);
+    ~CSkriboLevelMap() override;
+    CSkriboLevelMap(const CSkriboLevelMap&) = delete;
+    CSkriboLevelMap& operator=(const CSkriboLevelMap&) = delete;
+
+    /// Opens the map at the level (empty: the default level), reads the map data file, builds
+    /// every part and writes the camera debug file.
+    void Open(const std::string& mapDataFile, const std::string& levelToShow);
+    /// Reads the map data file and builds every part.
+    void LoadMapData(const std::string& filename);
+    /// Builds the background, the island view, the sea view, the ball and the cameras.
+    void Load(const std::vector<CLevelMapEntry>& entries,
+              const std::vector<CLevelMapConnection>& connections);
+    /// Reads a `MapData` document: entries by id (renumbered by place), connections in order.
+    void Serialize(tulk::CXmlSerializer& serializer);
+    void Update();
+    /// Writes the camera rectangles of islands 0 to 8 into "temp/map_camerastuff.txt" in the
+    /// program folder; a failure is logged.
+    void DumpCameraStuff() const;
+    /// Removes the path nearest the pointer (nearer than 500 pixels) from the island view and
+    /// from the ball's routes; the map data file is not written.
+    void RemovePathAtMousePos();
+
+    void OnMouseMove(int x, int y) override;
+    void OnButtonDown(int buttonMask) override;
+    void OnButtonUp(int buttonMask) override;
+    /// Sets the pen's colour and the cursor's.
+    void SetPenColor(const tulk::CColor& color);
+    void SetPenEnabled(bool enabled) { myPen.myEnabled = enabled; }
+    bool IsPenEnabled() const { return myPen.myEnabled; }
+
+    std::unique_ptr<CLevelMapWidget> myWidget;
+    std::unique_ptr<CIslandSelector> myIslandSelector;
+    std::shared_ptr<CMapBall> myBall;
+    ILevelMapOwner* myOwner;
+    std::string myLevelToShow;
+    tulk::CSharedPtr<tulk::CSprite> myBackground;
+    std::string myMapDataFile;
+    std::vector<CLevelMapEntry> myEntries;
+    std::vector<CLevelMapConnection> myConnections;
+    CMapPen myPen;
+    tulk::CPoint myPointer;
+    tulk::CVector2 myPointerF;
+    bool myDrawing = false;
+    bool myErasing = false;
+    CColorCollection myColors;
+    CXmlFileCache* myXmlFileCache;
+    CDrawingFileCache* myDrawingFileCache;
+
+private:
+    void UpdateIslandSelector();
+    void UpdateWidgetAndBall();
+    bool WidgetShown() const;
+    bool SelectorShown() const;
+    /// Whether a stroke may start here: a shown view with no button under the pointer.
+    bool MayStartStroke();
+    void SetViewDrawing(bool drawing);
+};

@@ -1,0 +1,84 @@
+#include "skribo_full/menu/cgamemenu.h"
+
+#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/menu/cmenubutton.h"
+#include "tulk/kernel/cglobaltimer.h"
+#include "tulk/widgets/cbuttonwidget.h"
+#include "tulk/widgets/cdesktopwidget.h"
+
+namespace
+{
+constexpr tulk::CRect DesktopRect(0, 0, 1024, 768);
+
+// The slots of the in-game sets.
+constexpr int ContinueSlot = 0;
+constexpr int RestartSlot = 6;
+constexpr int MapSlot = 3;
+constexpr int QuitSlot = 5;
+} // namespace
+
+CGameMenu::CGameMenu(bool full) : myClock(tulk::GetGlobalTimer())
+{
+    myWindow.Reset(new CMenuButton(&tulk::GetDesktopWidget(), DesktopRect, WindowName));
+    CMenuButton& window = *myWindow.Get();
+    const auto connect = [&](int slot, void (CGameMenu::*handler)())
+    {
+        if (tulk::CButtonWidget* button = window.GetButton(slot))
+            tulk::Connect(button->Clicked, this, handler);
+    };
+    if (full)
+    {
+        CreateOpenMenuButtons(window);
+        connect(ContinueSlot, &CGameMenu::OnContinue);
+        connect(RestartSlot, &CGameMenu::OnRestart);
+        connect(MapSlot, &CGameMenu::OnMap);
+        connect(QuitSlot, &CGameMenu::OnQuit);
+    }
+    else
+    {
+        // Over the map, the map's button leads back to it.
+        CreateOpenMenuButtonsSmall(window);
+        connect(MapSlot, &CGameMenu::OnContinue);
+        connect(QuitSlot, &CGameMenu::OnQuit);
+    }
+    GetCursorManager().PushCursor(CCursorManager::NormalArrow);
+}
+
+CGameMenu::~CGameMenu()
+{
+    myWindow.Delete();
+    if (CCursorManager::SingletonExists())
+        GetCursorManager().PopCursor();
+    tulk::DisconnectAll(*this);
+}
+
+void CGameMenu::Close()
+{
+    if (myClosing)
+        return;
+    myClosing = true;
+    myClosingStart = myClock.GetTime();
+    if (CMenuButton* window = myWindow.Get())
+        FadeOutMenuButtons(*window);
+}
+
+void CGameMenu::OnRestart()
+{
+    if (!myClosing)
+        myRestart = true;
+    Close();
+}
+
+void CGameMenu::OnMap()
+{
+    if (!myMap)
+        myMap = true;
+    Close();
+}
+
+void CGameMenu::OnQuit()
+{
+    if (!myClosing)
+        myQuit = true;
+    Close();
+}

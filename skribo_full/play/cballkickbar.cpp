@@ -1,0 +1,62 @@
+#include "skribo_full/play/cballkickbar.h"
+
+#include "tulk/gfx/cslidersprite.h"
+#include "tulk/gfx/cspritefactory.h"
+#include "tulk/gfx/cspritetween.h"
+#include "tulk/kernel/cglobaltimer.h"
+
+#include <algorithm>
+
+namespace
+{
+/// A linear fade of the sprite to the alpha; the tween updater owns the tween.
+void StartFade(tulk::CSprite* sprite, int alpha)
+{
+    new tulk::CExpressionTween(new tulk::CAlphaTween(sprite, alpha, 1), CBallKickBar::FadeMs, "t", true);
+}
+} // namespace
+
+CBallKickBar::CBallKickBar(uint32_t timeoutMs)
+    : tulk::CTimer(tulk::GetGlobalTimer()), myTimeout(timeoutMs), myLastUpdate(GetTime())
+{
+    mySprite.Reset(tulk::GetSpriteFactory().LoadSprite(SpriteFile));
+    if (tulk::CSprite* sprite = mySprite.Get())
+    {
+        sprite->SetSurfaceFlag(false);
+        sprite->SetAlpha(0);
+        StartFade(sprite, 255);
+    }
+}
+
+float CBallKickBar::GetFill() const
+{
+    if (myTimeout == 0)
+        return 0.0f;
+    return std::clamp(1.0f - static_cast<float>(myElapsed) / static_cast<float>(myTimeout), 0.0f, 1.0f);
+}
+
+void CBallKickBar::Update()
+{
+    const uint32_t now = GetTime();
+    myElapsed += std::min(now - myLastUpdate, MaxStepMs);
+    myLastUpdate = now;
+    tulk::CSprite* sprite = mySprite.Get();
+    if (!sprite)
+        return;
+    if (sprite->GetType() == tulk::SpriteTypeSlider)
+    {
+        auto* slider = static_cast<tulk::CSliderSprite*>(sprite);
+        const float fill = GetFill();
+        if (slider->myValue != fill)
+        {
+            slider->myValue = fill;
+            slider->UpdateLayout();
+        }
+    }
+    if (!myFading && myTimeout - std::min(myElapsed, myTimeout) < FadeOutBeforeEndMs)
+    {
+        myFading = true;
+        StartFade(sprite, 0);
+        tulk::NewPointerTimedTask(mySprite, KeepAfterFadeMs);
+    }
+}

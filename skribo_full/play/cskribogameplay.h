@@ -1,0 +1,126 @@
+#pragma once
+
+#include "skribo_full/play/cmousedrawer.h"
+#include "skribo_full/play/cstepaccumulator.h"
+#include "skribo_full/play/igamescriptowner.h"
+#include "skribo_full/world/cscriptedevents.h"
+#include "tulk/input/cinputdispatcher.h"
+#include "tulk/kernel/ceventsignal.h"
+#include "tulk/kernel/ctimer.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class CGameCommands;
+class CPhysicsTask;
+class CPlaybackBase;
+namespace tulk
+{
+class CButtonWidget;
+}
+
+namespace skribo
+{
+/// One game made of the world's pieces: the world (through its drawing interface), the level's
+/// scripted events, the game's command set with its private console, the drawing tool, the
+/// drawing-tool button, the frame loop and at most one recorder or player. Owned by the running
+/// game, or by the level editor while it simulates (which lends its own world).
+///
+/// Every frame the owner calls UpdateFrame; presses reach the drawing tool through
+/// OnMouseButtonDown, releases and moves go to the drawing tool directly.
+class CSkriboGameplay : public IGameScriptOwner, public tulk::CEventReceiver
+{
+public:
+    /// Design-space rectangle and description of the drawing-tool button.
+    static constexpr int ToolButtonX = 922;
+    static constexpr int ToolButtonY = 344;
+    static constexpr int ToolButtonWidth = 65;
+    static constexpr int ToolButtonHeight = 80;
+    static constexpr const char* ToolButtonFile = "data/gfx/ui/drawing_ui_button.xml";
+
+    /// The game's own world: a new physics facade and task.
+    CSkriboGameplay();
+    /// Owns the world.
+    explicit CSkriboGameplay(std::unique_ptr<IDrawingWorld> world);
+    /// Borrows the world (the editor's): it must outlive this object.
+    explicit CSkriboGameplay(IDrawingWorld& world);
+    ~CSkriboGameplay() override;
+
+    /// Binds the game's commands to another owner (the running game).
+    void InstallCommands(IGameScriptOwner& owner);
+    /// A `Game::` statement or an editor statement, on the private console.
+    std::string RunScript(const std::string& statement);
+
+    /// Start event when due, then the world steps the game time since the last frame asks for
+    /// (one per 17 ms, at most four), each followed by the drawing tool and the playback.
+    void UpdateFrame();
+    /// A press on the drawing-tool button is the button's; others go to the drawing tool.
+    void OnMouseButtonDown(int buttonMask);
+    /// Readies the core for a level: script cursors popped, the three drawing colours, random
+    /// colours on, the start event due, the frame loop counting from now.
+    void PrepareLevel();
+    /// Remembers the level, restarts the playback on it, prepares and has the task read it.
+    void LoadLevel(const std::string& name);
+    /// The next frame counts game time from now (after the game clock was replaced).
+    void RestartFrameClock() { mySteps.Reset(myFrameTimer.GetTime()); }
+    /// The drawing-tool button: pen, pin, rope, erase and round again.
+    void OnToolButton();
+    /// Whether UpdateFrame makes the drawing-tool button (headless runs have no desktop).
+    void SetShowToolButton(bool show) { myShowToolButton = show; }
+
+    IScriptBackground* GetBackgroundHandler() override { return myBackground; }
+    IDrawingWorld* GetPhysics() override { return myWorld; }
+    CScriptedEvents* GetScriptedEvents() override { return &myEvents; }
+    CMouseDrawer* GetMouseDrawer() override { return &myMouseDrawer; }
+    void SetRecorder(std::unique_ptr<CPlaybackBase> playback) override;
+    CPlaybackBase* GetRecorder() const { return myPlayback.get(); }
+    /// Not owned; none while the level's background takes no script.
+    void SetBackgroundHandler(IScriptBackground* background) { myBackground = background; }
+    tulk::CButtonWidget* GetToolButton() const { return myToolButton; }
+    const std::string& GetLevelName() const { return myLevelName; }
+    /// Steps run by the last UpdateFrame.
+    int GetLastStepCount() const { return myLastSteps; }
+    /// How a level's file is read into the task; none: LoadLevel reads nothing.
+    void SetLevelLoader(std::function<bool(CPhysicsTask&, const std::string&)> loader)
+    {
+        myLevelLoader = std::move(loader);
+    }
+
+private:
+    void MakeToolButton();
+
+    std::unique_ptr<IDrawingWorld> myOwnedWorld;
+    IDrawingWorld* myWorld;
+    CScriptedEvents myEvents;
+    std::unique_ptr<CGameCommands> myCommands;
+    CMouseDrawer myMouseDrawer;
+    tulk::CTimer myFrameTimer;
+    CStepAccumulator mySteps;
+    int myLastSteps = 0;
+    bool myStartPending = false;
+    bool myToolButtonMade = false;
+    bool myShowToolButton = true;
+    std::string myLevelName;
+    std::unique_ptr<CPlaybackBase> myPlayback;
+    /// Owned by the desktop's widget tree.
+    tulk::CButtonWidget* myToolButton = nullptr;
+    IScriptBackground* myBackground = nullptr;
+    std::function<bool(CPhysicsTask&, const std::string&)> myLevelLoader;
+};
+
+/// Hands the pointer of the input dispatcher to a gameplay core the way the running game does:
+/// moves and releases to the drawing tool, presses through the core. Listens while it lives;
+/// the core must outlive it.
+class CGameplayMouseListener : public tulk::IMouseListener
+{
+public:
+    explicit CGameplayMouseListener(CSkriboGameplay& gameplay);
+    void OnMouseMove(int x, int y) override;
+    void OnButtonDown(int buttonMask) override;
+    void OnButtonUp(int buttonMask) override;
+
+private:
+    CSkriboGameplay& myGameplay;
+};
+} // namespace skribo

@@ -1,0 +1,161 @@
+// Ropes: a chain of short box bodies along a drawn line, neighbours joined at their shared end
+// by revolute joints, the ends joined to the user pins there. Members of CPhysicsTask.
+//
+// Pieces are separate bodies rather than one body with many boxes, so the rope bends; their
+// boxes reach past both ends so that the chain shows no gaps when it bends. All pieces share a
+// negative group: pieces never collide with each other, of one rope or of two, which keeps a
+// bent rope from pushing itself apart at its joints. A distance or rope joint from pin to pin
+// was rejected: it hangs and swings but cannot wrap around or lie on a body.
+#include "skribo_full/world/cphysicstask.h"
+
+#include "skribo_full/options/coptions.h"
+#include "skribo_full/world/bodyshapes.h"
+#include "skribo_full/world/ccamera.h"
+#include "skribo_full/world/cskribographicsbridge.h"
+#include "skribo_full/world/physicsbody.h"
+#include "tulk/gfx/cspritefactory.h"
+#include "tulk/util/random.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_polygon_shape.h>
+#include <box2d/b2_revolute_joint.h>
+#include <box2d/b2_world.h>
+
+using tulk::CVector2;
+
+namespace
+{
+constexpr int RopeSpriteCount = 5;
+/// A rope sprite is this many pixels wider than the piece it shows, so neighbours overlap.
+constexpr int RopeSpriteExtraPixels = 8;
+
+/// Counts every rope drawn since the program started; never reset.
+int ourRopeCounter = 0;
+
+/// A rope sprite of one of the five files, sized to the target width: a random window of a
+/// wider image, a narrower one stretched.
+tulk::CSharedPtr<tulk::CSprite> LoadRopeSprite(const tulk::CColor& colour, int targetWidth)
+{
+    const std::string file = CPhysicsTask::RopeSpriteFile(colour, tulk::RandomInt(1, RopeSpriteCount));
+    tulk::CSharedPtr<tulk::CSprite> sprite(tulk::GetSpriteFactory().LoadSprite(file));
+    if (!sprite.IsValid())
+        return sprite;
+    const tulk::CRect rect = sprite->GetRect();
+    if (rect.w > targetWidth)
+    {
+        // Offsets 0 .. w - t - 2; an image one pixel wider than the target shows its left part.
+        const int range = rect.w - targetWidth - 1;
+        const int x = range > 0 ? tulk::RandomInt(0, range - 1) : 0;
+        sprite->SetImageRect(tulk::CRect(x, 0, targetWidth, rect.h));
+    }
+    else if (rect.w < targetWidth)
+    {
+        sprite->Resize(targetWidth, rect.h);
+    }
+    return sprite;
+}
+} // namespace
+
+std::string CPhysicsTask::RopeSpriteFile(const tulk::CColor& colour, int index)
+{
+    // The pen colours' blue bytes pick the coloured sets.
+    const char* suffix = "";
+    if (colour.b == 55)
+        suffix = "_red";
+    else if (colour.b == 102)
+        suffix = "_green";
+    else if (colour.b == 25 || colour.b == 221)
+        suffix = "_blue";
+    return "data/gfx/rope_piece_0" + std::to_string(index) + suffix + ".png";
+}
+
+void CPhysicsTask::AddRope(const CVector2& position, float angle, const std::vector<CVector2>& points,
+                           bool removeable, const tulk::CColor& colour)
+{
+    ++ourRopeCounter;
+    const std::string name =
+        std::string(removeable ? "removeable_" : "") + "da_rope_" + std::to_string(ourRopeCounter);
+    BuildRope(position, angle, points, colour, name);
+}
+
+std::vector<b2Body*> CPhysicsTask::BuildRopePieces(const CVector2& position,
+                                                   const std::vector<CVector2>& points)
+{
+    std::vector<b2Body*> bodies;
+    if (myWorld->IsLocked())
+        return bodies;
+    const COptionsGameplay& options = GetGameOptions().GetGameplay();
+    const std::vector<CRopePiece> pieces =
+        CreateRopeSegmentShapes(points, options.ropeExtents, options.ropeOverlap);
+    for (const CRopePiece& piece : pieces)
+    {
+        b2BodyDef definition;
+        definition.type = b2_dynamicBody;
+        definition.position = ToB2(position + piece.box.centre);
+        definition.angle = piece.box.angle;
+        b2Body* body = myWorld->CreateBody(&definition);
+        b2PolygonShape box = SegmentBoxShape({CVector2(), 0.0f, piece.box.halfExtents});
+        b2FixtureDef fixture;
+        fixture.shape = &box;
+        fixture.friction = options.ropeFriction;
+        fixture.density = options.ropeDensity;
+        fixture.restitution = 0.0f;
+        fixture.filter.groupIndex = RopeGroup;
+        body->CreateFixture(&fixture);
+        MakeStaticWhenMassless(body);
+        bodies.push_back(body);
+    }
+    for (size_t k = 1; k < bodies.size(); ++k)
+    {
+        b2RevoluteJointDef joint;
+        joint.Initialize(bodies[k - 1], bodies[k], ToB2(position + pieces[k].start));
+        joint.collideConnected = false;
+        myWorld->CreateJoint(&joint);
+    }
+    return bodies;
+}
+
+void CPhysicsTask::BuildRope(const CVector2& position, float angle, const std::vector<CVector2>& points,
+                             const tulk::CColor& colour, const std::string& name)
+{
+    const std::vector<b2Body*> pieces = BuildRopePieces(position, points);
+    if (pieces.empty())
+        return;
+    const COptionsGameplay& options = GetGameOptions().GetGameplay();
+    const int targetWidth =
+        int(GetCamera().GetScale().x * options.ropeExtents.x + 0.5f) + RopeSpriteExtraPixels;
+    b2Body* previous = nullptr;
+    for (b2Body* piece : pieces)
+    {
+        auto bridge = std::make_unique<CSkriboGraphicsBridge>(LoadRopeSprite(colour, targetWidth));
+        bridge->SetColor(colour);
+        bridge->SetSavedWithLevel(false);
+        bridge->SetTag(name);
+        if (previous)
+        {
+            bridge->SetPreviousRopePiece(previous);
+            GetBridge(previous)->SetNextRopePiece(piece);
+        }
+        CSkriboGraphicsBridge* attached = AttachBridge(piece, std::move(bridge));
+        attached->SetTransform(GetBodyPosition(piece), piece->GetAngle(), CVector2());
+        previous = piece;
+    }
+    AttachRopeEnd(position + points.front(), pieces.front());
+    AttachRopeEnd(position + points.back(), pieces.back());
+    CShapeRecord record;
+    record.type = ShapeType::Box;
+    record.centre = position;
+    record.angle = angle;
+    record.weight = 0.91f;
+    record.points = points;
+    myRopes[name] = record;
+}
+
+void CPhysicsTask::AttachRopeEnd(const CVector2& end, b2Body* piece)
+{
+    CUserPin* pin = myUserPins->PinAt(end, 0.0f);
+    if (!pin || !pin->GetBody())
+        return;
+    pin->CreateJoint(pin->GetBody(), piece, pin->GetPosition());
+    pin->AddBody(piece);
+}

@@ -1,0 +1,566 @@
+#include "skribo_full/flow/cskribogamesession.h"
+
+#include "skribo_full/flow/capptaskplugins.h"
+#include "skribo_full/flow/cbuiltintutorial.h"
+#include "skribo_full/flow/ctutorialgeneric.h"
+#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/flow/cgametask.h"
+#include "skribo_full/flow/cskribotaskmanager.h"
+#include "skribo_full/menu/cgamemenu.h"
+#include "skribo_full/menu/copenmenubutton.h"
+#include "skribo_full/options/coptions.h"
+#include "tulk/kernel/ctaskfactory.h"
+#include "tulk/kernel/ctimedtask.h"
+
+#include "tests/skribo_full/flow/fakegameplaycore.h"
+#include "tests/skribo_full/flow/gametestsupport.h"
+#include "tests/support/capturedlog.h"
+#include "tests/support/temporaryfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using gametest::CFakeGameplayCore;
+using gametest::CFakeLevelMap;
+using gametest::Journal;
+using tulk::CRect;
+
+constexpr CRect ContinueButton(281, 352, 464, 64);
+constexpr CRect RestartButton(267, 424, 492, 64);
+constexpr CRect MapButton(365, 496, 296, 64);
+constexpr CRect QuitButton(301, 568, 423, 64);
+constexpr CRect MenuButtonRect(931, 0, 94, 100);
+
+class GameSessionTest : public gametest::GameTest
+{
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        SetGameplayCoreFactory(
+            [this](CSkriboGameSession&)
+            {
+                auto made = std::make_unique<CFakeGameplayCore>(journal);
+                core = made.get();
+                return made;
+            });
+        SetLevelMapFactory(
+            [this](const CLevelMapParts&)
+            {
+                auto made = std::make_unique<CFakeLevelMap>();
+                map = made.get();
+                return made;
+            });
+    }
+    void TearDown() override
+    {
+        session.reset();
+        SetGameplayCoreFactory(nullptr);
+        SetLevelMapFactory(nullptr);
+        CCursorManager::DeleteSingleton();
+        GameTest::TearDown();
+    }
+
+    void Start(const std::string& name)
+    {
+        session.reset();
+        journal.clear();
+        session = std::make_unique<CSkriboGameSession>(name);
+    }
+    /// One pass of the application task, 17 ms of game time later.
+    void Frame()
+    {
+        clock.Advance(17);
+        session->Update();
+    }
+    /// The noted calls that begin with the text.
+    std::vector<std::string> Noted(const std::string& prefix) const
+    {
+        std::vector<std::string> lines;
+        for (const std::string& line : journal)
+            if (line.compare(0, prefix.size(), prefix) == 0)
+                lines.push_back(line);
+        return lines;
+    }
+    ILevelMap* ShownMap() const { return session->GetMapController().myMap.get(); }
+
+    Journal journal;
+    CFakeGameplayCore* core = nullptr;
+    CFakeLevelMap* map = nullptr;
+    std::unique_ptr<CSkriboGameSession> session;
+};
+
+TEST_F(GameSessionTest, StartsWithTheNamedLevel)
+{
+    UseLevelList({"a.xml", "b.xml"});
+    Start("b.xml");
+    EXPECT_EQ((Journal{"InstallCommands", "SetLevelName b.xml", "PrepareLevel", "LoadLevel b.xml",
+                       "ResetCameraAnimator"}),
+              journal);
+    EXPECT_EQ(2, GetLevelList().GetCurrentIndex());
+    EXPECT_EQ("b.xml", GetLevelList().GetLastPlayedLevel());
+    EXPECT_EQ("b.xml", session->GetMapController().myCurrentLevel);
+    EXPECT_EQ(0, session->GetPauseCounter());
+    EXPECT_FALSE(session->IsMapShown());
+    EXPECT_TRUE(session->GetMapController().myStarDisplay->myFadeStarted)
+        << "the counter shows with the level";
+
+    Start("elsewhere.xml");
+    EXPECT_EQ(Noted("LoadLevel"), Journal{"LoadLevel elsewhere.xml"})
+        << "a level not in the list still loads";
+    EXPECT_EQ(-1, GetLevelList().GetCurrentIndex());
+}
+
+TEST_F(GameSessionTest, StartsOnTheMapOrAlongTheList)
+{
+    UseLevelList({"a.xml", "b.xml"});
+    GetLevelList().SetLastPlayedLevel("a.xml");
+    Start(CSkriboGameSession::OpenMapName);
+    ASSERT_NE(nullptr, ShownMap());
+    EXPECT_EQ("a.xml", map->openedAt);
+    EXPECT_EQ(1, session->GetPauseCounter());
+    EXPECT_TRUE(Noted("LoadLevel").empty());
+
+    for (const bool showMap : {true, false})
+    {
+        SCOPED_TRACE(showMap);
+        UseLevelList({"a.xml", "b.xml"});
+        GetGameOptions().GetGameplay().showMapAfterLevelFinish = showMap;
+        GetLevelList().SetCurrentLevel("a.xml");
+        GetLevelList().SetLastPlayedLevel("a.xml");
+        Start("");
+        EXPECT_TRUE(GetLevelList().IsCompleted("a.xml"));
+        EXPECT_EQ(2, GetLevelList().GetCurrentIndex());
+        if (showMap)
+        {
+            ASSERT_NE(nullptr, ShownMap());
+            EXPECT_EQ("a.xml", map->openedAt) << "the last played level";
+        }
+        else
+        {
+            EXPECT_EQ(nullptr, ShownMap());
+            EXPECT_EQ(Noted("LoadLevel"), Journal{"LoadLevel b.xml"});
+        }
+    }
+}
+
+struct FinishCase
+{
+    const char* name;
+    bool showMap;
+    const char* start;
+    /// The map's level after the finish; empty when the next level loads.
+    const char* mapAt;
+    const char* nextLoaded;
+};
+
+TEST_F(GameSessionTest, FinishingALevelMovesOnAlongTheList)
+{
+    const FinishCase cases[] = {
+        {"the map opens on the finished level", true, "a.xml", "a.xml", ""},
+        {"the next level loads at once", false, "a.xml", "", "b.xml"},
+        {"after the last level the map opens whatever the option", false, "b.xml", "b.xml", ""},
+        {"a level outside the list opens the map on it", false, "other.xml", "other.xml", ""},
+    };
+    for (const FinishCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UseLevelList({"a.xml", "b.xml"});
+        GetGameOptions().GetGameplay().showMapAfterLevelFinish = c.showMap;
+        Start(c.start);
+        journal.clear();
+        core->complete = true;
+        Frame();
+        EXPECT_EQ(std::string(c.start) != "other.xml", GetLevelList().IsCompleted(c.start));
+        if (*c.mapAt != '\0')
+        {
+            ASSERT_NE(nullptr, ShownMap());
+            EXPECT_EQ(c.mapAt, map->openedAt);
+            EXPECT_EQ(1, session->GetPauseCounter());
+            EXPECT_TRUE(Noted("LoadLevel").empty());
+        }
+        else
+        {
+            EXPECT_EQ(nullptr, ShownMap());
+            EXPECT_EQ(Noted("LoadLevel"), Journal{std::string("LoadLevel ") + c.nextLoaded});
+            EXPECT_FALSE(session->IsLevelFinished());
+        }
+        // Nothing finishes again while the map is shown.
+        const size_t noted = journal.size();
+        for (int frame = 0; frame < 5; ++frame)
+            Frame();
+        EXPECT_EQ(noted, journal.size());
+    }
+}
+
+TEST_F(GameSessionTest, NoFinishBeforeTheLastBigStarHasRisen)
+{
+    UseLevelList({"a.xml", "b.xml"});
+    Start("a.xml");
+    CStarDisplay& display = *session->GetMapController().myStarDisplay;
+    GetStarListener()->OnStarCollected(0, tulk::CVector2(400.0f, 200.0f));
+    const uint32_t end = display.myBigStarEndTime;
+    EXPECT_EQ(display.GetTime() + 150, end);
+    core->complete = true;
+    while (display.GetTime() + 17 < end)
+    {
+        Frame();
+        EXPECT_FALSE(session->IsMapShown()) << "finished at " << display.GetTime() << " before " << end;
+    }
+    Frame();
+    EXPECT_GE(display.GetTime(), end);
+    EXPECT_TRUE(session->IsMapShown());
+    EXPECT_TRUE(GetLevelList().GetStarManager().IsCollected("a.xml", 0));
+}
+
+TEST_F(GameSessionTest, PauseCounterThroughPauseMenuAndMap)
+{
+    UseLevelList({"a.xml", "b.xml"});
+    Start("a.xml");
+    session->Pause();
+    EXPECT_EQ(1, session->GetPauseCounter());
+    Frame();
+    session->OnButtonDown(1);
+    session->OnMouseMove(10, 10);
+    EXPECT_EQ(0, core->frames) << "no frames and no stylus while paused";
+    EXPECT_TRUE(Noted("Button").empty());
+    session->Resume();
+    Frame();
+    EXPECT_EQ(1, core->frames);
+
+    session->RunStatement("EscPressed()");
+    ASSERT_NE(nullptr, session->GetMenu());
+    EXPECT_EQ(1, session->GetPauseCounter());
+    Frame();
+    EXPECT_EQ(1, core->frames);
+    session->RunStatement("EscPressed()");
+    EXPECT_TRUE(session->GetMenu()->IsClosing());
+    Frame();
+    EXPECT_EQ(nullptr, session->GetMenu());
+    EXPECT_EQ(0, session->GetPauseCounter());
+    EXPECT_EQ(2, core->frames);
+
+    session->OpenMap("a.xml");
+    EXPECT_EQ(1, session->GetPauseCounter());
+    session->RunStatement("EscPressed()");
+    EXPECT_EQ(2, session->GetPauseCounter());
+    EXPECT_FALSE(map->pen) << "the pen rests under the menu";
+    TapAt(MapButton);
+    Frame();
+    EXPECT_TRUE(map->pen) << "continue turns the pen on again";
+    EXPECT_EQ(1, session->GetPauseCounter());
+    EXPECT_NE(nullptr, ShownMap());
+    Frame();
+    EXPECT_GT(map->updates, 0);
+
+    journal.clear();
+    session->PlayLevelFromMap("b.xml");
+    EXPECT_EQ(0, session->GetPauseCounter());
+    EXPECT_EQ(nullptr, ShownMap());
+    EXPECT_EQ(Noted("LoadLevel"), Journal{"LoadLevel b.xml"});
+    EXPECT_EQ("b.xml", session->GetMapController().myCurrentLevel);
+}
+
+TEST_F(GameSessionTest, MenuChoices)
+{
+    UseLevelList({"a.xml", "b.xml"}, true, 1);
+    Start("a.xml");
+
+    // Restart pressed twice reloads once.
+    session->OpenMenu();
+    journal.clear();
+    TapAt(RestartButton);
+    TapAt(RestartButton);
+    Frame();
+    EXPECT_EQ(Noted("LoadLevel"), Journal{"LoadLevel a.xml"});
+    EXPECT_EQ(nullptr, session->GetMenu());
+
+    // The map choice opens the map on the current level.
+    session->OpenMenu();
+    TapAt(MapButton);
+    Frame();
+    ASSERT_NE(nullptr, ShownMap());
+    EXPECT_EQ("a.xml", map->openedAt);
+    EXPECT_EQ(1, session->GetPauseCounter());
+
+    // Quit over the map.
+    session->OpenMenu();
+    TapAt(QuitButton);
+    Frame();
+    EXPECT_TRUE(session->IsQuitRequested());
+    EXPECT_EQ(1, session->GetPauseCounter());
+}
+
+TEST_F(GameSessionTest, MenuButtonOpensTheMenuAndComesBackToTheFront)
+{
+    UseLevelList({"a.xml"});
+    Start("a.xml");
+    COpenMenuButton* button = session->GetMenuButton();
+    ASSERT_NE(nullptr, button);
+    ASSERT_NE(nullptr, button->GetButton());
+    TapAt(MenuButtonRect);
+    Frame();
+    ASSERT_NE(nullptr, session->GetMenu());
+    EXPECT_TRUE(button->myMenuOpen);
+    EXPECT_EQ(std::size_t(1),
+              std::count_if(tulk::GetDesktopWidget().GetChildren().begin(),
+                            tulk::GetDesktopWidget().GetChildren().end(),
+                            [](const tulk::CWidget* w) { return w->GetName() == "mainmenu Window"; }));
+    TapAt(ContinueButton);
+    Frame();
+    EXPECT_EQ(nullptr, session->GetMenu());
+    EXPECT_FALSE(button->myMenuOpen);
+    EXPECT_EQ(button->GetButton(), tulk::GetDesktopWidget().GetChildren().front());
+
+    GetGameOptions().GetGameplay().mouseOnlyMenu = 0;
+    Start("a.xml");
+    EXPECT_EQ(nullptr, session->GetMenuButton());
+}
+
+TEST_F(GameSessionTest, Statements)
+{
+    UseLevelList({"a.xml", "b.xml"});
+    Start("a.xml");
+
+    journal.clear();
+    EXPECT_TRUE(session->OnCommand("Reset()"));
+    EXPECT_EQ(Noted("LoadLevel"), Journal{"LoadLevel a.xml"});
+
+    EXPECT_TRUE(session->OnCommand("LoadNextLevel()"));
+    EXPECT_TRUE(session->IsLevelFinished());
+    EXPECT_FALSE(GetLevelList().IsCompleted("a.xml")) << "the next update moves on";
+    session->OnCommand("Reset()");
+
+    journal.clear();
+    EXPECT_TRUE(session->OnCommand("LoadLevel()"));
+    EXPECT_EQ(Noted("LoadLevel"), Journal{"LoadLevel temp/temp_crap.xml"});
+
+    core->pointer = tulk::CVector2(431.9f, 397.5f);
+    journal.clear();
+    EXPECT_TRUE(session->OnCommand("AddAGamePin()"));
+    EXPECT_TRUE(session->OnCommand("DebugExplosion()"));
+    const std::string pin = "AddUserPin 0.972750 1.000000 data/gfx/game_pin_01.xml";
+    EXPECT_EQ(journal, (Journal{pin, pin})) << "((431 - 399.872) / 32, (397 - 365) / 32)";
+
+    const bool wireframe = GetGameOptions().GetDebugFlag(DebugFlag::PhysicsShowWireframeCollisions);
+    EXPECT_TRUE(session->OnCommand("TogglePhysicsCollisions()"));
+    EXPECT_NE(wireframe, GetGameOptions().GetDebugFlag(DebugFlag::PhysicsShowWireframeCollisions));
+    session->OnCommand("TogglePhysicsCollisions()");
+
+    EXPECT_TRUE(session->OnCommand("CheatAllStars()"));
+    EXPECT_TRUE(GetLevelList().IsCompleted("b.xml"));
+
+    EXPECT_TRUE(session->OnCommand("SwapToBetweenEditorAndGame()"));
+    EXPECT_TRUE(session->IsEditRequested());
+
+    journal.clear();
+    EXPECT_FALSE(session->OnCommand("reset()")) << "statements are whole texts, with case";
+    session->RunStatement("MenuOpen()");
+    EXPECT_EQ(journal, Journal{"RunScript MenuOpen()"});
+}
+
+TEST_F(GameSessionTest, SaveLevelWritesTheTemporaryLevelMakingItsFolder)
+{
+    UseLevelList({"a.xml"});
+    Start("a.xml");
+    tulk::CTemporaryFolder folder(true);
+    EXPECT_TRUE(session->OnCommand("SaveLevel()"));
+    const std::string written = tulk::CTemporaryFolder::Read(folder.Path("temp/temp_crap.xml"));
+    EXPECT_NE(std::string::npos, written.find("<Level")) << written;
+
+    // A folder that cannot be made: logged, nothing written.
+    folder.Write("blocked", "");
+    tulk::SetProgramFolder(folder.Path("blocked"));
+    tulk::CCapturedLog log;
+    session->OnCommand("SaveLevel()");
+    EXPECT_TRUE(log.Contains("[ERROR] SaveLevel")) << "a file where the folder should be";
+    tulk::SetProgramFolder(folder.Path());
+}
+
+TEST_F(GameSessionTest, Tutorials)
+{
+    UseLevelList({"a.xml"});
+    Start("a.xml");
+    session->StartBuiltInTutorial();
+    ITutorial* builtIn = session->GetTutorial().Get();
+    ASSERT_NE(nullptr, builtIn);
+    EXPECT_FALSE(builtIn->IsGeneric());
+    EXPECT_EQ(builtIn, core->tutorial) << "the world tells the same tutorial its events";
+    session->StartBuiltInTutorial();
+    EXPECT_EQ(builtIn, session->GetTutorial().Get()) << "a running tutorial stays";
+
+    session->StartTutorial("data/tutorials/tutorial_two_pages.xml");
+    ITutorial* generic = session->GetTutorial().Get();
+    ASSERT_NE(nullptr, generic);
+    EXPECT_TRUE(generic->IsGeneric());
+    EXPECT_EQ(generic, core->tutorial);
+    EXPECT_EQ(2u, static_cast<CTutorialGeneric*>(generic)->GetPages().size());
+
+    // EscPressed and Reset() reach the tutorial: pages waiting for them would change.
+    session->StartTutorial("data/tutorials/missing.xml");
+    Frame();
+    EXPECT_FALSE(session->GetTutorial().IsValid()) << "a tutorial without pages is dropped";
+    EXPECT_EQ(nullptr, core->tutorial);
+}
+
+TEST_F(GameSessionTest, BuiltInTutorialFollowsTheSessionsEvents)
+{
+    UseLevelList({"a.xml"});
+    Start("a.xml");
+    session->StartBuiltInTutorial();
+    auto* tutorial = static_cast<CBuiltInTutorial*>(session->GetTutorial().Get());
+    const auto waitForText = [&]
+    {
+        while (tutorial->GetPager().GetPageTime() < 3600)
+            Frame();
+    };
+    waitForText();
+    tutorial->OnDrawObject();
+    waitForText();
+    tutorial->OnEraseObject();
+    waitForText();
+    session->RunStatement("EscPressed()");
+    EXPECT_EQ(3, tutorial->GetStep()) << "opening the menu is the third step";
+    session->RunStatement("EscPressed()");
+    Frame();
+    waitForText();
+    session->RunStatement("Reset()");
+    Frame();
+    EXPECT_FALSE(session->GetTutorial().IsValid()) << "finished after the fourth text";
+}
+
+TEST_F(GameSessionTest, MovieBars)
+{
+    UseLevelList({"a.xml"});
+    Start("a.xml");
+    session->MovieBarsOpen();
+    ASSERT_EQ(2u, session->GetMovieBars().size());
+    tulk::CSharedPtr<tulk::CSprite> top = session->GetMovieBars()[0];
+    tulk::CSharedPtr<tulk::CSprite> bottom = session->GetMovieBars()[1];
+    ASSERT_TRUE(top.IsValid());
+    EXPECT_EQ(CRect(-3, -81, 806, 81), top->GetRect());
+    EXPECT_EQ(CRect(-3, 480, 806, 81), bottom->GetRect());
+    session->MovieBarsClose();
+    EXPECT_TRUE(session->GetMovieBars().empty());
+    EXPECT_EQ(2u, tulk::CSharedPtrRegistry<tulk::CSprite>::GetSingleton().GetHolderCount(top.Get()))
+        << "ours and the timed task's";
+    session->MovieBarsOpen();
+    session->RunStatement("Reset()");
+    EXPECT_TRUE(session->GetMovieBars().empty()) << "a level load releases the bars";
+}
+
+/// The game task under the real application task, started as "Game" with fake menu and editor
+/// screens.
+class GameTaskTest : public GameSessionTest
+{
+protected:
+    void SetUp() override
+    {
+        GameSessionTest::SetUp();
+        RegisterAppTaskFactory(CSkriboTaskManager::TypeName);
+        RegisterGameTask();
+        CAppTaskPlugins& plugins = GetAppTaskPlugins();
+        for (const char* name : {"Menu", "Editor"})
+        {
+            plugins.subTasks[name] = [this, name]
+            {
+                auto task = std::make_unique<CScreen>(journal, name);
+                return task;
+            };
+        }
+        if (tulk::GetTaskFactory().FindTask("Game") == nullptr)
+            tulk::GetTaskFactory().StartTask(CSkriboTaskManager::TypeName, "Game", 50, nullptr);
+        app = dynamic_cast<CSkriboTaskManager*>(tulk::GetTaskFactory().FindTask("Game"));
+        ASSERT_NE(nullptr, app);
+    }
+    void TearDown() override
+    {
+        app->StartSubTask("", nullptr);
+        GetAppTaskPlugins().subTasks.erase("Menu");
+        GetAppTaskPlugins().subTasks.erase("Editor");
+        GameSessionTest::TearDown();
+    }
+    CGameTask* StartGame(const std::string& level)
+    {
+        tulk::CScriptArgumentList arguments;
+        tulk::AddStringArgument(arguments, level);
+        app->StartSubTask("Game", &arguments);
+        return dynamic_cast<CGameTask*>(app->GetSubTask());
+    }
+
+    class CScreen : public tulk::CTask
+    {
+    public:
+        CScreen(Journal& journal, std::string name) : myJournal(journal), myName(std::move(name)) {}
+        bool Init(const tulk::CScriptArgumentList* arguments) override
+        {
+            std::string text = myName + " Init";
+            for (size_t i = 0; arguments && i < arguments->size(); ++i)
+                text += " [" + (*arguments)[i]->GetString() + "]";
+            myJournal.push_back(text);
+            return true;
+        }
+        void Update() override {}
+
+    private:
+        Journal& myJournal;
+        std::string myName;
+    };
+
+    CSkriboTaskManager* app = nullptr;
+};
+
+TEST_F(GameTaskTest, QuitReturnsToTheMenuAndLeavesNoButton)
+{
+    UseLevelList({"a.xml"});
+    CGameTask* game = StartGame("a.xml");
+    ASSERT_NE(nullptr, game);
+    ASSERT_NE(nullptr, game->GetSession());
+    EXPECT_NE(nullptr, FindWidget(COpenMenuButton::WidgetName));
+    app->RunStatement("EscPressed()");
+    TapAt(QuitButton);
+    journal.clear();
+    clock.Advance(17);
+    app->Update();
+    EXPECT_EQ(journal, (Journal{"RemoveDrawingButton", "core deleted", "Menu Init"}));
+    EXPECT_EQ(nullptr, FindWidget(COpenMenuButton::WidgetName));
+    EXPECT_EQ(nullptr, FindWidget(CGameMenu::WindowName));
+    EXPECT_EQ(nullptr, GetStarListener());
+}
+
+TEST_F(GameTaskTest, EditorSwitchCarriesTheNameAsAnArgument)
+{
+    const std::string name = "data/levels/x\", 2 ); Game::StartSubTask( Menu ); // (y)=z.xml";
+    UseLevelList({name});
+    CGameTask* game = StartGame(name);
+    ASSERT_NE(nullptr, game);
+    app->RunStatement("SwapToBetweenEditorAndGame()");
+    journal.clear();
+    clock.Advance(17);
+    app->Update();
+    EXPECT_EQ(journal, (Journal{"RemoveDrawingButton", "core deleted", "Editor Init [" + name + "] [1]"}));
+    EXPECT_EQ(nullptr, FindWidget(COpenMenuButton::WidgetName));
+}
+
+TEST_F(GameTaskTest, PausesReachTheSessionAndExitTwiceIsHarmless)
+{
+    UseLevelList({"a.xml"});
+    CGameTask* game = StartGame("a.xml");
+    ASSERT_NE(nullptr, game);
+    app->OnPause();
+    EXPECT_EQ(1, game->GetSession()->GetPauseCounter());
+    app->OnResume();
+    EXPECT_EQ(0, game->GetSession()->GetPauseCounter());
+    game->Exit();
+    EXPECT_EQ(nullptr, game->GetSession());
+    game->Exit();
+    EXPECT_TRUE(game->RunStatement("Reset()"));
+}
+} // namespace

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "skribo_full/flow/igameplaycore.h"
+#include "skribo_full/flow/itutorial.h"
+#include "skribo_full/map/ilevelmap.h"
+#include "skribo_full/play/cplaybackbase.h"
+#include "tulk/xml/cxmlparser.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gametest
+{
+using Journal = std::vector<std::string>;
+
+/// A gameplay core that notes what the session asks of it; the test says when the level is
+/// complete.
+class CFakeGameplayCore : public IGameplayCore
+{
+public:
+    explicit CFakeGameplayCore(Journal& journal) : myJournal(journal) {}
+    ~CFakeGameplayCore() override { Note("core deleted"); }
+
+    void InstallCommands() override { Note("InstallCommands"); }
+    bool RunScript(const std::string& statement) override
+    {
+        Note("RunScript " + statement);
+        return true;
+    }
+    void PrepareLevel() override { Note("PrepareLevel"); }
+    void SetLevelName(const std::string& levelFile) override { Note("SetLevelName " + levelFile); }
+    void LoadLevel(const std::string& levelFile) override
+    {
+        Note("LoadLevel " + levelFile);
+        complete = false;
+    }
+    void ClearLevel() override { Note("ClearLevel"); }
+    tulk::CXmlNodePtr SaveLevelToXml() override { return tulk::ReadXmlString("<Level version=\"1.7.0\"/>"); }
+    bool IsLevelComplete() const override { return complete; }
+    void AddUserPin(const tulk::CVector2& point, const std::string& sprite) override
+    {
+        Note("AddUserPin " + std::to_string(point.x) + " " + std::to_string(point.y) + " " + sprite);
+    }
+    void UpdateFrame() override { ++frames; }
+    void OnMouseButtonDown(int mask) override { Note("ButtonDown " + std::to_string(mask)); }
+    void OnMouseButtonUp(int mask) override { Note("ButtonUp " + std::to_string(mask)); }
+    void OnMouseMove(const tulk::CVector2& point) override
+    {
+        Note("Move " + std::to_string(int(point.x)) + " " + std::to_string(int(point.y)));
+    }
+    tulk::CVector2 GetPointerPosition() const override { return pointer; }
+    CPlaybackBase* GetRecorder() const override { return recorder.get(); }
+    void SetRecorder(std::unique_ptr<CPlaybackBase> newRecorder) override
+    {
+        recorder = std::move(newRecorder);
+    }
+    void SetTutorial(const tulk::CSharedPtr<ITutorial>& newTutorial) override
+    {
+        tutorial = newTutorial.Get();
+    }
+    void RemoveDrawingButton() override { Note("RemoveDrawingButton"); }
+    void UpdateCameraAnimator() override {}
+    void ResetCameraAnimator() override { Note("ResetCameraAnimator"); }
+
+    bool complete = false;
+    int frames = 0;
+    tulk::CVector2 pointer;
+    std::unique_ptr<CPlaybackBase> recorder;
+    /// The tutorial the world would tell its events.
+    ITutorial* tutorial = nullptr;
+
+private:
+    void Note(const std::string& text) { myJournal.push_back(text); }
+    Journal& myJournal;
+};
+
+/// A recorder that notes the session's calls.
+class CFakeRecorder : public CPlaybackBase
+{
+public:
+    explicit CFakeRecorder(Journal& journal) : myJournal(journal) {}
+    bool IsRecorder() const override { return true; }
+    void Start(const std::string& levelFile) override { myJournal.push_back("recorder Start " + levelFile); }
+    void Save() override { myJournal.push_back("recorder Save"); }
+    void RecordReset() override { myJournal.push_back("recorder RecordReset"); }
+
+private:
+    Journal& myJournal;
+};
+
+/// An island map that only keeps its pen switch and the level it opened at.
+class CFakeLevelMap : public ILevelMap
+{
+public:
+    void Load(const std::string&, const std::string& levelToShow) override { openedAt = levelToShow; }
+    void Update() override { ++updates; }
+    void SetPenEnabled(bool enabled) override { pen = enabled; }
+    bool IsPenEnabled() const override { return pen; }
+
+    std::string openedAt;
+    int updates = 0;
+    bool pen = true;
+};
+} // namespace gametest

@@ -1,0 +1,187 @@
+#include "skribo_full/menu/cgamemenu.h"
+
+#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/menu/cmenubutton.h"
+#include "skribo_full/menu/copenmenubutton.h"
+
+#include "tests/skribo_full/menu/menutestsupport.h"
+#include "tests/support/logcapture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using menutest::PictureOf;
+using tulk::CRect;
+
+constexpr CRect ContinueButton(281, 352, 464, 64);
+constexpr CRect RestartButton(267, 424, 492, 64);
+constexpr CRect MapButton(365, 496, 296, 64);
+constexpr CRect QuitButton(301, 568, 423, 64);
+constexpr CRect MenuButtonRect(931, 0, 94, 100);
+
+class GameMenuTest : public menutest::MenuTest
+{
+protected:
+    void TearDown() override
+    {
+        CCursorManager::DeleteSingleton();
+        MenuTest::TearDown();
+    }
+
+    /// The pictures of the menu window's buttons, in the order they lie on the desktop.
+    static std::vector<std::string> Pictures(const CGameMenu& menu)
+    {
+        std::vector<std::string> pictures;
+        for (const tulk::CWidget* button : menu.GetWindow()->GetChildren())
+            pictures.push_back(PictureOf(button));
+        std::sort(pictures.begin(), pictures.end());
+        return pictures;
+    }
+};
+
+TEST_F(GameMenuTest, ButtonSets)
+{
+    const std::string picture = "data/gfx/ui/openmenu_button";
+    struct Case
+    {
+        const char* name;
+        bool full;
+        int stars;
+        std::vector<std::string> pictures;
+    } cases[] = {
+        {"over a level, no star yet", true, 0, {picture + "0.xml", picture + "1.xml", picture + "3.xml"}},
+        {"over a level, a star",
+         true,
+         1,
+         {picture + "0.xml", picture + "1.xml", picture + "2.xml", picture + "3.xml"}},
+        {"over the map", false, 1, {picture + "2.xml", picture + "3.xml"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UseLevelList({"a.xml"}, true, c.stars);
+        CGameMenu menu(c.full);
+        EXPECT_EQ(CGameMenu::WindowName, menu.GetWindow()->GetName());
+        EXPECT_EQ(c.pictures, Pictures(menu));
+        EXPECT_EQ(menu.GetWindow(), FindWidget(CGameMenu::WindowName));
+    }
+    EXPECT_EQ(nullptr, FindWidget(CGameMenu::WindowName)) << "a deleted menu leaves the desktop";
+}
+
+TEST_F(GameMenuTest, EachChoiceSetsItsFlagAndCloses)
+{
+    UseLevelList({"a.xml"}, true, 1);
+    struct Case
+    {
+        const char* name;
+        bool full;
+        CRect button;
+        bool restart, map, quit;
+    } cases[] = {
+        {"continue", true, ContinueButton, false, false, false},
+        {"restart", true, RestartButton, true, false, false},
+        {"map", true, MapButton, false, true, false},
+        {"quit", true, QuitButton, false, false, true},
+        {"continue over the map", false, MapButton, false, false, false},
+        {"quit over the map", false, QuitButton, false, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CGameMenu menu(c.full);
+        EXPECT_FALSE(menu.IsClosing());
+        TapAt(c.button);
+        EXPECT_TRUE(menu.IsClosing());
+        EXPECT_EQ(c.restart, menu.myRestart);
+        EXPECT_EQ(c.map, menu.myMap);
+        EXPECT_EQ(c.quit, menu.myQuit);
+    }
+}
+
+TEST_F(GameMenuTest, ChoicesAfterTheClosingStartedAreIgnored)
+{
+    UseLevelList({"a.xml"}, true, 1);
+    CGameMenu menu(true);
+    TapAt(RestartButton);
+    ASSERT_TRUE(menu.myRestart);
+    // The session takes the flag; a second press finds the menu closing.
+    menu.myRestart = false;
+    TapAt(RestartButton);
+    EXPECT_FALSE(menu.myRestart);
+    TapAt(QuitButton);
+    EXPECT_FALSE(menu.myQuit);
+    TapAt(MapButton);
+    EXPECT_TRUE(menu.myMap) << "the map choice is ignored only while its flag is set";
+}
+
+TEST_F(GameMenuTest, EachMenuPushesOneCursorAndPopsIt)
+{
+    const size_t before = GetCursorManager().GetStackSize();
+    {
+        CGameMenu first(true);
+        EXPECT_EQ(before + 1, GetCursorManager().GetStackSize());
+        EXPECT_EQ(CCursorManager::NormalArrow, GetCursorManager().GetCursorId());
+    }
+    EXPECT_EQ(before, GetCursorManager().GetStackSize());
+    {
+        CGameMenu small(false);
+        EXPECT_EQ(before + 1, GetCursorManager().GetStackSize());
+    }
+    EXPECT_EQ(before, GetCursorManager().GetStackSize());
+}
+
+TEST_F(GameMenuTest, MenuButtonTakesTapsOnceAndShowLogsOnce)
+{
+    tulk::GetDesktopWidget().SetKeepsChildrenInside(true);
+    COpenMenuButton button;
+    EXPECT_FALSE(tulk::GetDesktopWidget().KeepsChildrenInside());
+    ASSERT_NE(nullptr, button.GetButton());
+    EXPECT_EQ(COpenMenuButton::SpriteFile, PictureOf(button.GetButton()));
+    EXPECT_EQ(menutest::ScreenRect(MenuButtonRect), button.GetButton()->GetRect());
+    EXPECT_FALSE(button.TakePressed());
+    TapAt(MenuButtonRect);
+    TapAt(MenuButtonRect);
+    EXPECT_TRUE(button.TakePressed()) << "two taps between frames count once";
+    EXPECT_FALSE(button.TakePressed());
+
+    // Another window in front; Show brings the button back to the front, both times.
+    auto* other = new tulk::CWidget(&tulk::GetDesktopWidget(), CRect(0, 0, 1024, 768), false, "other", "");
+    button.myMenuOpen = true;
+    test::CLogCapture log;
+    button.Show();
+    EXPECT_EQ(button.GetButton(), tulk::GetDesktopWidget().GetChildren().front());
+    tulk::GetDesktopWidget().BringToFront(other);
+    button.Show();
+    EXPECT_EQ(button.GetButton(), tulk::GetDesktopWidget().GetChildren().front());
+    EXPECT_FALSE(button.myMenuOpen);
+    int shown = 0;
+    for (const std::string& line : log.myLines)
+        shown += line.find("Show called: 0") != std::string::npos;
+    EXPECT_EQ(1, shown);
+}
+
+TEST_F(GameMenuTest, NoMenuButtonWithoutMouseOnlyMenu)
+{
+    GetGameOptions().GetGameplay().mouseOnlyMenu = 0;
+    COpenMenuButton button;
+    EXPECT_EQ(nullptr, button.GetButton());
+    EXPECT_EQ(nullptr, FindWidget(COpenMenuButton::WidgetName));
+    button.myMenuOpen = true;
+    button.Show();
+    EXPECT_FALSE(button.myMenuOpen);
+}
+
+TEST_F(GameMenuTest, MenuButtonLeavesTheDesktopWithItsOwner)
+{
+    {
+        COpenMenuButton button;
+        EXPECT_NE(nullptr, FindWidget(COpenMenuButton::WidgetName));
+    }
+    EXPECT_EQ(nullptr, FindWidget(COpenMenuButton::WidgetName));
+}
+} // namespace

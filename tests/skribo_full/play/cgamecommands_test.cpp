@@ -1,0 +1,255 @@
+#include "skribo_full/play/cgamecommands.h"
+
+#include "skribo_full/world/ccollisionpairtable.h"
+#include "skribo_full/world/cscriptedcollisions.h"
+#include "skribo_full/world/levelscript.h"
+#include "skribo_full/world/physicsbody.h"
+#include "tests/skribo_full/play/playtestsupport.h"
+#include "tests/support/logcapture.h"
+#include "tulk/console/cconsoleholder.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using play_test::CPlayTest;
+using tulk::CVector2;
+
+class GameCommandsTest : public CPlayTest
+{
+protected:
+    b2Body* AddBox(const std::string& tag, const CVector2& at = CVector2(0.0f, 0.0f), bool resettable = false)
+    {
+        return world_test::MakeBody(
+            *Task().GetWorld(),
+            world_test::CBodyRecipe(at, CVector2(0.5f, 0.5f), 0.0f, b2_dynamicBody, tag, true, resettable));
+    }
+    std::string Run(const std::string& statement) { return gameplay->RunScript(statement); }
+    std::string RunProgram(const std::string& statement)
+    {
+        return tulk::GetProgramConsole().RunStatement(statement);
+    }
+};
+
+TEST_F(GameCommandsTest, MissingArgumentsAndFailedKindTestsAnswerTheUsage)
+{
+    struct Case
+    {
+        const char* statement;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"CameraLoadAnimation", "Error - CameraLoadAnimation requires at least one parameter."},
+        {"BackgroundAddElement( a )", "Error - BackgroundAddElement requires at least two parameter."},
+        {"BackgroundAddElement( 1, 2 )", "Error - BackgroundAddElement requires at least two parameter."},
+        {"BackgroundHideElement( 3 )", "Error - BackgroundHideElement requires at least one parameter."},
+        {"BackgroundShowElement()", "Error - BackgroundShowElement requires at least one parameter."},
+        {"MousePushCursor", "Error - MousePushCursor( cursor_id ) requires at least one parameter."},
+        {"PhysicsSetProperty( a, b )",
+         "Error - PhysicsSetProperty( object_id, property, value ) requires at least couple of parameters."},
+        {"PhysicsSetCollisionBetween( a, b )",
+         "Error - PhysicsSetCollisionBetween( object_id1, object_id2, collide ) requires at least couple of "
+         "parameters."},
+        {"PhysicsRemoveAllJoints",
+         "Error - PhysicsRemoveAllJoints( object_id ) requires at least one parameter."},
+        {"PhysicsRenameObject( a )",
+         "Error - PhysicsRenameObject( object_id, object_new_id ) requires at least two parameters."},
+        {"PhysicsAddExplosion( 1, 2, x, 4 )",
+         "Error - PhysicsAddExplosion( position.x, position.y, radius, force ) requires at least couple of "
+         "parameters."},
+        {"PhysicsExplodeObject( 5, 1, 2 )",
+         "Error - PhysicsExplodeObject( object_id, radius, force ) requires at least couple of parameters."},
+        {"PhysicsAddConstantForce( a, 1 )",
+         "Error - PhysicsAddConstantForce( object_id, linear_force.x, linear_force.y, angular_force, "
+         "apply_pos.x, "
+         "apply_pos.y, is_relative ) requires at least couple of parameters."},
+        {"ClearEvent( 1 )", "Error - ClearEvent( event_name ) requires at least one parameter."},
+        {"DebugLoadShape", "Error - DebugLoadShape( filename ) requires at least one parameter."},
+        {"RecordingPlay", "Error - RecordingPlay( filename ) requires at least one parameter."},
+        {"MenuOpen( ignored )", ""},
+        {"Not( 0 )", "1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Run(c.statement), c.answer) << c.statement;
+    EXPECT_EQ(RunProgram("SetTimeout( 5, \"Game::MenuOpen()\" )"),
+              "Error: SetTimeout( script, time ) requires atleast two parameter.");
+    EXPECT_EQ(RunProgram("SetTimeAt( \"x\" )"),
+              "Error: SetTimeAt( script, time ) requires atleast two parameter.");
+}
+
+TEST_F(GameCommandsTest, UnknownNamesAreLoggedAndTimersLiveOnlyInTheProgramConsole)
+{
+    test::CLogCapture log;
+    EXPECT_EQ(Run("SetTimeout( \"x\", 5 )"), "SetTimeout( \"x\", 5 )");
+    EXPECT_TRUE(log.Has("Unknown command - SetTimeout( \"x\", 5 )"));
+    Run("PhysicsRenameObject( nobody, other )");
+    EXPECT_TRUE(
+        log.Has("Script returned: Error - PhysicsRenameObject( object_id, object_new_id ) couldn't find an "
+                "object with id: nobody"));
+}
+
+TEST_F(GameCommandsTest, PhysicsSetPropertyTakesNumbersOnlyAndClampsDamping)
+{
+    b2Body* box = AddBox("box");
+    EXPECT_EQ(Run("PhysicsSetProperty( \"box\", \"linearVelocity\", 3 )"), "");
+    EXPECT_EQ(box->GetLinearVelocity().x, 3.0f);
+    EXPECT_EQ(box->GetLinearVelocity().y, 0.0f);
+    EXPECT_EQ(Run("PhysicsSetProperty( \"box\", \"linearVelocity\", \"3\", 2 )"), "");
+    EXPECT_EQ(box->GetLinearVelocity().x, 0.0f);
+    EXPECT_EQ(box->GetLinearVelocity().y, 2.0f);
+    EXPECT_EQ(Run("PhysicsSetProperty( \"box\", \"LinearVelocity\", 3 )"),
+              "Error - Unknown property: LinearVelocity");
+    EXPECT_EQ(Run("PhysicsSetProperty( \"ghost\", \"angularVelocity\", 3 )"),
+              "Error - Couldn't find body with id: ghost");
+    Run("PhysicsSetProperty( \"box\", \"angularVelocity\", -2 )");
+    EXPECT_EQ(box->GetAngularVelocity(), -2.0f);
+    Run("PhysicsSetProperty( \"box\", \"linearDamping\", 0.5 )");
+    EXPECT_EQ(box->GetLinearDamping(), DampingRateFromStepFactor(0.5f));
+    Run("PhysicsSetProperty( \"box\", \"linearDamping\", 7 )");
+    EXPECT_EQ(box->GetLinearDamping(), DampingRateFromStepFactor(1.0f));
+    Run("PhysicsSetProperty( \"box\", \"angularDamping\", -3 )");
+    EXPECT_EQ(box->GetAngularDamping(), 0.0f);
+}
+
+TEST_F(GameCommandsTest, CollisionsBetweenBodiesByScript)
+{
+    b2Body* a = AddBox("a");
+    b2Body* b = AddBox("b", CVector2(3.0f, 0.0f));
+    EXPECT_EQ(Run("PhysicsSetCollisionBetween( a, b, \"no\" )"),
+              "Error - PhysicsSetCollisionBetween( object_id1, object_id2, collide ) collide wasn't a "
+              "boolean value");
+    EXPECT_EQ(
+        Run("PhysicsSetCollisionBetween( x, b, 0 )"),
+        "Error - PhysicsSetCollisionBetween( object1, object_id2, collide ) couldn't find object with id: x");
+    EXPECT_EQ(Run("PhysicsSetCollisionBetween( a, y, 0 )"),
+              "Error - PhysicsSetCollisionBetween( object_id1, object_id2, collide ) couldn't find object "
+              "with id: y");
+    Run("PhysicsSetCollisionBetween( a, b, 0 )");
+    Run("PhysicsSetCollisionBetween( a, b, 0 )");
+    EXPECT_EQ(GetCollisionPairTable().GetReasonCount(a, b), 2);
+    Run("PhysicsSetCollisionBetween( \"a\", \"b\", 1 )");
+    EXPECT_EQ(GetCollisionPairTable().GetReasonCount(a, b), 0);
+    GetCollisionPairTable().Clear();
+}
+
+TEST_F(GameCommandsTest, ConstantForcesRenamesAndJoints)
+{
+    AddBox("rocket");
+    const size_t listeners = Task().GetStepListenerCount();
+    EXPECT_EQ(Run("PhysicsAddConstantForce( rocket, 1, 2, 0, 0, 0, \"yes\" )"),
+              "Error - PhysicsAddConstantForce( object_id, linear_force.x, linear_force.y, angular_force, "
+              "apply_pos.x, apply_pos.y, is_relative ) is_relative wasn't a boolean value");
+    EXPECT_EQ(Task().GetStepListenerCount(), listeners);
+    EXPECT_EQ(Run("PhysicsAddConstantForce( rocket, 1, 2 )"), "");
+    EXPECT_EQ(Task().GetStepListenerCount(), listeners + 1);
+    EXPECT_EQ(World().undoStates, 1);
+    EXPECT_EQ(Run("PhysicsAddConstantForce( nobody, 1, 2 )"), "Error - Couldn't find body with id: nobody");
+
+    EXPECT_EQ(Run("PhysicsRenameObject( rocket, jet )"), "");
+    EXPECT_EQ(Run("PhysicsRemoveAllJoints( rocket )"),
+              "Error - PhysicsRemoveAllJoints( object_id ) couldn't find object with id: rocket");
+    EXPECT_EQ(Run("PhysicsRemoveAllJoints( jet )"), "");
+}
+
+TEST_F(GameCommandsTest, ExplosionsPushWhatLiesNearAndExplodingAnObjectResetsIt)
+{
+    b2Body* near = AddBox("near", CVector2(2.0f, 0.0f));
+    b2Body* far = AddBox("far", CVector2(9.0f, 0.0f));
+    EXPECT_EQ(Run("PhysicsAddExplosion( 0, 0, 3, 50 )"), "");
+    Task().GetWorld()->Step(CPhysicsTask::TimeStepSeconds, 10, 10);
+    EXPECT_GT(near->GetLinearVelocity().x, 0.0f);
+    EXPECT_EQ(far->GetLinearVelocity().x, 0.0f);
+
+    b2Body* bomb = AddBox("bomb", CVector2(-4.0f, 0.0f), true);
+    SetBodyPosition(bomb, CVector2(-6.0f, 1.0f), 0.5f);
+    EXPECT_EQ(Run("PhysicsExplodeObject( \"bomb\", 2, 10 )"), "");
+    EXPECT_NEAR(GetBodyPosition(bomb).x, -4.0f, 1e-5f);
+    EXPECT_EQ(Run("PhysicsExplodeObject( \"dud\", 2, 10 )"),
+              "Error - PhysicsExplodeObject(), couldn't find object with id: dud");
+}
+
+TEST_F(GameCommandsTest, TimedScriptsRunAtTheirLevelTime)
+{
+    // Level scripts queue them; their `Game::` statements reach this game's commands.
+    gameplay->PrepareLevel();
+    AddBox("t");
+    EXPECT_EQ(RunLevelScript("SetTimeout( \"Game::PhysicsRenameObject( t, now )\", 0 )"), "");
+    EXPECT_EQ(GetBridge(world_test::Bodies(*Task().GetWorld()).front())->GetTag(), "now");
+    RunLevelScript("SetTimeout( \"Game::PhysicsRenameObject( now, first )\", 1 )");
+    RunLevelScript("SetTimeAt( \"Game::PhysicsRenameObject( first, second )\", 34 )");
+    RunLevelScript("SetTimeAt( \"Game::PhysicsRenameObject( first, never )\", -5 )");
+    RunFrames(17, 17);
+    EXPECT_EQ(GetBridge(world_test::Bodies(*Task().GetWorld()).front())->GetTag(), "first");
+    // A time already past is dropped without an error.
+    EXPECT_EQ(RunLevelScript("SetTimeAt( \"Game::PhysicsRenameObject( first, late )\", 5 )"), "");
+    RunFrames(17, 17);
+    EXPECT_EQ(GetBridge(world_test::Bodies(*Task().GetWorld()).front())->GetTag(), "second");
+    RunLevelScript("SetTimeout( \"Game::PhysicsRenameObject( second, cleared )\", 17 )");
+    RunLevelScript("ClearTimed");
+    RunFrames(17, 34);
+    EXPECT_EQ(GetBridge(world_test::Bodies(*Task().GetWorld()).front())->GetTag(), "second");
+    RunLevelScript("SetTimeout( \"x\", 4000000000000 )");
+    EXPECT_EQ(gameplay->GetScriptedEvents()->GetTimedScripts().back().time, 0xFFFFFFFFu);
+}
+
+TEST_F(GameCommandsTest, TimerCommandsFollowTheNewestGameAndAnswerAnErrorWithoutOne)
+{
+    CScriptedEvents* mine = gameplay->GetScriptedEvents();
+    {
+        skribo::CSkriboGameplay second(std::make_unique<play_test::CFakeDrawingWorld>());
+        second.SetShowToolButton(false);
+        RunProgram("SetTimeout( \"x\", 100 )");
+        EXPECT_EQ(second.GetScriptedEvents()->GetTimedScripts().size(), 1u);
+        EXPECT_TRUE(mine->GetTimedScripts().empty());
+    }
+    RunProgram("SetTimeout( \"x\", 100 )");
+    EXPECT_EQ(mine->GetTimedScripts().size(), 1u);
+    gameplay.reset();
+    EXPECT_EQ(RunProgram("SetTimeout( \"x\", 100 )"), "Error: no game is running.");
+    EXPECT_EQ(RunProgram("ClearTimed"), "Error: no game is running.");
+}
+
+TEST_F(GameCommandsTest, CursorsPushedByScriptsAreCountedAndPoppedAtTheNextLevel)
+{
+    EXPECT_EQ(Run("MousePopCursor"), "");
+    EXPECT_EQ(CGameCommands::GetScriptCursorCount(), -1);
+    EXPECT_TRUE(Drawer().GetCustomCursors());
+    gameplay->PrepareLevel();
+    EXPECT_EQ(CGameCommands::GetScriptCursorCount(), -1);
+    ScriptCursorCount() = 0;
+    EXPECT_EQ(CursorIdFromName("cursor_cantkickball_icon"), 3);
+    EXPECT_EQ(CursorIdFromName("Cursor_draw_icon"), 0);
+}
+
+TEST_F(GameCommandsTest, ClearEventBlanksANamedEvent)
+{
+    CScriptedEvents& events = *gameplay->GetScriptedEvents();
+    events.SetEventScript(1, "Game::MenuOpen()");
+    Run("ClearEvent( \"event_startup\" )");
+    Run("ClearEvent( \"event_drawanobject\" )");
+    Run("ClearEvent( \"event_nothing\" )");
+    EXPECT_EQ(events.GetEventScripts().size(), 2u);
+    EXPECT_EQ(events.GetEventScripts().at(1), "");
+}
+
+TEST_F(GameCommandsTest, ACollisionScriptThatResetsItsOwnBodyRunsAfterTheImpactsAreCollected)
+{
+    // A resettable target on a static floor; a drawing falls onto it and its rule explodes it,
+    // which resets it and forgets the rule's trigger time.
+    world_test::MakeBody(
+        *Task().GetWorld(),
+        world_test::CBodyRecipe(CVector2(0.0f, 3.0f), CVector2(5.0f, 0.5f), 0.0f, b2_staticBody, "floor"));
+    b2Body* target = AddBox("target[UID][/UID]", CVector2(0.0f, 2.0f), true);
+    auto listener = std::make_unique<CScriptedCollisions>();
+    CScriptedCollision rule;
+    rule.myScript = "Game::PhysicsExplodeObject( \"target[UID][/UID]\", 1.5, 5 )";
+    listener->GetRules().push_back(rule);
+    CScriptedCollisions* rules = listener.get();
+    GetBridge(target)->SetCollisionListener(std::move(listener));
+    AddBox("removeable", CVector2(0.0f, -1.0f));
+    gameplay->PrepareLevel();
+    RunFrames(17, 2000);
+    EXPECT_EQ(rules->GetRules().front().myLastTrigger, 0u);
+    EXPECT_TRUE(world_test::HasBody(*Task().GetWorld(), target));
+}
+} // namespace

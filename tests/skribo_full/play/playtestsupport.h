@@ -1,0 +1,97 @@
+#pragma once
+
+#include "skribo_full/drawing/cdrawingbrush.h"
+#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/cskribogameplay.h"
+#include "skribo_full/world/ccamera.h"
+#include "skribo_full/world/ccollectable.h"
+#include "tests/skribo_full/menu/menutestsupport.h"
+#include "tests/skribo_full/play/fakedrawingworld.h"
+#include "tests/skribo_full/world/worldtestsupport.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace play_test
+{
+/// A game without a window: the menus' world (program folder packs, screen, desktop, fake
+/// clock) and a gameplay core on the fake drawing world, no level loaded.
+class CPlayTest : public menutest::MenuTest
+{
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        GetCamera().ResetCameraTransform();
+        auto world = std::make_unique<CFakeDrawingWorld>();
+        myWorld = world.get();
+        gameplay = std::make_unique<skribo::CSkriboGameplay>(std::move(world));
+        gameplay->SetShowToolButton(false);
+        // Far from game time 0, so that the first tap of a test is no double tap.
+        clock.Advance(10000);
+    }
+    void TearDown() override
+    {
+        gameplay.reset();
+        CCursorManager::DeleteSingleton();
+        MenuTest::TearDown();
+    }
+
+    CMouseDrawer& Drawer() { return *gameplay->GetMouseDrawer(); }
+    CFakeDrawingWorld& World() { return *myWorld; }
+    CPhysicsTask& Task() { return myWorld->GetTask(); }
+
+    void Move(float x, float y) { Drawer().OnMouseMove(x, y); }
+    void Tap(float x, float y, int mask = 1)
+    {
+        Move(x, y);
+        gameplay->OnMouseButtonDown(mask);
+        Drawer().OnMouseButtonUp(mask);
+    }
+    /// A stroke through the screen points, with a move every 3 pixels between them.
+    void Stroke(const std::vector<tulk::CVector2>& points)
+    {
+        Move(points.front().x, points.front().y);
+        gameplay->OnMouseButtonDown(1);
+        for (size_t i = 1; i < points.size(); ++i)
+        {
+            const tulk::CVector2 a = points[i - 1];
+            const tulk::CVector2 b = points[i];
+            const int steps = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) / 3.0f));
+            for (int k = 1; k <= steps; ++k)
+            {
+                const float t = static_cast<float>(k) / static_cast<float>(steps);
+                Move(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+            }
+        }
+        Drawer().OnMouseButtonUp(1);
+    }
+    /// A closed rectangle stroke between the screen corners.
+    static std::vector<tulk::CVector2> Rectangle(float left, float top, float right, float bottom)
+    {
+        return {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top + 2}};
+    }
+    /// The ball (radius 0.75) at a world point.
+    b2Body* AddBall(const tulk::CVector2& at)
+    {
+        return world_test::MakeBody(*Task().GetWorld(),
+                                    world_test::CBodyRecipe(at, tulk::CVector2(), 0.75f, b2_dynamicBody,
+                                                            CSkriboGraphicsBridge::BallTag));
+    }
+    /// Frames of the given length until the time has passed.
+    void RunFrames(uint32_t frameMs, uint32_t totalMs)
+    {
+        for (uint32_t t = 0; t < totalMs; t += frameMs)
+        {
+            clock.Advance(frameMs);
+            gameplay->UpdateFrame();
+        }
+    }
+
+    std::unique_ptr<skribo::CSkriboGameplay> gameplay;
+
+private:
+    CFakeDrawingWorld* myWorld = nullptr;
+};
+} // namespace play_test

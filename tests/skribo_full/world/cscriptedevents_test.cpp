@@ -1,0 +1,155 @@
+#include "skribo_full/world/cscriptedevents.h"
+
+#include "skribo_full/world/cscriptedcollisions.h"
+#include "skribo_full/world/levelscript.h"
+#include "tests/skribo_full/world/worldtestsupport.h"
+#include "tests/support/logcapture.h"
+#include "tulk/xml/cxmlparser.h"
+#include "tulk/xml/cxmlserializer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+class ScriptedEventsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetLevelScriptGameHandler(
+            [this](const std::string& statement)
+            {
+                myRan.push_back(statement);
+                if (statement == "Chain()")
+                    myEvents.AddTimedScript("Game::Chained()", 0);
+                return std::string();
+            });
+    }
+    void TearDown() override { SetLevelScriptGameHandler({}); }
+
+    CScriptedEvents myEvents;
+    std::vector<std::string> myRan;
+};
+
+tulk::CXmlNodePtr ParseElement(const std::string& text)
+{
+    return tulk::ReadXmlString(text);
+}
+
+TEST_F(ScriptedEventsTest, EventsReadKeepTheFirstScriptAndWriteBackInIdOrder)
+{
+    tulk::CXmlNodePtr events = ParseElement(
+        "<Events>"
+        "<OnEvent event=\"event_drawanobject\"><ExecuteScript>Game::A()</ExecuteScript></OnEvent>"
+        "<OnEvent event=\"event_levelend\"><ExecuteScript>Game::End()</ExecuteScript></OnEvent>"
+        "<Other/>"
+        "<OnEvent event=\"event_startup\"><ExecuteScript>Game::Start()</ExecuteScript></OnEvent>"
+        "<OnEvent event=\"event_drawanobject\"><ExecuteScript>Game::B()</ExecuteScript></OnEvent>"
+        "</Events>");
+    ASSERT_NE(events, nullptr);
+    tulk::XmlReadNode(events.get(), myEvents);
+    ASSERT_EQ(myEvents.GetEventScripts().size(), 3u);
+    EXPECT_EQ(myEvents.GetEventScripts().at(3), "Game::A()");
+
+    tulk::CXmlNodePtr written = tulk::XmlWriteNode(myEvents, "Events");
+    ASSERT_EQ(written->GetChildCount(), 3u);
+    const char* const order[] = {"event_startup", "event_levelend", "event_drawanobject"};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(written->GetChildAt(i)->GetAttribute("event")->GetString(), order[i]);
+    EXPECT_EQ(written->GetChildAt(1)->GetFirstChild()->GetText(), "Game::End()");
+
+    myEvents.Start();
+    myEvents.OnObjectDrawn(ShapeType::Box);
+    EXPECT_EQ(myRan, (std::vector<std::string>{"Start()", "A()"}));
+}
+
+TEST_F(ScriptedEventsTest, BrokenEventsFallBackWithoutRunning)
+{
+    test::CLogCapture log;
+    tulk::CXmlNodePtr events =
+        ParseElement("<Events><OnEvent><ExecuteScript>Game::X()</ExecuteScript></OnEvent>"
+                     "<OnEvent event=\"event_nothing\"/></Events>");
+    tulk::XmlReadNode(events.get(), myEvents);
+    EXPECT_EQ(myEvents.GetEventScripts().count(0), 1u);
+    EXPECT_EQ(myEvents.GetEventScripts().at(0), "Game::X()");
+    EXPECT_TRUE(log.Has("OnEvent"));
+    myEvents.Start();
+    myEvents.OnObjectDrawn(ShapeType::Circle);
+    EXPECT_TRUE(myRan.empty());
+    tulk::CXmlNodePtr written = tulk::XmlWriteNode(myEvents, "Events");
+    EXPECT_EQ(written->GetChildAt(0)->GetAttribute("event")->GetString(), "");
+}
+
+TEST_F(ScriptedEventsTest, TimedScriptsRunInTimeThenQueueOrderAtEachStep)
+{
+    CLevelScriptScope level;
+    myEvents.AddTimedScript("Game::Late1()", 34);
+    myEvents.AddTimedScript("Game::Early()", 17);
+    myEvents.AddTimedScript("Game::Late2()", 34);
+    myEvents.AddTimedScript("Game::Chain()", 20);
+    myEvents.Update(17);
+    EXPECT_EQ(myRan, (std::vector<std::string>{"Early()"}));
+    myEvents.Update(17);
+    // A script queued with no delay while the queue runs runs in the same update, behind those
+    // already due at that time.
+    EXPECT_EQ(myRan, (std::vector<std::string>{"Early()", "Chain()", "Late1()", "Late2()", "Chained()"}));
+    EXPECT_EQ(myEvents.GetLevelTime(), 34u);
+    EXPECT_TRUE(myEvents.GetTimedScripts().empty());
+    myEvents.AddTimedScript("Game::Never()", 5);
+    myEvents.Clear();
+    EXPECT_EQ(myEvents.GetLevelTime(), 0u);
+    myEvents.Update(17);
+    EXPECT_EQ(myRan.size(), 5u);
+}
+
+TEST_F(ScriptedEventsTest, ABodyLeavingDropsOnlyTheScriptsItsCollisionsQueuedAndResetsItsRules)
+{
+    CPhysicsTask task;
+    task.AddTaskListener(&myEvents);
+    b2Body* body = world_test::MakeBody(*task.GetWorld(), world_test::CBodyRecipe(tulk::CVector2(0, 0)));
+    auto listener = std::make_unique<CScriptedCollisions>();
+    listener->GetRules().push_back({});
+    listener->GetRules().back().myLastTrigger = 99;
+    CScriptedCollisions* rules = listener.get();
+    GetBridge(body)->SetCollisionListener(std::move(listener));
+    {
+        CScriptOwnerScope owner(body);
+        myEvents.AddTimedScript("Game::Owned()", 100);
+    }
+    myEvents.AddTimedScript("Game::Level()", 100);
+    myEvents.RemoveTimedFor(body);
+    ASSERT_EQ(myEvents.GetTimedScripts().size(), 1u);
+    EXPECT_EQ(myEvents.GetTimedScripts().front().script, "Game::Level()");
+    EXPECT_EQ(rules->GetRules().front().myLastTrigger, 0u);
+    // The task tells its listeners before a body goes.
+    {
+        CScriptOwnerScope owner(body);
+        myEvents.AddTimedScript("Game::Owned()", 100);
+    }
+    task.DestroyBody(body);
+    EXPECT_EQ(myEvents.GetTimedScripts().size(), 1u);
+    task.RemoveTaskListener(&myEvents);
+}
+
+TEST_F(ScriptedEventsTest, LevelTimeAdvancesOnlyWithPlayingSteps)
+{
+    CPhysicsTask task;
+    task.AddTaskListener(&myEvents);
+    {
+        CLevelScriptScope level;
+        myEvents.AddTimedScript("Game::Due()", 17);
+    }
+    task.Update(0.0f);
+    EXPECT_EQ(myEvents.GetLevelTime(), 0u);
+    EXPECT_TRUE(myRan.empty());
+    task.Update(CPhysicsTask::TimeStepSeconds);
+    EXPECT_EQ(myEvents.GetLevelTime(), 17u);
+    EXPECT_EQ(myRan, (std::vector<std::string>{"Due()"}));
+    task.ClearLevel();
+    EXPECT_EQ(myEvents.GetLevelTime(), 0u);
+    task.RemoveTaskListener(&myEvents);
+}
+} // namespace
