@@ -36,6 +36,21 @@ CVector2 WithoutNoise(const CVector2& v)
     return CVector2(std::fabs(v.x) < NoiseUnits ? 0.0f : v.x, std::fabs(v.y) < NoiseUnits ? 0.0f : v.y);
 }
 
+/// Written design-space values keep four decimals: what the world recomputes on reading (a
+/// centroid, a centre of mass) differs from the value written by float rounding only, far below
+/// that, so a level saved, read and saved again gives the same text.
+float RoundForFile(float value)
+{
+    constexpr float Steps = 10000.0f;
+    return std::fabs(value) < 1e6f ? std::round(value * Steps) / Steps : value;
+}
+
+CVector2 ToFile(const CVector2& world)
+{
+    const CVector2 design = WorldToDesign(world);
+    return CVector2(RoundForFile(design.x), RoundForFile(design.y));
+}
+
 bool IsUsable(float value)
 {
     return std::fabs(value) <= FarthestLevelUnits;
@@ -64,7 +79,7 @@ void SerializeDesignPoint(tulk::CXmlSerializer& serializer, const std::string& k
 {
     if (serializer.IsWriting())
     {
-        CVector2 design = WorldToDesign(point);
+        CVector2 design = ToFile(point);
         tulk::SerializeObject(serializer, key, design);
         return;
     }
@@ -82,7 +97,7 @@ void SerializeVertices(tulk::CXmlSerializer& serializer, std::vector<CVector2>& 
         serializer.BeginNode("Vertices");
         for (CVector2& vertex : vertices)
         {
-            CVector2 design = WorldToDesign(vertex);
+            CVector2 design = ToFile(vertex);
             tulk::SerializeObject(serializer, "Vertex", design);
         }
         serializer.EndNode("Vertices");
@@ -136,7 +151,7 @@ bool SerializeShapeDef(tulk::CXmlSerializer& serializer, CShapeDefRecord& shape)
     if (shape.kind == ShapeKind::Circle)
     {
         // A missing radius reads as 1 in the design space, like any other.
-        float radius = serializer.IsWriting() ? shape.radius / DesignScaleY : 1.0f;
+        float radius = serializer.IsWriting() ? RoundForFile(shape.radius / DesignScaleY) : 1.0f;
         tulk::SerializeElement(serializer, "Radius", radius);
         if (serializer.IsReading())
             shape.radius = radius * DesignScaleY;

@@ -32,7 +32,8 @@ template <class Part> void InElement(tulk::CXmlSerializer& serializer, const cha
 }
 } // namespace
 
-CSkriboLevel::CSkriboLevel(CPhysicsTask& task) : myTask(task), myVersion(CurrentLevelVersion)
+CSkriboLevel::CSkriboLevel(CPhysicsTask& task)
+    : myTask(task), myTaskBuilder(task), myVersion(CurrentLevelVersion)
 {
     myTask.AddTaskListener(this);
 }
