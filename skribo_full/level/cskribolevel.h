@@ -70,6 +70,10 @@ public:
     void OnBodyLeaving(b2Body*) override {}
     void OnLevelTime(int) override {}
     void OnLevelCleared() override;
+    /// The first game pin shows or hides the background elements waiting for it.
+    void OnGamePinAdded() override { myBackground.TriggerElements(); }
+    /// The background's strokes lie behind the bodies in the level's picture.
+    void AddToLevelPicture(CSkriboDrawingGroup& picture) const override;
 
 private:
     void ReadCurrent(tulk::CXmlSerializer& serializer);
