@@ -4,6 +4,8 @@
 #include "skribo_full/flow/ccursormanager.h"
 #include "skribo_full/flow/cgameplaycore.h"
 #include "skribo_full/flow/cgametask.h"
+#include "skribo_full/flow/csessiongameplay.h"
+#include "skribo_full/map/ilevelmap.h"
 #include "skribo_full/flow/cskribotaskmanager.h"
 #include "skribo_full/flow/ctweencurve.h"
 #include "skribo_full/map/cmaptask.h"
@@ -34,6 +36,10 @@ void RegisterGameStartup()
     // The screens the application task switches between.
     RegisterMainMenuTask();
     RegisterGameTask();
+    // The running game plays on the game world's core and shows the island map between levels.
+    UseSessionGameplay();
+    UseIslandMap();
+    GetAppTaskPlugins().resetCameraAnimator = [] { GetCameraAnimator().Reset(); };
     RegisterPopUps();
     // The options object exists from here on; it reads "gameoptions.xml" once now and again
     // when main knows the program folder for sure.

@@ -2,6 +2,7 @@
 
 #include "skribo_full/flow/cstardisplay.h"
 #include "skribo_full/map/cdrawingfilecache.h"
+#include "skribo_full/map/cskribolevelmap.h"
 #include "skribo_full/map/cxmlfilecache.h"
 #include "skribo_full/map/ilevelmap.h"
 #include "skribo_full/store/cskribolevellist.h"
@@ -26,6 +27,26 @@ private:
     bool myPenEnabled = true;
 };
 
+/// The island map through the controller's interface.
+class CIslandLevelMap : public ILevelMap
+{
+public:
+    explicit CIslandLevelMap(const CLevelMapParts& parts)
+        : myMap(parts.owner, parts.xmlFiles, parts.drawingFiles)
+    {
+    }
+    void Load(const std::string& mapDataFile, const std::string& levelToShow) override
+    {
+        myMap.Open(mapDataFile, levelToShow);
+    }
+    void Update() override { myMap.Update(); }
+    void SetPenEnabled(bool enabled) override { myMap.SetPenEnabled(enabled); }
+    bool IsPenEnabled() const override { return myMap.IsPenEnabled(); }
+
+private:
+    CSkriboLevelMap myMap;
+};
+
 LevelMapFactory& Factory()
 {
     static LevelMapFactory factory;
@@ -41,6 +62,11 @@ void SetLevelMapFactory(LevelMapFactory factory)
 const LevelMapFactory& GetLevelMapFactory()
 {
     return Factory();
+}
+
+void UseIslandMap()
+{
+    SetLevelMapFactory([](const CLevelMapParts& parts) { return std::make_unique<CIslandLevelMap>(parts); });
 }
 
 CLevelMapController::CLevelMapController()
