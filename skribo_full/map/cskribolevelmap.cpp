@@ -424,6 +424,9 @@ void CSkriboLevelMap::OnButtonUp(int buttonMask)
     }
     if (WidgetShown())
     {
+        // The picture is painted again from the erased drawing: what the eraser rubbed out
+        // of the live picture does not always show the map beneath.
+        myWidget->RefreshIslandDrawing();
         myWidget->SaveIslandDrawing();
         myWidget->SetDrawingMode(false);
     }
