@@ -6,6 +6,7 @@
 #include "skribo_full/flow/cskribotaskmanager.h"
 #include "skribo_full/flow/ctweencurve.h"
 #include "skribo_full/map/cmaptask.h"
+#include "skribo_full/map/cskribolevelmap.h"
 #include "skribo_full/map/levellistupdate.h"
 #include "skribo_full/menu/cskribomainmenutask.h"
 #include "skribo_full/options/coptions.h"
@@ -30,6 +31,7 @@ void RegisterGameStartup()
     GetAppTaskPlugins().updateLevelMap = UpdatePlayerLevelList;
     // The island map on its own, for looking at and editing it.
     RegisterMapTask();
+    RegisterIslandMap();
     // The screens the application task switches between.
     RegisterMainMenuTask();
     RegisterGameTask();

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# The island map on its own (the task "map") under Xvfb, from a copy of the program folder in
-# a folder whose name has capitals, with the player's level list written there (the tutorial
-# completed). Pictures of the window and xdotool check that:
+# The island map of the running game, started on "?open_map?" under Xvfb, from a copy of the
+# program folder in a folder whose name has capitals, with the player's level list written
+# there (the tutorial completed). Pictures of the window and xdotool check that:
 # - the four button looks stand at their computed places (harbour, completed, open, not open);
-# - a tap on a level not yet open does nothing, a tap on an open level picks it (log);
+# - a tap on a level not yet open does nothing, a tap on an open level loads it (log);
 # - through the harbour the sea view shows both islands; the locked one ignores a tap; once a
-#   star is collected it opens, its harbour shows and a tap on its level picks it;
+#   star is collected it opens, its harbour shows and a tap on its level loads it;
 # - erasing with the right button across island 1's drawing rewrites the copy's
 #   data/map/island01_drawing.xml at exit, and the gap is still there after a restart.
 # Exit 77 (reported as skipped) when Xvfb or the X tools are missing or Xvfb cannot start.
@@ -34,7 +34,7 @@ StartTask( "keyboard", "Keyboard" )
 StartTask( "mouse", "Mouse" )
 StartTask( "ui", "UI", 20 )
 StartTask( "gfx", "Gfx", 500 )
-StartTask( "map", "Map", 50 )
+StartTask( "skribo", "Game", 50, "Game", "?open_map?" )
 SCRIPT
 
 # The player's list: the shipped one with the tutorial completed, and the stars given.
@@ -90,7 +90,7 @@ stop() {
 }
 no_pick_within_a_second() {
     sleep 1
-    grep -q "^Map: picked" "$smoke_log" && smoke_fail "a level was picked: $(grep '^Map: picked' "$smoke_log")"
+    grep -q "^Loaded level" "$smoke_log" && smoke_fail "a level was loaded: $(grep '^Loaded level' "$smoke_log")"
 }
 
 write_player_list ""
@@ -102,7 +102,7 @@ expect 588 204 'r > 120 && (r - b) < 20 && (b - r) < 20' "not-open look at (600,
 tap 600 192
 no_pick_within_a_second
 tap 400 48
-smoke_expect_line 'Map: picked "data/levels/level_01_shapes.xml"'
+smoke_expect_line 'Loaded level: data/levels/level_01_shapes.xml'
 stop
 
 start
@@ -125,7 +125,7 @@ tap 520 300
 # Island 2's view: its harbour at (133, 400) and its level at (666, 80).
 expect 117 393 'b > 150 && b > r + 60' "island 2's harbour"
 tap 666 80
-smoke_expect_line 'Map: picked "data/levels/island2_drop.xml"'
+smoke_expect_line 'Loaded level: data/levels/island2_drop.xml'
 stop
 
 write_player_list ""
