@@ -2,12 +2,14 @@
 
 #include "skribo_full/flow/cstardisplay.h"
 #include "skribo_full/map/cdrawingfilecache.h"
-#include "skribo_full/map/cskribolevelmap.h"
 #include "skribo_full/map/cxmlfilecache.h"
 #include "skribo_full/map/ilevelmap.h"
 #include "skribo_full/store/cskribolevellist.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/util/clogger.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -27,25 +29,12 @@ private:
     bool myPenEnabled = true;
 };
 
-/// The island map through the controller's interface.
-class CIslandLevelMap : public ILevelMap
+/// Every controller alive, so one that goes can hand its place in the chain of listeners on.
+std::vector<CLevelMapController*>& LiveControllers()
 {
-public:
-    explicit CIslandLevelMap(const CLevelMapParts& parts)
-        : myMap(parts.owner, parts.xmlFiles, parts.drawingFiles)
-    {
-    }
-    void Load(const std::string& mapDataFile, const std::string& levelToShow) override
-    {
-        myMap.Open(mapDataFile, levelToShow);
-    }
-    void Update() override { myMap.Update(); }
-    void SetPenEnabled(bool enabled) override { myMap.SetPenEnabled(enabled); }
-    bool IsPenEnabled() const override { return myMap.IsPenEnabled(); }
-
-private:
-    CSkriboLevelMap myMap;
-};
+    static std::vector<CLevelMapController*> controllers;
+    return controllers;
+}
 
 LevelMapFactory& Factory()
 {
@@ -64,22 +53,26 @@ const LevelMapFactory& GetLevelMapFactory()
     return Factory();
 }
 
-void UseIslandMap()
-{
-    SetLevelMapFactory([](const CLevelMapParts& parts) { return std::make_unique<CIslandLevelMap>(parts); });
-}
-
 CLevelMapController::CLevelMapController()
     : myStarDisplay(std::make_unique<CStarDisplay>()), myXmlFileCache(std::make_unique<CXmlFileCache>()),
-      myDrawingFileCache(std::make_unique<CDrawingFileCache>())
+      myDrawingFileCache(std::make_unique<CDrawingFileCache>()), myPreviousListener(GetStarListener())
 {
+    LiveControllers().push_back(this);
     SetStarListener(this);
 }
 
 CLevelMapController::~CLevelMapController()
 {
     myMap.reset();
-    SetStarListener(nullptr);
+    // A later controller that installed itself keeps the place; clearing it would leave the
+    // world telling no one, and a dangling listener would be worse.
+    if (GetStarListener() == this)
+        SetStarListener(myPreviousListener);
+    std::vector<CLevelMapController*>& live = LiveControllers();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    for (CLevelMapController* other : live)
+        if (other->myPreviousListener == this)
+            other->myPreviousListener = myPreviousListener;
     myDrawingFileCache.reset();
     myXmlFileCache.reset();
     myStarDisplay.reset();

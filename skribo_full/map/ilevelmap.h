@@ -37,5 +37,3 @@ using LevelMapFactory = std::function<std::unique_ptr<ILevelMap>(const CLevelMap
 /// nothing and picks no level.
 void SetLevelMapFactory(LevelMapFactory factory);
 const LevelMapFactory& GetLevelMapFactory();
-/// Makes the controller open the island map (CSkriboLevelMap).
-void UseIslandMap();

@@ -1,6 +1,7 @@
 #include "skribo_full/menu/cgamemenu.h"
 
 #include "skribo_full/flow/ccursormanager.h"
+#include "tulk/gfx/csprite.h"
 #include "skribo_full/menu/cmenubutton.h"
 #include "tulk/kernel/cglobaltimer.h"
 #include "tulk/widgets/cbuttonwidget.h"
