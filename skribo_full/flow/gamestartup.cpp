@@ -2,7 +2,6 @@
 
 #include "skribo_full/flow/capptaskplugins.h"
 #include "skribo_full/flow/ccursormanager.h"
-#include "skribo_full/flow/cgameplaycore.h"
 #include "skribo_full/flow/cgametask.h"
 #include "skribo_full/flow/csessiongameplay.h"
 #include "skribo_full/flow/cskribotaskmanager.h"
@@ -46,8 +45,6 @@ void RegisterGameStartup()
     GetGameOptions();
     // Levels read from here on know their cannons and scripted collisions.
     RegisterGameCollisionListeners();
-    // Every game session plays on the game world.
-    RegisterGameplayCore();
     // The engine picks localised pictures by the player's language.
     tulk::SetLanguageSource([] { return GetGameOptions().GetGame().language; });
 
