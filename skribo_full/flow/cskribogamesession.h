@@ -2,6 +2,7 @@
 
 #include "skribo_full/flow/itutorial.h"
 #include "skribo_full/map/ilevelmapowner.h"
+#include "tulk/gfx/csprite.h"
 #include "tulk/input/cmouselistenerregistry.h"
 #include "tulk/util/csharedptr.h"
 
@@ -9,10 +10,6 @@
 #include <string>
 #include <vector>
 
-namespace tulk
-{
-class CSprite;
-}
 class CGameMenu;
 class CLevelMapController;
 class COpenMenuButton;

@@ -1,15 +1,11 @@
 #pragma once
 
 #include "skribo_full/flow/cmenueffect.h"
+#include "tulk/gfx/csprite.h"
 #include "tulk/kernel/ctimer.h"
 #include "tulk/util/csharedptr.h"
 
 #include <cstdint>
-
-namespace tulk
-{
-class CSprite;
-}
 
 /// The collected-star counter at the top left (a star icon and "x N") and the big star that
 /// rises where the ball took a star. It is a timer on the game clock: every time below is its

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "tulk/gfx/csprite.h"
 #include "tulk/kernel/ctimer.h"
 #include "tulk/util/csharedptr.h"
 
 #include <cstdint>
 #include <string>
 
-namespace tulk
-{
-class CSprite;
-}
 
 /// The timing both tutorials share. Time on a page runs in steps of exactly 15 ms, at most one
 /// step per 15 ms of game time. A page shows its picture once its time passes 2000 ms (fading

@@ -173,6 +173,11 @@ SEEDS = {
                            '    <Body shape="2"><PolygonVertices><Vertex x="0" y="0"/><Vertex x="2" y="0"/>'
                            '<Vertex x="0" y="2"/></PolygonVertices></Body>\n  </World>\n</Level>\n',
     },
+    "tutorial": {
+        "odd_pages.xml": '<TutorialGeneric>\n  <TutorialPage event_trigger="event_jump" timeout="-5"/>\n'
+                         '  <Other/>\n  <TutorialPage image_filename="../x.png" use_timeout="yes"/>\n'
+                         '</TutorialGeneric>\n',
+    },
     "triangulation": {
         "square.bin": outline(3, [(0, 0), (100, 0), (100, 100), (0, 100), (0, 0)]),
         "comb.bin": outline(3, [(0, 0), (100, 0), (100, 100), (75, 25), (50, 100), (25, 25), (0, 100), (0, 0)]),
@@ -182,6 +187,7 @@ SEEDS = {
 
 COPIES = {
     "level": data_files(".xml", folders=("data/levels",)),
+    "tutorial": [f for f in data_files(".xml", folders=("data/tutorials",)) if "tutorial_" in os.path.basename(f)],
     "xmlreader": data_files(".xml", folders=("data", "tests/data")),
     "spritedescription": [f for f in data_files(".xml") if "brush" not in f and "placeholder" not in f],
     "brush": data_files("brush.xml"),
