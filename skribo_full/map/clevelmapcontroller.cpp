@@ -8,6 +8,9 @@
 #include "tulk/gfx/csprite.h"
 #include "tulk/util/clogger.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 /// The map before the island map is built: shows nothing and picks nothing.
@@ -25,6 +28,13 @@ public:
 private:
     bool myPenEnabled = true;
 };
+
+/// Every controller alive, so one that goes can hand its place in the chain of listeners on.
+std::vector<CLevelMapController*>& LiveControllers()
+{
+    static std::vector<CLevelMapController*> controllers;
+    return controllers;
+}
 
 LevelMapFactory& Factory()
 {
@@ -45,15 +55,24 @@ const LevelMapFactory& GetLevelMapFactory()
 
 CLevelMapController::CLevelMapController()
     : myStarDisplay(std::make_unique<CStarDisplay>()), myXmlFileCache(std::make_unique<CXmlFileCache>()),
-      myDrawingFileCache(std::make_unique<CDrawingFileCache>())
+      myDrawingFileCache(std::make_unique<CDrawingFileCache>()), myPreviousListener(GetStarListener())
 {
+    LiveControllers().push_back(this);
     SetStarListener(this);
 }
 
 CLevelMapController::~CLevelMapController()
 {
     myMap.reset();
-    SetStarListener(nullptr);
+    // A later controller that installed itself keeps the place; clearing it would leave the
+    // world telling no one, and a dangling listener would be worse.
+    if (GetStarListener() == this)
+        SetStarListener(myPreviousListener);
+    std::vector<CLevelMapController*>& live = LiveControllers();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    for (CLevelMapController* other : live)
+        if (other->myPreviousListener == this)
+            other->myPreviousListener = myPreviousListener;
     myDrawingFileCache.reset();
     myXmlFileCache.reset();
     myStarDisplay.reset();

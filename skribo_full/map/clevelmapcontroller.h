@@ -25,8 +25,9 @@ public:
 
     /// Makes the display and the caches and installs itself as the star listener.
     CLevelMapController();
-    /// Deletes the map, clears the star listener (whoever set it), then the caches (which
-    /// write what changed) and the display.
+    /// Deletes the map, gives the star listener back to the one it replaced (only while it is
+    /// still this controller), then deletes the caches (which write what changed) and the
+    /// display.
     ~CLevelMapController() override;
     CLevelMapController(const CLevelMapController&) = delete;
     CLevelMapController& operator=(const CLevelMapController&) = delete;
@@ -42,4 +43,8 @@ public:
     ILevelMapOwner* myOwner = nullptr;
     std::string myLevelToShow;
     std::string myCurrentLevel;
+
+private:
+    /// The star listener before this one, restored when this one goes.
+    IStarListener* myPreviousListener = nullptr;
 };

@@ -133,6 +133,21 @@ void CLevelMapWidget::LoadIslandDrawing()
     myMapDrawings.push_back(sprite);
 }
 
+void CLevelMapWidget::RefreshIslandDrawing()
+{
+    if (myIslandDrawing == nullptr)
+        return;
+    myMapDrawings.clear();
+    myIslandDrawing->UpdateBounds();
+    tulk::CSharedPtr<tulk::CSprite> sprite = CreateDrawing(myIslandDrawing);
+    if (!sprite.IsValid())
+        return;
+    sprite->SetZ(IslandDrawingDepth);
+    if (myInactive)
+        sprite->SetAlpha(0);
+    myMapDrawings.push_back(sprite);
+}
+
 void CLevelMapWidget::OnLevelButtonClicked(int level)
 {
     if (level < 0 || level >= static_cast<int>(myEntries.size()))

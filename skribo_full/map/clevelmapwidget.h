@@ -66,6 +66,8 @@ public:
     void Activate();
     /// Buttons and edge scrolling stay off while the player draws.
     void SetDrawingMode(bool drawing);
+    /// Paints the island's picture anew from its drawing (after an erase stroke changed it).
+    void RefreshIslandDrawing();
     /// Marks the island's drawing changed, so the drawing cache writes it.
     void SaveIslandDrawing();
     /// The sprites of the view that fade with it: paths, drawings and level buttons.

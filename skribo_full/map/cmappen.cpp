@@ -89,6 +89,8 @@ void CMapEraser::ApplyToDrawings()
     }
     myPath.clear();
     myDrawing = nullptr;
+    // The pictures are the view's; holding them on would keep them on the screen.
+    myTargets.clear();
 }
 
 CMapPen::CMapPen() : myBrush(std::make_unique<CDrawingBrush>()) {}

@@ -32,7 +32,7 @@ public:
     /// pixels of the last are skipped.
     void EraseTo(const tulk::CVector2& point);
     /// Removes the drawing's points along the path (in the drawing's own scale), then forgets
-    /// the path and the drawing.
+    /// the path, the drawing and the target pictures.
     void ApplyToDrawings();
 
     std::vector<tulk::CSharedPtr<tulk::CSprite>> myTargets;

@@ -1,10 +1,10 @@
 #include "skribo_full/map/cmaptask.h"
 
-#include "skribo_full/map/cdrawingfilecache.h"
-#include "skribo_full/map/clevelmapdata.h"
+#include "skribo_full/flow/cstardisplay.h"
+#include "skribo_full/map/clevelmapcontroller.h"
 #include "skribo_full/map/cskribolevelmap.h"
-#include "skribo_full/map/cxmlfilecache.h"
 #include "skribo_full/world/ccamera.h"
+#include "tulk/gfx/cgfxfactory.h"
 #include "tulk/kernel/ctaskfactory.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/stringutils.h"
@@ -20,35 +20,6 @@ constexpr const char* ButtonNames[] = {"camera_up",          "camera_down",     
                                        "camera_rotateclock", "camera_rotatecounter", "camera_speed_things",
                                        "camera_slow_things", "camera_count"};
 } // namespace
-
-/// The map the task shows, with the two file caches it reads through; deleting it writes the
-/// drawings the player changed.
-class CMapView
-{
-public:
-    CMapView()
-        : myXmlFileCache(std::make_unique<CXmlFileCache>()),
-          myDrawingFileCache(std::make_unique<CDrawingFileCache>())
-    {
-    }
-    ~CMapView()
-    {
-        myMap.reset();
-        myDrawingFileCache.reset();
-        myXmlFileCache.reset();
-    }
-    void OpenMap()
-    {
-        if (myMap)
-            return;
-        myMap = std::make_unique<CSkriboLevelMap>(nullptr, myXmlFileCache.get(), myDrawingFileCache.get());
-        myMap->Open(CLevelMapData::FileName, std::string());
-    }
-
-    std::unique_ptr<CXmlFileCache> myXmlFileCache;
-    std::unique_ptr<CDrawingFileCache> myDrawingFileCache;
-    std::unique_ptr<CSkriboLevelMap> myMap;
-};
 
 CCameraKeys::CCameraKeys()
 {
@@ -123,22 +94,29 @@ CMapTask::CMapTask() : myCameraKeys(std::make_unique<CCameraKeys>()) {}
 CMapTask::~CMapTask()
 {
     myCommands.reset();
-    myView.reset();
+    myController.reset();
 }
 
 bool CMapTask::Init(const tulk::CScriptArgumentList*)
 {
     myCommands = std::make_unique<CCommands>(myCameraKeys.get());
-    myView.reset();
-    myView = std::make_unique<CMapView>();
-    myView->OpenMap();
+    myController.reset();
+    // No owner: a tapped level moves the ball and nothing is loaded.
+    myController = std::make_unique<CLevelMapController>();
+    myController->OpenMap();
+    // The loading screen goes once the map stands.
+    tulk::Gfx::UpdateLoadingProgress(100);
     return true;
 }
 
 void CMapTask::Update()
 {
-    if (myView && myView->myMap)
-        myView->myMap->Update();
+    if (!myController)
+        return;
+    if (myController->myMap)
+        myController->myMap->Update();
+    if (myController->myStarDisplay)
+        myController->myStarDisplay->Update();
     if (myCameraKeys)
         myCameraKeys->Update();
 }
@@ -146,7 +124,7 @@ void CMapTask::Update()
 void CMapTask::Exit()
 {
     myCommands.reset();
-    myView.reset();
+    myController.reset();
 }
 
 bool CMapTask::RunStatement(const std::string& statement)
@@ -162,8 +140,9 @@ std::string CMapTask::HandleCommand(const std::string& statement)
         return std::string();
     if (statement == "RemovePathAtMousePos()")
     {
-        if (myView && myView->myMap)
-            myView->myMap->RemovePathAtMousePos();
+        if (myController)
+            if (auto* map = dynamic_cast<CSkriboLevelMap*>(myController->myMap.get()))
+                map->RemovePathAtMousePos();
         return std::string();
     }
     if (statement == "DumpCameraData()")

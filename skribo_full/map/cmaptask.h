@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-class CMapView;
+class CLevelMapController;
 
 /// The camera keys of the map task: ten held buttons that move, turn and zoom the view while
 /// they are held, one step per 16 ms.
@@ -72,7 +72,7 @@ public:
 
     /// Answers what the statement gave (empty for the map's own statements).
     std::string HandleCommand(const std::string& statement);
-    CMapView* GetView() const { return myView.get(); }
+    CLevelMapController* GetController() const { return myController.get(); }
     CCameraKeys& GetCameraKeys() { return *myCameraKeys; }
 
 private:
@@ -85,7 +85,7 @@ private:
     };
     void DumpCameraData() const;
 
-    std::unique_ptr<CMapView> myView;
+    std::unique_ptr<CLevelMapController> myController;
     std::unique_ptr<CCameraKeys> myCameraKeys;
     std::unique_ptr<CCommands> myCommands;
 };

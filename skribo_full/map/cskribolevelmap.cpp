@@ -2,6 +2,7 @@
 
 #include "skribo_full/drawing/cdrawingbrush.h"
 #include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/flow/cstardisplay.h"
 #include "skribo_full/map/cislandcameras.h"
 #include "skribo_full/map/cislandselector.h"
 #include "skribo_full/map/clevelmapwidget.h"
@@ -72,16 +73,15 @@ CSkriboLevelMap::~CSkriboLevelMap()
         GetCursorManager().PopCursor();
     tulk::GetMouseListenerRegistry().RemoveGlobal(this);
     myBall.reset();
+    myStarDisplay.reset();
     myIslandSelector.reset();
     myWidget.reset();
 }
 
-void CSkriboLevelMap::Open(const std::string& mapDataFile, const std::string& levelToShow)
+void CSkriboLevelMap::Load(const std::string& mapDataFile, const std::string& levelToShow)
 {
     myLevelToShow = levelToShow;
     LoadMapData(mapDataFile);
-    // The loading screen goes once the map stands.
-    tulk::Gfx::UpdateLoadingProgress(100);
     DumpCameraStuff();
 }
 
@@ -90,8 +90,11 @@ void CSkriboLevelMap::LoadMapData(const std::string& filename)
     if (myLevelToShow.empty())
         myLevelToShow = DefaultLevel;
     myMapDataFile = filename;
+    myStarDisplay = std::make_unique<CStarDisplay>();
+    if (tulk::CSprite* icon = myStarDisplay->GetStarIcon())
+        icon->SetZ(1);
     tulk::LoadXmlFile(*this, filename);
-    Load(myEntries, myConnections);
+    Build(myEntries, myConnections);
 }
 
 void CSkriboLevelMap::Serialize(tulk::CXmlSerializer& serializer)
@@ -106,8 +109,8 @@ void CSkriboLevelMap::Serialize(tulk::CXmlSerializer& serializer)
     myConnections = std::move(data.myConnections);
 }
 
-void CSkriboLevelMap::Load(const std::vector<CLevelMapEntry>& entries,
-                           const std::vector<CLevelMapConnection>& connections)
+void CSkriboLevelMap::Build(const std::vector<CLevelMapEntry>& entries,
+                            const std::vector<CLevelMapConnection>& connections)
 {
     // The level to show, else the default level, else the first level of the map: a map that
     // opens without a ball could not be left.
@@ -150,6 +153,13 @@ void CSkriboLevelMap::Load(const std::vector<CLevelMapEntry>& entries,
 
 void CSkriboLevelMap::Update()
 {
+    if (myStarDisplay)
+        myStarDisplay->Update();
+    if (myRedrawAll && myBackground.IsValid())
+    {
+        myRedrawAll = false;
+        myBackground->MarkDirty();
+    }
     UpdateIslandSelector();
     UpdateWidgetAndBall();
     if (!myWidget || !myWidget->myLevelChosen || myOwner == nullptr || !myWidget->myInput)
@@ -324,7 +334,10 @@ void CSkriboLevelMap::OnMouseMove(int x, int y)
         myPen.myPath.AddPoint(myPointerF);
     }
     if (myErasing && myPen.myEnabled && myPen.myErasing)
+    {
         myPen.myEraser.EraseTo(myPointerF);
+        myRedrawAll = true;
+    }
 }
 
 bool CSkriboLevelMap::MayStartStroke()
@@ -424,6 +437,10 @@ void CSkriboLevelMap::OnButtonUp(int buttonMask)
     }
     if (WidgetShown())
     {
+        // The picture is painted again from the erased drawing: what the eraser rubbed out
+        // of the live picture does not always show the map beneath.
+        myWidget->RefreshIslandDrawing();
+        myRedrawAll = true;
         myWidget->SaveIslandDrawing();
         myWidget->SetDrawingMode(false);
     }
@@ -444,4 +461,11 @@ void CSkriboLevelMap::SetPenColor(const tulk::CColor& color)
         myPen.myBrush->SetColor(brushColor);
     }
     GetCursorManager().SetColor(color);
+}
+
+void RegisterIslandMap()
+{
+    SetLevelMapFactory(
+        [](const CLevelMapParts& parts) -> std::unique_ptr<ILevelMap>
+        { return std::make_unique<CSkriboLevelMap>(parts.owner, parts.xmlFiles, parts.drawingFiles); });
 }

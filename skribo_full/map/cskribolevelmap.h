@@ -3,6 +3,7 @@
 #include "skribo_full/map/ccolorcollection.h"
 #include "skribo_full/map/clevelmapdata.h"
 #include "skribo_full/map/cmappen.h"
+#include "skribo_full/map/ilevelmap.h"
 #include "tulk/input/cmouselistenerregistry.h"
 #include "tulk/util/cpoint.h"
 #include "tulk/util/csharedptr.h"
@@ -21,6 +22,7 @@ class CDrawingFileCache;
 class CIslandSelector;
 class CLevelMapWidget;
 class CMapBall;
+class CStarDisplay;
 class CXmlFileCache;
 class ILevelMapOwner;
 
@@ -29,7 +31,7 @@ class ILevelMapOwner;
 /// and erases on the map. It reads the map data, runs its parts every frame and tells its
 /// owner once about the level the player picks. Made and deleted by the level map controller;
 /// the caches are the controller's and outlive the map.
-class CSkriboLevelMap : public tulk::CMouseListener
+class CSkriboLevelMap : public ILevelMap, public tulk::CMouseListener
 {
 public:
     static constexpr const char* DefaultLevel = "data/levels/tutorial_draw_a_box.xml";
@@ -47,15 +49,15 @@ public:
 
     /// Opens the map at the level (empty: the default level), reads the map data file, builds
     /// every part and writes the camera debug file.
-    void Open(const std::string& mapDataFile, const std::string& levelToShow);
+    void Load(const std::string& mapDataFile, const std::string& levelToShow) override;
     /// Reads the map data file and builds every part.
     void LoadMapData(const std::string& filename);
     /// Builds the background, the island view, the sea view, the ball and the cameras.
-    void Load(const std::vector<CLevelMapEntry>& entries,
-              const std::vector<CLevelMapConnection>& connections);
+    void Build(const std::vector<CLevelMapEntry>& entries,
+               const std::vector<CLevelMapConnection>& connections);
     /// Reads a `MapData` document: entries by id (renumbered by place), connections in order.
     void Serialize(tulk::CXmlSerializer& serializer);
-    void Update();
+    void Update() override;
     /// Writes the camera rectangles of islands 0 to 8 into "temp/map_camerastuff.txt" in the
     /// program folder; a failure is logged.
     void DumpCameraStuff() const;
@@ -68,11 +70,13 @@ public:
     void OnButtonUp(int buttonMask) override;
     /// Sets the pen's colour and the cursor's.
     void SetPenColor(const tulk::CColor& color);
-    void SetPenEnabled(bool enabled) { myPen.myEnabled = enabled; }
-    bool IsPenEnabled() const { return myPen.myEnabled; }
+    void SetPenEnabled(bool enabled) override { myPen.myEnabled = enabled; }
+    bool IsPenEnabled() const override { return myPen.myEnabled; }
 
     std::unique_ptr<CLevelMapWidget> myWidget;
     std::unique_ptr<CIslandSelector> myIslandSelector;
+    /// The map's own star counter, made when the map data is read.
+    std::unique_ptr<CStarDisplay> myStarDisplay;
     std::shared_ptr<CMapBall> myBall;
     ILevelMapOwner* myOwner;
     std::string myLevelToShow;
@@ -97,4 +101,11 @@ private:
     /// Whether a stroke may start here: a shown view with no button under the pointer.
     bool MayStartStroke();
     void SetViewDrawing(bool drawing);
+
+    /// Redraw the whole map at the next frame: erasing opens holes in pictures, and what the
+    /// screen shows through them must be the map as it stands now.
+    bool myRedrawAll = true;
 };
+
+/// Lets the level map controller make this island map.
+void RegisterIslandMap();

@@ -1,8 +1,10 @@
 #include "skribo_full/map/cskribolevelmap.h"
 
 #include "skribo_full/drawing/cskribodrawingdata.h"
+#include "skribo_full/flow/cstardisplay.h"
 #include "skribo_full/map/cdrawingfilecache.h"
 #include "skribo_full/map/cislandselector.h"
+#include "skribo_full/map/clevelmapcontroller.h"
 #include "skribo_full/map/clevelmapwidget.h"
 #include "skribo_full/map/cmapball.h"
 #include "skribo_full/map/cmaptask.h"
@@ -291,6 +293,56 @@ TEST_F(LevelMapTest, CameraDumpFailureIsLoggedAndTheMapStillOpens)
     CSkriboLevelMap lonely(nullptr, &documents, &drawings);
     lonely.DumpCameraStuff();
     EXPECT_TRUE(log.Has("cannot write temp/map_camerastuff.txt"));
+}
+
+/// A listener that is not a controller.
+class CNotedListener : public IStarListener
+{
+public:
+    void OnStarCollected(int index, const CVector2&) override { stars.push_back(index); }
+    std::vector<int> stars;
+};
+
+TEST_F(LevelMapTest, EachControllerGivesTheStarListenerBackToTheOneItReplaced)
+{
+    CNotedListener outside;
+    SetStarListener(&outside);
+    {
+        auto first = std::make_unique<CLevelMapController>();
+        auto second = std::make_unique<CLevelMapController>();
+        EXPECT_EQ(GetStarListener(), second.get());
+        // The first goes while the second listens: the second keeps its place ...
+        first.reset();
+        EXPECT_EQ(GetStarListener(), second.get());
+        // ... and, going, gives it back to the listener before them both.
+        second.reset();
+        EXPECT_EQ(GetStarListener(), &outside);
+    }
+    {
+        CLevelMapController only;
+        only.myCurrentLevel = Tutorial;
+        GetStarListener()->OnStarCollected(3, CVector2(10, 10));
+        GetStarListener()->OnStarCollected(3, CVector2(10, 10));
+        EXPECT_TRUE(GetLevelList().GetStarManager().IsCollected(Tutorial, 3));
+        EXPECT_EQ(only.myStarDisplay->myCount, 1);
+    }
+    EXPECT_EQ(GetStarListener(), &outside);
+    EXPECT_TRUE(outside.stars.empty());
+    SetStarListener(nullptr);
+}
+
+TEST_F(LevelMapTest, TheControllerOpensThisMapAndItsTaskLoadsNothing)
+{
+    RegisterIslandMap();
+    CLevelMapController controller;
+    controller.OpenMap();
+    auto* shown = dynamic_cast<CSkriboLevelMap*>(controller.myMap.get());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(shown->myBall);
+    EXPECT_EQ(shown->myBall->myLevel, 1);
+    EXPECT_EQ(shown->myOwner, nullptr);
+    controller.myMap.reset();
+    SetLevelMapFactory(nullptr);
 }
 
 TEST(MapTask, CameraKeyCommandsAndTheirErrors)

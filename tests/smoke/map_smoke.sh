@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# The island map of the running game, started on "?open_map?" under Xvfb, from a copy of the
+# program folder in a folder whose name has capitals, with the player's level list written
+# there (the tutorial completed). Pictures of the window and xdotool check that:
+# - the four button looks stand at their computed places (harbour, completed, open, not open);
+# - a tap on a level not yet open does nothing, a tap on an open level loads it (log);
+# - through the harbour the sea view shows both islands; the locked one ignores a tap; once a
+#   star is collected it opens, its harbour shows and a tap on its level loads it;
+# - erasing with the right button across island 1's drawing rewrites the copy's
+#   data/map/island01_drawing.xml at exit, and the gap is still there after a restart.
+# Exit 77 (reported as skipped) when Xvfb or the X tools are missing or Xvfb cannot start.
+set -u
+built=$1
+title="Skribo Tinker - release 38"
+source "$(dirname "$0")/xvfbdisplay.sh"
+source "$(dirname "$0")/smokeprogram.sh"
+smoke_start_xvfb xdotool import convert
+export DISPLAY=$smoke_display
+work=$smoke_work
+
+folder=$work/Program_Folder_MAP
+mkdir -p "$folder"
+source_folder=$(dirname "$built")
+for entry in SkriboTinker libtesk.so level_list.xml data "$source_folder"/*.rmd; do
+    cp -r "$source_folder/$(basename "$entry")" "$folder/"
+done
+rm -rf "$folder/data/map" "$folder/player_level_list.xml" "$folder/temp"
+program=$folder/SkriboTinker
+cat > "$folder/map.txt" << 'SCRIPT'
+TaskLoad( "sdl" )
+StartTask( "window", "Window", 1000, 800, 480, 32, 0, 0, "Skribo Tinker - release 38" )
+StartTask( "event", "Event", 10 )
+StartTask( "keyboard", "Keyboard" )
+StartTask( "mouse", "Mouse" )
+StartTask( "ui", "UI", 20 )
+StartTask( "gfx", "Gfx", 500 )
+StartTask( "skribo", "Game", 50, "Game", "?open_map?" )
+SCRIPT
+
+# The player's list: the shipped one with the tutorial completed, and the stars given.
+write_player_list() {
+    sed -e 's|completed="0" filename="data/levels/tutorial_draw_a_box.xml"|completed="1" filename="data/levels/tutorial_draw_a_box.xml"|' \
+        -e "s|<StarManager>|<StarManager>$1|" "$folder/level_list.xml" > "$folder/player_level_list.xml"
+}
+
+shoot() {
+    import -window "$window" "$work/shot.png" 2> /dev/null || smoke_fail "no picture of the window"
+}
+# The colour of one pixel of the last picture as "r g b".
+pixel() {
+    convert "$work/shot.png" -format "%[fx:int(255*p{$1,$2}.r)] %[fx:int(255*p{$1,$2}.g)] %[fx:int(255*p{$1,$2}.b)]" info:
+}
+# expect X Y CONDITION WHAT: the pixel of a new picture meets the awk condition on r, g, b.
+expect() {
+    local colour
+    for _ in $(seq 1 40); do
+        shoot
+        colour=$(pixel "$1" "$2")
+        echo "$colour" | awk "{ r = \$1; g = \$2; b = \$3; exit !($3) }" && return 0
+        sleep 0.25
+    done
+    smoke_fail "no $4 (pixel ($1, $2) is $colour)"
+}
+# Pixels of the sea (blue above green) in a column x, y0 to y1 of the last picture.
+sea_pixels() {
+    convert "$work/shot.png" -crop "3x$(($3 - $2))+$1+$2" +repage -depth 8 txt:- |
+        awk -F'[,:() ]+' 'NR > 1 && $5 > $4 + 15 {n++} END {print n + 0}'
+}
+tap() {
+    xdotool mousemove --window "$window" "$1" "$2"
+    sleep 0.3
+    xdotool click 1
+    sleep 0.4
+}
+start() {
+    : > "$smoke_log"
+    smoke_start_program "$folder/map.txt"
+    window=$(smoke_wait_for_window) || smoke_fail "no window titled \"$title\""
+    # The map stands once the harbour's blue button shows.
+    expect 50 425 'b > 150 && b > r + 60' "harbour button"
+}
+stop() {
+    kill -TERM "$smoke_program_pid"
+    for _ in $(seq 1 40); do
+        kill -0 "$smoke_program_pid" 2> /dev/null || break
+        sleep 0.25
+    done
+    kill -0 "$smoke_program_pid" 2> /dev/null && smoke_fail "the program did not end"
+    smoke_program_pid=""
+}
+no_pick_within_a_second() {
+    sleep 1
+    grep -q "^Loaded level" "$smoke_log" && smoke_fail "a level was loaded: $(grep '^Loaded level' "$smoke_log")"
+}
+
+write_player_list ""
+start
+# The looks at their places: completed green, open orange, not yet open grey, harbour blue.
+expect 200 164 'g > r + 40 && g > b + 40' "completed look at (200, 144), its rim under the ball"
+expect 388 60 'r > 200 && g > 90 && b < 90' "open look at (400, 48)"
+expect 588 204 'r > 120 && (r - b) < 20 && (b - r) < 20' "not-open look at (600, 192)"
+tap 600 192
+no_pick_within_a_second
+tap 400 48
+smoke_expect_line 'Loaded level: data/levels/level_01_shapes.xml'
+stop
+
+start
+tap 66 432
+smoke_expect_line 'Map: picked "\?open_seamap\?"'
+# The sea view: island 1 green, island 2 with its gold lock.
+expect 150 220 'g > r + 40 && g > b' "island 1 on the sea view"
+expect 566 264 'r > 180 && g > 120 && b < 110' "the lock over island 2"
+tap 520 300
+sleep 1
+shoot
+echo "$(pixel 566 264)" | awk '{ exit !($1 > 180 && $3 < 110) }' || smoke_fail "the locked island opened"
+stop
+
+write_player_list '<StarData id="data/levels/tutorial_draw_a_box.xml_s0" value="1"/>'
+start
+tap 66 432
+expect 150 220 'g > r + 40 && g > b' "island 1 on the sea view"
+tap 520 300
+# Island 2's view: its harbour at (133, 400) and its level at (666, 80).
+expect 117 393 'b > 150 && b > r + 60' "island 2's harbour"
+tap 666 80
+smoke_expect_line 'Loaded level: data/levels/island2_drop.xml'
+stop
+
+write_player_list ""
+start
+shoot
+before=$(sea_pixels 299 262 320)
+[ "$before" -lt 60 ] || smoke_fail "island 1's drawing is not there ($before sea pixels)"
+xdotool mousemove --window "$window" 300 235
+sleep 0.3
+xdotool mousedown 3
+for y in $(seq 240 4 348); do
+    xdotool mousemove --window "$window" 300 "$y"
+    sleep 0.03
+done
+xdotool mouseup 3
+sleep 0.5
+shoot
+after=$(sea_pixels 299 262 320)
+[ "$after" -gt 100 ] || smoke_fail "erasing left no gap ($after sea pixels)"
+stop
+[ -s "$folder/data/map/island01_drawing.xml" ] || smoke_fail "the island drawing was not written at exit"
+grep -q "<DrawingData" "$folder/data/map/island01_drawing.xml" || smoke_fail "the island drawing has no DrawingData root"
+
+start
+shoot
+again=$(sea_pixels 299 262 320)
+[ "$again" -gt 100 ] || smoke_fail "the gap is gone after a restart ($again sea pixels)"
+stop
+echo "map smoke test passed"
