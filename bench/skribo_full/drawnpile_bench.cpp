@@ -10,6 +10,8 @@
 #include "skribo_full/world/cskribographicsbridge.h"
 #include "skribo_full/world/pairoverflow.h"
 
+#include "bench/skribo_full/benchsequence.h"
+
 #include <benchmark/benchmark.h>
 
 #include <box2d/b2_body.h>
@@ -29,22 +31,8 @@ constexpr int WarmUpPasses = 60;
 constexpr int MeasuredPasses = 400;
 constexpr float Pi = 3.14159265f;
 
-/// A small deterministic generator, so every run builds the same pile.
-class CSequence
-{
-public:
-    float Next()
-    {
-        myState = myState * 1664525u + 1013904223u;
-        return float(myState >> 8) / float(1u << 24);
-    }
-
-private:
-    uint32_t myState = 2024u;
-};
-
 /// A wobbly closed outline as a finger draws it: 40 to 63 points around a radius of about 1.
-std::vector<tulk::CVector2> DrawnOutline(CSequence& random)
+std::vector<tulk::CVector2> DrawnOutline(CBenchSequence& random)
 {
     const int points = 40 + int(random.Next() * 24.0f);
     const float radius = 0.8f + 0.6f * random.Next();
@@ -106,7 +94,7 @@ void BuildPile(CPhysicsTaskFacade& facade, b2World& world, Build build)
     AddWall(walls, 0.0f, 12.0f, 7.0f, 0.5f);
     AddWall(walls, -6.5f, 0.0f, 0.5f, 12.0f);
     AddWall(walls, 6.5f, 0.0f, 0.5f, 12.0f);
-    CSequence random;
+    CBenchSequence random(2024u);
     for (int i = 0; i < PileBodies; ++i)
     {
         CDrawnBody drawn;

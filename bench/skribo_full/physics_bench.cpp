@@ -12,6 +12,8 @@
 #include "skribo_full/world/pairoverflow.h"
 #include "skribo_full/world/physicsbody.h"
 
+#include "bench/skribo_full/benchsequence.h"
+
 #include <benchmark/benchmark.h>
 
 #include <box2d/b2_body.h>
@@ -33,20 +35,6 @@ constexpr int ChainCount = 10;
 constexpr int LinksPerChain = 20;
 constexpr int WarmUpPasses = 120;
 constexpr int MeasuredPasses = 600;
-
-/// A small deterministic generator, so both worlds are the same.
-class CSequence
-{
-public:
-    float Next()
-    {
-        myState = myState * 1664525u + 1013904223u;
-        return float(myState >> 8) / float(1u << 24);
-    }
-
-private:
-    uint32_t myState = 12345u;
-};
 
 void AddStaticBox(b2Body* walls, float x, float y, float halfWidth, float halfHeight)
 {
@@ -114,7 +102,7 @@ void BuildWorld(b2World& world, bool bridges)
     AddStaticBox(walls, -46.5f, -8.0f, 0.5f, 21.0f);
     AddStaticBox(walls, 46.5f, -8.0f, 0.5f, 21.0f);
     AddStaticBox(walls, 0.0f, -29.5f, 46.0f, 0.5f);
-    CSequence random;
+    CBenchSequence random(12345u);
     std::vector<b2Body*> bodies;
     for (int i = 0; i < BodyCount; ++i)
     {

@@ -36,9 +36,29 @@ CVector2 WithoutNoise(const CVector2& v)
     return CVector2(std::fabs(v.x) < NoiseUnits ? 0.0f : v.x, std::fabs(v.y) < NoiseUnits ? 0.0f : v.y);
 }
 
-bool IsFinite(const CVector2& v)
+/// Written design-space values keep four decimals: what the world recomputes on reading (a
+/// centroid, a centre of mass) differs from the value written by float rounding only, far below
+/// that, so a level saved, read and saved again gives the same text.
+float RoundForFile(float value)
 {
-    return std::isfinite(v.x) && std::isfinite(v.y);
+    constexpr float Steps = 10000.0f;
+    return std::fabs(value) < 1e6f ? std::round(value * Steps) / Steps : value;
+}
+
+CVector2 ToFile(const CVector2& world)
+{
+    const CVector2 design = WorldToDesign(world);
+    return CVector2(RoundForFile(design.x), RoundForFile(design.y));
+}
+
+bool IsUsable(float value)
+{
+    return std::fabs(value) <= FarthestLevelUnits;
+}
+
+bool IsUsable(const CVector2& v)
+{
+    return IsUsable(v.x) && IsUsable(v.y);
 }
 
 void Warn(const std::string& text)
@@ -59,7 +79,7 @@ void SerializeDesignPoint(tulk::CXmlSerializer& serializer, const std::string& k
 {
     if (serializer.IsWriting())
     {
-        CVector2 design = WorldToDesign(point);
+        CVector2 design = ToFile(point);
         tulk::SerializeObject(serializer, key, design);
         return;
     }
@@ -77,7 +97,7 @@ void SerializeVertices(tulk::CXmlSerializer& serializer, std::vector<CVector2>& 
         serializer.BeginNode("Vertices");
         for (CVector2& vertex : vertices)
         {
-            CVector2 design = WorldToDesign(vertex);
+            CVector2 design = ToFile(vertex);
             tulk::SerializeObject(serializer, "Vertex", design);
         }
         serializer.EndNode("Vertices");
@@ -131,7 +151,7 @@ bool SerializeShapeDef(tulk::CXmlSerializer& serializer, CShapeDefRecord& shape)
     if (shape.kind == ShapeKind::Circle)
     {
         // A missing radius reads as 1 in the design space, like any other.
-        float radius = serializer.IsWriting() ? shape.radius / DesignScaleY : 1.0f;
+        float radius = serializer.IsWriting() ? RoundForFile(shape.radius / DesignScaleY) : 1.0f;
         tulk::SerializeElement(serializer, "Radius", radius);
         if (serializer.IsReading())
             shape.radius = radius * DesignScaleY;
@@ -224,10 +244,10 @@ bool MakeFixture(b2Body* body, const CShapeDefRecord& shape)
     definition.friction = shape.friction;
     definition.restitution = shape.restitution;
     definition.density = shape.density;
-    if (!IsFinite(shape.localPosition) || !std::isfinite(shape.friction) ||
-        !std::isfinite(shape.restitution) || !std::isfinite(shape.density))
+    if (!IsUsable(shape.localPosition) || !IsUsable(shape.friction) || !IsUsable(shape.restitution) ||
+        !IsUsable(shape.density) || (shape.kind == ShapeKind::Circle && !IsUsable(shape.radius)))
     {
-        Warn("a shape value is not a finite number; the shape is skipped");
+        Warn("a shape value is not a number or lies far outside any level; the shape is skipped");
         return false;
     }
     b2CircleShape circle;
@@ -235,7 +255,7 @@ bool MakeFixture(b2Body* body, const CShapeDefRecord& shape)
     switch (shape.kind)
     {
     case ShapeKind::Circle:
-        if (!(shape.radius > 0.0f) || !std::isfinite(shape.radius))
+        if (!(shape.radius > 0.0f))
         {
             Warn("a circle without a positive radius is skipped");
             return false;
@@ -252,7 +272,14 @@ bool MakeFixture(b2Body* body, const CShapeDefRecord& shape)
     {
         std::vector<CVector2> points;
         for (const CVector2& vertex : shape.vertices)
+        {
+            if (!IsUsable(vertex))
+            {
+                Warn("a vertex lies far outside any level; the shape is skipped");
+                return false;
+            }
             points.push_back(shape.localPosition + vertex);
+        }
         std::optional<b2PolygonShape> made = MakeConvexPolygon(points, "level body");
         if (!made)
             return false;
@@ -307,13 +334,13 @@ b2Body* CreateBodyFromRecord(b2World& world, CBodyDefRecord& record)
 {
     b2BodyDef definition;
     definition.type = b2_dynamicBody;
-    if (IsFinite(record.position) && std::isfinite(record.angle))
+    if (IsUsable(record.position) && IsUsable(record.angle))
     {
         definition.position = ToB2(record.position);
         definition.angle = record.angle;
     }
     else
-        Warn("position or rotation is not a finite number; the body stands at (0, 0)");
+        Warn("position or rotation is not a number or lies far outside any level; the body stands at (0, 0)");
     definition.linearDamping = DampingRateFromStepFactor(record.linearDamping);
     definition.angularDamping = DampingRateFromStepFactor(record.angularDamping);
     definition.allowSleep = true;

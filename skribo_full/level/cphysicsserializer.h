@@ -19,6 +19,10 @@ class CXmlSerializer;
 // world units; on file positions, local positions and vertices are in the 1024 x 768 design
 // space and circle radii scaled by 0.625.
 
+/// No level lies this far from the origin (world units): a value beyond it in a file (where
+/// masses and contacts would overflow) is refused with a warning.
+constexpr float FarthestLevelUnits = 100000.0f;
+
 /// Shape kinds of the file: 1 (a box of half extents 1 x 1) is read but never written, since
 /// the world holds a box as a polygon.
 enum class ShapeKind

@@ -1,5 +1,6 @@
 #include "skribo_full/level/cskribolevel.h"
 
+#include "skribo_full/drawing/cskribodrawingdata.h"
 #include "skribo_full/level/cphysicsserializer.h"
 #include "skribo_full/level/ilevelbodybuilder.h"
 #include "skribo_full/level/levelversion.h"
@@ -32,7 +33,8 @@ template <class Part> void InElement(tulk::CXmlSerializer& serializer, const cha
 }
 } // namespace
 
-CSkriboLevel::CSkriboLevel(CPhysicsTask& task) : myTask(task), myVersion(CurrentLevelVersion)
+CSkriboLevel::CSkriboLevel(CPhysicsTask& task)
+    : myTask(task), myTaskBuilder(task), myVersion(CurrentLevelVersion)
 {
     myTask.AddTaskListener(this);
 }
@@ -49,6 +51,12 @@ void CSkriboLevel::OnLevelCleared()
     myRopes.clear();
     myLegacyBodies.clear();
     myVersion = CurrentLevelVersion;
+}
+
+void CSkriboLevel::AddToLevelPicture(CSkriboDrawingGroup& picture) const
+{
+    if (const CSkriboDrawingGroup* strokes = myBackground.GetDrawing())
+        AddDrawingToGroup(picture, CloneDrawingData(strokes));
 }
 
 void CSkriboLevel::Serialize(tulk::CXmlSerializer& serializer)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skribo_full/level/cbackgroundhandler.h"
+#include "skribo_full/level/ctaskbodybuilder.h"
 #include "skribo_full/level/levellegacy.h"
 #include "skribo_full/level/levellists.h"
 #include "skribo_full/world/iphysicstasklistener.h"
@@ -39,8 +40,8 @@ public:
     /// Reads and writes the Events element's content; without one the element is kept as read
     /// and written back unchanged.
     void SetEventsSerializer(EventsSerializer events) { myEvents = std::move(events); }
-    /// Makes legacy bodies and ropes; without one they stay records (GetRopes, GetLegacyBodies).
-    /// Not owned.
+    /// Makes legacy bodies and ropes: the task's own builders unless another is set (not
+    /// owned); with none they stay records (GetRopes, GetLegacyBodies).
     void SetBodyBuilder(ILevelBodyBuilder* builder) { myBuilder = builder; }
 
     /// The content of a Level element, read (replacing the whole level) or written.
@@ -59,9 +60,9 @@ public:
     /// The version of the level read last ("1.7.0" before any).
     const std::string& GetVersion() const { return myVersion; }
     CBackgroundHandler& GetBackground() { return myBackground; }
-    /// The ropes read; a body builder's records take over once it has built them.
+    /// The ropes read; the builder's records are written once it has built them.
     const std::vector<CRopeData>& GetRopes() const { return myRopes; }
-    /// Legacy bodies not made: no builder, or a kind it does not know.
+    /// Legacy bodies not made: no builder, a kind it does not know, or values far outside.
     const std::vector<COldBodyRecord>& GetLegacyBodies() const { return myLegacyBodies; }
     /// The Events element as read (compact XML), when no events serializer took it.
     const std::string& GetEventsText() const { return myEventsText; }
@@ -69,6 +70,10 @@ public:
     void OnBodyLeaving(b2Body*) override {}
     void OnLevelTime(int) override {}
     void OnLevelCleared() override;
+    /// The first game pin shows or hides the background elements waiting for it.
+    void OnGamePinAdded() override { myBackground.TriggerElements(); }
+    /// The background's strokes lie behind the bodies in the level's picture.
+    void AddToLevelPicture(CSkriboDrawingGroup& picture) const override;
 
 private:
     void ReadCurrent(tulk::CXmlSerializer& serializer);
@@ -81,7 +86,8 @@ private:
     void SetUpAfterLoad();
 
     CPhysicsTask& myTask;
-    ILevelBodyBuilder* myBuilder = nullptr;
+    CTaskBodyBuilder myTaskBuilder;
+    ILevelBodyBuilder* myBuilder = &myTaskBuilder;
     EventsSerializer myEvents;
     std::string myVersion;
     CBackgroundHandler myBackground;

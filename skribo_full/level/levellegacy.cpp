@@ -1,5 +1,7 @@
 #include "skribo_full/level/levellegacy.h"
 
+#include "skribo_full/drawing/drawingelements.h"
+#include "skribo_full/level/cphysicsserializer.h"
 #include "skribo_full/world/cskribographicsbridge.h"
 #include "skribo_full/world/designspace.h"
 #include "tulk/util/clogger.h"
@@ -9,6 +11,7 @@ using tulk::CVector2;
 
 namespace
 {
+
 void ReadPolygonVertices(tulk::CXmlSerializer& serializer, std::vector<CVector2>& vertices)
 {
     if (!serializer.HasChild("PolygonVertices"))
@@ -42,7 +45,8 @@ COldBodyRecord ReadLegacyBody(tulk::CXmlNode* element)
     tulk::SerializeElement(serializer, "GameSpecificData", record.tag);
     record.bridge = std::make_unique<CSkriboGraphicsBridge>();
     tulk::SerializeObject(serializer, "Gfx", *record.bridge);
-    record.bridge->SetTransform(record.position, record.angle, record.size);
+    // The sprites wait at the body's place until the builder makes the body.
+    record.bridge->SetTransform(record.position, record.angle, CVector2());
     if (record.shape == static_cast<int>(PrimitiveKind::Polygon))
         ReadPolygonVertices(serializer, record.vertices);
     return record;
@@ -55,6 +59,13 @@ bool BuildBody(ILevelBodyBuilder& builder, COldBodyRecord& record)
     {
         tulk::LogLine(tulk::LogError, "[ERROR] OldSerializerHelper::AddToWorld() - unrecognized shape " +
                                           std::to_string(record.shape));
+        return false;
+    }
+    std::vector<CVector2> values = record.vertices;
+    values.insert(values.end(), {record.position, record.size, CVector2(record.angle, 0.0f)});
+    if (!PointsWithin(values, FarthestLevelUnits))
+    {
+        tulk::LogLine(tulk::LogWarning, "[WARNING] legacy body: a value lies far outside any level; skipped");
         return false;
     }
     record.bridge->SetTag(record.tag);

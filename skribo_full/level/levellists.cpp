@@ -1,15 +1,18 @@
 #include "skribo_full/level/levellists.h"
 
 #include "skribo_full/drawing/cvertexserializer.h"
+#include "skribo_full/level/cphysicsserializer.h"
 #include "skribo_full/drawing/drawingelements.h"
 #include "skribo_full/world/cphysicstask.h"
 #include "skribo_full/world/designspace.h"
+#include "tulk/util/clogger.h"
 #include "tulk/xml/cxmlserializer.h"
 
 #include <memory>
 
 namespace
 {
+
 /// Calls `read` with a reading serializer on every child of the current element named `name`.
 template <class Read> void ForEachChild(tulk::CXmlSerializer& serializer, const char* name, Read read)
 {
@@ -158,6 +161,11 @@ void SerializeRopeList(tulk::CXmlSerializer& serializer, std::vector<CRopeData>&
                  {
                      CRopeData rope;
                      rope.Serialize(child);
-                     ropes.push_back(std::move(rope));
+                     if (PointsWithin(rope.points, FarthestLevelUnits))
+                         ropes.push_back(std::move(rope));
+                     else
+                         tulk::LogLine(tulk::LogWarning,
+                                       "[WARNING] rope '" + rope.tag +
+                                           "': a point lies far outside any level; skipped");
                  });
 }

@@ -1,6 +1,7 @@
 #include "skribo_full/play/cskribogameplay.h"
 
 #include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/level/cskribolevel.h"
 #include "skribo_full/play/cgamecommands.h"
 #include "skribo_full/play/cplaybackbase.h"
 #include "skribo_full/play/idrawingworld.h"
@@ -57,6 +58,9 @@ CSkriboGameplay::CSkriboGameplay(IDrawingWorld& world)
 {
     RegisterGameCollisionListeners();
     myWorld->GetTask().AddTaskListener(&myEvents);
+    myLevel = std::make_unique<CSkriboLevel>(myWorld->GetTask());
+    myLevel->SetEventsSerializer([this](tulk::CXmlSerializer& serializer)
+                                 { myEvents.Serialize(serializer); });
     myCommands = std::make_unique<CGameCommands>(*this);
     mySteps.Reset(myFrameTimer.GetTime());
 }
@@ -64,6 +68,7 @@ CSkriboGameplay::CSkriboGameplay(IDrawingWorld& world)
 CSkriboGameplay::~CSkriboGameplay()
 {
     myPlayback.reset();
+    myLevel.reset();
     myWorld->GetTask().RemoveTaskListener(&myEvents);
     myCommands.reset();
     tulk::DisconnectAll(*this);
@@ -150,10 +155,30 @@ void CSkriboGameplay::LoadLevel(const std::string& name)
     ShowProgress(0);
     PrepareLevel();
     ShowProgress(10);
-    if (myLevelLoader && !myLevelLoader(myWorld->GetTask(), myLevelName))
-        tulk::LogLine(tulk::LogError, "level '" + myLevelName + "' could not be read");
+    ReadLevel(myLevelName);
     ShowProgress(100);
     mySteps.Reset(myFrameTimer.GetTime());
+}
+
+bool CSkriboGameplay::ReadLevel(const std::string& name)
+{
+    myWorld->GetTask().ClearLevel();
+    if (myLevel->LoadLevel(name))
+        return true;
+    tulk::LogLine(tulk::LogError, "[ERROR] level '" + name + "' could not be read");
+    return false;
+}
+
+void CSkriboGameplay::RemoveToolButton()
+{
+    myToolButtonMade = true;
+    delete myToolButton;
+    myToolButton = nullptr;
+}
+
+CBackgroundHandler* CSkriboGameplay::GetBackgroundHandler()
+{
+    return &myLevel->GetBackground();
 }
 
 void CSkriboGameplay::SetRecorder(std::unique_ptr<CPlaybackBase> playback)

@@ -8,12 +8,12 @@
 #include "tulk/kernel/ceventsignal.h"
 #include "tulk/kernel/ctimer.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
 class CGameCommands;
 class CPhysicsTask;
+class CSkriboLevel;
 class CPlaybackBase;
 namespace tulk
 {
@@ -60,8 +60,13 @@ public:
     /// Readies the core for a level: script cursors popped, the three drawing colours, random
     /// colours on, the start event due, the frame loop counting from now.
     void PrepareLevel();
-    /// Remembers the level, restarts the playback on it, prepares and has the task read it.
+    /// Remembers the level, restarts the playback on it, prepares and reads it.
     void LoadLevel(const std::string& name);
+    /// Reads the level file into a cleared world; false (logged) when it holds no level.
+    bool ReadLevel(const std::string& name);
+    void SetLevelName(const std::string& name) { myLevelName = name; }
+    /// Takes the drawing-tool button off the desktop for good.
+    void RemoveToolButton();
     /// The next frame counts game time from now (after the game clock was replaced).
     void RestartFrameClock() { mySteps.Reset(myFrameTimer.GetTime()); }
     /// The drawing-tool button: pen, pin, rope, erase and round again.
@@ -69,23 +74,18 @@ public:
     /// Whether UpdateFrame makes the drawing-tool button (headless runs have no desktop).
     void SetShowToolButton(bool show) { myShowToolButton = show; }
 
-    IScriptBackground* GetBackgroundHandler() override { return myBackground; }
+    CBackgroundHandler* GetBackgroundHandler() override;
     IDrawingWorld* GetPhysics() override { return myWorld; }
     CScriptedEvents* GetScriptedEvents() override { return &myEvents; }
     CMouseDrawer* GetMouseDrawer() override { return &myMouseDrawer; }
     void SetRecorder(std::unique_ptr<CPlaybackBase> playback) override;
     CPlaybackBase* GetRecorder() const { return myPlayback.get(); }
-    /// Not owned; none while the level's background takes no script.
-    void SetBackgroundHandler(IScriptBackground* background) { myBackground = background; }
+    /// The level file around the world: its events are this core's scripted events.
+    CSkriboLevel& GetLevel() { return *myLevel; }
     tulk::CButtonWidget* GetToolButton() const { return myToolButton; }
     const std::string& GetLevelName() const { return myLevelName; }
     /// Steps run by the last UpdateFrame.
     int GetLastStepCount() const { return myLastSteps; }
-    /// How a level's file is read into the task; none: LoadLevel reads nothing.
-    void SetLevelLoader(std::function<bool(CPhysicsTask&, const std::string&)> loader)
-    {
-        myLevelLoader = std::move(loader);
-    }
 
 private:
     void MakeToolButton();
@@ -93,6 +93,7 @@ private:
     std::unique_ptr<IDrawingWorld> myOwnedWorld;
     IDrawingWorld* myWorld;
     CScriptedEvents myEvents;
+    std::unique_ptr<CSkriboLevel> myLevel;
     std::unique_ptr<CGameCommands> myCommands;
     CMouseDrawer myMouseDrawer;
     tulk::CTimer myFrameTimer;
@@ -105,8 +106,6 @@ private:
     std::unique_ptr<CPlaybackBase> myPlayback;
     /// Owned by the desktop's widget tree.
     tulk::CButtonWidget* myToolButton = nullptr;
-    IScriptBackground* myBackground = nullptr;
-    std::function<bool(CPhysicsTask&, const std::string&)> myLevelLoader;
 };
 
 /// Hands the pointer of the input dispatcher to a gameplay core the way the running game does:

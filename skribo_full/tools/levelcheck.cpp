@@ -1,15 +1,26 @@
 // levelcheck: reads a level file the way the game does, without a window, and prints what it
 // holds in world units, one line per object, then the log lines the reading wrote.
 //
-//   levelcheck FILE [--save OUT]
+//   levelcheck FILE [--save OUT] [--run SECONDS [--replay RECORDING]]
 //
 // FILE is taken from the current folder; a name that is not there is looked up as the game
 // would (the program folder and its packs, so "data/levels/x.xml" reads the shipped level).
 // Images and sprites come from the program folder's packs. --save writes the level back as
 // the current version to OUT (from the current folder). Exit status 0 when the level was read
 // (and saved), 1 when it could not be read or saved, 2 for wrong arguments.
+//
+// --run plays the level headless through the gameplay core for SECONDS of game time in 17 ms
+// frames on a clock of its own (nothing waits for real time), replaying the engine's input
+// recording RECORDING (from the current folder) when given: the strokes, taps and kicks of a
+// solution. It then prints every body's place and angle, the stars taken, whether and when
+// the level completed, and the cost of the frame update (mean and maximum per frame, in
+// microseconds) with the contact count. A level that does not complete is no error.
 
+#include "skribo_full/flow/ccursormanager.h"
 #include "skribo_full/level/cskribolevel.h"
+#include "skribo_full/play/cskribogameplay.h"
+#include "skribo_full/play/headlessrun.h"
+#include "skribo_full/play/idrawingworld.h"
 #include "skribo_full/world/cphysicstask.h"
 #include "skribo_full/world/cskribographicsbridge.h"
 #include "skribo_full/world/physicsbody.h"
@@ -20,6 +31,7 @@
 #include "tulk/util/clogger.h"
 #include "tulk/util/cresourcearchive.h"
 #include "tulk/xml/cxmlparser.h"
+#include "tulk/xml/cxmlserializer.h"
 #include "tulk/xml/cxmltextwriter.h"
 
 #include <SDL.h>
@@ -74,7 +86,7 @@ void PrintBody(size_t index, b2Body* body)
               << (bridge ? bridge->GetTag() : std::string()) << "\"\n";
 }
 
-void PrintObjects(CPhysicsTask& task, CSkriboLevel& level)
+void PrintObjects(CPhysicsTask& task, CSkriboLevel& level, const tulk::CXmlNode* events)
 {
     std::cout << "version " << level.GetVersion() << '\n';
     std::vector<b2Body*> bodies;
@@ -117,7 +129,7 @@ void PrintObjects(CPhysicsTask& task, CSkriboLevel& level)
                                               : " from " + Point(ropes[i].points.front()) + " to " +
                                                     Point(ropes[i].points.back()))
                   << '\n';
-    if (const tulk::CXmlNodePtr events = tulk::ReadXmlString(level.GetEventsText()))
+    if (events)
     {
         size_t i = 0;
         for (const tulk::CXmlNode* event = events->GetFirstChild(); event;
@@ -136,34 +148,94 @@ tulk::CXmlNodePtr ReadLevelFile(const std::string& path)
     return tulk::ReadXmlString(text.str());
 }
 
+/// The command line: FILE, then options.
+struct CArguments
+{
+    std::string file;
+    std::string saveTo;
+    bool run = false;
+    double seconds = 0.0;
+    std::string replay;
+};
+
+bool ParseArguments(const std::vector<std::string>& arguments, CArguments& parsed)
+{
+    if (arguments.empty())
+        return false;
+    parsed.file = arguments[0];
+    for (size_t i = 1; i < arguments.size(); i += 2)
+    {
+        if (i + 1 >= arguments.size())
+            return false;
+        const std::string& value = arguments[i + 1];
+        if (arguments[i] == "--save")
+            parsed.saveTo = value;
+        else if (arguments[i] == "--replay")
+            parsed.replay = value;
+        else if (arguments[i] == "--run")
+        {
+            char* end = nullptr;
+            parsed.seconds = std::strtod(value.c_str(), &end);
+            parsed.run =
+                end != value.c_str() && *end == '\0' && parsed.seconds > 0.0 && parsed.seconds <= 3600.0;
+            if (!parsed.run)
+                return false;
+        }
+        else
+            return false;
+    }
+    return parsed.run || parsed.replay.empty();
+}
+
+/// Plays the level read into the gameplay core and prints what became of it.
+void RunLevel(skribo::CSkriboGameplay& gameplay, const CArguments& arguments)
+{
+    std::string replay = arguments.replay;
+    if (!replay.empty() && std::filesystem::exists(replay))
+        replay = std::filesystem::absolute(replay).string();
+    gameplay.PrepareLevel();
+    const CHeadlessRunReport report =
+        RunLevelHeadless(gameplay, static_cast<uint32_t>(arguments.seconds * 1000.0), replay);
+    std::cout << "run " << arguments.seconds << " s"
+              << (replay.empty() ? "" : ", replaying " + arguments.replay) << ":\n"
+              << FormatRunReport(report);
+}
+
 int Run(const std::vector<std::string>& arguments)
 {
-    const bool save = arguments.size() == 3 && arguments[1] == "--save";
-    if (arguments.size() != 1 && !save)
+    CArguments parsed;
+    if (!ParseArguments(arguments, parsed))
     {
-        std::cerr << "usage: levelcheck FILE [--save OUT]\n";
+        std::cerr << "usage: levelcheck FILE [--save OUT] [--run SECONDS [--replay RECORDING]]\n";
         return 2;
     }
     CLogLines log;
     int status = 0;
     {
-        CPhysicsTask task;
-        CSkriboLevel level(task);
-        const tulk::CXmlNodePtr root = ReadLevelFile(arguments[0]);
+        skribo::CSkriboGameplay gameplay;
+        gameplay.SetShowToolButton(false);
+        CPhysicsTask& task = gameplay.GetPhysics()->GetTask();
+        CSkriboLevel& level = gameplay.GetLevel();
+        const tulk::CXmlNodePtr root = ReadLevelFile(parsed.file);
         if (root)
         {
             level.LoadLevelFromXml(root.get());
-            PrintObjects(task, level);
-            if (save && !tulk::WriteXmlFile(*level.SaveLevelToXml(),
-                                            std::filesystem::absolute(arguments[2]).string()))
+            const tulk::CXmlNodePtr events = tulk::XmlWriteNode(*gameplay.GetScriptedEvents(), "Events");
+            PrintObjects(task, level, events.get());
+            if (!parsed.saveTo.empty() &&
+                !tulk::WriteXmlFile(*level.SaveLevelToXml(),
+                                    std::filesystem::absolute(parsed.saveTo).string()))
                 status = 1;
+            if (parsed.run)
+                RunLevel(gameplay, parsed);
         }
         else
         {
-            tulk::LogLine(tulk::LogError, "[ERROR] levelcheck: '" + arguments[0] + "' holds no XML element");
+            tulk::LogLine(tulk::LogError, "[ERROR] levelcheck: '" + parsed.file + "' holds no XML element");
             status = 1;
         }
     }
+    CCursorManager::DeleteSingleton();
     std::cout << "log:\n";
     for (const std::string& line : log.lines)
         std::cout << line << '\n';

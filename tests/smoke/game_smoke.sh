@@ -4,9 +4,9 @@
 # as "Game") on the first, a level one box solves. With xdotool and pictures of the window:
 # 1. the top-right button opens the in-game menu: continue, restart and quit show (no map
 #    button: no star yet); continue closes it;
-# 2. a box stroke drawn left of the ball pushes it onto the star: the counter at the top
-#    left changes from "x 0" to "x 1", and the copy's "player_level_list.xml" records the
-#    level completed and its star before anything ends;
+# 2. a box stroke drawn above the ball's left side falls on it and knocks it off its pillar
+#    onto the star: the counter at the top left changes from "x 0" to "x 1", and the copy's
+#    "player_level_list.xml" records the level completed and its star before anything ends;
 # 3. over the map that then opens, the button and quit lead to the main menu, whose quit ends
 #    the program with exit 0.
 # Exit 77 (reported as skipped) when Xvfb or the X tools are missing or Xvfb cannot start.
@@ -20,8 +20,8 @@ export DISPLAY=$smoke_display
 work=$smoke_work
 
 # The level: its file and the box stroke that solves it, in screen pixels.
-level=data/levels/smoke_one_box.xml
-stroke="150,330 150,430 215,430 215,330 150,330"
+level=data/levels/one_box.xml
+stroke="335,210 383,210 383,258 335,258 335,212"
 
 folder=$work/program
 mkdir -p "$folder"
@@ -59,11 +59,6 @@ differs() {
     b=$(convert "$work/$2.png" -crop "$5x$6+$3+$4" +repage -format "%#" info:)
     [ "$a" != "$b" ]
 }
-# A paper card of the menu: its near-white fill at the pixel.
-card_at() {
-    convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" \
-        info: | awk '{ exit !($1 > 245 && $2 > 240 && $3 > 228) }'
-}
 tap() {
     xdotool mousemove --window "$window" "$1" "$2"
     sleep 0.2
@@ -82,29 +77,41 @@ smoke_expect_line "Loaded level: $level"
 sleep 2
 shot level
 
-# The in-game menu: the cards' left ends (continue, restart, quit) at their rows, and no map
-# card at its row.
+# The in-game menu: the cards' left ends (continue, restart, quit) cover the paper at their
+# rows; the map's row stays paper.
 tap 763 31
 sleep 2.5
 shot menu
 alive "the menu was open"
-for row in "234 240 continue" "226 285 restart" "241 375 quit"; do
+for row in "225 236 continue" "214 281 restart" "241 371 quit"; do
     set -- $row
-    card_at menu "$1" "$2" || smoke_fail "no $3 button in the menu"
+    differs level menu "$1" "$2" 20 8 || smoke_fail "no $3 button in the menu"
 done
-card_at menu 290 330 && smoke_fail "a map button without a star"
+differs level menu 291 326 20 8 && smoke_fail "a map button without a star"
 tap 400 240
 sleep 0.5
 shot continued
-card_at continued 234 240 && smoke_fail "the menu stayed after continue"
+differs level continued 225 236 20 8 && smoke_fail "the menu stayed after continue"
 
 # The box stroke; the ball rolls onto the star and the counter changes a second later.
+# A press at the first point, moves in steps of 3 pixels through the others, a release.
 set -- $stroke
-xdotool mousemove --window "$window" "${1%,*}" "${1#*,}"
+x=${1%,*}
+y=${1#*,}
+xdotool mousemove --window "$window" "$x" "$y"
+sleep 0.05
 xdotool mousedown 1
+shift
 for point in "$@"; do
-    xdotool mousemove --window "$window" "${point%,*}" "${point#*,}"
-    sleep 0.05
+    steps=$(awk -v a="$x" -v b="$y" -v c="${point%,*}" -v d="${point#*,}" \
+        'BEGIN { n = int(sqrt((c - a) ^ 2 + (d - b) ^ 2) / 3); print (n < 1 ? 1 : n) }')
+    for k in $(seq 1 "$steps"); do
+        xdotool mousemove --window "$window" $(awk -v a="$x" -v b="$y" -v c="${point%,*}" -v d="${point#*,}" \
+            -v k="$k" -v n="$steps" 'BEGIN { printf "%d %d", a + (c - a) * k / n, b + (d - b) * k / n }')
+        sleep 0.01
+    done
+    x=${point%,*}
+    y=${point#*,}
 done
 xdotool mouseup 1
 list=$folder/player_level_list.xml
@@ -116,8 +123,7 @@ done
 [ -f "$list" ] || smoke_fail "no player_level_list.xml after the star"
 tr -d '\n' < "$list" | grep -q "filename=\"$level\"[^>]*completed=\"1\"\|completed=\"1\"[^>]*filename=\"$level\"" ||
     smoke_fail "the level is not recorded completed: $(cat "$list")"
-grep -q 'id="datalevelssmokeonebox_s0"\|smoke_one_box' "$list" || true
-grep -qi "StarData" "$list" || smoke_fail "no star recorded: $(cat "$list")"
+grep -q "<StarData id=\"${level}_s0\" value=\"1\"" "$list" || smoke_fail "no star recorded: $(cat "$list")"
 shot counted
 differs level counted 4 4 170 44 || smoke_fail "the counter did not change after the star"
 
@@ -125,17 +131,24 @@ differs level counted 4 4 170 44 || smoke_fail "the counter did not change after
 tap 763 31
 sleep 2.5
 tap 400 375
-light='r > 200 && g > 200 && b > 190'
+# The ink of the main menu's "Options" button.
 ink='b > r + 40 && b > g + 20 && r < 120'
+found=0
 for _ in $(seq 1 40); do
     shot mainmenu
-    convert "$work/mainmenu.png" -format "%[fx:int(255*p{400,338}.r)] %[fx:int(255*p{400,338}.g)] %[fx:int(255*p{400,338}.b)]" \
-        info: | awk "{ r = \$1; g = \$2; b = \$3; exit !($ink) }" && break
+    if convert "$work/mainmenu.png" \
+        -format "%[fx:int(255*p{400,338}.r)] %[fx:int(255*p{400,338}.g)] %[fx:int(255*p{400,338}.b)]" info: |
+        awk "{ r = \$1; g = \$2; b = \$3; exit !($ink) }"; then
+        found=1
+        break
+    fi
     alive "waiting for the main menu"
     sleep 0.25
 done
+[ "$found" = 1 ] || smoke_fail "no main menu after quit"
 tap 400 378
 smoke_wait_for_end "$smoke_program_pid" || smoke_fail "the program did not end after the main menu's quit"
 smoke_program_pid=""
 [ "$smoke_ended_status" = 0 ] || smoke_fail "the program ended with $smoke_ended_status"
+[ -n "${SMOKE_KEEP_SHOTS:-}" ] && cp "$work"/*.png "$SMOKE_KEEP_SHOTS"/
 echo "PASSED: menu with three buttons, continue, a box onto the star (x 1, recorded), quit to the main menu and out"

@@ -15,6 +15,11 @@ Files:
 - data/tutorials/text_use_esc_to.xml/.png and text_use_spacebar_to.xml/.png: the third and
   fourth texts of the built-in tutorial, in the look of the other tutorial texts.
 - data/tutorials/tutorial_two_pages.xml: a small tutorial file of two pages (the tests').
+- data/levels/one_box.xml: a level one box solves (the game's smoke test plays it): the ball
+  rests on a narrow pillar in the middle of the screen, the star floats beside it out of
+  reach; a box drawn above the ball's left side falls on it and knocks it onto the star.
+  Positions are world units (32 screen pixels each) from the screen point (400, 365), written
+  through the level generator's helpers.
 
 Depths (lower is nearer): movie bars 5, big star 20, the counter's text 30 and its plate 31,
 tutorial texts 45.
@@ -26,6 +31,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_levels as ml  # noqa: E402
 import make_main_menu as mm  # noqa: E402
 import menuart  # noqa: E402
 from menuart import INK, SANS_BOLD, Picture, crayon_stroke, draw_star  # noqa: E402
@@ -106,8 +112,27 @@ def test_tutorial():
                   '</TutorialGeneric>\n')
 
 
+def one_box_level():
+    ml.checks.clear()
+    ball = ml.body("ball", 0.0, 0.0, [ml.shape(0, radius=0.75, restitution=0.0)],
+                   ml.circle_points(0, 0, 0.75)[:-1], (40, 60, 200), tag="da_ball", reset=True)
+    text = ml.level("1.7.0", [
+        "<Events></Events>",
+        ml.background([], []),
+        "<Collectables>%s</Collectables>" % ml.star(2.0, 0.4),
+        "<WallPins></WallPins>", "<ForceObjects></ForceObjects>", "<UserPins></UserPins>",
+        "<World><Bodies>%s%s%s</Bodies></World>" % (ml.ground(0.0, 3.5, 10.0, 0.5), ml.ground(0.0, 2.0, 0.3, 1.25),
+                                                   ball),
+        "<Ropes></Ropes>",
+    ])
+    ml.check_level("data/levels/one_box.xml", text)
+    root = ml.ElementTree.fromstring(text)
+    ml.ElementTree.indent(root, space="  ")
+    mm.write_text("data/levels/one_box.xml", ml.ElementTree.tostring(root, encoding="unicode") + "\n")
+
+
 def main():
-    for part in (menu_button, counter, big_star, movie_bar, tutorial_texts, test_tutorial):
+    for part in (menu_button, counter, big_star, movie_bar, tutorial_texts, test_tutorial, one_box_level):
         part()
     for line in mm.written:
         print(line)

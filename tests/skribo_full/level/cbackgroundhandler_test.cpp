@@ -60,7 +60,7 @@ TEST_F(BackgroundTest, ElementsAppearAsTheirTypeSays)
                  {"odd", false, false}};
     for (const auto& c : cases)
         EXPECT_EQ(background.FindElementById(c.id)->IsHidden(), c.hiddenAfterReading) << c.id;
-    background.TriggerElements();
+    level.OnGamePinAdded();
     background.FindElementById("gone")->Show();
     background.TriggerElements();
     for (const auto& c : cases)

@@ -105,7 +105,13 @@ TEST_F(LevelTest, ShippedLevelsWriteReadAndWriteTheSameText)
         Read(ReadRepositoryFile(std::string("data/levels/") + name + ".xml"));
         const std::string first = Write();
         Read(first);
-        EXPECT_EQ(Write(), first) << name;
+        const std::string second = Write();
+        size_t at = 0;
+        while (at < first.size() && at < second.size() && first[at] == second[at])
+            ++at;
+        EXPECT_EQ(second, first) << name << ": first difference at "
+                                 << first.substr(at < 120 ? 0 : at - 120, 240) << " / "
+                                 << second.substr(at < 120 ? 0 : at - 120, 240);
         EXPECT_EQ(level.GetVersion(), CurrentLevelVersion) << name;
     }
 }
@@ -266,6 +272,7 @@ TEST_F(LevelTest, LegacyBodiesGoToTheBuilderScaledOnlyInPosition)
 
 TEST_F(LevelTest, LegacyVerticesAreKeptUnscaledWithoutABuilder)
 {
+    level.SetBodyBuilder(nullptr);
     Read(ReadRepositoryFile("data/levels/level_04_legacy121.xml"));
     const std::vector<COldBodyRecord>& bodies = level.GetLegacyBodies();
     ASSERT_EQ(bodies.size(), 3u);
@@ -276,8 +283,29 @@ TEST_F(LevelTest, LegacyVerticesAreKeptUnscaledWithoutABuilder)
     EXPECT_EQ(task.GetCollectables().size(), 1u);
 }
 
+TEST_F(LevelTest, LegacyBodiesAndRopesAreMadeByTheTask)
+{
+    for (const char* name : {"level_04_legacy121", "level_05_legacy11"})
+    {
+        Read(ReadRepositoryFile(std::string("data/levels/") + name + ".xml"));
+        EXPECT_TRUE(level.GetLegacyBodies().empty()) << name;
+        const std::vector<b2Body*> bodies = Bodies(task);
+        ASSERT_EQ(bodies.size(), 3u) << name;
+        EXPECT_EQ(bodies[0]->GetType(), b2_staticBody) << name;
+        EXPECT_EQ(GetBridge(bodies[1])->GetTag(), "da_ball") << name;
+        EXPECT_NEAR(GetBodyPosition(bodies[1]).x, 4.0f, 1e-3f) << name;
+        EXPECT_EQ(bodies[1]->GetFixtureList()->GetType(), b2Shape::e_circle) << name;
+    }
+    Read(ReadRepositoryFile("data/levels/level_03_rope.xml"));
+    ASSERT_EQ(task.GetRopes().count("da_rope_1"), 1u);
+    const std::string saved = Write();
+    EXPECT_NE(saved.find("<RopeBody game_specific=\"da_rope_1\" >"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<Vertices>7.6825,8;"), std::string::npos) << "the rope's first point: " << saved;
+}
+
 TEST_F(LevelTest, RopesAreBuiltFromTheirPointsAndKeptWithoutABuilder)
 {
+    level.SetBodyBuilder(nullptr);
     Read(ReadRepositoryFile("data/levels/level_03_rope.xml"));
     ASSERT_EQ(level.GetRopes().size(), 1u);
     EXPECT_EQ(level.GetRopes()[0].tag, "da_rope_1");
@@ -370,6 +398,10 @@ TEST_F(LevelTest, BrokenLevelsLogAndFallBack)
          "shape_type=\"0\"><Radius>-2</Radius></Shape></Shapes></Body>"
          "</Bodies></World></Level>",
          "positive radius"},
+        {"far outside",
+         "<Level><World><Bodies><Body><Position x=\"1e30\" y=\"0\"/><Shapes><Shape shape_type=\"0\">"
+         "<Radius>1e20</Radius></Shape></Shapes></Body></Bodies></World></Level>",
+         "far outside any level"},
         {"star picture outside the program",
          "<Level><Collectables><Collectable gfx_file=\"../../etc/passwd\"/></Collectables></Level>",
          "refused"},

@@ -105,4 +105,15 @@ TEST_F(HeadlessRunTest, ARecordedBoxKnocksTheBallOntoTheStarAndTheLevelCompletes
     EXPECT_GT(report.completedAtMs, 1000u) << text;
     EXPECT_NE(text.find("body removeable "), std::string::npos) << text;
 }
+TEST_F(HeadlessRunTest, TheShippedSolutionCompletesTheLevelFileOfOurOwn)
+{
+    const std::string folder = std::string(SKRIBO_SOURCE_DIR) + "/tests/data/play/";
+    ASSERT_TRUE(gameplay->ReadLevel(folder + "boxknock.xml"));
+    CPhysicsTask& task = gameplay->GetPhysics()->GetTask();
+    ASSERT_EQ(task.GetCollectables().size(), 1u);
+    ASSERT_NE(task.FindBall(), nullptr);
+    gameplay->PrepareLevel();
+    const CHeadlessRunReport report = RunLevelHeadless(*gameplay, 6000, folder + "boxknock.rec");
+    EXPECT_TRUE(report.completed) << FormatRunReport(report);
+}
 } // namespace

@@ -9,6 +9,7 @@
 namespace
 {
 using tulk::CVector2;
+using world_test::CircleOutline;
 using world_test::CLogRecorder;
 
 constexpr float Pi = 3.14159265f;
@@ -24,17 +25,6 @@ float TwiceArea(const b2PolygonShape& shape)
         area += a.x * b.y - b.x * a.y;
     }
     return area;
-}
-
-std::vector<CVector2> Circle(int points, float radius)
-{
-    std::vector<CVector2> outline;
-    for (int i = 0; i < points; ++i)
-    {
-        const float angle = 2.0f * Pi * float(i) / float(points);
-        outline.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
-    }
-    return outline;
 }
 
 std::vector<CVector2> Line(int points, float step)
@@ -89,7 +79,7 @@ TEST_F(BodyShapesTest, MergedTrianglesCoverTheSameOutlineInFewerConvexPolygons)
         star.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
     }
     for (const auto& outline :
-         {star, Circle(63, 3.0f), std::vector<CVector2>{{0, 0}, {1, 0}, {1, 1}, {0, 1}}})
+         {star, CircleOutline(63, 3.0f), std::vector<CVector2>{{0, 0}, {1, 0}, {1, 1}, {0, 1}}})
     {
         const std::vector<CShapeDefinition> triangles = CreatePolygonShapes(outline, 0.3f, 1.0f);
         const std::vector<CShapeDefinition> merged = CreateMergedPolygonShapes(outline, 0.3f, 1.0f);
@@ -106,7 +96,7 @@ TEST_F(BodyShapesTest, MergedTrianglesCoverTheSameOutlineInFewerConvexPolygons)
         EXPECT_NEAR(mergedArea, triangleArea, 1e-3f * triangleArea) << outline.size();
         EXPECT_LT(merged.size(), triangles.size()) << outline.size() << " points: fewer fixtures";
     }
-    EXPECT_LE(CreateMergedPolygonShapes(Circle(63, 3.0f), 0.3f, 1.0f).size(), 16u) << "61 triangles";
+    EXPECT_LE(CreateMergedPolygonShapes(CircleOutline(63, 3.0f), 0.3f, 1.0f).size(), 16u) << "61 triangles";
     // Two triangles sharing an edge become one quadrilateral; a concave join is refused.
     const std::vector<CVector2> points = {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {1, 0.5f}};
     EXPECT_EQ(MergeIntoConvexPolygons(points, {{0, 1, 2}, {0, 2, 3}}).size(), 1u);
@@ -158,7 +148,8 @@ TEST_F(BodyShapesTest, AnOutlineOfSixtyFourPointsKeepsItsClosingPointAndStaysSol
     for (int points : {63, 64, 80})
     {
         CLogRecorder log;
-        const std::vector<CShapeDefinition> shapes = CreatePolygonShapes(Circle(points, 3.0f), 0.3f, 1.0f);
+        const std::vector<CShapeDefinition> shapes =
+            CreatePolygonShapes(CircleOutline(points, 3.0f), 0.3f, 1.0f);
         ASSERT_FALSE(shapes.empty()) << points;
         EXPECT_EQ(shapes.front().shape.m_count, 3) << points << " points are triangulated, not a box chain";
         EXPECT_EQ(shapes.size(), 61u) << "the first 63 points, closed";

@@ -12,11 +12,10 @@ namespace
 {
 using tulk::CVector2;
 using world_test::CBodyRecipe;
+using world_test::CircleOutline;
 using world_test::CLogRecorder;
 using world_test::HasBody;
 using world_test::MakeBody;
-
-constexpr float Pi = 3.14159265f;
 
 /// Hears what the facade tells the task's listeners.
 class CRecordingListener : public IPhysicsTaskListener
@@ -33,17 +32,6 @@ public:
     std::vector<GameEvent> events;
     int pins = 0;
 };
-
-std::vector<CVector2> CircleOutline(int points, float radius)
-{
-    std::vector<CVector2> outline;
-    for (int i = 0; i < points; ++i)
-    {
-        const float angle = 2.0f * Pi * float(i) / float(points);
-        outline.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
-    }
-    return outline;
-}
 
 int FixtureCount(const b2Body* body)
 {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,18 @@ inline b2Body* MakeBody(b2World& world, const CBodyRecipe& recipe)
         }
     }
     return body;
+}
+
+/// A circle's outline of the given number of points, counter-clockwise from (radius, 0).
+inline std::vector<tulk::CVector2> CircleOutline(int points, float radius)
+{
+    std::vector<tulk::CVector2> outline;
+    for (int i = 0; i < points; ++i)
+    {
+        const float angle = 2.0f * 3.14159265f * float(i) / float(points);
+        outline.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
+    }
+    return outline;
 }
 
 inline std::vector<b2Body*> Bodies(b2World& world)

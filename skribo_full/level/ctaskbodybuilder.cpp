@@ -1,0 +1,67 @@
+#include "skribo_full/level/ctaskbodybuilder.h"
+
+#include "skribo_full/world/cphysicstask.h"
+#include "skribo_full/world/cskribographicsbridge.h"
+#include "skribo_full/world/drawnbody.h"
+#include "skribo_full/world/physicsbody.h"
+
+using tulk::CVector2;
+
+namespace
+{
+CDrawnBody MakeDrawnBody(const CVector2& position, float angle, ShapeType type, bool isStatic)
+{
+    CDrawnBody drawn;
+    drawn.position = position;
+    drawn.angle = angle;
+    drawn.shapeType = type;
+    drawn.isStatic = isStatic;
+    drawn.removeable = false;
+    return drawn;
+}
+
+/// The body takes the bridge read from the file in place of the one the builder made.
+b2Body* Adopt(b2Body* body, std::unique_ptr<CSkriboGraphicsBridge> bridge)
+{
+    if (!body || !bridge)
+        return body;
+    DeleteBridge(body);
+    CSkriboGraphicsBridge* adopted = AttachBridge(body, std::move(bridge));
+    adopted->SetTransform(GetBodyPosition(body), body->GetAngle(), CVector2());
+    return body;
+}
+} // namespace
+
+b2Body* CTaskBodyBuilder::CreatePrimitiveBody(const CVector2& position, float angle, const CVector2& size,
+                                              PrimitiveKind kind,
+                                              std::unique_ptr<CSkriboGraphicsBridge> bridge, bool isStatic)
+{
+    CDrawnBody drawn = MakeDrawnBody(
+        position, angle, kind == PrimitiveKind::Circle ? ShapeType::Circle : ShapeType::Box, isStatic);
+    drawn.size = size;
+    return Adopt(myTask.AddPrimitiveBody(drawn), std::move(bridge));
+}
+
+b2Body* CTaskBodyBuilder::CreatePolygonBody(const CVector2& position, float angle,
+                                            const std::vector<CVector2>& vertices,
+                                            std::unique_ptr<CSkriboGraphicsBridge> bridge, bool isStatic)
+{
+    CDrawnBody drawn = MakeDrawnBody(position, angle, ShapeType::Polygon, isStatic);
+    drawn.outline = vertices;
+    return Adopt(myTask.AddPolygonBody(drawn), std::move(bridge));
+}
+
+void CTaskBodyBuilder::BuildRope(const std::vector<CVector2>& points, const tulk::CColor& color,
+                                 const std::string& name)
+{
+    myTask.BuildRope(CVector2(), 0.0f, points, color, name);
+}
+
+bool CTaskBodyBuilder::GetRopePoints(const std::string& name, std::vector<CVector2>& points) const
+{
+    const auto found = myTask.GetRopes().find(name);
+    if (found == myTask.GetRopes().end())
+        return false;
+    points = GetRecordOutline(found->second);
+    return true;
+}
