@@ -36,9 +36,8 @@ public:
         tulk::LogLine(tulk::LogWarning, "Unknown command - " + statement);
         return false;
     }
-    void PrepareLevel() override {}
-    void SetLevelName(const std::string&) override {}
-    void LoadLevel(const std::string& levelFile) override
+    void LoadLevel(const std::string& levelFile) override { ReadLevel(levelFile); }
+    void ReadLevel(const std::string& levelFile) override
     {
         tulk::LogLine(tulk::LogWarning,
                       "[WARNING] No game world in this build: " + levelFile + " not loaded");
@@ -52,7 +51,6 @@ public:
     void OnMouseButtonUp(int) override {}
     void OnMouseMove(const tulk::CVector2&) override {}
     tulk::CVector2 GetPointerPosition() const override { return tulk::CVector2(); }
-    CPlaybackBase* GetRecorder() const override { return myRecorder.get(); }
     void SetRecorder(std::unique_ptr<CPlaybackBase> recorder) override { myRecorder = std::move(recorder); }
     void SetTutorial(const tulk::CSharedPtr<ITutorial>&) override {}
     void RemoveDrawingButton() override {}
@@ -130,20 +128,7 @@ void CSkriboGameSession::LoadLevel()
     myMapController->myStarDisplay->Create();
     ReleaseMovieBars();
     tulk::LogLine(tulk::LogSuccess, "Loaded level: " + myLevelName);
-    if (CPlaybackBase* recorder = myCore->GetRecorder())
-    {
-        recorder->RecordReset();
-        myCore->SetLevelName(myLevelName);
-        recorder->Save();
-        recorder->Start(myLevelName);
-    }
-    else
-        myCore->SetLevelName(myLevelName);
-    tulk::Gfx::UpdateLoadingProgress(0);
-    myCore->PrepareLevel();
-    tulk::Gfx::UpdateLoadingProgress(10);
     myCore->LoadLevel(myLevelName);
-    tulk::Gfx::UpdateLoadingProgress(100);
     myLevelFinished = false;
     myCore->ResetCameraAnimator();
 }

@@ -45,7 +45,7 @@ bool CSkriboGameSession::OnCommand(const std::string& statement)
     else if (statement == "SaveLevel()")
         SaveTempLevel();
     else if (statement == "LoadLevel()")
-        myCore->LoadLevel(TempLevelFile);
+        myCore->ReadLevel(TempLevelFile);
     else if (statement == "EscPressed()")
     {
         if (myMenu)

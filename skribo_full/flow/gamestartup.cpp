@@ -2,8 +2,8 @@
 
 #include "skribo_full/flow/capptaskplugins.h"
 #include "skribo_full/flow/ccursormanager.h"
-#include "skribo_full/flow/cgameplaycore.h"
 #include "skribo_full/flow/cgametask.h"
+#include "skribo_full/flow/csessiongameplay.h"
 #include "skribo_full/flow/cskribotaskmanager.h"
 #include "skribo_full/flow/ctweencurve.h"
 #include "skribo_full/map/cmaptask.h"
@@ -36,6 +36,8 @@ void RegisterGameStartup()
     // The screens the application task switches between.
     RegisterMainMenuTask();
     RegisterGameTask();
+    // The running game plays on the game world's core and its sessions show the island map between levels.
+    UseSessionGameplay();
     GetAppTaskPlugins().resetCameraAnimator = [] { GetCameraAnimator().Reset(); };
     RegisterPopUps();
     // The options object exists from here on; it reads "gameoptions.xml" once now and again
@@ -43,8 +45,6 @@ void RegisterGameStartup()
     GetGameOptions();
     // Levels read from here on know their cannons and scripted collisions.
     RegisterGameCollisionListeners();
-    // Every game session plays on the game world.
-    RegisterGameplayCore();
     // The engine picks localised pictures by the player's language.
     tulk::SetLanguageSource([] { return GetGameOptions().GetGame().language; });
 

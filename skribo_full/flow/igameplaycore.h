@@ -26,12 +26,12 @@ public:
     /// Runs a statement among the game's script commands; answers whether one took it.
     virtual bool RunScript(const std::string& statement) = 0;
 
-    /// Prepares the core for a new level (before the level file is read).
-    virtual void PrepareLevel() = 0;
-    /// The level the recorder or player works on.
-    virtual void SetLevelName(const std::string& levelFile) = 0;
-    /// Reads the level file into a cleared world.
+    /// Starts the level: the recorder or player in the slot starts over on it (a recorder
+    /// notes the reset and saves what it had), the core is prepared for a new level and the
+    /// file is read into a cleared world, with the loading progress shown.
     virtual void LoadLevel(const std::string& levelFile) = 0;
+    /// Only reads the level file into a cleared world.
+    virtual void ReadLevel(const std::string& levelFile) = 0;
     /// Empties the world (nothing without one).
     virtual void ClearLevel() = 0;
     /// The world as a `Level` element; none without a world.
@@ -51,8 +51,6 @@ public:
     /// The drawing tool's last pointer position, screen pixels.
     virtual tulk::CVector2 GetPointerPosition() const = 0;
 
-    /// The recorder or player in the slot, or none.
-    virtual CPlaybackBase* GetRecorder() const = 0;
     /// Replaces the recorder or player (the old one is deleted unsaved).
     virtual void SetRecorder(std::unique_ptr<CPlaybackBase> recorder) = 0;
     /// The tutorial the world tells its events (none to clear).

@@ -1,7 +1,6 @@
 #include "skribo_full/play/cskribogameplay.h"
 
 #include "skribo_full/flow/ccursormanager.h"
-#include "skribo_full/level/cskribolevel.h"
 #include "skribo_full/play/cgamecommands.h"
 #include "skribo_full/play/cplaybackbase.h"
 #include "skribo_full/play/idrawingworld.h"
@@ -58,9 +57,6 @@ CSkriboGameplay::CSkriboGameplay(IDrawingWorld& world)
 {
     RegisterGameCollisionListeners();
     myWorld->GetTask().AddTaskListener(&myEvents);
-    myLevel = std::make_unique<CSkriboLevel>(myWorld->GetTask());
-    myLevel->SetEventsSerializer([this](tulk::CXmlSerializer& serializer)
-                                 { myEvents.Serialize(serializer); });
     myCommands = std::make_unique<CGameCommands>(*this);
     mySteps.Reset(myFrameTimer.GetTime());
 }
@@ -68,7 +64,6 @@ CSkriboGameplay::CSkriboGameplay(IDrawingWorld& world)
 CSkriboGameplay::~CSkriboGameplay()
 {
     myPlayback.reset();
-    myLevel.reset();
     myWorld->GetTask().RemoveTaskListener(&myEvents);
     myCommands.reset();
     tulk::DisconnectAll(*this);
@@ -162,8 +157,7 @@ void CSkriboGameplay::LoadLevel(const std::string& name)
 
 bool CSkriboGameplay::ReadLevel(const std::string& name)
 {
-    myWorld->GetTask().ClearLevel();
-    if (myLevel->LoadLevel(name))
+    if (myLevelLoader && myLevelLoader(myWorld->GetTask(), name))
         return true;
     tulk::LogLine(tulk::LogError, "[ERROR] level '" + name + "' could not be read");
     return false;
@@ -174,11 +168,6 @@ void CSkriboGameplay::RemoveToolButton()
     myToolButtonMade = true;
     delete myToolButton;
     myToolButton = nullptr;
-}
-
-CBackgroundHandler* CSkriboGameplay::GetBackgroundHandler()
-{
-    return &myLevel->GetBackground();
 }
 
 void CSkriboGameplay::SetRecorder(std::unique_ptr<CPlaybackBase> playback)

@@ -8,12 +8,12 @@
 #include "tulk/kernel/ceventsignal.h"
 #include "tulk/kernel/ctimer.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
 class CGameCommands;
 class CPhysicsTask;
-class CSkriboLevel;
 class CPlaybackBase;
 namespace tulk
 {
@@ -62,7 +62,7 @@ public:
     void PrepareLevel();
     /// Remembers the level, restarts the playback on it, prepares and reads it.
     void LoadLevel(const std::string& name);
-    /// Reads the level file into a cleared world; false (logged) when it holds no level.
+    /// Reads the level file through the level loader; false (logged) when it could not.
     bool ReadLevel(const std::string& name);
     void SetLevelName(const std::string& name) { myLevelName = name; }
     /// Takes the drawing-tool button off the desktop for good.
@@ -74,14 +74,20 @@ public:
     /// Whether UpdateFrame makes the drawing-tool button (headless runs have no desktop).
     void SetShowToolButton(bool show) { myShowToolButton = show; }
 
-    CBackgroundHandler* GetBackgroundHandler() override;
+    IScriptBackground* GetBackgroundHandler() override { return myBackground; }
     IDrawingWorld* GetPhysics() override { return myWorld; }
     CScriptedEvents* GetScriptedEvents() override { return &myEvents; }
     CMouseDrawer* GetMouseDrawer() override { return &myMouseDrawer; }
     void SetRecorder(std::unique_ptr<CPlaybackBase> playback) override;
     CPlaybackBase* GetRecorder() const { return myPlayback.get(); }
-    /// The level file around the world: its events are this core's scripted events.
-    CSkriboLevel& GetLevel() { return *myLevel; }
+    /// Not owned; none while the level's background takes no script.
+    void SetBackgroundHandler(IScriptBackground* background) { myBackground = background; }
+    /// How a level's file is read into the task (the level file's owner sets it); none:
+    /// levels read nothing.
+    void SetLevelLoader(std::function<bool(CPhysicsTask&, const std::string&)> loader)
+    {
+        myLevelLoader = std::move(loader);
+    }
     tulk::CButtonWidget* GetToolButton() const { return myToolButton; }
     const std::string& GetLevelName() const { return myLevelName; }
     /// Steps run by the last UpdateFrame.
@@ -93,7 +99,6 @@ private:
     std::unique_ptr<IDrawingWorld> myOwnedWorld;
     IDrawingWorld* myWorld;
     CScriptedEvents myEvents;
-    std::unique_ptr<CSkriboLevel> myLevel;
     std::unique_ptr<CGameCommands> myCommands;
     CMouseDrawer myMouseDrawer;
     tulk::CTimer myFrameTimer;
@@ -106,6 +111,8 @@ private:
     std::unique_ptr<CPlaybackBase> myPlayback;
     /// Owned by the desktop's widget tree.
     tulk::CButtonWidget* myToolButton = nullptr;
+    IScriptBackground* myBackground = nullptr;
+    std::function<bool(CPhysicsTask&, const std::string&)> myLevelLoader;
 };
 
 /// Hands the pointer of the input dispatcher to a gameplay core the way the running game does:

@@ -2,7 +2,6 @@
 // arguments and the actions. Kind tests are exact (a number is not text); a failed one answers
 // CGameCommand::WrongKind, which the command turns into its usage text.
 #include "skribo_full/flow/ccursormanager.h"
-#include "skribo_full/level/cbackgroundhandler.h"
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/play/ccameraanimator.h"
 #include "skribo_full/play/cgamecommands.h"
@@ -66,12 +65,6 @@ b2Body* FindBody(Owner& owner, const std::string& id)
 {
     IDrawingWorld* world = owner.GetPhysics();
     return world ? world->GetTask().FindBodyById(id) : nullptr;
-}
-
-CBackgroundElement* FindElement(Owner& owner, const std::string& id)
-{
-    CBackgroundHandler* background = owner.GetBackgroundHandler();
-    return background ? background->FindElementById(id) : nullptr;
 }
 
 void Explode(Owner& owner, const CVector2& centre, float radius, float force)
@@ -246,7 +239,7 @@ std::vector<CCommandEntry> CommandTable()
          {
              if (!IsText(a, 0) || !IsText(a, 1))
                  return wrong;
-             if (CBackgroundHandler* background = o.GetBackgroundHandler())
+             if (IScriptBackground* background = o.GetBackgroundHandler())
                  background->AddElement(AnyText(a, 0), AnyText(a, 1));
              return std::string();
          }},
@@ -255,8 +248,8 @@ std::vector<CCommandEntry> CommandTable()
          {
              if (!IsText(a, 0))
                  return wrong;
-             if (CBackgroundElement* element = FindElement(o, AnyText(a, 0)))
-                 element->Hide();
+             if (IScriptBackground* background = o.GetBackgroundHandler())
+                 background->SetElementVisible(AnyText(a, 0), false);
              return std::string();
          }},
         {"BackgroundShowElement", "Error - BackgroundShowElement requires at least one parameter.", 1,
@@ -264,8 +257,8 @@ std::vector<CCommandEntry> CommandTable()
          {
              if (!IsText(a, 0))
                  return wrong;
-             if (CBackgroundElement* element = FindElement(o, AnyText(a, 0)))
-                 element->Show();
+             if (IScriptBackground* background = o.GetBackgroundHandler())
+                 background->SetElementVisible(AnyText(a, 0), true);
              return std::string();
          }},
         {"MousePushCursor", "Error - MousePushCursor( cursor_id ) requires at least one parameter.", 1,

@@ -18,6 +18,7 @@
 
 #include "skribo_full/flow/ccursormanager.h"
 #include "skribo_full/level/cskribolevel.h"
+#include "skribo_full/play/cgameplaylevel.h"
 #include "skribo_full/play/cskribogameplay.h"
 #include "skribo_full/play/headlessrun.h"
 #include "skribo_full/play/idrawingworld.h"
@@ -215,7 +216,8 @@ int Run(const std::vector<std::string>& arguments)
         skribo::CSkriboGameplay gameplay;
         gameplay.SetShowToolButton(false);
         CPhysicsTask& task = gameplay.GetPhysics()->GetTask();
-        CSkriboLevel& level = gameplay.GetLevel();
+        skribo::CGameplayLevel gameplayLevel(gameplay);
+        CSkriboLevel& level = gameplayLevel.GetLevel();
         const tulk::CXmlNodePtr root = ReadLevelFile(parsed.file);
         if (root)
         {

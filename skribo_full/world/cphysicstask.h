@@ -107,6 +107,12 @@ public:
     b2Body* AddPolygonBody(const CDrawnBody& drawn);
     /// An open stroke: a chain of thin boxes along it.
     b2Body* AddStrokeBody(const CDrawnBody& drawn);
+    /// The same three builders with the bridge given (bodies of level files): no hollow test.
+    /// The bridge keeps its tag unless `drawn.removeable` sets "removeable".
+    b2Body* CreatePrimitiveBody(const CDrawnBody& drawn, std::unique_ptr<CSkriboGraphicsBridge> bridge);
+    b2Body* CreatePolygonBody(const CDrawnBody& drawn, std::unique_ptr<CSkriboGraphicsBridge> bridge);
+    /// The open chain of boxes along the outline.
+    b2Body* CreateOutlineBody(const CDrawnBody& drawn, std::unique_ptr<CSkriboGraphicsBridge> bridge);
     /// The editor's ball: a circle of BallRadius tagged "da_ball", resettable.
     b2Body* CreateBall(const tulk::CVector2& position);
     /// The first body tagged "da_ball", or null.
@@ -138,6 +144,9 @@ public:
     static std::string RopeSpriteFile(const tulk::CColor& colour, int index);
     /// The ropes built since the level was cleared, by name: position, angle and points.
     const std::map<std::string, CShapeRecord>& GetRopes() const { return myRopes; }
+    /// The recorded rope's points in world units (turned by its angle, moved to its position);
+    /// false when no rope is recorded under the name.
+    bool GetRopePoints(const std::string& name, std::vector<tulk::CVector2>& points) const;
 
     // Removal, erasing and lookups (cphysicstaskremoval.cpp). Points are world points.
 

@@ -108,15 +108,30 @@ bool CPhysicsTask::ShouldBeHollow(const CDrawnBody& drawn) const
 b2Body* CPhysicsTask::AddPrimitiveBody(const CDrawnBody& drawn)
 {
     auto bridge = std::make_unique<CSkriboGraphicsBridge>(drawn.sprite);
-    if (ShouldBeHollow(drawn))
-    {
-        tulk::LogLine(tulk::LogSuccess,
-                      "There was something inside: doing a " + std::to_string(int(drawn.shapeType)));
-        return CreateDrawnBody(
-            drawn,
-            CreatePolygonLineShape(BodyFrameOutline(drawn), DefaultFriction, DrawnDensity(drawn), false),
-            std::move(bridge));
-    }
+    if (!ShouldBeHollow(drawn))
+        return CreatePrimitiveBody(drawn, std::move(bridge));
+    tulk::LogLine(tulk::LogSuccess,
+                  "There was something inside: doing a " + std::to_string(int(drawn.shapeType)));
+    return CreateOutlineBody(drawn, std::move(bridge));
+}
+
+b2Body* CPhysicsTask::AddPolygonBody(const CDrawnBody& drawn)
+{
+    auto bridge = std::make_unique<CSkriboGraphicsBridge>(drawn.sprite);
+    if (!ShouldBeHollow(drawn))
+        return CreatePolygonBody(drawn, std::move(bridge));
+    tulk::LogLine(tulk::LogSuccess, "There was something inside the polygon");
+    return CreateOutlineBody(drawn, std::move(bridge));
+}
+
+b2Body* CPhysicsTask::AddStrokeBody(const CDrawnBody& drawn)
+{
+    return CreateOutlineBody(drawn, std::make_unique<CSkriboGraphicsBridge>(drawn.sprite));
+}
+
+b2Body* CPhysicsTask::CreatePrimitiveBody(const CDrawnBody& drawn,
+                                          std::unique_ptr<CSkriboGraphicsBridge> bridge)
+{
     b2PolygonShape box;
     b2CircleShape circle;
     b2FixtureDef fixture;
@@ -140,29 +155,22 @@ b2Body* CPhysicsTask::AddPrimitiveBody(const CDrawnBody& drawn)
     return CreateDrawnBody(drawn, std::vector<b2FixtureDef>{fixture}, std::move(bridge));
 }
 
-b2Body* CPhysicsTask::AddPolygonBody(const CDrawnBody& drawn)
+b2Body* CPhysicsTask::CreatePolygonBody(const CDrawnBody& drawn,
+                                        std::unique_ptr<CSkriboGraphicsBridge> bridge)
 {
-    auto bridge = std::make_unique<CSkriboGraphicsBridge>(drawn.sprite);
-    if (ShouldBeHollow(drawn))
-    {
-        tulk::LogLine(tulk::LogSuccess, "There was something inside the polygon");
-        return CreateDrawnBody(
-            drawn,
-            CreatePolygonLineShape(BodyFrameOutline(drawn), DefaultFriction, DrawnDensity(drawn), false),
-            std::move(bridge));
-    }
     if (drawn.outline.empty())
         return nullptr;
-    return CreateDrawnBody(drawn,
-                           CreateMergedPolygonShapes(BodyFrameOutline(drawn), DefaultFriction, DrawnDensity(drawn)),
-                           std::move(bridge));
+    return CreateDrawnBody(
+        drawn, CreateMergedPolygonShapes(BodyFrameOutline(drawn), DefaultFriction, DrawnDensity(drawn)),
+        std::move(bridge));
 }
 
-b2Body* CPhysicsTask::AddStrokeBody(const CDrawnBody& drawn)
+b2Body* CPhysicsTask::CreateOutlineBody(const CDrawnBody& drawn,
+                                        std::unique_ptr<CSkriboGraphicsBridge> bridge)
 {
     return CreateDrawnBody(
         drawn, CreatePolygonLineShape(BodyFrameOutline(drawn), DefaultFriction, DrawnDensity(drawn), false),
-        std::make_unique<CSkriboGraphicsBridge>(drawn.sprite));
+        std::move(bridge));
 }
 
 b2Body* CPhysicsTask::CreateBall(const CVector2& position)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skribo_full/drawing/cskribodrawingdata.h"
 #include "skribo_full/world/cphysicstask.h"
 #include "skribo_full/world/drawnbody.h"
 #include "tulk/util/ccolor.h"
@@ -11,7 +12,6 @@
 #include <vector>
 
 class b2Body;
-class CSkriboDrawingData;
 
 /// How the drawing tool, the gameplay core, its commands and the editor reach the physics task:
 /// a recognised stroke becomes a body (or a rope), the eraser erases, the ball is kicked, pins

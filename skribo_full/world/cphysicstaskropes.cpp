@@ -159,3 +159,17 @@ void CPhysicsTask::AttachRopeEnd(const CVector2& end, b2Body* piece)
     pin->CreateJoint(pin->GetBody(), piece, pin->GetPosition());
     pin->AddBody(piece);
 }
+
+bool CPhysicsTask::GetRopePoints(const std::string& name, std::vector<CVector2>& points) const
+{
+    const auto rope = myRopes.find(name);
+    if (rope == myRopes.end())
+        return false;
+    points.clear();
+    for (CVector2 p : rope->second.points)
+    {
+        p.Rotate(rope->second.angle);
+        points.push_back(rope->second.centre + p);
+    }
+    return true;
+}

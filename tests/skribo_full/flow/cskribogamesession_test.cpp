@@ -101,9 +101,7 @@ TEST_F(GameSessionTest, StartsWithTheNamedLevel)
 {
     UseLevelList({"a.xml", "b.xml"});
     Start("b.xml");
-    EXPECT_EQ((Journal{"InstallCommands", "SetLevelName b.xml", "PrepareLevel", "LoadLevel b.xml",
-                       "ResetCameraAnimator"}),
-              journal);
+    EXPECT_EQ((Journal{"InstallCommands", "LoadLevel b.xml", "ResetCameraAnimator"}), journal);
     EXPECT_EQ(2, GetLevelList().GetCurrentIndex());
     EXPECT_EQ("b.xml", GetLevelList().GetLastPlayedLevel());
     EXPECT_EQ("b.xml", session->GetMapController().myCurrentLevel);
@@ -340,7 +338,7 @@ TEST_F(GameSessionTest, Statements)
 
     journal.clear();
     EXPECT_TRUE(session->OnCommand("LoadLevel()"));
-    EXPECT_EQ(Noted("LoadLevel"), Journal{"LoadLevel temp/temp_crap.xml"});
+    EXPECT_EQ(Noted("ReadLevel"), Journal{"ReadLevel temp/temp_crap.xml"});
 
     core->pointer = tulk::CVector2(431.9f, 397.5f);
     journal.clear();
@@ -364,18 +362,6 @@ TEST_F(GameSessionTest, Statements)
     EXPECT_FALSE(session->OnCommand("reset()")) << "statements are whole texts, with case";
     session->RunStatement("MenuOpen()");
     EXPECT_EQ(journal, Journal{"RunScript MenuOpen()"});
-}
-
-TEST_F(GameSessionTest, ALevelLoadRestartsTheRecorderOnIt)
-{
-    UseLevelList({"a.xml"});
-    Start("a.xml");
-    session->SetRecorder(std::make_unique<gametest::CFakeRecorder>(journal));
-    journal.clear();
-    session->RunStatement("Reset()");
-    EXPECT_EQ(journal,
-              (Journal{"recorder RecordReset", "SetLevelName a.xml", "recorder Save", "recorder Start a.xml",
-                       "PrepareLevel", "LoadLevel a.xml", "ResetCameraAnimator"}));
 }
 
 TEST_F(GameSessionTest, SaveLevelWritesTheTemporaryLevelMakingItsFolder)

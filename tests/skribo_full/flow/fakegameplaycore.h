@@ -33,8 +33,7 @@ public:
         Note("LoadLevel " + levelFile);
         complete = false;
     }
-    void PrepareLevel() override { Note("PrepareLevel"); }
-    void SetLevelName(const std::string& levelFile) override { Note("SetLevelName " + levelFile); }
+    void ReadLevel(const std::string& levelFile) override { Note("ReadLevel " + levelFile); }
     void ClearLevel() override { Note("ClearLevel"); }
     tulk::CXmlNodePtr SaveLevelToXml() override { return tulk::ReadXmlString("<Level version=\"1.7.0\"/>"); }
     bool IsLevelComplete() const override { return complete; }
@@ -50,7 +49,6 @@ public:
         Note("Move " + std::to_string(int(point.x)) + " " + std::to_string(int(point.y)));
     }
     tulk::CVector2 GetPointerPosition() const override { return pointer; }
-    CPlaybackBase* GetRecorder() const override { return recorder.get(); }
     void SetRecorder(std::unique_ptr<CPlaybackBase> newRecorder) override
     {
         recorder = std::move(newRecorder);
@@ -72,20 +70,6 @@ public:
 
 private:
     void Note(const std::string& text) { myJournal.push_back(text); }
-    Journal& myJournal;
-};
-
-/// A recorder that notes the session's calls.
-class CFakeRecorder : public CPlaybackBase
-{
-public:
-    explicit CFakeRecorder(Journal& journal) : myJournal(journal) {}
-    bool IsRecorder() const override { return true; }
-    void Start(const std::string& levelFile) override { myJournal.push_back("recorder Start " + levelFile); }
-    void Save() override { myJournal.push_back("recorder Save"); }
-    void RecordReset() override { myJournal.push_back("recorder RecordReset"); }
-
-private:
     Journal& myJournal;
 };
 

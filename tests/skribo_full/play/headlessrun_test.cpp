@@ -1,5 +1,6 @@
 #include "skribo_full/play/headlessrun.h"
 
+#include "skribo_full/play/cgameplaylevel.h"
 #include "skribo_full/flow/ccursormanager.h"
 
 #include "skribo_full/play/cskribogameplay.h"
@@ -108,6 +109,7 @@ TEST_F(HeadlessRunTest, ARecordedBoxKnocksTheBallOntoTheStarAndTheLevelCompletes
 TEST_F(HeadlessRunTest, TheShippedSolutionCompletesTheLevelFileOfOurOwn)
 {
     const std::string folder = std::string(SKRIBO_SOURCE_DIR) + "/tests/data/play/";
+    skribo::CGameplayLevel level(*gameplay);
     ASSERT_TRUE(gameplay->ReadLevel(folder + "boxknock.xml"));
     CPhysicsTask& task = gameplay->GetPhysics()->GetTask();
     ASSERT_EQ(task.GetCollectables().size(), 1u);

@@ -164,6 +164,23 @@ TEST_F(PhysicsFacadeTest, AClosedShapeAroundABodyIsHollowUnlessAPinIsInsideToo)
     EXPECT_EQ(FixtureCount(facade.AddObject(around)), 1);
 }
 
+TEST_F(PhysicsFacadeTest, LevelBodiesKeepTheirBridgesTagAndAreNeverHollow)
+{
+    MakeBody(World(), {{0, 0}, {0.2f, 0.2f}, 0.0f, b2_staticBody});
+    CDrawnBody level = Drawn(ShapeType::Circle, {0, 0}, {4, 4}, CircleOutline(12, 2.0f));
+    level.removeable = false;
+    auto bridge = std::make_unique<CSkriboGraphicsBridge>();
+    bridge->SetTag("door");
+    b2Body* body = Task().CreatePrimitiveBody(level, std::move(bridge));
+    ASSERT_TRUE(body);
+    EXPECT_EQ(FixtureCount(body), 1);
+    EXPECT_EQ(GetBridge(body)->GetTag(), "door");
+    EXPECT_EQ(FixtureCount(Task().CreatePolygonBody(level, std::make_unique<CSkriboGraphicsBridge>())), 3)
+        << "twelve corners in convex pieces of at most eight";
+    EXPECT_EQ(FixtureCount(Task().CreateOutlineBody(level, std::make_unique<CSkriboGraphicsBridge>())), 11);
+    EXPECT_TRUE(listener.drawn.empty()) << "no drawing event for level bodies";
+}
+
 TEST_F(PhysicsFacadeTest, ATurnedHollowBoxLiesWhereItWasDrawn)
 {
     MakeBody(World(), {{0, 0}, {0.2f, 0.2f}, 0.0f, b2_staticBody});
@@ -248,6 +265,10 @@ TEST_F(PhysicsFacadeTest, RopesAreMadeOfJoinedPiecesNamedInTheOrderTheyAreDrawn)
     EXPECT_EQ(World().GetJointCount(), 4) << "two joints in each rope of three pieces";
     EXPECT_EQ(Task().GetRopes().count(first), 1u);
     EXPECT_EQ(Task().GetRopes().at(first).centre, CVector2(2, -3));
+    std::vector<CVector2> points;
+    ASSERT_TRUE(Task().GetRopePoints(first, points));
+    EXPECT_EQ(points, (std::vector<CVector2>{{2, -3}, {5.5f, -3}})) << "in world units";
+    EXPECT_FALSE(Task().GetRopePoints("da_rope_0", points));
     EXPECT_EQ(listener.events, (std::vector<GameEvent>{GameEvent::DrawRope, GameEvent::DrawRope}));
     EXPECT_EQ(snapshots, 2);
 

@@ -1,0 +1,180 @@
+#include "skribo_full/flow/csessiongameplay.h"
+
+#include "skribo_full/flow/cskribogamesession.h"
+#include "skribo_full/flow/itutorial.h"
+#include "skribo_full/play/ccameraanimator.h"
+#include "skribo_full/play/cmousedrawer.h"
+#include "skribo_full/play/cplaybackbase.h"
+#include "skribo_full/play/idrawingworld.h"
+#include "skribo_full/world/cphysicstask.h"
+#include "tulk/widgets/cbuttonwidget.h"
+
+CSessionGameplay::CSessionGameplay(CSkriboGameSession& session)
+    : mySession(session), myLevel(myGameplay.GetPhysics()->GetTask())
+{
+    CScriptedEvents& events = *myGameplay.GetScriptedEvents();
+    myLevel.SetEventsSerializer([&events](tulk::CXmlSerializer& serializer)
+                                { events.Serialize(serializer); });
+    myGameplay.SetLevelLoader([this](CPhysicsTask&, const std::string& file)
+                              { return myLevel.LoadLevel(file); });
+    GetTask().AddTaskListener(this);
+}
+
+CSessionGameplay::~CSessionGameplay()
+{
+    GetTask().RemoveTaskListener(this);
+}
+
+CPhysicsTask& CSessionGameplay::GetTask() const
+{
+    return const_cast<skribo::CSkriboGameplay&>(myGameplay).GetPhysics()->GetTask();
+}
+
+void CSessionGameplay::InstallCommands()
+{
+    myGameplay.InstallCommands(*this);
+}
+
+bool CSessionGameplay::RunScript(const std::string& statement)
+{
+    myGameplay.RunScript(statement);
+    return true;
+}
+
+void CSessionGameplay::LoadLevel(const std::string& levelFile)
+{
+    if (CPlaybackBase* recorder = myGameplay.GetRecorder())
+        recorder->RecordReset();
+    myGameplay.LoadLevel(levelFile);
+}
+
+void CSessionGameplay::ReadLevel(const std::string& levelFile)
+{
+    myLevel.LoadLevel(levelFile);
+}
+
+void CSessionGameplay::ClearLevel()
+{
+    GetTask().ClearLevel();
+}
+
+tulk::CXmlNodePtr CSessionGameplay::SaveLevelToXml()
+{
+    return myLevel.SaveLevelToXml();
+}
+
+bool CSessionGameplay::IsLevelComplete() const
+{
+    return GetTask().IsLevelComplete();
+}
+
+void CSessionGameplay::AddUserPin(const tulk::CVector2& worldPoint, const std::string&)
+{
+    // The world gives a game pin its own picture.
+    myGameplay.GetPhysics()->AddGamePin(worldPoint, tulk::CColor());
+}
+
+void CSessionGameplay::UpdateFrame()
+{
+    myGameplay.UpdateFrame();
+    if (tulk::CButtonWidget* button = myGameplay.GetToolButton();
+        button != nullptr && !myToolButtonWatch.IsAlive())
+        myToolButtonWatch = button->Watch();
+}
+
+void CSessionGameplay::OnMouseButtonDown(int buttonMask)
+{
+    myGameplay.OnMouseButtonDown(buttonMask);
+}
+
+void CSessionGameplay::OnMouseButtonUp(int buttonMask)
+{
+    myGameplay.GetMouseDrawer()->OnMouseButtonUp(buttonMask);
+}
+
+void CSessionGameplay::OnMouseMove(const tulk::CVector2& point)
+{
+    myGameplay.GetMouseDrawer()->OnMouseMove(point.x, point.y);
+}
+
+tulk::CVector2 CSessionGameplay::GetPointerPosition() const
+{
+    return const_cast<skribo::CSkriboGameplay&>(myGameplay).GetMouseDrawer()->GetPosition();
+}
+
+void CSessionGameplay::SetRecorder(std::unique_ptr<CPlaybackBase> recorder)
+{
+    myGameplay.SetRecorder(std::move(recorder));
+}
+
+void CSessionGameplay::SetTutorial(const tulk::CSharedPtr<ITutorial>& tutorial)
+{
+    myTutorial = tutorial;
+}
+
+void CSessionGameplay::RemoveDrawingButton()
+{
+    // The desktop may have gone first (and taken the button with it).
+    if (tulk::CButtonWidget* button = myGameplay.GetToolButton();
+        button != nullptr && myToolButtonWatch.IsAlive())
+        delete button;
+    myToolButtonWatch = tulk::CLifeToken::CWatch();
+}
+
+void CSessionGameplay::UpdateCameraAnimator()
+{
+    GetCameraAnimator().Update();
+}
+
+void CSessionGameplay::ResetCameraAnimator()
+{
+    GetCameraAnimator().Reset();
+}
+
+void CSessionGameplay::SetLevelFinished()
+{
+    mySession.SetLevelFinished();
+}
+
+void CSessionGameplay::StartBuiltInTutorial()
+{
+    mySession.StartBuiltInTutorial();
+}
+
+void CSessionGameplay::StartTutorial(const std::string& name)
+{
+    mySession.StartTutorial(name);
+}
+
+void CSessionGameplay::OpenMenu()
+{
+    mySession.OpenMenu();
+}
+
+void CSessionGameplay::MovieBarsOpen()
+{
+    mySession.MovieBarsOpen();
+}
+
+void CSessionGameplay::MovieBarsClose()
+{
+    mySession.MovieBarsClose();
+}
+
+void CSessionGameplay::OnObjectDrawn(ShapeType)
+{
+    if (myTutorial.IsValid())
+        myTutorial->OnDrawObject();
+}
+
+void CSessionGameplay::OnGameEvent(GameEvent event)
+{
+    if (myTutorial.IsValid() && event != GameEvent::DrawObject)
+        myTutorial->OnEvent(static_cast<int>(event));
+}
+
+void UseSessionGameplay()
+{
+    SetGameplayCoreFactory([](CSkriboGameSession& session)
+                           { return std::make_unique<CSessionGameplay>(session); });
+}
