@@ -53,3 +53,9 @@ int UpdateShippedLevels()
     CSkriboLevelResaver resaver;
     return UpdateLevelsInDirectory("data/levels", resaver);
 }
+
+bool CUpdateLevelsTask::Init(const tulk::CScriptArgumentList* /*arguments*/)
+{
+    UpdateShippedLevels();
+    return false;
+}

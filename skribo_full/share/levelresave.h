@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tulk/kernel/ctask.h"
+
 #include <memory>
 #include <string>
 
@@ -42,3 +44,16 @@ private:
 
 /// Resaves every level of "data/levels" with the game's own reader and writer.
 int UpdateShippedLevels();
+
+/// The developer task that resaves the shipped levels ("utils_updatelevels"): its Init does
+/// the whole resave and answers false, so the kernel keeps it paused until it is stopped.
+class CUpdateLevelsTask : public tulk::CTask
+{
+public:
+    static constexpr const char* TypeName = "utils_updatelevels";
+
+    CUpdateLevelsTask() { SetPriority(10); }
+    bool Init(const tulk::CScriptArgumentList* arguments) override;
+    bool Init() override { return Init(nullptr); }
+    void Update() override {}
+};

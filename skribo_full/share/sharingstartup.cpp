@@ -3,7 +3,9 @@
 #include "skribo_full/flow/capptaskplugins.h"
 #include "skribo_full/share/cthumbnailcache.h"
 #include "skribo_full/share/cwebinterface.h"
+#include "skribo_full/share/levelresave.h"
 #include "skribo_full/store/cskribolevellist.h"
+#include "tulk/kernel/ctaskfactory.h"
 
 std::string CSharingPopUpInterface::GetStoredEmail()
 {
@@ -40,4 +42,5 @@ void RegisterSharing()
     static CSharingPopUpInterface popUps;
     SetPopUpWebInterface(&popUps);
     GetAppTaskPlugins().createThumbnails = [] { CThumbnailCache::Build(GetLevelList()); };
+    tulk::RegisterTaskType<CUpdateLevelsTask>(CUpdateLevelsTask::TypeName);
 }
