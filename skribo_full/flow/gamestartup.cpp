@@ -15,6 +15,7 @@
 #include "skribo_full/popup/popupstartup.h"
 #include "skribo_full/share/cwebapi.h"
 #include "skribo_full/share/cwebinterface.h"
+#include "skribo_full/share/sharingstartup.h"
 #include "skribo_full/store/cskribolevellist.h"
 #include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/cscriptedcollisions.h"
@@ -40,6 +41,8 @@ void RegisterGameStartup()
     UseSessionGameplay();
     GetAppTaskPlugins().resetCameraAnimator = [] { GetCameraAnimator().Reset(); };
     RegisterPopUps();
+    // The login box and the upload form talk to the sharing service.
+    RegisterSharing();
     // The options object exists from here on; it reads "gameoptions.xml" once now and again
     // when main knows the program folder for sure.
     GetGameOptions();

@@ -1,6 +1,9 @@
 #include "skribo_full/share/cthumbnailcache.h"
 
 #include "skribo_full/drawing/cskribodrawingdata.h"
+#include "skribo_full/level/cskribolevel.h"
+#include "skribo_full/store/cskribolevellist.h"
+#include "skribo_full/world/cphysicstask.h"
 #include "skribo_full/share/drawingpicture.h"
 #include "skribo_full/share/pngcodec.h"
 #include "tulk/gfx/cgfxsurface.h"
@@ -76,6 +79,29 @@ bool CThumbnailCache::RenderDrawing(const CSkriboDrawingData& drawing, const std
     written = WritePicture(*big, BigThumbPath(levelFile)) && written;
     unit->Scale(SmallThumbSize, tulk::CVector2());
     return WritePicture(*unit, SmallThumbPath(levelFile)) && written;
+}
+
+bool CThumbnailCache::RenderLevel(const std::string& levelFile)
+{
+    CPhysicsTask task;
+    CSkriboLevel level(task);
+    if (!level.LoadLevel(levelFile))
+        tulk::LogLine(tulk::LogWarning, "[WARNING] thumbnails: level '" + levelFile +
+                                            "' does not load; its cache shows an empty level");
+    const std::unique_ptr<CSkriboDrawingGroup> drawing = task.CreateBallAndStarDrawings();
+    return RenderDrawing(*drawing, levelFile);
+}
+
+int CThumbnailCache::Build(const CSkriboLevelList& levels)
+{
+    int rendered = 0;
+    for (int index = 0; index < levels.GetEntryCount(); ++index)
+    {
+        const std::string levelFile = levels.GetFilename(index);
+        if (!levelFile.empty() && RenderLevel(levelFile))
+            ++rendered;
+    }
+    return rendered;
 }
 
 bool SaveThumbnailPng(const tulk::CPixelBuffer& pixels, const std::string& fileName)

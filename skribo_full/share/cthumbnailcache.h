@@ -7,6 +7,7 @@ namespace tulk
 struct CPixelBuffer;
 }
 class CSkriboDrawingData;
+class CSkriboLevelList;
 
 /// The file names of the thumbnail cache, a developer tool's output under "cache": for each
 /// level its picture as drawing data and a big and a small PNG of it. Nothing in the game
@@ -26,6 +27,13 @@ public:
     /// 512 x 384 and 256 x 192 for the whole level. The folder is made when missing. False,
     /// logged, when a file was not written.
     static bool RenderDrawing(const CSkriboDrawingData& drawing, const std::string& levelFile);
+    /// Reads the level (relative to the program folder or its packs) into a world of its own
+    /// and writes its cache files from that world's picture. A level that does not read is
+    /// logged and its files show the empty world. False, logged, when a file was not written.
+    static bool RenderLevel(const std::string& levelFile);
+    /// The cache of every entry of the list that names a file (empty entries are skipped).
+    /// Answers how many levels had all their files written.
+    static int Build(const CSkriboLevelList& levels);
 };
 
 /// Writes the pixels as an RGBA PNG of the buffer's width x height, pixel (column, row) being

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "tulk/kernel/ctask.h"
+
+#include <memory>
 #include <string>
+
+class CPhysicsTask;
+class CSkriboLevel;
 
 /// Reads and writes level files for the resave: the level editor, which reads a level in any
 /// version and writes the current one.
@@ -17,3 +23,37 @@ public:
 /// in name order, in the current level format: each is loaded and saved again under its own
 /// name. A file that does not load is logged and left as it is. Answers how many were saved.
 int UpdateLevelsInDirectory(const std::string& folder, ILevelResaver& resaver);
+
+/// The game's own level reader and writer as a resaver: reads a level of any version into a
+/// world of its own and writes it as the current version, through a temporary file.
+class CSkriboLevelResaver : public ILevelResaver
+{
+public:
+    CSkriboLevelResaver();
+    ~CSkriboLevelResaver() override;
+    CSkriboLevelResaver(const CSkriboLevelResaver&) = delete;
+    CSkriboLevelResaver& operator=(const CSkriboLevelResaver&) = delete;
+
+    bool LoadLevelFile(const std::string& fileName) override;
+    bool SaveLevelFile(const std::string& fileName) override;
+
+private:
+    std::unique_ptr<CPhysicsTask> myTask;
+    std::unique_ptr<CSkriboLevel> myLevel;
+};
+
+/// Resaves every level of "data/levels" with the game's own reader and writer.
+int UpdateShippedLevels();
+
+/// The developer task that resaves the shipped levels ("utils_updatelevels"): its Init does
+/// the whole resave and answers false, so the kernel keeps it paused until it is stopped.
+class CUpdateLevelsTask : public tulk::CTask
+{
+public:
+    static constexpr const char* TypeName = "utils_updatelevels";
+
+    CUpdateLevelsTask() { SetPriority(10); }
+    bool Init(const tulk::CScriptArgumentList* arguments) override;
+    bool Init() override { return Init(nullptr); }
+    void Update() override {}
+};

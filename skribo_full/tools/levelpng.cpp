@@ -1,25 +1,80 @@
-// levelpng: reads and stamps level pictures, the PNG files that carry a level.
+// levelpng: writes, reads and stamps level pictures, the PNG files that carry a level.
 //
+//   levelpng save LEVEL.xml OUT.png      writes the level (in the current version) with the
+//                                        picture of its drawings, ball and stars, headless
 //   levelpng load IN.png                 prints the level the picture carries, or fails
 //   levelpng stamp IN.png ID THUMB.png   marks the picture with web identity ID and writes
 //                                        its 128 x 96 upload thumbnail
 //
-// Relative names are taken from the current folder. The log goes to standard error; the
+// Relative names are taken from the current folder; a level file that is not there is looked
+// up as the game would (the program folder and its packs, so "data/levels/x.xml" reads the
+// shipped level). Brushes and the ball and star drawings come from the program folder's
+// packs. The log goes to standard error; the
 // status is 0 on success, 1 on failure, 2 for a wrong command line.
 #include "skribo_full/share/levelpng.h"
-#include "tulk/platform/platformpaths.h"
+
+#include "skribo_full/drawing/cskribodrawingdata.h"
+#include "skribo_full/level/cskribolevel.h"
+#include "skribo_full/world/cphysicstask.h"
+#include "tulk/gfx/cgfxfactory.h"
+#include "tulk/gfx/cgfxfactorysdl.h"
+#include "tulk/gfx/cscreenlayer.h"
+#include "tulk/gfx/ctexturemanager.h"
 #include "tulk/util/clogger.h"
+#include "tulk/util/cresourcearchive.h"
+#include "tulk/xml/cxmlparser.h"
 #include "tulk/xml/cxmltextwriter.h"
 
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace
 {
+/// A name from the current folder, absolute so that the program folder plays no part.
+std::string FromCurrentFolder(const std::string& name)
+{
+    return name.empty() ? name : std::filesystem::absolute(name).string();
+}
+
+tulk::CXmlNodePtr ReadLevelFile(const std::string& name)
+{
+    std::ifstream input(name, std::ios::binary);
+    if (!input)
+        return tulk::ReadXmlFile(name);
+    std::ostringstream text;
+    text << input.rdbuf();
+    return tulk::ReadXmlString(text.str());
+}
+
+/// Reads the level into a world of its own, as the game does, and writes it back with the
+/// picture of that world.
+int Save(const std::string& levelFile, const std::string& pictureFile)
+{
+    const tulk::CXmlNodePtr root = ReadLevelFile(levelFile);
+    if (!root)
+    {
+        tulk::LogLine(tulk::LogError, "[ERROR] levelpng: '" + levelFile + "' holds no XML element");
+        return 1;
+    }
+    CPhysicsTask task;
+    CSkriboLevel level(task);
+    level.LoadLevelFromXml(root.get());
+    const std::unique_ptr<CSkriboDrawingGroup> drawing = task.CreateBallAndStarDrawings();
+    const tulk::CXmlNodePtr saved = level.SaveLevelToXml();
+    return SaveLevelPngOfDrawing(FromCurrentFolder(pictureFile), *saved, *drawing) ? 0 : 1;
+}
+
 int Load(const std::string& fileName)
 {
-    const tulk::CXmlNodePtr level = LoadLevelPng(fileName);
+    const tulk::CXmlNodePtr level = LoadLevelPng(FromCurrentFolder(fileName));
     if (!level)
         return 1;
     std::cout << tulk::WriteXmlString(*level);
@@ -28,13 +83,16 @@ int Load(const std::string& fileName)
 
 int Run(const std::vector<std::string>& arguments)
 {
-    // The user names the files from where the tool is run, not from the program folder.
-    tulk::SetProgramFolder(".");
+    if (arguments.size() == 3 && arguments[0] == "save")
+        return Save(arguments[1], arguments[2]);
     if (arguments.size() == 2 && arguments[0] == "load")
         return Load(arguments[1]);
     if (arguments.size() == 4 && arguments[0] == "stamp")
-        return StampLevelWebId(arguments[1], arguments[2], arguments[3]) ? 0 : 1;
-    std::cerr << "usage: levelpng load IN.png\n"
+        return StampLevelWebId(FromCurrentFolder(arguments[1]), arguments[2], FromCurrentFolder(arguments[3]))
+                   ? 0
+                   : 1;
+    std::cerr << "usage: levelpng save LEVEL.xml OUT.png\n"
+                 "       levelpng load IN.png\n"
                  "       levelpng stamp IN.png ID THUMB.png\n";
     return 2;
 }
@@ -42,7 +100,21 @@ int Run(const std::vector<std::string>& arguments)
 
 int main(int argc, char** argv)
 {
-    const int status = Run(std::vector<std::string>(argv + 1, argv + argc));
+    // Pictures are painted on images of the graphics factory; no window is shown.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SDL_Init(SDL_INIT_VIDEO);
+    SDL_SetVideoMode(800, 480, 16, SDL_SWSURFACE);
+    int status = 0;
+    {
+        tulk::CGfxFactorySDL factory;
+        tulk::Gfx::SetFactory(&factory);
+        status = Run(std::vector<std::string>(argv + 1, argv + argc));
+        tulk::CScreenLayer::DeleteSingleton();
+        tulk::Gfx::SetFactory(nullptr);
+    }
+    tulk::CTextureManager::DeleteSingleton();
+    tulk::CResourceArchive::DeleteSingleton();
     tulk::CLogger::DeleteSingleton();
+    SDL_Quit();
     return status;
 }

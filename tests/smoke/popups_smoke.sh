@@ -69,6 +69,8 @@ click() {
     xdotool click 1
 }
 
+# The login box keeps the address it was given; start with none stored.
+rm -f "$(dirname "$program")/updates/userinfo.xml"
 smoke_start_program "$work/popups.txt"
 window=$(smoke_wait_for_window) || smoke_fail "no window titled \"$title\""
 sleep 1

@@ -1,9 +1,10 @@
 """Reads the files our level-picture code writes with nothing but struct and zlib: a saved
 level picture, the same picture stamped with a web identity, and the upload thumbnail. Checks
 signature, CRCs, header, chunk order, texts, the inflated and unfiltered pixels against the
-drawing they came from, and that ImageMagick's identify accepts each file at its size.
+drawing they came from, and that ImageMagick's identify accepts each file at its size. Then a
+shipped level saved by the tool: its picture shows something and it carries the level.
 
-usage: levelpng_reader_test.py LEVELPNG_FIXTURE LEVELPNG_TOOL WORK_FOLDER
+usage: levelpng_reader_test.py LEVELPNG_FIXTURE LEVELPNG_TOOL WORK_FOLDER SHIPPED_LEVEL
 """
 import os
 import shutil
@@ -117,7 +118,7 @@ def identify(path, width, height):
 
 
 def main():
-    fixture, tool, work = sys.argv[1:4]
+    fixture, tool, work, shipped = sys.argv[1:5]
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     level_xml = os.path.join(work, "level.xml")
@@ -155,7 +156,25 @@ def main():
 
     loaded = subprocess.run([tool, "load", stamped], capture_output=True, text=True, check=True).stdout
     check('<Ball x="120" y="300" >' in loaded and "a &amp; b" in loaded, "levelpng load printed " + loaded)
+
+    check_shipped_level(tool, shipped, os.path.join(work, "shipped.png"))
     print("PASS")
+
+
+def check_shipped_level(tool, level, picture):
+    """The tool paints a real level headless: strokes over a good part of the picture, in more
+    than one colour, and the level in the current version behind them."""
+    subprocess.run([tool, "save", level, picture], check=True)
+    width, height, rows, texts = read_picture(picture)
+    check((width, height) == (256, 192), "shipped picture is %dx%d" % (width, height))
+    check([key for key, _ in texts] == ["SkriboLevel", "Checksum", "Version"], "shipped texts %r" % texts)
+    check(texts[0][1].startswith('<Level version="1.7.0"'), "shipped level " + texts[0][1][:80])
+    painted = [pixel(rows, x, y) for y in range(height) for x in range(width) if pixel(rows, x, y)[3] > 0]
+    check(len(painted) > width * height // 50, "only %d painted pixels" % len(painted))
+    check(len(set(p[:3] for p in painted)) > 3, "the picture has a single colour")
+    identify(picture, 256, 192)
+    loaded = subprocess.run([tool, "load", picture], capture_output=True, text=True, check=True).stdout
+    check("<Collectable" in loaded and "<World" in loaded, "levelpng load printed " + loaded[:200])
 
 
 main()

@@ -1,0 +1,131 @@
+// Our own levels resaved and turned into thumbnails, read with the shipped graphics.
+#include "skribo_full/share/cthumbnailcache.h"
+#include "skribo_full/share/levelresave.h"
+#include "skribo_full/share/pngcodec.h"
+
+#include "skribo_full/level/cskribolevel.h"
+#include "skribo_full/store/cskribolevellist.h"
+#include "skribo_full/world/cphysicstask.h"
+#include "tests/support/logcapture.h"
+#include "tests/tulk/gfx/pixeltestsupport.h"
+#include "tests/tulk/gfx/spritetestsupport.h"
+#include "tulk/gfx/cscreenlayer.h"
+#include "tulk/gfx/cspritefactory.h"
+#include "tulk/platform/platformpaths.h"
+
+#include <box2d/b2_world.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace
+{
+/// Every file of the repository's data/gfx, as the program folder's gfx pack holds them.
+std::vector<std::string> ShippedGraphics()
+{
+    std::vector<std::string> files;
+    const std::filesystem::path root(SKRIBO_SOURCE_DIR);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "data/gfx"))
+        if (entry.is_regular_file())
+            files.push_back(std::filesystem::relative(entry.path(), root).generic_string());
+    return files;
+}
+
+std::string ShippedLevel(const std::string& name)
+{
+    return tulk::CTemporaryFolder::Read(std::string(SKRIBO_SOURCE_DIR) + "/data/levels/" + name);
+}
+
+int PaintedPixels(const std::string& file)
+{
+    CPngPicture picture;
+    EXPECT_EQ(DecodePngFile(tulk::ResolveProgramPath(file), picture), PngError::None) << file;
+    int painted = 0;
+    for (size_t i = 3; i < picture.rgba.size(); i += 4)
+        painted += picture.rgba[i] > 0 ? 1 : 0;
+    return painted;
+}
+
+/// A program folder with the shipped graphics, an 800 x 480 screen and its layer.
+class ShippedLevelsTest : public ::testing::Test
+{
+protected:
+    ShippedLevelsTest() : myProgram(ShippedGraphics())
+    {
+        tulk::Gfx::SetScreen(&screen);
+        tulk::GetScreenLayer()->SetContainer(std::make_unique<tulk::CLayerImpl>());
+    }
+    ~ShippedLevelsTest() override
+    {
+        tulk::CScreenLayer::DeleteSingleton();
+        tulk::CSpriteFactory::DeleteSingleton();
+        tulk::Gfx::SetScreen(nullptr);
+    }
+
+    const tulk::CTemporaryFolder& Folder() const { return myProgram.GetFolder(); }
+
+    tulk::test::CPackedProgramFolder myProgram;
+    tulk::test::CPixelTestFactory factory;
+    tulk::test::CRecordingScreen screen{800, 480};
+};
+
+TEST_F(ShippedLevelsTest, AnOldLevelIsResavedInTheCurrentVersionAndABrokenOneStays)
+{
+    const std::string old = ShippedLevel("level_05_legacy11.xml");
+    ASSERT_NE(old.find("<Level version=\"1.1\""), std::string::npos);
+    Folder().Write("levels/a_broken.xml", "<Level version=");
+    Folder().Write("levels/b_old.xml", old);
+    test::CLogCapture log;
+    CSkriboLevelResaver resaver;
+    EXPECT_EQ(UpdateLevelsInDirectory("levels", resaver), 1);
+    EXPECT_EQ(tulk::CTemporaryFolder::Read(Folder().Path("levels/a_broken.xml")), "<Level version=");
+    EXPECT_TRUE(log.Has("[WARNING] level 'levels/a_broken.xml' does not load; it is not resaved"));
+
+    // The same level, now in the current version: read it back next to the original.
+    CPhysicsTask original;
+    CSkriboLevel originalLevel(original);
+    Folder().Write("original.xml", old);
+    ASSERT_TRUE(originalLevel.LoadLevel("original.xml"));
+    CPhysicsTask resaved;
+    CSkriboLevel resavedLevel(resaved);
+    ASSERT_TRUE(resavedLevel.LoadLevel("levels/b_old.xml"));
+    EXPECT_EQ(originalLevel.GetVersion(), "1.1");
+    EXPECT_EQ(resavedLevel.GetVersion(), "1.7.0");
+    EXPECT_EQ(resaved.GetCollectables().size(), original.GetCollectables().size());
+    EXPECT_EQ(resaved.GetWorld()->GetBodyCount(), original.GetWorld()->GetBodyCount());
+    EXPECT_EQ(resavedLevel.GetLegacyBodies().size(), originalLevel.GetLegacyBodies().size());
+}
+
+TEST_F(ShippedLevelsTest, TheCacheOfATwoLevelListShowsEachLevel)
+{
+    Folder().Write("levels/shapes.xml", ShippedLevel("level_01_shapes.xml"));
+    Folder().Write("levels/legacy.xml", ShippedLevel("level_05_legacy11.xml"));
+    Folder().Write(CSkriboLevelList::ShippedFileName,
+                   "<LevelList show_map=\"1\" version=\"2\" >"
+                   "<Level completed=\"0\" filename=\"\" position=\"0\" />"
+                   "<Level completed=\"0\" filename=\"levels/shapes.xml\" position=\"1\" />"
+                   "<Level completed=\"0\" filename=\"levels/legacy.xml\" position=\"2\" />"
+                   "</LevelList>");
+    CSkriboLevelList levels;
+    levels.Load();
+    ASSERT_EQ(levels.GetFilename(2), "levels/legacy.xml");
+    EXPECT_EQ(CThumbnailCache::Build(levels), 2);
+    for (const std::string name : {"shapes", "legacy"})
+    {
+        EXPECT_TRUE(std::filesystem::exists(Folder().Path("cache/" + name + "_dd.xml"))) << name;
+        // More than the two corner points that stretch every picture over the whole level.
+        EXPECT_GT(PaintedPixels("cache/" + name + "_big_thumb.png"), 2000) << name;
+        EXPECT_GT(PaintedPixels("cache/" + name + "_small_thumb.png"), 500) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Folder().Path("cache/_dd.xml"))) << "the empty entry is skipped";
+}
+
+TEST_F(ShippedLevelsTest, ALevelThatDoesNotReadGivesTheCacheOfAnEmptyLevel)
+{
+    Folder().Write("levels/broken.xml", "not a level");
+    test::CLogCapture log;
+    EXPECT_TRUE(CThumbnailCache::RenderLevel("levels/broken.xml"));
+    EXPECT_TRUE(log.Has("[WARNING] thumbnails: level 'levels/broken.xml' does not load"));
+    EXPECT_TRUE(std::filesystem::exists(Folder().Path("cache/broken_dd.xml")));
+}
+} // namespace
