@@ -2,6 +2,7 @@
 
 #include "skribo_full/flow/ccursormanager.h"
 #include "skribo_full/menu/cloadlevelwidget.h"
+#include "tulk/gfx/csprite.h"
 #include "skribo_full/menu/cmenubutton.h"
 #include "tulk/kernel/cglobaltimer.h"
 #include "tulk/widgets/cbuttonwidget.h"
