@@ -246,7 +246,7 @@ void CSkriboGameSession::HandleMenuChoice()
     }
     else if (menu.myLoadRequest)
     {
-        // Nothing offers the level window: the request only closes the menu.
+        // The menu is kept while its request waits, so a request is never left here.
         menu.myLoadRequest = false;
     }
     else if (menu.myMap)
@@ -292,7 +292,7 @@ void CSkriboGameSession::Update()
     if (myMenu)
     {
         myMenu->Update();
-        if (myMenu->IsClosing())
+        if (myMenu->IsClosing() && !myMenu->HoldsLoadWindow())
             CloseMenu();
     }
     else

@@ -62,6 +62,8 @@ public:
     void StartBuiltInTutorial();
     void StartTutorial(const std::string& fileName);
     void OpenMenu();
+    /// Opens the in-game menu if needed and sets its load request (the developer's level chooser).
+    void OpenLoadMenu();
     void MovieBarsOpen();
     void MovieBarsClose();
     void SetRecorder(std::unique_ptr<CPlaybackBase> recorder);

@@ -58,6 +58,8 @@ bool CSkriboGameSession::OnCommand(const std::string& statement)
             OpenMenu();
         TellTutorialAccessMenu();
     }
+    else if (statement == "OpenLoadMenu()")
+        OpenLoadMenu();
     else if (statement == "CheatAllStars()")
         GetLevelList().CompleteAll();
     else if (statement == "TogglePhysicsCollisions()")
@@ -73,6 +75,16 @@ bool CSkriboGameSession::OnCommand(const std::string& statement)
     else
         return false;
     return true;
+}
+
+void CSkriboGameSession::OpenLoadMenu()
+{
+    // The developer's level chooser: the menu's buttons fade out, and the menu opens the level
+    // window once its closing has run; the menu stays while the request or the window lives.
+    if (!myMenu)
+        OpenMenu();
+    myMenu->myLoadRequest = true;
+    myMenu->Close();
 }
 
 void CSkriboGameSession::SaveTempLevel()

@@ -1,10 +1,12 @@
 #include "skribo_full/menu/cgamemenu.h"
 
 #include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/menu/cloadlevelwidget.h"
 #include "tulk/gfx/csprite.h"
 #include "skribo_full/menu/cmenubutton.h"
 #include "tulk/kernel/cglobaltimer.h"
 #include "tulk/widgets/cbuttonwidget.h"
+#include "tulk/util/clogger.h"
 #include "tulk/widgets/cdesktopwidget.h"
 
 namespace
@@ -47,6 +49,7 @@ CGameMenu::CGameMenu(bool full) : myClock(tulk::GetGlobalTimer())
 
 CGameMenu::~CGameMenu()
 {
+    myLoadWindow.Delete();
     myWindow.Delete();
     if (CCursorManager::SingletonExists())
         GetCursorManager().PopCursor();
@@ -55,6 +58,11 @@ CGameMenu::~CGameMenu()
 
 void CGameMenu::Close()
 {
+    if (CLoadLevelWidget* window = myLoadWindow.Get(); window && !window->IsClosing())
+    {
+        window->OnExit();
+        return;
+    }
     if (myClosing)
         return;
     myClosing = true;
@@ -82,4 +90,37 @@ void CGameMenu::OnQuit()
     if (!myClosing)
         myQuit = true;
     Close();
+}
+
+void CGameMenu::Update()
+{
+    if (CLoadLevelWidget* window = myLoadWindow.Get())
+    {
+        if (window->IsFinished())
+            myLoadWindow.Delete();
+        return;
+    }
+    if (!myLoadRequest || !myClosing || myClock.GetTime() - myClosingStart <= LoadWindowDelayMs)
+        return;
+    myLoadRequest = false;
+    auto* window = new CLoadLevelWidget(&tulk::GetDesktopWidget(), DesktopRect, LoadWindowName);
+    myLoadWindow.Reset(window);
+    tulk::Connect(window->LevelChosen, this, &CGameMenu::OnLevelChosen);
+}
+
+void CGameMenu::OnLevelChosen(int levelIndex)
+{
+    if (myLevelChosen)
+        return;
+    tulk::LogLine(tulk::LogNormal, "Loaded level: " + std::to_string(levelIndex));
+    myLevelChosen = true;
+    myLevelIndex = levelIndex;
+    if (CLoadLevelWidget* window = myLoadWindow.Get())
+        window->OnExit();
+    Close();
+}
+
+bool CGameMenu::HoldsLoadWindow() const
+{
+    return myLoadRequest || myLoadWindow.Get() != nullptr;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class CLoadLevelWidget;
 class CMenuButton;
 
 /// The menu the running game opens over the level (full: continue, restart, the map once a
@@ -22,9 +23,21 @@ public:
     CGameMenu(const CGameMenu&) = delete;
     CGameMenu& operator=(const CGameMenu&) = delete;
 
-    /// Starts the closing (the continue choice); nothing once closing.
+    static constexpr const char* LoadWindowName = "loadgame Window";
+    /// Game time from the closing's start to the level window's opening.
+    static constexpr uint32_t LoadWindowDelayMs = 1450;
+
+    /// Starts the closing (the continue choice); nothing once closing. While a level window
+    /// is open and not yet closing, closes only that window and leaves the menu open.
     void Close();
-    void Update() {}
+    /// Opens the level window once a load request has waited 1450 ms after the closing
+    /// started, and deletes the window once its exit fade has run.
+    void Update();
+    /// The level window's choice: the level-chosen result with that index, then the closing.
+    void OnLevelChosen(int levelIndex);
+    /// The session keeps the menu while this holds: a load request waits or a level window lives.
+    bool HoldsLoadWindow() const;
+    CLoadLevelWidget* GetLoadWindow() const { return myLoadWindow.Get(); }
 
     void OnContinue() { Close(); }
     void OnRestart();
@@ -36,7 +49,7 @@ public:
 
     // Results, read and cleared by the session.
     bool myRestart = false;
-    /// Asks for the level window; no button offers it.
+    /// Asks for the level window (the session's "OpenLoadMenu()"); no button offers it.
     bool myLoadRequest = false;
     bool myMap = false;
     bool myQuit = false;
@@ -45,6 +58,7 @@ public:
 
 private:
     tulk::CWidgetHandle<CMenuButton> myWindow;
+    tulk::CWidgetHandle<CLoadLevelWidget> myLoadWindow;
     tulk::CTimer myClock;
     bool myClosing = false;
     uint32_t myClosingStart = 0;

@@ -5,7 +5,10 @@
 # 2. F3 opens the login box; an e-mail address, Tab and a password show in its fields (the
 #    password as stars); PLAY OFFLINE slides it away;
 # 3. F4 opens the upload form; CANCEL slides it away;
-# and the program ends with exit 0 on SIGTERM. Whether a pop-up is shown is read from the
+# and the program ends with exit 0 on SIGTERM. Then, in a copy of the program folder, a level
+# with the ball on a pillar runs:
+# 4. F5 ("Game::OpenLoadMenu()") shows the row of level buttons over the level; button 2 loads
+#    the list's second level; the program again ends with exit 0 on SIGTERM. Whether a pop-up is shown is read from the
 # gold rim of its panel in a picture of the window; the screen behind is black.
 # Exit 77 (reported as skipped) when Xvfb or the X tools are missing or Xvfb cannot start.
 set -u
@@ -108,4 +111,64 @@ click 437 396
 expect_rim 520 107 gone "the upload form after CANCEL"
 
 smoke_stop_program
-echo "PASSED: the time-played box, the login box and the upload form opened, took input and closed"
+
+# The level run: a copy of the program folder with a list of three levels.
+folder=$work/program
+mkdir -p "$folder"
+source_folder=$(dirname "$program")
+for entry in SkriboTinker libtesk.so autoexec.txt skribo07.wav data "$source_folder"/*.rmd; do
+    cp -r "$source_folder/$(basename "$entry")" "$folder/"
+done
+rm -f "$folder/gameoptions.xml" "$folder/player_level_list.xml"
+cat > "$folder/level_list.xml" << 'LIST'
+<LevelList version="2" show_map="0">
+  <Level position="1" filename="data/levels/one_box.xml" completed="0"/>
+  <Level position="2" filename="data/levels/level_01_shapes.xml" completed="0"/>
+  <Level position="3" filename="data/levels/level_02_rocket.xml" completed="0"/>
+</LevelList>
+LIST
+cat > "$folder/level.txt" << SCRIPT
+TaskLoad( "sdl" )
+StartTask( "window", "Window", 1000, 800, 480, 32, 0, 0, "$title" )
+StartTask( "event", "Event", 10 )
+StartTask( "keyboard", "Keyboard" )
+StartTask( "mouse", "Mouse" )
+StartTask( "ui", "UI", 20 )
+StartTask( "gfx", "Gfx", 500 )
+Keyboard::Bind( "escape", "Game::EscPressed()" )
+Keyboard::Bind( "f5", "Game::OpenLoadMenu()" )
+StartTask( "skribo", "Game", 50, "Game", "data/levels/one_box.xml" )
+SCRIPT
+program=$folder/SkriboTinker
+smoke_log=$work/level.log
+
+shot() {
+    import -window "$window" "$work/$1.png" 2> /dev/null || smoke_fail "no picture of the window"
+}
+# changed NAME_A NAME_B X Y W H: the pixels that differ clearly between the two pictures there.
+changed() {
+    convert "$work/$1.png" -crop "$5x$6+$3+$4" +repage "$work/crop_a.png"
+    convert "$work/$2.png" -crop "$5x$6+$3+$4" +repage "$work/crop_b.png"
+    compare -metric AE -fuzz 20% "$work/crop_a.png" "$work/crop_b.png" null: 2>&1 | awk 'NR == 1 { print int($1) }'
+}
+
+cd "$folder" || smoke_fail "no program folder"
+smoke_start_program level.txt
+window=$(smoke_wait_for_window) || smoke_fail "no window titled \"$title\""
+smoke_expect_line "Loaded level: data/levels/one_box.xml"
+sleep 2
+
+# 4. The load menu over the level; button 2 (design (214, 603) 112 x 125) loads entry 2.
+shot before_menu
+xdotool key F5
+sleep 3
+shot load_menu
+[ "$(changed before_menu load_menu 0 0 800 480)" -gt 20000 ] || smoke_fail "no load menu on the screen"
+xdotool mousemove --window "$window" 211 416
+sleep 0.2
+xdotool click 1
+smoke_expect_line "Loaded level: 2"
+sleep 2
+smoke_expect_line "Loaded level: data/levels/level_01_shapes.xml"
+smoke_stop_program
+echo "PASSED: the time-played box, the login box and the upload form opened, took input and closed; the load menu loaded level 2"

@@ -7,6 +7,7 @@
 #include "skribo_full/flow/cgametask.h"
 #include "skribo_full/flow/cskribotaskmanager.h"
 #include "skribo_full/menu/cgamemenu.h"
+#include "skribo_full/menu/cloadlevelwidget.h"
 #include "skribo_full/menu/copenmenubutton.h"
 #include "skribo_full/options/coptions.h"
 #include "tulk/kernel/ctaskfactory.h"
@@ -294,6 +295,64 @@ TEST_F(GameSessionTest, MenuChoices)
     Frame();
     EXPECT_TRUE(session->IsQuitRequested());
     EXPECT_EQ(1, session->GetPauseCounter());
+}
+
+TEST_F(GameSessionTest, LoadMenuStatementOpensTheLevelWindowAndLoadsTheChosenEntry)
+{
+    UseLevelList({"a.xml", "b.xml", "c.xml", "d.xml"});
+    Start("a.xml");
+    session->RunStatement("OpenLoadMenu()");
+    ASSERT_NE(nullptr, session->GetMenu());
+    EXPECT_TRUE(session->GetMenu()->IsClosing()) << "the menu's own buttons fade out";
+    EXPECT_EQ(1, session->GetPauseCounter());
+    // The session keeps the closing menu while its request waits.
+    for (int frame = 0; frame < 120 && session->GetMenu() && !session->GetMenu()->GetLoadWindow(); ++frame)
+        Frame();
+    ASSERT_NE(nullptr, session->GetMenu());
+    CLoadLevelWidget* window = session->GetMenu()->GetLoadWindow();
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(window, FindWidget(CGameMenu::LoadWindowName));
+    ASSERT_GE(window->GetLevelButtons().size(), 2u);
+
+    journal.clear();
+    window->OnLevelButton(2);
+    window->OnLevelButton(1);
+    Frame();
+    ASSERT_NE(nullptr, session->GetMenu()) << "kept while the window fades";
+    EXPECT_TRUE(Noted("LoadLevel").empty());
+    for (int frame = 0; frame < 100 && session->GetMenu() != nullptr; ++frame)
+        Frame();
+    EXPECT_EQ(nullptr, session->GetMenu());
+    EXPECT_EQ(nullptr, FindWidget(CGameMenu::LoadWindowName));
+    EXPECT_EQ(Noted("LoadLevel"), Journal{"LoadLevel " + GetLevelList().GetFilename(2)})
+        << "the first choice counts";
+    EXPECT_EQ(0, session->GetPauseCounter());
+    // The title fader goes with its last firing.
+    clock.Advance(10000);
+    tulk::RunDueTimedTasks();
+}
+
+TEST_F(GameSessionTest, EscapeClosesTheLevelWindowFirstAndLoadsNothing)
+{
+    UseLevelList({"a.xml", "b.xml", "c.xml"});
+    Start("a.xml");
+    session->RunStatement("EscPressed()");
+    session->RunStatement("OpenLoadMenu()");
+    for (int frame = 0; frame < 120 && session->GetMenu() && !session->GetMenu()->GetLoadWindow(); ++frame)
+        Frame();
+    CLoadLevelWidget* window = session->GetMenu()->GetLoadWindow();
+    ASSERT_NE(nullptr, window);
+    journal.clear();
+    session->RunStatement("EscPressed()");
+    EXPECT_TRUE(window->IsClosing());
+    for (int frame = 0; frame < 100 && session->GetMenu() != nullptr; ++frame)
+        Frame();
+    EXPECT_EQ(nullptr, session->GetMenu());
+    EXPECT_TRUE(Noted("LoadLevel").empty());
+    EXPECT_EQ(0, session->GetPauseCounter());
+    // The title fader goes with its last firing.
+    clock.Advance(10000);
+    tulk::RunDueTimedTasks();
 }
 
 TEST_F(GameSessionTest, MenuButtonOpensTheMenuAndComesBackToTheFront)

@@ -1,8 +1,10 @@
 #include "skribo_full/menu/cgamemenu.h"
+#include "skribo_full/menu/cloadlevelwidget.h"
 
 #include "skribo_full/flow/ccursormanager.h"
 #include "skribo_full/menu/cmenubutton.h"
 #include "skribo_full/menu/copenmenubutton.h"
+#include "tulk/kernel/ctimedtask.h"
 
 #include "tests/skribo_full/menu/menutestsupport.h"
 #include "tests/support/logcapture.h"
@@ -117,6 +119,57 @@ TEST_F(GameMenuTest, ChoicesAfterTheClosingStartedAreIgnored)
     EXPECT_FALSE(menu.myQuit);
     TapAt(MapButton);
     EXPECT_TRUE(menu.myMap) << "the map choice is ignored only while its flag is set";
+}
+
+TEST_F(GameMenuTest, LoadRequestOpensTheLevelWindowAfterTheClosingHasRun)
+{
+    UseLevelList({"a.xml", "b.xml", "c.xml"}, true, 1);
+    CGameMenu menu(true);
+    menu.myLoadRequest = true;
+    menu.Update();
+    EXPECT_EQ(nullptr, menu.GetLoadWindow()) << "not before the closing";
+    menu.Close();
+    clock.Advance(CGameMenu::LoadWindowDelayMs);
+    menu.Update();
+    EXPECT_EQ(nullptr, menu.GetLoadWindow());
+    EXPECT_TRUE(menu.HoldsLoadWindow());
+    clock.Advance(1);
+    menu.Update();
+    ASSERT_NE(nullptr, menu.GetLoadWindow());
+    EXPECT_FALSE(menu.myLoadRequest);
+    EXPECT_EQ(menu.GetLoadWindow(), FindWidget(CGameMenu::LoadWindowName));
+
+    // Close reaches the window first; the menu drops it once its fade has run.
+    menu.Close();
+    EXPECT_TRUE(menu.GetLoadWindow()->IsClosing());
+    menu.Close();
+    clock.Advance(CLoadLevelWidget::CloseDelayMs + 1);
+    menu.Update();
+    EXPECT_EQ(nullptr, menu.GetLoadWindow());
+    EXPECT_FALSE(menu.HoldsLoadWindow());
+    EXPECT_FALSE(menu.myLevelChosen);
+    // The title fader goes with its last firing.
+    clock.Advance(10000);
+    tulk::RunDueTimedTasks();
+}
+
+TEST_F(GameMenuTest, LevelChoiceSetsTheResultOnceAndCloses)
+{
+    UseLevelList({"a.xml", "b.xml", "c.xml"}, true, 1);
+    CGameMenu menu(true);
+    test::CLogCapture log;
+    menu.OnLevelChosen(3);
+    menu.OnLevelChosen(5);
+    EXPECT_TRUE(menu.IsClosing());
+    EXPECT_TRUE(menu.myLevelChosen);
+    EXPECT_EQ(3, menu.myLevelIndex);
+    int logged = 0;
+    for (const std::string& line : log.myLines)
+        logged += line.find("Loaded level: ") != std::string::npos;
+    EXPECT_EQ(1, logged);
+    // The title fader goes with its last firing.
+    clock.Advance(10000);
+    tulk::RunDueTimedTasks();
 }
 
 TEST_F(GameMenuTest, EachMenuPushesOneCursorAndPopsIt)

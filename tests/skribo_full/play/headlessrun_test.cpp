@@ -3,10 +3,13 @@
 #include "skribo_full/play/cgameplaylevel.h"
 #include "skribo_full/flow/ccursormanager.h"
 
+#include "skribo_full/play/cplaybackplayer.h"
+#include "skribo_full/play/cplaybackrecorder.h"
 #include "skribo_full/play/cskribogameplay.h"
 #include "skribo_full/play/idrawingworld.h"
 #include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/cphysicstask.h"
+#include "tulk/platform/platformpaths.h"
 #include "tests/skribo_full/menu/menutestsupport.h"
 #include "tests/skribo_full/world/worldtestsupport.h"
 #include "tests/support/temporaryfolder.h"
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 namespace
@@ -117,5 +121,99 @@ TEST_F(HeadlessRunTest, TheShippedSolutionCompletesTheLevelFileOfOurOwn)
     gameplay->PrepareLevel();
     const CHeadlessRunReport report = RunLevelHeadless(*gameplay, 6000, folder + "boxknock.rec");
     EXPECT_TRUE(report.completed) << FormatRunReport(report);
+}
+
+/// The pillar level as the level loader builds it, so a player's recording can load it by name.
+class RecordReplayTest : public menutest::MenuTest
+{
+protected:
+    static constexpr const char* LevelName = "data/levels/record_replay_pillar.xml";
+
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        GetCamera().ResetCameraTransform();
+        gameplay = std::make_unique<skribo::CSkriboGameplay>();
+        gameplay->SetShowToolButton(false);
+        gameplay->SetLevelLoader(
+            [](CPhysicsTask& task, const std::string& name)
+            {
+                if (name != LevelName)
+                    return false;
+                task.ClearLevel();
+                b2World& world = *task.GetWorld();
+                world_test::MakeBody(world,
+                                     world_test::CBodyRecipe(CVector2(0.0f, 3.5f), CVector2(10.0f, 0.5f),
+                                                             0.0f, b2_staticBody, "floor"));
+                world_test::MakeBody(world,
+                                     world_test::CBodyRecipe(CVector2(0.0f, 2.0f), CVector2(0.3f, 1.25f),
+                                                             0.0f, b2_staticBody, "pillar"));
+                task.CreateBall(CVector2(0.0f, 0.0f));
+                task.AddCollectable(CVector2(2.0f, 0.4f));
+                return true;
+            });
+    }
+    void TearDown() override
+    {
+        gameplay.reset();
+        if (!saved.empty())
+            std::filesystem::remove(tulk::ResolveProgramPath(saved));
+        CCursorManager::DeleteSingleton();
+        MenuTest::TearDown();
+    }
+
+    std::unique_ptr<skribo::CSkriboGameplay> gameplay;
+    tulk::CTemporaryFolder folder;
+    std::string saved;
+};
+
+TEST_F(RecordReplayTest, ARecordedKickAndBoxReplayIntoTheSameBodies)
+{
+    gameplay->LoadLevel(LevelName);
+    auto made = std::make_unique<CPlaybackRecorder>("record_replay_test");
+    CPlaybackRecorder* recorder = made.get();
+    gameplay->SetRecorder(std::move(made));
+
+    // A click on the ball kicks it at 1 s; the box falls on it from 5 s.
+    std::string box = StrokeRecording({{335, 210}, {383, 210}, {383, 258}, {335, 258}, {335, 212}}, 5000);
+    box.erase(0, box.find('\n') + 1);
+    const std::string input =
+        folder.Write("kick_and_box.rec", "1000\n1010 mm 399 363\n1020 md 1\n1030 mu 1\n" + box);
+    const CHeadlessRunReport played = RunLevelHeadless(*gameplay, 8000, input);
+    const std::string playedText = FormatRunReport(played);
+    EXPECT_NE(playedText.find("body removeable "), std::string::npos) << playedText;
+
+    // The next level load saves the recording.
+    gameplay->LoadLevel(LevelName);
+    saved = recorder->GetLastSaved();
+    ASSERT_FALSE(saved.empty());
+    const std::string xml = tulk::CTemporaryFolder::Read(tulk::ResolveProgramPath(saved));
+    EXPECT_NE(xml.find(LevelName), std::string::npos) << xml;
+
+    auto player = std::make_unique<CPlaybackPlayer>();
+    player->Load(saved);
+    gameplay->SetRecorder(std::move(player));
+    const CHeadlessRunReport replayed = RunLevelHeadless(*gameplay, 8000);
+    const std::string replayedText = FormatRunReport(replayed);
+    ASSERT_EQ(played.bodies.size(), replayed.bodies.size()) << playedText << replayedText;
+    for (size_t i = 0; i < played.bodies.size(); ++i)
+    {
+        const CBodyPlace& a = played.bodies[i];
+        const CBodyPlace& b = replayed.bodies[i];
+        SCOPED_TRACE(a.tag);
+        EXPECT_EQ(a.tag, b.tag);
+        if (a.tag == "da_ball")
+        {
+            // The kick sends the ball over the floor's end in both runs; where it then falls
+            // is not compared.
+            EXPECT_GT(a.x, 5.0f) << playedText;
+            EXPECT_GT(b.x, 5.0f) << replayedText;
+            continue;
+        }
+        EXPECT_NEAR(a.x, b.x, 0.05f) << playedText << replayedText;
+        EXPECT_NEAR(a.y, b.y, 0.05f);
+        EXPECT_NEAR(a.angle, b.angle, 0.05f);
+    }
+    EXPECT_EQ(played.starsTaken, replayed.starsTaken);
 }
 } // namespace
