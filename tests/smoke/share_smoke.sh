@@ -70,14 +70,30 @@ expect_rim() {
     smoke_fail "$4: the rim at ($1, $2) is not $3 (pixel $rgb)"
 }
 
+# open_popup KEY X Y WHAT: presses the key that opens a pop-up until its rim shows. A pop-up
+# asked for while the one before is still sliding away is not opened, and how long that slide
+# takes depends on the machine (a sanitizer build is several times slower).
+open_popup() {
+    local rgb
+    for _ in 1 2 3; do
+        xdotool key "$1"
+        for _ in $(seq 1 25); do
+            rgb=$(pixel "$2" "$3")
+            echo "$rgb" | awk '{exit !($1 > 200 && $2 > 170 && $3 < 160)}' && return 0
+            kill -0 "$smoke_program_pid" 2> /dev/null || smoke_fail "the program ended"
+            sleep 0.2
+        done
+    done
+    smoke_fail "$4: the rim at ($2, $3) is not shown (pixel $rgb)"
+}
+
 smoke_start_program "$work/share.txt"
 window=$(smoke_wait_for_window) || smoke_fail "no window titled \"$title\""
 sleep 1
 xdotool mousemove --window "$window" 700 40
 
 # 1. The login box: panel (215, 156) 368 x 163.
-xdotool key F3
-expect_rim 500 158 shown "the login box"
+open_popup F3 500 158 "the login box"
 xdotool type --delay 50 "$email"
 xdotool key Tab
 xdotool type --delay 50 "$password"
@@ -85,21 +101,23 @@ xdotool key Return
 smoke_expect_line "Login failed :\("
 # The message box: panel (197, 156) 406 x 106.
 expect_rim 400 158 shown "the login's message box"
+# Its left rim lies outside the login box, so it tells the two apart.
+expect_rim 199 200 shown "the login's message box's left rim"
 sleep 0.5
 import -window "$window" "$work/login_message.png" 2> /dev/null
 [ -n "${SHARE_SMOKE_SHOTS:-}" ] && cp "$work/login_message.png" "$SHARE_SMOKE_SHOTS/"
 xdotool key Return
+expect_rim 199 200 gone "the login's message box after Return"
 expect_rim 500 158 shown "the login box again after the message box"
 xdotool key Escape
 expect_rim 500 158 gone "the login box after Escape"
 sleep 1
 
 # 2. The upload form: panel (213, 106) 372 x 304.
-xdotool key F4
+open_popup F4 520 107 "the upload form"
 sleep 1
 import -window "$window" "$work/upload_form.png" 2> /dev/null
 [ -n "${SHARE_SMOKE_SHOTS:-}" ] && cp "$work/upload_form.png" "$SHARE_SMOKE_SHOTS/"
-expect_rim 520 107 shown "the upload form"
 xdotool type --delay 50 "My level"
 xdotool key Return
 smoke_expect_line ".*You have to be logged in to upload levels"
