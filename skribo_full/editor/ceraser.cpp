@@ -138,7 +138,11 @@ void CEraser::ApplyToDrawings()
         {
             if (scaled)
                 drawing->Scale(CVector2(myScale, myScale), pivot);
-            StepAlongPolyline(*drawing, path, myRadius);
+            // A walk needs a segment: a lone point (a tap) erases where it lies.
+            if (path.size() == 1)
+                drawing->EraseAt(path.front(), myRadius);
+            else
+                StepAlongPolyline(*drawing, path, myRadius);
             if (scaled)
                 drawing->Scale(CVector2(1.0f / myScale, 1.0f / myScale), pivot);
             drawing->UpdateBounds();
