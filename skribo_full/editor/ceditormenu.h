@@ -75,11 +75,14 @@ public:
     std::string mySaveFileName;
 
 private:
-    void ConnectButtons();
+    /// The choices' buttons, connected; the close button only when asked.
+    void AddMainButtons(bool withClose);
+    /// Every choice's button but close.
+    void RemoveChoiceButtons();
     void ShowFileList();
+    /// Deletes the file buttons and brings the choices back.
     void HideFileList();
     void OnFileChosen(int index);
-    void SetMainButtonsShown(bool shown);
 
     std::array<tulk::CSharedPtr<tulk::CSprite>, FaderCount> myFaders;
     std::array<unsigned, FaderCount> myTargets{};

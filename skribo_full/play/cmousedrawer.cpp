@@ -192,6 +192,14 @@ void CMouseDrawer::OnMouseButtonUp(int buttonMask)
         PickRandomEntry();
 }
 
+std::vector<CVector2> CMouseDrawer::TakeStrokePoints()
+{
+    myDrawing = false;
+    std::vector<CVector2> points = myPath.GetPathPoints();
+    myPath.Clear();
+    return points;
+}
+
 void CMouseDrawer::UpdateBallHover()
 {
     if (myDrawing || IgnoresBall() || GetCursorManager().GetCursorId() == CCursorManager::Hidden)

@@ -95,6 +95,7 @@ public:
     const std::vector<tulk::CColor>& GetColorList() const { return myColorList; }
     void SetStaticDrawings(bool isStatic) { myStaticDrawings = isStatic; }
     void SetRopeDrawings(bool rope) { myRopeDrawings = rope; }
+    bool GetRopeDrawings() const { return myRopeDrawings; }
     void SetGameFlag(bool game) { myGameFlag = game; }
     const tulk::CVector2& GetPosition() const { return myPosition; }
     unsigned GetMoveCount() const { return myMoveCount; }
@@ -108,6 +109,9 @@ protected:
     /// The cursors change only when this tool's flag and the option both allow it.
     bool ShowsCustomCursors() const;
     tulk::CColor GetBrushColor() const;
+    /// Ends the stroke without making anything (the editor paints it elsewhere): answers its
+    /// raw points and leaves the path empty. The brush keeps the painted picture for GetImage.
+    std::vector<tulk::CVector2> TakeStrokePoints();
 
 private:
     void StartStroke();
