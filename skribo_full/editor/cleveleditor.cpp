@@ -138,8 +138,18 @@ void CLevelEditor::LoadLevelFile(const std::string& file)
     ReloadLevel();
 }
 
+void CLevelEditor::RebuildAsWritten()
+{
+    if (myMouseTool->IsBusy())
+        return;
+    const tulk::CXmlNodePtr level = myLevel->SaveLevelToXml();
+    myLevel->LoadLevelFromXml(level.get());
+}
+
 bool CLevelEditor::SaveLevelFile(const std::string& file)
 {
+    if (myEditing)
+        RebuildAsWritten();
     bool saved = false;
     if (GetFileExtension(file) == "xml")
         saved = myLevel->SaveLevel(file);
@@ -171,7 +181,9 @@ void CLevelEditor::ReloadLevel()
 
 void CLevelEditor::Undo()
 {
-    if (!myUndoQueue)
+    // The first state stays: undoing it would leave nothing to show and a redo that only
+    // brings it back.
+    if (!myUndoQueue || myUndoQueue->GetUndoCount() < 2)
         return;
     const CUndoQueue::CState state = myUndoQueue->Undo();
     if (state.IsValid())
@@ -207,6 +219,7 @@ void CLevelEditor::StartRun()
 {
     if (myUndoQueue)
         myUndoQueue->SetEnabled(false);
+    RebuildAsWritten();
     myGameHandler.reset();
     myGameHandler = std::make_unique<skribo::CSkriboGameplay>(*myWorld);
     myGameHandler->SetShowToolButton(myShowGameToolButton);

@@ -119,6 +119,11 @@ private:
     class CRunBackground;
 
     void MakeMouseTool();
+    /// A world made by the tools is not quite what reading its own level gives back (pictures'
+    /// centres, the dropped ball's bounce): before a save and a run the world is rebuilt from
+    /// its level, so that what is written, what a run starts from and what its end restores
+    /// are the same text. Nothing while the tool holds a drag or a stroke.
+    void RebuildAsWritten();
     /// Takes a snapshot into the history when there is one and it is on.
     bool PushUndoState();
     void StartRun();
