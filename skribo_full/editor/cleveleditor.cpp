@@ -8,6 +8,7 @@
 #include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/cforceobject.h"
 #include "skribo_full/world/cphysicstask.h"
+#include "tulk/gfx/cgfxfactory.h"
 #include "tulk/gfx/cspritefactory.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/random.h"
@@ -109,7 +110,7 @@ tulk::CXmlNodePtr CLevelEditor::ReadLevelSnapshot(const std::string& file)
 {
     if (GetFileExtension(file) == "xml")
     {
-        if (myLevel->LoadLevel(file))
+        if (ReadLevelFile(file))
             return myLevel->SaveLevelToXml();
     }
     else if (const CLevelPictureHooks& hooks = GetLevelPictureHooks(); hooks.load)
@@ -123,7 +124,7 @@ tulk::CXmlNodePtr CLevelEditor::ReadLevelSnapshot(const std::string& file)
                   "[WARNING] Editor: no level in '" + file + "', opening the empty level under its name");
     myPhysics->GetTask().ClearLevel();
     if (file != EmptyLevelFile)
-        myLevel->LoadLevel(EmptyLevelFile);
+        ReadLevelFile(EmptyLevelFile);
     return myLevel->SaveLevelToXml();
 }
 
@@ -138,12 +139,26 @@ void CLevelEditor::LoadLevelFile(const std::string& file)
     ReloadLevel();
 }
 
+bool CLevelEditor::ReadLevelFile(const std::string& file)
+{
+    const bool read = myLevel->LoadLevel(file);
+    // The level reader shows its progress; the editor is ready once it is done.
+    tulk::Gfx::UpdateLoadingProgress(100);
+    return read;
+}
+
+void CLevelEditor::Rebuild(const tulk::CXmlNode* level)
+{
+    myLevel->LoadLevelFromXml(level);
+    tulk::Gfx::UpdateLoadingProgress(100);
+}
+
 void CLevelEditor::RebuildAsWritten()
 {
     if (myMouseTool->IsBusy())
         return;
     const tulk::CXmlNodePtr level = myLevel->SaveLevelToXml();
-    myLevel->LoadLevelFromXml(level.get());
+    Rebuild(level.get());
 }
 
 bool CLevelEditor::SaveLevelFile(const std::string& file)
@@ -170,9 +185,9 @@ void CLevelEditor::ReloadLevel()
 {
     ToggleSimulation(true);
     if (!myLevelSnapshot.IsValid())
-        myLevel->LoadLevel(myLevelFileName);
+        ReadLevelFile(myLevelFileName);
     else
-        myLevel->LoadLevelFromXml(myLevelSnapshot.Get());
+        Rebuild(myLevelSnapshot.Get());
     myUndoQueue = std::make_unique<CUndoQueue>(true);
     myPhysics->UpdateUndoState();
     NextColor();
@@ -187,7 +202,7 @@ void CLevelEditor::Undo()
         return;
     const CUndoQueue::CState state = myUndoQueue->Undo();
     if (state.IsValid())
-        myLevel->LoadLevelFromXml(state.Get());
+        Rebuild(state.Get());
 }
 
 void CLevelEditor::Redo()
@@ -196,7 +211,7 @@ void CLevelEditor::Redo()
         return;
     const CUndoQueue::CState state = myUndoQueue->Redo();
     if (state.IsValid())
-        myLevel->LoadLevelFromXml(state.Get());
+        Rebuild(state.Get());
 }
 
 void CLevelEditor::ToggleSimulation(bool editing)
@@ -230,7 +245,7 @@ void CLevelEditor::StartRun()
     CScriptedEvents* events = myGameHandler->GetScriptedEvents();
     myLevel->SetEventsSerializer([events](tulk::CXmlSerializer& serializer)
                                  { events->Serialize(serializer); });
-    myLevel->LoadLevelFromXml(myRunSnapshot.Get());
+    Rebuild(myRunSnapshot.Get());
     CPhysicsTask& task = myPhysics->GetTask();
     task.CreateWallPinJoints();
     task.GetUserPins().AttachAllPins();
@@ -253,7 +268,7 @@ void CLevelEditor::EndRun()
     // Without the game's events the level keeps its Events element as read.
     myLevel->SetEventsSerializer(nullptr);
     if (myRunSnapshot.IsValid())
-        myLevel->LoadLevelFromXml(myRunSnapshot.Get());
+        Rebuild(myRunSnapshot.Get());
     MakeMouseTool();
 }
 

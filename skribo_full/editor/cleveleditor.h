@@ -119,6 +119,9 @@ private:
     class CRunBackground;
 
     void MakeMouseTool();
+    /// The level reader on a file or an element (null: nothing), with its progress closed.
+    bool ReadLevelFile(const std::string& file);
+    void Rebuild(const tulk::CXmlNode* level);
     /// A world made by the tools is not quite what reading its own level gives back (pictures'
     /// centres, the dropped ball's bounce): before a save and a run the world is rebuilt from
     /// its level, so that what is written, what a run starts from and what its end restores
