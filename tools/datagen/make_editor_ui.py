@@ -156,6 +156,18 @@ def stop_menu():
     icon_button("stopmenu_but_stop", STOP_BUTTON, paint_square("#c0392b"))
 
 
+def dark_card_sheet(w, h):
+    """Three frames of an ink card (normal, under the pointer, pressed): the fonts' glyphs are
+    white, so the file names need a dark ground."""
+    pic = Picture(w, 3 * h)
+    looks = [(menuart.INK_DARK, menuart.INK), (menuart.ORANGE_DARK, menuart.ORANGE), (menuart.ORANGE, "#ffffff")]
+    for k, (fill, border) in enumerate(looks):
+        top = k * h
+        pic.draw("fill '%s'" % fill, "stroke '%s'" % border, "stroke-width 1.5",
+                 "roundrectangle 1,%d %d,%d 6,6" % (top + 1, w - 2, top + h - 2))
+    return pic
+
+
 MENU_BUTTONS = [("editmenu_close", "Close"), ("editmenu_new", "New level"), ("editmenu_load", "Load level"),
                 ("editmenu_save", "Save level"), ("editmenu_quit", "Quit editor")]
 
@@ -164,7 +176,7 @@ def menu():
     for name, label in MENU_BUTTONS:
         mainmenu.button(UI + name + ".xml", MENU_BUTTON[0], MENU_BUTTON[1], label, size=21)
     w, h = size_of(FILE_BUTTON)
-    mainmenu.animated_sprite(UI + "editmenu_file_back.xml", menuart.card_sheet(w, h, ""), w, h, "mouse_out",
+    mainmenu.animated_sprite(UI + "editmenu_file_back.xml", dark_card_sheet(w, h), w, h, "mouse_out",
                              mainmenu.BUTTON_EVENTS)
     font_rect = popups.centred_line((w, h), FILE_FONT_HEIGHT, 6, 6)
     text = popups.text_sprite((w, h), FILE_FONT, "center", font_rect, "editmenu_file_back.xml")
