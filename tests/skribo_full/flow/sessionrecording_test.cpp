@@ -9,6 +9,8 @@
 #include "skribo_full/world/cphysicstask.h"
 #include "skribo_full/world/cskribographicsbridge.h"
 #include "skribo_full/world/physicsbody.h"
+#include "tulk/kernel/ckernel.h"
+#include "tulk/kernel/ctaskfactory.h"
 #include "tulk/platform/platformpaths.h"
 
 #include "tests/skribo_full/flow/fakegameplaycore.h"
@@ -26,6 +28,20 @@
 namespace
 {
 using tulk::CVector2;
+
+/// The program's "Game" task as far as the replayed statements need it: they reach the session.
+class CSessionTask : public tulk::CTask
+{
+public:
+    void Update() override {}
+    bool RunStatement(const std::string& statement) override
+    {
+        if (session != nullptr)
+            session->RunStatement(statement);
+        return true;
+    }
+    static inline CSkriboGameSession* session = nullptr;
+};
 
 struct CPlace
 {
@@ -49,10 +65,19 @@ protected:
         SetLevelMapFactory([](const CLevelMapParts&) { return std::make_unique<gametest::CFakeLevelMap>(); });
         GetCamera().ResetCameraTransform();
         session = std::make_unique<CSkriboGameSession>(Level);
+        // A kernel of its own, whatever tasks tests before left.
+        tulk::CTaskFactory::DeleteSingleton();
+        tulk::CKernel::DeleteSingleton();
+        tulk::RegisterTaskType<CSessionTask>("sessionrecordingtestgame");
+        ASSERT_TRUE(tulk::GetTaskFactory().StartTask("sessionrecordingtestgame", "Game", 10, nullptr));
+        CSessionTask::session = session.get();
         gameplay = &static_cast<CSessionGameplay&>(session->GetCore()).GetGameplay();
     }
     void TearDown() override
     {
+        CSessionTask::session = nullptr;
+        tulk::CTaskFactory::DeleteSingleton();
+        tulk::CKernel::DeleteSingleton();
         session.reset();
         for (const std::string& file : saved)
             std::filesystem::remove(tulk::ResolveProgramPath(file));
@@ -152,8 +177,7 @@ TEST_F(SessionRecordingTest, ARecordingStartedMidLevelReplaysIntoTheSameBodies)
     saved.push_back(recorder->GetLastSaved());
 
     // The replay loads the level through the session and ends the same passes later in
-    // exactly the same world (its reset, one pass later, runs on the program's "Game" task,
-    // which this test has not).
+    // exactly the same world; its reset follows one pass later.
     Frames(50);
     log.myText.clear();
     session->RunStatement("RecordingPlay(" + saved.front() + ")");
@@ -171,5 +195,9 @@ TEST_F(SessionRecordingTest, ARecordingStartedMidLevelReplaysIntoTheSameBodies)
         EXPECT_NEAR(replayed[i].y, recorded[i].y, 1e-5f);
         EXPECT_NEAR(replayed[i].angle, recorded[i].angle, 1e-5f);
     }
+    log.myText.clear();
+    Frames(1);
+    EXPECT_TRUE(log.Contains("Loaded level: " + std::string(Level))) << "the recorded reset replays";
+    EXPECT_EQ(Bodies().size(), before - 1);
 }
 } // namespace
