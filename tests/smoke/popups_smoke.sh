@@ -219,7 +219,8 @@ xdotool key F6
 expect_loads 2
 sleep 0.5
 draw_box
-sleep 4
+# The box falls and rests; the time until the reset is the time its replay rests on screen.
+sleep 8
 shot recorded
 xdotool key F7
 expect_loads 3
