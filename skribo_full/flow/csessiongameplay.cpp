@@ -106,8 +106,9 @@ void CSessionGameplay::SetRecorder(std::unique_ptr<CPlaybackBase> recorder)
 {
     // A recording's times count update passes from a level load, and its replay loads the
     // level and counts from there: so a new recorder or player starts on the level just loaded
-    // the way the session loads every level (camera, stars, level name and all). Without a
-    // running level (the map, or before the first load) it waits for the next load.
+    // the way the session loads every level (camera, stars, level name and all): a recorder
+    // after a reset of the running level, a player after loading its recording's level.
+    // Without a running level (the map, or before the first load) it waits for the next load.
     if (!recorder || mySession.IsMapShown() || mySession.GetLevelName().empty())
     {
         myGameplay.SetRecorder(std::move(recorder));
@@ -122,7 +123,7 @@ void CSessionGameplay::SetRecorder(std::unique_ptr<CPlaybackBase> recorder)
     }
     myGameplay.SetRecorder(nullptr);
     if (recorder->IsRecorder())
-        mySession.LoadLevel();
+        mySession.OnCommand("Reset()");
     else
         mySession.LoadLevelByName(level);
     myGameplay.InstallPlayback(std::move(recorder));
