@@ -53,12 +53,14 @@ RED = (200, 60, 40)
 
 def ball(x, y):
     r = BALL_RADIUS
-    return ml.body("ball", x, y, [ml.shape(0, radius=r, restitution=0.2, friction=0.4)],
+    return ml.body("ball", x, y, [ml.shape(0, radius=r, restitution=0.2, friction=0.4, density=0.3)],
                    ml.circle_points(0, 0, r)[:-1], (40, 60, 200), tag="da_ball", reset=True)
 
 
 def block(x, y, hw, hh, colour=GROUND, tag="", listener="", angle=0.0, dynamic=False, density=1.0,
           friction=0.5, name="block"):
+    # The player may erase only moving bodies: a removeable block is a dynamic one.
+    dynamic = dynamic or "removeable" in tag
     return ml.body(name, x, y, [ml.shape(2, density=density if dynamic else 0.0, friction=friction,
                                          vertices=ml.box_vertices(hw, hh))],
                    ml.box_vertices(hw, hh), colour, angle=angle, tag=tag, listener=listener)
@@ -68,7 +70,12 @@ def floor(left=-12.6, right=12.6, top=2.5):
     return block((left + right) / 2, top + 0.5, (right - left) / 2, 0.5)
 
 
-def rope_body(points, tag="da_rope_1"):
+def hook(x, y):
+    """A small stone a user pin holds on to: pins take the body under them."""
+    return block(x, y, 0.3, 0.3, STONE, name="hook")
+
+
+def rope_body(points, tag="removeable_da_rope_1"):
     for index, (x, y) in enumerate(points):
         ml.checks.append(("rope point %d" % index, x, y))
     return ('<RopeBody game_specific="%s"><Color r="90" g="60" b="30" a="255" _hex="1E3C5AFF"/>'
@@ -293,16 +300,17 @@ def meadow_pit():
 
 
 # Island 2: pins and ropes.
+STAR_SEESAW = (-1.6, -4.4)
 
 def hills_seesaw():
-    # A plank on a wall pin: the ball rests on its low end; a box dropped on the high end throws
-    # the ball up to the star.
+    # A plank on a wall pin: the ball rests on its left end, held level by a stone; a box
+    # dropped on the right end throws the ball up to the star.
     plank = ml.body("plank", 0.0, 0.0, [ml.shape(2, density=0.5, vertices=ml.box_vertices(4.0, 0.2))],
-                    ml.box_vertices(4.0, 0.2), WOOD, angle=-0.0)
-    bodies = [floor(), block(0.0, 1.3, 0.3, 1.2, STONE), plank, block(-4.2, 1.6, 0.4, 0.9, STONE),
-              ball(-3.2, -0.95)]
-    text = level(None, [(-3.2, -6.0)], bodies, wall_pins=[(0.0, 0.0, "pin_02")], seed=11)
-    return text, [("stroke", 30, box_stroke(2.4, -5.0, 4.0, -3.4))]
+                    ml.box_vertices(4.0, 0.2), WOOD)
+    bodies = [floor(), block(0.0, 1.8, 0.3, 0.7, STONE), plank, block(-3.6, 1.35, 0.4, 1.15, STONE),
+              ball(-3.0, -0.95)]
+    text = level(None, [STAR_SEESAW], bodies, wall_pins=[(0.0, 0.0, "pin_02")], seed=11)
+    return text, [("stroke", 30, box_stroke(2.4, -6.0, 4.0, -4.4))]
 
 
 def hills_cut_the_rope():
@@ -310,7 +318,7 @@ def hills_cut_the_rope():
     left, right = (-3.0, -6.0), (3.0, -6.0)
     points = [(left[0] + (right[0] - left[0]) * k / 10.0, left[1] + 2.0 * math.sin(math.pi * k / 10.0))
               for k in range(11)]
-    bodies = [floor(), ball(0.0, -4.8)]
+    bodies = [floor(), hook(*left), hook(*right), ball(0.0, -5.3)]
     text = level(None, [(0.0, 1.3)], bodies, user_pins=[left, right], ropes=[rope_body(points)], seed=12)
     return text, [("erase", 30, (-2.0, -4.6))]
 
@@ -340,7 +348,7 @@ def hills_lever():
     # end tips the ball into the pit where the star waits.
     lever = ml.body("lever", -2.0, -1.0, [ml.shape(2, density=0.5, vertices=ml.box_vertices(3.0, 0.2))],
                     ml.box_vertices(3.0, 0.2), WOOD)
-    bodies = [floor(), block(-6.5, 0.5, 1.5, 2.0, STONE), block(-2.0, 0.0, 0.2, 1.0, STONE, tag="removeable"),
+    bodies = [floor(), block(-6.7, 0.5, 1.4, 2.0, STONE), block(-2.0, 0.0, 0.2, 1.0, STONE, tag="removeable"),
               lever, ball(-2.0, -1.95)]
     text = level(None, [(2.5, 1.3)], bodies, wall_pins=[(-4.8, -1.0, "pin_02")], seed=15)
     return text, [("erase", 30, (-2.0, 0.5))]
@@ -360,11 +368,11 @@ def hills_two_ropes():
     # Two ropes hold a plank with the ball on it; cutting the left rope tips the ball to the
     # star below on the left.
     plank = block(0.0, -4.0, 2.5, 0.2, WOOD, dynamic=True, density=0.5, name="plank")
-    left_points = [(-2.3, -8.0 + 4.0 * k / 8.0) for k in range(9)]
-    right_points = [(2.3, -8.0 + 4.0 * k / 8.0) for k in range(9)]
-    bodies = [floor(), plank, ball(0.0, -4.95)]
-    text = level(None, [(-4.0, 1.3)], bodies, user_pins=[(-2.3, -8.0), (2.3, -8.0)],
-                 ropes=[rope_body(left_points, "da_rope_1"), rope_body(right_points, "da_rope_2")], seed=17)
+    left_points = [(-2.3, -8.0 + 3.8 * k / 8.0) for k in range(9)]
+    right_points = [(2.3, -8.0 + 3.8 * k / 8.0) for k in range(9)]
+    bodies = [floor(), hook(-2.3, -8.0), hook(2.3, -8.0), plank, ball(0.0, -4.95)]
+    text = level(None, [(-4.0, 1.3)], bodies, user_pins=[(-2.3, -8.0), (2.3, -8.0), (-2.3, -4.2), (2.3, -4.2)],
+                 ropes=[rope_body(left_points, "removeable_da_rope_1"), rope_body(right_points, "da_rope_2")], seed=17)
     return text, [("erase", 30, (-2.3, -6.0))]
 
 
@@ -384,10 +392,11 @@ def hills_catapult():
 def rocket_push_level(seed, star, block_x):
     cart = ml.body("cart", -8.0, 1.9, [ml.shape(2, vertices=ml.box_vertices(1.5, 0.5), friction=0.1)],
                    ml.box_vertices(1.5, 0.5), (200, 120, 40))
+    # The post is heavy: the rocket's push stays below what its friction on the floor holds.
     bodies = [floor(), block(-11.5, 0.0, 0.5, 2.5, STONE), cart, block(block_x, 1.5, 0.3, 1.0, WOOD,
-                                                                         tag="removeable"),
+                                                                         tag="removeable", density=8.0),
               ball(-8.0, 0.65)]
-    return level(None, [star], bodies, wall_pins=[(-8.5, 1.9, "pin_03")], forces=[(-9.0, 1.9, 2.0, 0.0)], seed=seed)
+    return level(None, [star], bodies, wall_pins=[(-8.5, 1.9, "pin_03")], forces=[(-9.0, 1.9, 0.4, 0.0)], seed=seed)
 
 
 def coast_rocket():
@@ -463,8 +472,8 @@ def coast_finale():
     cannon = block(6.0, 1.5, 1.0, 1.0, (60, 60, 60), tag="cannon",
                    listener=cannon_listener((-1.5, 0.5), 3.0, 40.0, 300), name="cannon")
     bodies = [floor(), block(-11.5, 0.0, 0.5, 2.5, STONE), cart,
-              block(-6.2, 1.5, 0.3, 1.0, WOOD, tag="removeable"), cannon, ball(-8.0, 0.65)]
-    text = level(None, [(2.0, -3.0)], bodies, wall_pins=[(-8.5, 1.9, "pin_03")], forces=[(-9.0, 1.9, 2.0, 0.0)],
+              block(-6.2, 1.5, 0.3, 1.0, WOOD, tag="removeable", density=8.0), cannon, ball(-8.0, 0.65)]
+    text = level(None, [(2.0, -3.0)], bodies, wall_pins=[(-8.5, 1.9, "pin_03")], forces=[(-9.0, 1.9, 0.4, 0.0)],
                  seed=28)
     return text, [("erase", 30, (-6.2, 1.5))]
 
