@@ -284,10 +284,12 @@ def meadow_wall():
 
 
 def meadow_step():
-    # The star sits on a high shelf; a box drawn as a step and a kick get the ball up there.
-    bodies = [floor(), block(-11.5, 0.0, 0.5, 2.5, STONE), block(9.0, 1.0, 3.6, 1.5, STONE), ball(-8.0, 1.75)]
-    text = level(None, [(9.0, -1.5)], bodies, seed=7)
-    return text, [("stroke", 30, box_stroke(3.0, 0.8, 5.2, 2.4)), ("kick", 150, (-8.0, 1.75))]
+    # The ball waits on a high shelf; below, a pit splits the floor before the star. A box
+    # drawn into the pit fills it, then a kick sends the ball down and over it.
+    bodies = [block(-7.0, 1.0, 5.6, 0.5), block(7.0, 1.0, 5.6, 0.5), block(0.0, 3.0, 1.4, 0.3),
+              block(-10.5, -0.5, 2.1, 1.0, STONE), block(12.3, -1.0, 0.3, 2.5, STONE), ball(-10.0, -2.25)]
+    text = level(None, [(8.0, -0.2)], bodies, seed=7)
+    return text, [("stroke", 30, box_stroke(-1.0, -1.0, 1.0, 0.9)), ("kick", 120, (-10.0, -2.25))]
 
 
 def meadow_pit():
@@ -333,14 +335,14 @@ def hills_rope_bridge():
 
 
 def hills_gate():
-    # A gate on a hinge pin holds the ball on a slope; a box dropped on the gate's arm swings it
-    # open.
-    arm = ml.body("gate", 0.0, -1.0, [ml.shape(2, density=0.5, vertices=ml.box_vertices(0.2, 2.0))],
-                  ml.box_vertices(0.2, 2.0), WOOD)
-    bodies = [floor(), block(-7.0, -1.2, 5.6, 0.3, STONE, angle=0.12), block(0.0, 1.8, 0.6, 0.7, STONE),
-              arm, ball(-2.0, -2.3)]
-    text = level(None, [(6.0, 1.5)], bodies, wall_pins=[(0.0, 0.8, "pin_02")], seed=14)
-    return text, [("kick", 30, (-2.0, -2.3))]
+    # A plank balanced on a wall pin over a pit: the kicked ball rolls onto its left half, the
+    # plank tips and drops the ball to the star at the pit's bottom.
+    plank = ml.body("plank", 0.0, -0.2, [ml.shape(2, density=0.5, vertices=ml.box_vertices(4.0, 0.2))],
+                    ml.box_vertices(4.0, 0.2), WOOD)
+    bodies = [floor(), block(-8.5, 1.1, 4.1, 1.4, STONE), block(11.0, 0.0, 1.6, 2.5, STONE), plank,
+              ball(-9.0, -1.05)]
+    text = level(None, [(-3.0, 1.3)], bodies, wall_pins=[(0.0, -0.2, "pin_02")], seed=14)
+    return text, [("kick", 30, (-9.0, -1.05))]
 
 
 def hills_lever():
@@ -348,19 +350,20 @@ def hills_lever():
     # end tips the ball into the pit where the star waits.
     lever = ml.body("lever", -2.0, -1.0, [ml.shape(2, density=0.5, vertices=ml.box_vertices(3.0, 0.2))],
                     ml.box_vertices(3.0, 0.2), WOOD)
-    bodies = [floor(), block(-6.7, 0.5, 1.4, 2.0, STONE), block(-2.0, 0.0, 0.2, 1.0, STONE, tag="removeable"),
+    bodies = [floor(), block(-6.7, 0.5, 1.4, 2.0, STONE), block(-2.0, 0.85, 0.2, 1.65, WOOD, tag="removeable"),
               lever, ball(-2.0, -1.95)]
     text = level(None, [(2.5, 1.3)], bodies, wall_pins=[(-4.8, -1.0, "pin_02")], seed=15)
-    return text, [("erase", 30, (-2.0, 0.5))]
+    return text, [("erase", 30, (-2.0, 1.0))]
 
 
 def hills_swing():
-    # The ball rests on a shelf; a box on a rope hangs above; erasing the rope drops the box on
-    # the shelf's see-saw which sends the ball off.
+    # A short see-saw on a wall pin: a box dropped on its right end throws the ball straight up,
+    # through two stars on its way up and down.
     plank = ml.body("plank", 2.0, 0.0, [ml.shape(2, density=0.5, vertices=ml.box_vertices(3.5, 0.2))],
                     ml.box_vertices(3.5, 0.2), WOOD)
-    bodies = [floor(), block(2.0, 1.3, 0.3, 1.2, STONE), plank, block(-1.8, 1.6, 0.4, 0.9, STONE), ball(-0.6, -0.95)]
-    text = level(None, [(-0.6, -6.5), (-3.5, -3.0)], bodies, wall_pins=[(2.0, 0.0, "pin_02")], seed=16)
+    bodies = [floor(), block(2.0, 1.8, 0.3, 0.7, STONE), plank, block(-1.0, 1.45, 0.4, 1.05, STONE),
+              block(-1.75, 0.75, 0.2, 1.75, STONE), ball(-0.75, -0.95)]
+    text = level(None, [(0.4, -4.3), (2.3, -1.2)], bodies, wall_pins=[(2.0, 0.0, "pin_02")], seed=16)
     return text, [("stroke", 30, box_stroke(4.4, -5.5, 5.6, -4.3))]
 
 
@@ -381,35 +384,45 @@ def hills_catapult():
     # dropped from high on the other end.
     plank = ml.body("plank", -1.0, 0.0, [ml.shape(2, density=0.3, vertices=ml.box_vertices(5.0, 0.2))],
                     ml.box_vertices(5.0, 0.2), WOOD)
-    bodies = [floor(), block(-1.0, 1.3, 0.3, 1.2, STONE), plank, block(-6.2, 1.6, 0.4, 0.9, STONE),
-              ball(-5.2, -0.95)]
-    text = level(None, [(-5.0, -7.0)], bodies, wall_pins=[(-1.0, 0.0, "pin_02")], seed=18)
+    bodies = [floor(), block(-1.0, 1.8, 0.3, 0.7, STONE), plank, block(-5.6, 1.35, 0.4, 1.15, STONE),
+              ball(-5.0, -0.95)]
+    text = level(None, [(-2.6, -8.2)], bodies, wall_pins=[(-1.0, 0.0, "pin_02")], seed=18)
     return text, [("stroke", 30, box_stroke(1.8, -8.5, 4.2, -6.1))]
 
 
 # Island 3: rockets, cannons, scripted events.
+STAR_FINALE = (6.0, -4.0)
 
-def rocket_push_level(seed, star, block_x):
+def rocket_cart(extra_bodies, stars, seed, floor_parts=None):
+    """A rocket cart (a wall pin on a force arrow) at the left, held by a heavy post the player
+    may erase: the rocket's push stays below what the post's friction on the floor holds."""
     cart = ml.body("cart", -8.0, 1.9, [ml.shape(2, vertices=ml.box_vertices(1.5, 0.5), friction=0.1)],
                    ml.box_vertices(1.5, 0.5), (200, 120, 40))
-    # The post is heavy: the rocket's push stays below what its friction on the floor holds.
-    bodies = [floor(), block(-11.5, 0.0, 0.5, 2.5, STONE), cart, block(block_x, 1.5, 0.3, 1.0, WOOD,
-                                                                         tag="removeable", density=8.0),
-              ball(-8.0, 0.65)]
-    return level(None, [star], bodies, wall_pins=[(-8.5, 1.9, "pin_03")], forces=[(-9.0, 1.9, 0.4, 0.0)], seed=seed)
+    bodies = (floor_parts or [floor()]) + [block(-11.5, 0.0, 0.5, 2.5, STONE), cart,
+                                           block(-6.2, 1.5, 0.3, 1.0, WOOD, tag="removeable", density=8.0)]
+    return level(None, stars, bodies + extra_bodies, wall_pins=[(-8.5, 1.9, "pin_03")],
+                 forces=[(-8.8, 1.9, 0.6, 0.0)], seed=seed)
 
 
 def coast_rocket():
-    # A rocket cart pushes against a post that may be erased; without it the cart takes the
-    # ball along to the star.
-    text = rocket_push_level(21, (0.0, 0.2), -6.2)
+    # A rocket cart pushes against a post that may be erased; without it the cart runs into the
+    # ball and sends it to the star.
+    text = rocket_cart([block(12.3, 0.0, 0.3, 2.5, STONE), ball(-5.0, 1.75)], [(5.0, 1.5)], 21)
     return text, [("erase", 30, (-6.2, 1.5))]
+
+
+def coast_rocket_ramp():
+    # The rocket cart and the ball again, but a wide pit cuts the track: a line drawn across
+    # the pit first, then the post erased.
+    floor_parts = [block(-6.3, 3.0, 6.3, 0.5), block(8.3, 3.0, 4.3, 0.5), block(1.0, 3.6, 3.0, 0.3)]
+    text = rocket_cart([block(12.3, 0.0, 0.3, 2.5, STONE), ball(-5.0, 1.75)], [(8.0, 1.5)], 25, floor_parts)
+    return text, [("stroke", 30, stroke_through([(-0.3, 2.3), (4.3, 2.3)])), ("erase", 120, (-6.2, 1.5))]
 
 
 def coast_cannon():
     # A cannon next to the ball fires when something hits it: a box dropped on it.
     cannon = block(-4.0, 1.5, 1.0, 1.0, (60, 60, 60), tag="cannon",
-                   listener=cannon_listener((1.5, 0.0), 3.0, 40.0, 500), name="cannon")
+                   listener=cannon_listener((1.5, 0.0), 3.0, 300.0, 500), name="cannon")
     bodies = [floor(), cannon, block(-1.5, 1.8, 0.3, 0.7, STONE), ball(-1.5, 0.35)]
     text = level(None, [(5.0, -2.0)], bodies, seed=22)
     return text, [("stroke", 30, box_stroke(-4.6, -3.0, -3.4, -1.8))]
@@ -418,7 +431,7 @@ def coast_cannon():
 def coast_button():
     # A scripted button: a drawing that hits it sets off an explosion under the ball.
     button = block(4.0, 2.2, 0.8, 0.3, RED, tag="button",
-                   listener=scripted_listener("Game::PhysicsAddExplosion(-4, 2, 3, 40)"), name="button")
+                   listener=scripted_listener("Game::PhysicsAddExplosion(-4.6, 1.2, 3, 300)"), name="button")
     bodies = [floor(), button, block(-4.0, 1.8, 0.4, 0.7, STONE), ball(-4.0, 0.35)]
     text = level(None, [(0.0, -3.0)], bodies, seed=23)
     return text, [("stroke", 30, box_stroke(3.4, -2.0, 4.6, -0.8))]
@@ -436,18 +449,11 @@ def coast_ghost_gate():
     return text, [("stroke", 30, box_stroke(-6.6, -2.0, -5.4, -0.8)), ("kick", 150, (-2.0, 1.75))]
 
 
-def coast_rocket_ramp():
-    # The rocket cart waits behind a post; erased, the cart hits the ball at the foot of a ramp
-    # drawn by the player, and the ball flies up to the star on the shelf.
-    text = rocket_push_level(25, (4.0, -0.6), -6.2)
-    return text, [("erase", 30, (-6.2, 1.5))]
-
-
 def coast_cannon_bridge():
     # A cannon across a pit: a line drawn as a bridge, then a box dropped on the cannon fires
     # the ball over the bridge.
     cannon = block(-9.0, -0.5, 1.0, 1.0, (60, 60, 60), tag="cannon",
-                   listener=cannon_listener((1.5, 0.0), 3.0, 40.0, 500), name="cannon")
+                   listener=cannon_listener((1.5, 0.0), 3.0, 300.0, 500), name="cannon")
     bodies = [floor(), block(-8.0, 1.5, 4.5, 1.0, STONE), block(8.0, 1.5, 4.5, 1.0, STONE), cannon,
               ball(-6.5, -0.25)]
     text = level(None, [(8.0, -0.6)], bodies, seed=26)
@@ -465,16 +471,11 @@ def coast_timer():
 
 
 def coast_finale():
-    # A rocket cart behind a post, a cannon at the end of its track and a star high above the
-    # cannon: erase the post, the cart hits the cannon which fires the ball up.
-    cart = ml.body("cart", -8.0, 1.9, [ml.shape(2, vertices=ml.box_vertices(1.5, 0.5), friction=0.1)],
-                   ml.box_vertices(1.5, 0.5), (200, 120, 40))
-    cannon = block(6.0, 1.5, 1.0, 1.0, (60, 60, 60), tag="cannon",
-                   listener=cannon_listener((-1.5, 0.5), 3.0, 40.0, 300), name="cannon")
-    bodies = [floor(), block(-11.5, 0.0, 0.5, 2.5, STONE), cart,
-              block(-6.2, 1.5, 0.3, 1.0, WOOD, tag="removeable", density=8.0), cannon, ball(-8.0, 0.65)]
-    text = level(None, [(2.0, -3.0)], bodies, wall_pins=[(-8.5, 1.9, "pin_03")], forces=[(-9.0, 1.9, 0.4, 0.0)],
-                 seed=28)
+    # The rocket cart behind its post, the ball ahead of it and a cannon at the end of the
+    # track under a star high up: erase the post; the ball hits the cannon, which fires it up.
+    cannon = block(9.0, 1.0, 1.0, 1.5, (60, 60, 60), tag="cannon",
+                   listener=cannon_listener((-1.6, 1.0), 2.5, 300.0, 200), name="cannon")
+    text = rocket_cart([cannon, ball(-5.0, 1.75)], [STAR_FINALE], 28)
     return text, [("erase", 30, (-6.2, 1.5))]
 
 
