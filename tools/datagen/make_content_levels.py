@@ -118,7 +118,7 @@ def scene(seed, sky=True):
 
 
 def tutorial(name):
-    return ml.events([("event_startup", 'TutorialStart( "data/tutorials/%s.xml" )' % name)])
+    return ml.events([("event_startup", 'Game::TutorialStart( "data/tutorials/%s.xml" )' % name)])
 
 
 def level(events, stars, bodies, wall_pins=(), forces=(), user_pins=(), ropes=(), seed=1):
@@ -293,8 +293,8 @@ def meadow_step():
 
 
 def meadow_pit():
-    # The ball rests in a pit with steep walls; a box dropped into the pit's far end, then the
-    # pit's removeable left wall erased: the ball rolls out onto the star.
+    # The ball rests in a pit between two walls, the star beyond the left one: erase the left
+    # wall (the right one is stone), then kick the ball to the left with the right button.
     bodies = [floor(), block(-3.0, 0.5, 0.3, 2.0, WOOD, tag="removeable"), block(3.0, 0.5, 0.3, 2.0, STONE),
               ball(0.0, 1.75), block(-11.5, 0.0, 0.5, 2.5, STONE)]
     text = level(None, [(-7.5, 1.5)], bodies, seed=8)
@@ -462,11 +462,13 @@ def coast_cannon_bridge():
 
 
 def coast_timer():
-    # A scripted start: when the player draws anything, a level script sets off a delayed
-    # explosion beside the ball; a wall drawn in time keeps the ball on its way to the star.
-    events = ml.events([("event_drawanobject", "SetTimeOut( \"Game::PhysicsAddExplosion(-7, 1.8, 3, 40)\", 1500 );")])
-    bodies = [floor(), block(-11.5, 0.0, 0.5, 2.5, STONE), ball(-5.5, 1.75)]
-    text = level(events, [(3.0, 1.5)], bodies, seed=27)
+    # A scripted start: the first thing the player draws sets off, a second and a half later,
+    # an explosion beside the ball that throws it over the wall to the star.
+    events = ml.events([("event_drawanobject",
+                         "SetTimeOut( \"Game::PhysicsAddExplosion(-6.1, 2.7, 3, 300)\", 1500 );")])
+    bodies = [floor(), block(-11.5, 0.0, 0.5, 2.5, STONE), block(0.0, 1.25, 0.4, 1.25, STONE),
+              block(12.3, 0.0, 0.3, 2.5, STONE), ball(-5.5, 1.75)]
+    text = level(events, [(5.0, 1.5)], bodies, seed=27)
     return text, [("stroke", 30, box_stroke(8.0, -2.0, 9.2, -0.8))]
 
 

@@ -23,7 +23,7 @@ namespace
 using tulk::CVector2;
 
 const char* const Tutorial = "data/levels/tutorial_draw_a_box.xml";
-const char* const Shapes = "data/levels/level_01_shapes.xml";
+const char* const SecondLevel = "data/levels/tutorial_draw_a_line.xml";
 
 /// Frees the level list (which writes its player's copy) in a folder of its own, so the next
 /// test reads its files afresh.
@@ -47,7 +47,7 @@ protected:
     void SetUp() override
     {
         MenuTest::SetUp();
-        for (const char* level : {Tutorial, Shapes, "data/levels/level_02_rocket.xml"})
+        for (const char* level : {Tutorial, SecondLevel, "data/levels/tutorial_kick_the_ball.xml"})
             GetLevelList().AddLevelIfAbsent(level);
         GetLevelList().SetCompletedByName(Tutorial, true);
     }
@@ -112,7 +112,9 @@ TEST_F(LevelMapTest, ButtonsStandAtTheirPlacesInTheirLooks)
     const std::vector<Case> cases = {
         {0, CLevelMapWidget::SeaLook, 66, 432},     {1, CLevelMapWidget::CompletedLook, 200, 144},
         {2, CLevelMapWidget::OpenLook, 400, 48},    {3, CLevelMapWidget::ClosedLook, 600, 192},
-        {4, CLevelMapWidget::ClosedLook, 733, 432},
+        {4, CLevelMapWidget::ClosedLook, 666, 316}, {5, CLevelMapWidget::ClosedLook, 506, 393},
+        {6, CLevelMapWidget::ClosedLook, 346, 307}, {7, CLevelMapWidget::ClosedLook, 220, 393},
+        {8, CLevelMapWidget::ClosedLook, 733, 432},
     };
     ASSERT_EQ(map->myWidget->myButtons.GetButtons().size(), cases.size());
     for (const Case& c : cases)
@@ -141,7 +143,7 @@ TEST_F(LevelMapTest, ALevelNotOpenIgnoresATapAnOpenOneIsReportedOnce)
     EXPECT_TRUE(owner.picks.empty());
     Tap(400, 48);
     Frames(2);
-    EXPECT_EQ(owner.picks, std::vector<std::string>{Shapes});
+    EXPECT_EQ(owner.picks, std::vector<std::string>{SecondLevel});
     Tap(200, 144);
     Frames(200);
     EXPECT_EQ(owner.picks.size(), 1u);
