@@ -158,20 +158,22 @@ TEST_F(LevelMapTest, TheHarbourLeadsToTheSeaViewAndALockedIslandWaitsForItsStar)
     EXPECT_TRUE(owner.picks.empty());
     ASSERT_FALSE(map->myIslandSelector->myInactive);
     EXPECT_TRUE(map->myWidget->myInactive);
-    // Island 2 needs a star: its lock stands and a tap is ignored.
+    // Island 2 needs six stars: its lock stands and a tap is ignored (island 3 is locked too).
     CIslandSelector& sea = *map->myIslandSelector;
-    ASSERT_EQ(sea.myButtons.GetButtons().size(), 2u);
-    EXPECT_EQ(sea.myIslandSprites.size(), 3u);
+    ASSERT_EQ(sea.myButtons.GetButtons().size(), 3u);
+    EXPECT_EQ(sea.myIslandSprites.size(), 5u);
     sea.OnIslandButtonClicked(1);
     EXPECT_EQ(sea.myPickedIsland, -1);
-    // A star taken since the view was built opens it at the next tap.
-    GetLevelList().GetStarManager().SetCollected(Tutorial, 0);
+    // Stars taken since the view was built open it at the next tap.
+    for (int star = 0; star < 6; ++star)
+        GetLevelList().GetStarManager().SetCollected(Tutorial, star);
     Tap(580, 245);
     Frames(2);
     EXPECT_FALSE(map->myWidget->myInactive);
     EXPECT_EQ(map->myWidget->myIsland, 2);
     ASSERT_TRUE(map->myBall);
-    EXPECT_EQ(map->myBall->myLevel, 5);
+    // Island 2's harbour follows island 1's harbour and eight levels.
+    EXPECT_EQ(map->myBall->myLevel, 9);
     EXPECT_TRUE(owner.picks.empty());
 }
 
