@@ -3,9 +3,12 @@
 cards its pages show, in the menus' look (ink and crayon on a paper card, DejaVu captions).
 
 Written files:
-- data/tutorials/<level name>.xml for each teaching level of the table below: root
+- data/tutorials/<level name>.xml for each teaching level of the table below
+  (tutorial_draw_a_box, tutorial_draw_a_line, tutorial_kick_the_ball, tutorial_erase): root
   `TutorialGeneric`, one `TutorialPage` per page (its card, the event that ends it, and an
-  optional time-out). The level's start-up script runs TutorialStart with that file.
+  optional time-out). The level's start-up script runs Game::TutorialStart with that file.
+  Besides its own gesture, a tutorial teaches the keys: space to start again (the line
+  level), Esc for the menu (the kick level).
 - data/tutorials/card_<gesture>.xml with card_<gesture>.png: a plain sprite of one hint card
   (a small drawing of the gesture on the left, its caption on the right), 360 x 96 screen
   pixels, at the top of the screen between the star counter and the menu button, in front of
@@ -16,8 +19,8 @@ that teaches a gesture ends when the player makes it, a page that only gives adv
 its time-out. Kicks end their page in either direction: the kick page also has a time-out, so
 a kick the wrong way round never leaves the card up for good.
 
-Run from the repository root (after make_ogf_fonts.py is not needed: the captions are drawn
-from the DejaVu fonts directly):  python3 tools/datagen/make_tutorials.py
+The captions are drawn from the DejaVu fonts directly. Run from the repository root:
+    python3 tools/datagen/make_tutorials.py
 """
 
 import math
@@ -100,21 +103,6 @@ def art_reach_the_star(pic):
     pic.draw(*crayon_stroke([(6, 76), (100, 76)], PENCIL, 3, seed=621))
 
 
-def art_pin(pic):
-    pts = [(16, 40), (92, 40), (92, 52), (16, 52)]
-    pic.draw(*crayon_stroke(pts, BARK_DARK, 2.5, 631, closed=True, fill="#c8955f"))
-    pic.draw("fill '#d8d8e0'", "stroke '%s'" % INK_DARK, "stroke-width 2", "circle 54,46 61,46",
-             "fill '%s'" % INK_DARK, "stroke none", "circle 54,46 56,46")
-    draw_pointer(pic, 58, 50, 0.9, pressed=True)
-
-
-def art_rope(pic):
-    for x in (18, 88):
-        pic.draw("fill '#d8d8e0'", "stroke '%s'" % INK_DARK, "stroke-width 2", "circle %d,26 %d,26" % (x, x + 6))
-    pic.draw(*crayon_stroke([(18, 26), (36, 52), (53, 60), (70, 52), (88, 26)], "#9c7a4a", 4, seed=641))
-    draw_pointer(pic, 88, 26, 0.9, pressed=True)
-
-
 # Each hint card: its drawing and its caption (one or two lines).
 CARDS = {
     "draw_a_box": (art_draw_a_box, ["Draw a box:", "it falls as you let go"]),
@@ -124,20 +112,18 @@ CARDS = {
     "escape": (art_escape, ["Press Esc", "for the menu"]),
     "space": (art_space, ["Press space", "to start again"]),
     "reach_the_star": (art_reach_the_star, ["Bring the ball", "to every star"]),
-    "pin": (art_pin, ["A dot on a drawing", "pins it to the wall"]),
-    "rope": (art_rope, ["Draw from pin to pin", "for a rope"]),
 }
 
 # A page: (card, event that ends it, time-out in ms or 0 for none).
 ADVICE_MS = 7000
 KICK_MS = 12000
+# Kicking the ball to the right (a positive horizontal push) raises "event_ball_click_left".
 TUTORIALS = {
     "tutorial_draw_a_box": [("draw_a_box", "event_draw_object", 0), ("reach_the_star", "event_draw_none", ADVICE_MS)],
-    "tutorial_draw_a_line": [("draw_a_line", "event_draw_object", 0)],
-    "tutorial_kick_the_ball": [("kick_the_ball", "event_ball_click_left", KICK_MS)],
+    "tutorial_draw_a_line": [("draw_a_line", "event_draw_object", 0), ("space", "event_reset_level", ADVICE_MS)],
+    "tutorial_kick_the_ball": [("kick_the_ball", "event_ball_click_left", KICK_MS),
+                               ("escape", "event_access_menu", ADVICE_MS)],
     "tutorial_erase": [("erase", "event_erase_object", 0)],
-    "tutorial_use_esc": [("escape", "event_access_menu", 0)],
-    "tutorial_use_space": [("space", "event_reset_level", 0)],
 }
 
 

@@ -22,6 +22,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +98,30 @@ TEST_F(TutorialFiles, EveryTutorialParsesAndEveryPageCanEnd)
             const bool endsByEvent =
                 page.event_trigger != TutorialEventDrawNone && page.event_trigger != TutorialEventDrawPin;
             EXPECT_TRUE(endsByEvent || page.use_timeout) << file << ": a page that never ends";
+        }
+    }
+}
+
+/// Level scripts run on a console that knows only a few program commands: a game command such
+/// as TutorialStart reaches the game only as "Game::TutorialStart( ... )", and a bare one does
+/// nothing at all, without a word in the log.
+TEST_F(TutorialFiles, EveryLevelThatStartsATutorialAddressesTheGameAndNamesAShippedFile)
+{
+    const std::vector<std::string> tutorials = ShippedTutorials();
+    const std::regex start(R"re((\w*::)?\s*TutorialStart\s*\(\s*"([^"]*)")re");
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(fs::path(SKRIBO_SOURCE_DIR) / "data/levels"))
+    {
+        if (entry.path().extension() != ".xml")
+            continue;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator it(text.begin(), text.end(), start), end; it != end; ++it)
+        {
+            const std::string level = entry.path().filename().string();
+            EXPECT_EQ((*it)[1].str(), "Game::") << level << ": " << it->str() << " does not reach the game";
+            EXPECT_NE(std::find(tutorials.begin(), tutorials.end(), (*it)[2].str()), tutorials.end())
+                << level << " starts a tutorial that is not shipped: " << (*it)[2].str();
         }
     }
 }
