@@ -1,5 +1,7 @@
 #include "skribo_full/flow/gamestartup.h"
 
+#include "skribo_full/editor/ceditortask.h"
+#include "skribo_full/editor/cleveleditor.h"
 #include "skribo_full/flow/capptaskplugins.h"
 #include "skribo_full/flow/ccursormanager.h"
 #include "skribo_full/flow/cgametask.h"
@@ -15,6 +17,8 @@
 #include "skribo_full/popup/popupstartup.h"
 #include "skribo_full/share/cwebapi.h"
 #include "skribo_full/share/cwebinterface.h"
+#include "skribo_full/share/levelpng.h"
+#include "skribo_full/drawing/cskribodrawingdata.h"
 #include "skribo_full/share/sharingstartup.h"
 #include "skribo_full/store/cskribolevellist.h"
 #include "skribo_full/world/ccamera.h"
@@ -37,6 +41,11 @@ void RegisterGameStartup()
     // The screens the application task switches between.
     RegisterMainMenuTask();
     RegisterGameTask();
+    RegisterEditorTask();
+    // The editor reads and writes level pictures through the sharing part's container.
+    GetLevelPictureHooks().load = [](const std::string& file) { return LoadLevelPng(file); };
+    GetLevelPictureHooks().save = [](const std::string& file, const tulk::CXmlNode& level, CPhysicsTask& task)
+    { return SaveLevelPngOfDrawing(file, level, *task.CreateBallAndStarDrawings()); };
     // The running game plays on the game world's core and its sessions show the island map between levels.
     UseSessionGameplay();
     GetAppTaskPlugins().resetCameraAnimator = [] { GetCameraAnimator().Reset(); };

@@ -59,6 +59,8 @@ public:
     tulk::CSprite* GetDrawingSprite() const { return myDrawingSprite.Get(); }
     CSkriboDrawingGroup* GetDrawing() const { return myDrawing.get(); }
     size_t GetStrokeSpriteCount() const { return myStrokeSprites.size(); }
+    /// The pictures of the strokes painted with a picture of their own.
+    const std::vector<tulk::CSharedPtr<tulk::CSprite>>& GetStrokeSprites() const { return myStrokeSprites; }
 
 private:
     tulk::CSharedPtr<tulk::CSprite> myDrawingSprite;

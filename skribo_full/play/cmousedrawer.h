@@ -52,15 +52,17 @@ public:
     void OnMouseButtonDown(int buttonMask) override;
     void OnMouseButtonUp(int buttonMask) override;
     void OnMouseMove(float x, float y) override;
-    void CreateDrawingFromPath(int flag, CMousePath& path) override
-    {
-        CreateDrawingFromPath(flag != 0, path);
-    }
+    /// A stroke replayed (or loaded) whole: it counts as drawn with enough moves, whatever the
+    /// live pointer did since its last press.
+    void CreateDrawingFromPath(int flag, CMousePath& path) override;
     void SetListener(IMouseDrawerListener* listener) override { myListener = listener; }
     IMouseDrawerListener* GetListener() const override { return myListener; }
 
-    /// Once a frame: the hover follows the pointer, the kick bar runs down.
+    /// Once an update pass: the hover follows the pointer, the kick bar runs down one pass.
     void Update();
+    /// A level begins: a kick bar still running from before goes, so the first kick of every
+    /// level is free whatever happened before (and a replay meets the state it was recorded in).
+    void StartLevel();
     virtual bool IsDrawing() const { return myDrawing; }
     virtual void SetColor(const tulk::CColor& color);
     /// Hands the brush to the drawing brush.
@@ -95,6 +97,7 @@ public:
     const std::vector<tulk::CColor>& GetColorList() const { return myColorList; }
     void SetStaticDrawings(bool isStatic) { myStaticDrawings = isStatic; }
     void SetRopeDrawings(bool rope) { myRopeDrawings = rope; }
+    bool GetRopeDrawings() const { return myRopeDrawings; }
     void SetGameFlag(bool game) { myGameFlag = game; }
     const tulk::CVector2& GetPosition() const { return myPosition; }
     unsigned GetMoveCount() const { return myMoveCount; }
@@ -108,6 +111,9 @@ protected:
     /// The cursors change only when this tool's flag and the option both allow it.
     bool ShowsCustomCursors() const;
     tulk::CColor GetBrushColor() const;
+    /// Ends the stroke without making anything (the editor paints it elsewhere): answers its
+    /// raw points and leaves the path empty. The brush keeps the painted picture for GetImage.
+    std::vector<tulk::CVector2> TakeStrokePoints();
 
 private:
     void StartStroke();

@@ -181,7 +181,9 @@ b2Body* CPhysicsTask::CreateBall(const CVector2& position)
     fixture.shape = &circle;
     fixture.density = 1.0f;
     fixture.friction = DefaultFriction;
-    fixture.restitution = 0.0f;
+    // What reading the ball from a level gives it, so that a level written and read again
+    // plays the same.
+    fixture.restitution = GetGameOptions().GetGameplay().skriboBallRestitution;
     CDrawnBody drawn;
     drawn.position = position;
     drawn.removeable = false;

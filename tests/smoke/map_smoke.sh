@@ -4,8 +4,8 @@
 # there (the tutorial completed). Pictures of the window and xdotool check that:
 # - the four button looks stand at their computed places (harbour, completed, open, not open);
 # - a tap on a level not yet open does nothing, a tap on an open level loads it (log);
-# - through the harbour the sea view shows both islands; the locked one ignores a tap; once a
-#   star is collected it opens, its harbour shows and a tap on its level loads it;
+# - through the harbour the sea view shows the islands; locked island 2 ignores a tap; once six
+#   stars are collected it opens, its harbour shows and a tap on its first level loads it;
 # - erasing with the right button across island 1's drawing rewrites the copy's
 #   data/map/island01_drawing.xml at exit, and the gap is still there after a restart.
 # - the island's camera opens centred on the ball's level (the log names the view) and every
@@ -137,7 +137,7 @@ xdotool mousemove --window "$window" 400 240
 sleep 0.5
 # A tap goes through the view: the open level is hit where it is shown now.
 tap 430 $((48 + sy))
-smoke_expect_line 'Loaded level: data/levels/level_01_shapes.xml'
+smoke_expect_line 'Loaded level: data/levels/tutorial_draw_a_line.xml'
 stop
 
 start
@@ -152,7 +152,12 @@ shoot
 echo "$(pixel 566 264)" | awk '{ exit !($1 > 180 && $3 < 110) }' || smoke_fail "the locked island opened"
 stop
 
-write_player_list '<StarData id="data/levels/tutorial_draw_a_box.xml_s0" value="1"/>'
+# Island 2 opens with six stars.
+stars=""
+for level in tutorial_draw_a_box tutorial_draw_a_line tutorial_kick_the_ball tutorial_erase meadow_bridge meadow_wall; do
+    stars="$stars<StarData id=\"data/levels/$level.xml_s0\" value=\"1\"/>"
+done
+write_player_list "$stars"
 start
 tap $((66 + sx)) $((432 + sy))
 expect 150 220 'g > r + 40 && g > b' "island 1 on the sea view"
@@ -171,7 +176,7 @@ done
 [ -n "$harbour" ] || smoke_fail "no harbour on island 2's view"
 read -r hx hy <<< "$harbour"
 tap $((666 + hx - 132)) $((80 + hy - 401))
-smoke_expect_line 'Loaded level: data/levels/island2_drop.xml'
+smoke_expect_line 'Loaded level: data/levels/hills_seesaw.xml'
 stop
 
 write_player_list ""

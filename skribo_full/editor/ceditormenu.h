@@ -1,0 +1,101 @@
+#pragma once
+
+#include "tulk/kernel/ceventsignal.h"
+#include "tulk/kernel/ctimer.h"
+#include "tulk/util/csharedptr.h"
+#include "tulk/widgets/cwidgethandle.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CMenuButton;
+namespace tulk
+{
+class CButtonWidget;
+class CSprite;
+} // namespace tulk
+
+/// The menu the editor opens on escape: a backdrop fades in over the scene, four veils fade
+/// in and out at random, and a panel holds the choices close, new level, load, save and quit.
+/// It does not act: a choice sets its request flag and starts the closing; the editor session
+/// reads and clears the flags and deletes the menu 1500 ms after the closing began.
+///
+/// Load shows the level files of the editor's folder as a list of text buttons in the panel:
+/// a tap chooses that file; close leaves the list and the menu stays open. Save chooses the
+/// name EditorSaveFileName gives for the level being edited.
+class CEditorMenu : public tulk::CEventReceiver
+{
+public:
+    static constexpr const char* WindowName = "mainmenu Window";
+    static constexpr uint32_t StepMs = 17;
+    /// Steps from one draw of the veils' targets to the next, less one.
+    static constexpr int StepsPerRound = 64;
+    static constexpr int FaderCount = 4;
+
+    /// `levelFile` is the level being edited (what a save is named after).
+    explicit CEditorMenu(const std::string& levelFile = std::string());
+    ~CEditorMenu() override;
+    CEditorMenu(const CEditorMenu&) = delete;
+    CEditorMenu& operator=(const CEditorMenu&) = delete;
+
+    /// One animation step when more than 17 ms passed since the last.
+    void Update();
+    /// Starts the closing: the veils head for alpha 0, the buttons fade out. Nothing once
+    /// closing. While the file list shows, only leaves the list.
+    void Close();
+    void ChooseNewLevel();
+    void ChooseLoad();
+    void ChooseSave();
+    void ChooseQuit();
+    /// New target alphas 0 to 96 for the veils; nothing while closing.
+    void RandomizeTargets();
+
+    bool IsClosing() const { return myClosing; }
+    uint32_t GetCloseStartTime() const { return myCloseStart; }
+    const tulk::CTimer& GetCloseTimer() const { return myCloseTimer; }
+    /// Milliseconds of the close timer since the closing began (0 while open).
+    uint32_t GetTimeSinceClose() const;
+    CMenuButton* GetWindow() const { return myWindow.Get(); }
+    /// The file list's buttons (children of the panel), empty while the list is not shown.
+    const std::vector<tulk::CButtonWidget*>& GetFileButtons() const { return myFileButtons; }
+    bool IsFileListShown() const { return myFileListShown; }
+    tulk::CSprite* GetBackdrop() const { return myBackdrop.Get(); }
+    tulk::CSprite* GetFader(int index) const { return myFaders[size_t(index)].Get(); }
+    unsigned GetTargetAlpha(int index) const { return myTargets[size_t(index)]; }
+    int GetStepCounter() const { return myStep; }
+
+    // Requests, read and cleared by the session.
+    bool myNewLevel = false;
+    bool myLoad = false;
+    bool mySave = false;
+    bool myQuit = false;
+    std::string myLoadFileName;
+    std::string mySaveFileName;
+
+private:
+    /// The choices' buttons, connected; the close button only when asked.
+    void AddMainButtons(bool withClose);
+    /// Every choice's button but close.
+    void RemoveChoiceButtons();
+    void ShowFileList();
+    /// Deletes the file buttons and brings the choices back.
+    void HideFileList();
+    void OnFileChosen(int index);
+
+    std::array<tulk::CSharedPtr<tulk::CSprite>, FaderCount> myFaders;
+    std::array<unsigned, FaderCount> myTargets{};
+    tulk::CSharedPtr<tulk::CSprite> myBackdrop;
+    tulk::CTimer myStepTimer;
+    int myStep = 0;
+    tulk::CWidgetHandle<CMenuButton> myWindow;
+    tulk::CTimer myCloseTimer;
+    bool myClosing = false;
+    uint32_t myCloseStart = 0;
+    std::string myLevelFile;
+    bool myFileListShown = false;
+    std::vector<std::string> myFileNames;
+    /// Children of the panel, which deletes them.
+    std::vector<tulk::CButtonWidget*> myFileButtons;
+};

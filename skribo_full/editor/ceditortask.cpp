@@ -1,0 +1,85 @@
+#include "skribo_full/editor/ceditortask.h"
+
+#include "skribo_full/editor/cleveleditor.h"
+#include "skribo_full/editor/cleveleditorsession.h"
+#include "skribo_full/flow/capptaskplugins.h"
+#include "skribo_full/flow/cskribotaskmanager.h"
+#include "tulk/console/cconsoleholder.h"
+#include "tulk/console/cscriptvalue.h"
+#include "tulk/kernel/ctaskfactory.h"
+#include "tulk/util/clogger.h"
+
+CEditorTask::CEditorTask() = default;
+
+CEditorTask::~CEditorTask() = default;
+
+bool CEditorTask::Init(const tulk::CScriptArgumentList* arguments)
+{
+    std::string levelFile;
+    if (arguments && !arguments->empty() &&
+        tulk::IsArgumentOfKind(*arguments, 0, tulk::ScriptValueKind::String))
+        levelFile = tulk::GetArgumentString(*arguments, 0);
+    mySession.reset();
+    mySession = std::make_unique<CLevelEditorSession>(levelFile);
+    return true;
+}
+
+void CEditorTask::Update()
+{
+    if (!mySession)
+        return;
+    mySession->Update();
+    if (mySession->IsQuitRequested())
+    {
+        mySession.reset();
+        // Deletes this task: nothing of it is touched after.
+        tulk::GetProgramConsole().RunStatement("Game::StartSubTask( Menu )", false);
+        return;
+    }
+    if (mySession->IsSwitchToGameRequested())
+        SwitchToGame();
+}
+
+void CEditorTask::SwitchToGame()
+{
+    const std::string levelFile = mySession->GetEditor().GetLevelFileName();
+    if (levelFile.empty())
+    {
+        tulk::LogLine(tulk::LogWarning,
+                      "[WARNING] Editor: the level has no file name; save it before playing it");
+        mySession->ClearSwitchToGame();
+        return;
+    }
+    auto* app = dynamic_cast<CSkriboTaskManager*>(tulk::GetTaskFactory().FindTask(AppTaskName));
+    if (app == nullptr)
+    {
+        tulk::LogLine(tulk::LogError, "[ERROR] Editor: no application task to play the level");
+        mySession->ClearSwitchToGame();
+        return;
+    }
+    mySession.reset();
+    // The name travels as an argument, never inside a script line, so no character of it can
+    // change what runs. Deletes this task: nothing of it is touched after.
+    tulk::CScriptArgumentList arguments;
+    tulk::AddStringArgument(arguments, levelFile);
+    arguments.push_back(std::make_unique<tulk::CScriptNumber>(1.0));
+    app->StartSubTask("Game", &arguments);
+}
+
+void CEditorTask::Exit()
+{
+    mySession.reset();
+}
+
+bool CEditorTask::RunStatement(const std::string& statement)
+{
+    if (mySession)
+        mySession->OnCommand(statement);
+    return true;
+}
+
+void RegisterEditorTask()
+{
+    tulk::RegisterTaskType<CEditorTask>(CEditorTask::TypeName);
+    GetAppTaskPlugins().subTasks[CEditorTask::SubTaskName] = [] { return std::make_unique<CEditorTask>(); };
+}

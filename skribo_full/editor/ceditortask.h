@@ -1,0 +1,46 @@
+#pragma once
+
+#include "tulk/kernel/ctask.h"
+
+#include <memory>
+#include <string>
+
+class CLevelEditorSession;
+
+/// The level editor, the application task's sub-task "Editor" (task type "editor"): it holds
+/// one editor session and, when the user quits the editor or asks to play the level, hands
+/// over to the main menu or the game as the very last thing it does.
+class CEditorTask : public tulk::CTask
+{
+public:
+    static constexpr const char* TypeName = "editor";
+    static constexpr const char* SubTaskName = "Editor";
+    /// The application task's name, through which the editor leaves.
+    static constexpr const char* AppTaskName = "Game";
+
+    CEditorTask();
+    ~CEditorTask() override;
+
+    /// The level file is the first argument when it is text (else the empty name); a new
+    /// session on it replaces any previous one.
+    bool Init(const tulk::CScriptArgumentList* arguments) override;
+    bool Init() override { return Init(nullptr); }
+    /// The session's pass, then the leaving it asked for (which deletes this task).
+    void Update() override;
+    void Exit() override;
+    /// The session's statements; always true.
+    bool RunStatement(const std::string& statement) override;
+    bool PausesOnFocusLoss() const override { return true; }
+
+    CLevelEditorSession* GetSession() const { return mySession.get(); }
+
+private:
+    /// Plays the level in the game; a level without a name is refused (logged): the game would
+    /// take it for the next level of the player's list.
+    void SwitchToGame();
+
+    std::unique_ptr<CLevelEditorSession> mySession;
+};
+
+/// Registers the task type and the application task's sub-task "Editor".
+void RegisterEditorTask();

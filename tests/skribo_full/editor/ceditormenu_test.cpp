@@ -1,0 +1,219 @@
+#include "skribo_full/editor/ceditormenu.h"
+
+#include "skribo_full/editor/editorfiles.h"
+#include "skribo_full/flow/ctitlefader.h"
+#include "skribo_full/menu/cmenubutton.h"
+#include "tests/skribo_full/editor/editortestsupport.h"
+#include "tests/skribo_full/menu/menutestsupport.h"
+#include "tulk/kernel/ctimedtask.h"
+#include "tulk/widgets/cbuttonwidget.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace
+{
+using tulk::CRect;
+
+constexpr uint32_t StepMs = 18;
+
+class EditorMenuTest : public menutest::MenuTest
+{
+protected:
+    void TearDown() override
+    {
+        menu.reset();
+        // A title fader still running goes with the next firing after its end.
+        clock.Advance(10000);
+        tulk::RunDueTimedTasks();
+        MenuTest::TearDown();
+    }
+    void Open(const std::string& levelFile = EmptyLevelFile)
+    {
+        menu = std::make_unique<CEditorMenu>(levelFile);
+    }
+    void Steps(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            clock.Advance(StepMs);
+            menu->Update();
+        }
+    }
+    tulk::CButtonWidget* Slot(int slot) const { return menu->GetWindow()->GetButton(slot); }
+
+    std::unique_ptr<CEditorMenu> menu;
+};
+
+TEST_F(EditorMenuTest, FiveButtonsTopToBottomInFrontOfTheVeilsAndTheBackdrop)
+{
+    Open();
+    ASSERT_NE(nullptr, menu->GetWindow());
+    EXPECT_EQ(CEditorMenu::WindowName, menu->GetWindow()->GetName());
+    EXPECT_EQ(menutest::ScreenRect(CRect(261, 290, 522, 355)), menu->GetWindow()->GetRect());
+    EXPECT_EQ(menu->GetWindow(), tulk::GetDesktopWidget().GetChildren().front());
+    const struct
+    {
+        int slot;
+        const char* picture;
+    } slots[] = {{0, "close"}, {6, "new"}, {3, "load"}, {9, "save"}, {5, "quit"}};
+    int lastY = -1;
+    for (const auto& s : slots)
+    {
+        SCOPED_TRACE(s.picture);
+        tulk::CButtonWidget* button = Slot(s.slot);
+        ASSERT_NE(nullptr, button);
+        EXPECT_EQ(std::string("data/gfx/ui/editmenu_") + s.picture + ".xml", menutest::PictureOf(button));
+        EXPECT_GT(button->GetRect().y, lastY);
+        lastY = button->GetRect().y;
+        EXPECT_LT(button->GetSprite()->GetZ(), menu->GetFader(0)->GetZ()) << "buttons in front of the veils";
+    }
+    EXPECT_TRUE(factory.missing.empty()) << factory.missing.front();
+    const int depth = GetMenuButtonsTopDepth(*menu->GetWindow());
+    for (int i = 0; i < CEditorMenu::FaderCount; ++i)
+    {
+        ASSERT_NE(nullptr, menu->GetFader(i));
+        EXPECT_EQ(0, menu->GetFader(i)->GetAlpha()) << "the veils start clear";
+        EXPECT_EQ(depth + 1, menu->GetFader(i)->GetZ());
+        EXPECT_LE(menu->GetTargetAlpha(i), 96u);
+    }
+    ASSERT_NE(nullptr, menu->GetBackdrop());
+    EXPECT_EQ(depth + 2, menu->GetBackdrop()->GetZ()) << "the backdrop behind the veils";
+    EXPECT_EQ(0, menu->GetBackdrop()->GetAlpha());
+}
+
+TEST_F(EditorMenuTest, VeilsReachTheirTargetsAtTheSixtyFifthStepThenDrawNewOnes)
+{
+    Open();
+    std::vector<unsigned> targets;
+    for (int i = 0; i < CEditorMenu::FaderCount; ++i)
+        targets.push_back(menu->GetTargetAlpha(i));
+    Steps(64);
+    EXPECT_EQ(64, menu->GetStepCounter());
+    Steps(1);
+    EXPECT_EQ(0, menu->GetStepCounter());
+    for (int i = 0; i < CEditorMenu::FaderCount; ++i)
+        EXPECT_EQ(targets[size_t(i)], menu->GetFader(i)->GetAlpha()) << i;
+}
+
+TEST_F(EditorMenuTest, OneStepPerSeventeenMillisecondsAndTheBackdropFades)
+{
+    Open();
+    Steps(1);
+    EXPECT_EQ(1, menu->GetBackdrop()->GetAlpha());
+    clock.Advance(17);
+    menu->Update();
+    EXPECT_EQ(1, menu->GetBackdrop()->GetAlpha()) << "not more than one step in 17 ms";
+    clock.Advance(1);
+    menu->Update();
+    EXPECT_EQ(2, menu->GetBackdrop()->GetAlpha());
+    Steps(180);
+    EXPECT_EQ(175, menu->GetBackdrop()->GetAlpha());
+    menu->Close();
+    Steps(3);
+    EXPECT_EQ(169, menu->GetBackdrop()->GetAlpha());
+    for (int i = 0; i < CEditorMenu::FaderCount; ++i)
+        EXPECT_EQ(0u, menu->GetTargetAlpha(i)) << "closing clears the veils";
+}
+
+TEST_F(EditorMenuTest, EachChoiceSetsItsRequestAndClosesOnce)
+{
+    struct Case
+    {
+        const char* name;
+        int slot;
+        bool CEditorMenu::*flag;
+    } cases[] = {
+        {"new level", 6, &CEditorMenu::myNewLevel},
+        {"save", 9, &CEditorMenu::mySave},
+        {"quit", 5, &CEditorMenu::myQuit},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Open("data/editor/mine.xml");
+        clock.Advance(500);
+        editor_test::Click(*Slot(c.slot));
+        EXPECT_TRUE((*menu).*c.flag);
+        EXPECT_TRUE(menu->IsClosing());
+        const uint32_t start = menu->GetCloseStartTime();
+        clock.Advance(300);
+        EXPECT_EQ(300u, menu->GetTimeSinceClose());
+        // A choice while closing is ignored.
+        menu->ChooseNewLevel();
+        menu->ChooseSave();
+        menu->ChooseLoad();
+        menu->Close();
+        EXPECT_EQ(start, menu->GetCloseStartTime());
+        EXPECT_EQ(c.flag == &CEditorMenu::myNewLevel, menu->myNewLevel);
+        EXPECT_EQ(c.flag == &CEditorMenu::mySave, menu->mySave);
+        EXPECT_FALSE(menu->IsFileListShown());
+    }
+    EXPECT_NE(nullptr, GetTitleFader()) << "quitting darkens the screen";
+}
+
+TEST_F(EditorMenuTest, SaveTakesTheNameOfTheEditorsFolder)
+{
+    Open("data/editor/mine.xml");
+    menu->ChooseSave();
+    EXPECT_EQ("data/editor/mine.xml", menu->mySaveFileName);
+    Open(EmptyLevelFile);
+    menu->ChooseSave();
+    EXPECT_EQ(EditorSaveFileName(EmptyLevelFile), menu->mySaveFileName);
+    EXPECT_NE(EmptyLevelFile, menu->mySaveFileName) << "the template is never written";
+}
+
+TEST_F(EditorMenuTest, LoadListsTheEditorsLevelsAndATapChoosesOne)
+{
+    Open();
+    editor_test::Click(*Slot(3));
+    ASSERT_TRUE(menu->IsFileListShown());
+    EXPECT_FALSE(menu->IsClosing());
+    EXPECT_EQ(nullptr, Slot(3)) << "the list takes the choices' place";
+    ASSERT_NE(nullptr, Slot(0));
+    const std::vector<std::string> files = ListEditorLevels();
+    ASSERT_FALSE(files.empty());
+    ASSERT_EQ(std::min<size_t>(files.size(), 14), menu->GetFileButtons().size());
+    EXPECT_EQ("data/gfx/ui/editmenu_file.xml", menutest::PictureOf(menu->GetFileButtons().front()));
+    const auto empty = std::find(files.begin(), files.end(), EmptyLevelFile);
+    ASSERT_NE(files.end(), empty);
+    editor_test::Click(*menu->GetFileButtons()[size_t(empty - files.begin())]);
+    EXPECT_TRUE(menu->myLoad);
+    EXPECT_EQ(EmptyLevelFile, menu->myLoadFileName);
+    EXPECT_TRUE(menu->IsClosing());
+    EXPECT_FALSE(menu->IsFileListShown());
+}
+
+TEST_F(EditorMenuTest, CloseLeavesTheListAndTheMenuStaysOpen)
+{
+    Open();
+    menu->ChooseLoad();
+    ASSERT_TRUE(menu->IsFileListShown());
+    editor_test::Click(*Slot(0));
+    EXPECT_FALSE(menu->IsFileListShown());
+    EXPECT_FALSE(menu->IsClosing());
+    EXPECT_FALSE(menu->myLoad);
+    EXPECT_TRUE(menu->GetFileButtons().empty());
+    for (int slot : {6, 3, 9, 5})
+        EXPECT_NE(nullptr, Slot(slot)) << slot;
+    // The choices work again.
+    editor_test::Click(*Slot(6));
+    EXPECT_TRUE(menu->myNewLevel);
+    EXPECT_TRUE(menu->IsClosing());
+}
+
+TEST_F(EditorMenuTest, DeletingTheMenuTakesItsWindowAwayAndADeletedWindowIsHarmless)
+{
+    Open();
+    menu.reset();
+    EXPECT_EQ(nullptr, FindWidget(CEditorMenu::WindowName));
+    Open();
+    ResetWidgets();
+    menu->Close();
+    menu->ChooseLoad();
+    Steps(2);
+    menu.reset();
+}
+} // namespace

@@ -1,0 +1,272 @@
+#include "skribo_full/editor/cleveleditor.h"
+
+#include "skribo_full/editor/ceditormousetool.h"
+#include "skribo_full/editor/cleveleditorwindows.h"
+#include "skribo_full/play/cskribogameplay.h"
+#include "skribo_full/world/cphysicstask.h"
+#include "tulk/xml/cxmlparser.h"
+
+#include <box2d/b2_body.h>
+
+#include "tests/skribo_full/editor/leveleditortestsupport.h"
+#include "tests/support/capturedlog.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using editortest::EditorTest;
+
+class LevelEditorTest : public EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        Open();
+    }
+    /// A ball high above a box, both drawn or dropped while editing.
+    void BuildLevel()
+    {
+        DrawBox(300, 300, 360, 340);
+        Move(330, 100);
+        editor->AddTheBall();
+        Move(500, 200);
+        editor->AddCollectable();
+    }
+    size_t UndoCount() const { return editor->GetUndoQueue()->GetUndoCount(); }
+};
+
+TEST_F(LevelEditorTest, ARunThatMovesTheWorldEndsWithTheLevelExactlyAsBefore)
+{
+    BuildLevel();
+    ASSERT_TRUE(editor->SaveLevelFile("data/editor/mine.xml"));
+    const std::string before = LevelText();
+    EXPECT_EQ(Read("data/editor/mine.xml"), before) << "a save writes the level as the editor holds it";
+    const b2Body* ball = editor->GetPhysics().GetTask().FindBall();
+    ASSERT_NE(ball, nullptr);
+
+    editor->ToggleSimulation(false);
+    ASSERT_FALSE(editor->IsEditing());
+    ASSERT_NE(editor->GetGameHandler(), nullptr);
+    const float startY = editor->GetPhysics().GetTask().FindBall()->GetPosition().y;
+    Frames(60);
+    EXPECT_GT(editor->GetPhysics().GetTask().FindBall()->GetPosition().y, startY + 0.5f) << "the ball falls";
+    EXPECT_NE(LevelText(), before);
+
+    editor->ToggleSimulation(true);
+    EXPECT_TRUE(editor->IsEditing());
+    EXPECT_EQ(editor->GetGameHandler(), nullptr);
+    EXPECT_EQ(LevelText(), before);
+    // The file written at the start holds the level as it was then.
+    const tulk::CXmlNodePtr written = tulk::ReadXmlFile(CLevelEditor::RunFile);
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(tulk::WriteXmlString(*written), before);
+}
+
+TEST_F(LevelEditorTest, TogglingToTheCurrentStateChangesNothing)
+{
+    BuildLevel();
+    editor->ToggleSimulation(true);
+    EXPECT_TRUE(editor->IsEditing());
+    EXPECT_FALSE(Exists(CLevelEditor::RunFile));
+    editor->ToggleSimulation(false);
+    skribo::CSkriboGameplay* game = editor->GetGameHandler();
+    editor->ToggleSimulation(false);
+    EXPECT_EQ(editor->GetGameHandler(), game);
+}
+
+TEST_F(LevelEditorTest, UndoHistoryHoldsTheLoadedLevelThenEveryChange)
+{
+    EXPECT_EQ(UndoCount(), 1u) << "a load starts the history with the loaded level";
+    const std::string empty = LevelText();
+    Move(330, 100);
+    editor->AddTheBall();
+    const std::string withBall = LevelText();
+    editor->AddCollectable();
+    EXPECT_EQ(UndoCount(), 3u);
+
+    editor->Undo();
+    EXPECT_EQ(LevelText(), withBall);
+    editor->Undo();
+    EXPECT_EQ(LevelText(), empty);
+    editor->Undo();
+    EXPECT_EQ(LevelText(), empty) << "undo past the first state changes nothing";
+    editor->Redo();
+    EXPECT_EQ(LevelText(), withBall);
+
+    // A change after an undo forgets what could be redone.
+    editor->AddAWallPin();
+    EXPECT_EQ(editor->GetUndoQueue()->GetRedoCount(), 0u);
+    const std::string withPin = LevelText();
+    editor->Redo();
+    EXPECT_EQ(LevelText(), withPin);
+}
+
+TEST_F(LevelEditorTest, NothingIsRecordedOrUndoneDuringARun)
+{
+    Move(330, 100);
+    editor->AddTheBall();
+    const size_t states = UndoCount();
+    editor->ToggleSimulation(false);
+    DrawBox(300, 300, 360, 340);
+    editor->AddCollectable();
+    const std::string running = LevelText();
+    editor->Undo();
+    EXPECT_EQ(LevelText(), running);
+    editor->ToggleSimulation(true);
+    EXPECT_EQ(UndoCount(), states);
+    // After the run, undo steps back through what was done before it.
+    editor->Undo();
+    EXPECT_EQ(editor->GetPhysics().GetTask().FindBall(), nullptr);
+}
+
+TEST_F(LevelEditorTest, ADrawnBoxBecomesABodyAndOneUndoState)
+{
+    const size_t bodies = BodyCount();
+    DrawBox(300, 300, 360, 340);
+    EXPECT_EQ(BodyCount(), bodies + 1);
+    EXPECT_EQ(UndoCount(), 2u);
+    editor->Undo();
+    EXPECT_EQ(BodyCount(), bodies);
+}
+
+TEST_F(LevelEditorTest, ColourStepsWrapAtBothEnds)
+{
+    EXPECT_EQ(editor->GetColorIndex(), 0);
+    editor->PreviousColor();
+    EXPECT_EQ(editor->GetColorIndex(), 10);
+    editor->NextColor();
+    EXPECT_EQ(editor->GetColorIndex(), 0);
+    for (int step = 0; step < CLevelEditor::PaletteSize; ++step)
+        editor->NextColor();
+    EXPECT_EQ(editor->GetColorIndex(), 0);
+    const tulk::CColor first = editor->GetPaletteColor(0);
+    EXPECT_EQ(first, tulk::CColor(0x37, 0x44, 0xDF, 0));
+    // A wheel step with nothing dragged only changes the colour.
+    const std::string level = LevelText();
+    Move(400, 200);
+    editor->OnMouseButtonDown(CLevelEditor::WheelUpMask);
+    EXPECT_EQ(editor->GetColorIndex(), 1);
+    editor->OnMouseButtonDown(CLevelEditor::WheelDownMask);
+    editor->OnMouseButtonDown(CLevelEditor::WheelDownMask);
+    EXPECT_EQ(editor->GetColorIndex(), 10);
+    EXPECT_EQ(LevelText(), level);
+}
+
+TEST_F(LevelEditorTest, APressOnTheShownToolbarIsTheToolbarsAndOnItsHiddenStripTheTools)
+{
+    CLevelEditorWindows& windows = *editor->GetWindows();
+    ASSERT_EQ(windows.GetToolbarState(), CLevelEditorWindows::Hidden);
+    Frames(30);
+    const size_t bodies = BodyCount();
+    // The hidden toolbar's strip at the bottom edge: a stroke starts there.
+    const tulk::CRect strip = windows.GetToolbar()->GetRect();
+    ASSERT_LT(strip.y, 480);
+    const float stripY = static_cast<float>(strip.y + 2);
+    Move(200, stripY);
+    editor->OnMouseButtonDown(1);
+    EXPECT_TRUE(editor->GetMouseTool().IsDrawing());
+    editor->OnMouseButtonUp(1);
+
+    // Shown, the toolbar takes the press.
+    windows.ShowToolbar();
+    Frames(30);
+    const tulk::CRect shown = windows.GetToolbar()->GetRect();
+    ASSERT_LT(shown.y, strip.y);
+    Move(static_cast<float>(shown.x + 20), static_cast<float>(shown.y + 20));
+    windows.ShowToolbar();
+    editor->OnMouseButtonDown(1);
+    EXPECT_FALSE(editor->GetMouseTool().IsDrawing());
+    editor->OnMouseButtonUp(1);
+    EXPECT_EQ(BodyCount(), bodies);
+}
+
+TEST_F(LevelEditorTest, ADropGrabsTheNewObjectAndNothingIsDroppedWhileAStrokeIsDrawn)
+{
+    Move(300, 430);
+    editor->DropBall(0, 0);
+    ASSERT_NE(editor->GetPhysics().GetTask().FindBall(), nullptr);
+    EXPECT_TRUE(editor->GetMouseTool().IsDragging());
+    Move(300, 200);
+    editor->OnMouseButtonUp(1);
+    EXPECT_FALSE(editor->GetMouseTool().IsDragging());
+    const b2Vec2 ball = editor->GetPhysics().GetTask().FindBall()->GetWorldCenter();
+    EXPECT_NEAR(ball.y, GetCamera().ScreenToWorld(tulk::CPoint(300, 200)).y, 0.2f);
+
+    const size_t stars = editor->GetPhysics().GetTask().GetCollectables().size();
+    Move(100, 100);
+    editor->OnMouseButtonDown(1);
+    Move(120, 110);
+    editor->DropCollectable(0, 0);
+    EXPECT_EQ(editor->GetPhysics().GetTask().GetCollectables().size(), stars);
+    editor->OnMouseButtonUp(1);
+}
+
+TEST_F(LevelEditorTest, SavingWritesTheLevelAndAFailedSaveKeepsTheName)
+{
+    BuildLevel();
+    EXPECT_TRUE(editor->SaveLevelFile("data/editor/mine.xml"));
+    EXPECT_EQ(editor->GetLevelFileName(), "data/editor/mine.xml");
+    const tulk::CXmlNodePtr saved = tulk::ReadXmlFile("data/editor/mine.xml");
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(tulk::WriteXmlString(*saved), LevelText());
+
+    tulk::CCapturedLog log;
+    EXPECT_FALSE(editor->SaveLevelFile("data/editor/no/such/folder/x.xml"));
+    EXPECT_EQ(editor->GetLevelFileName(), "data/editor/mine.xml");
+    EXPECT_TRUE(log.Contains("[ERROR]"));
+}
+
+TEST_F(LevelEditorTest, LoadingReadsTheFileWithOneUndoStateAndAMissingFileGivesTheEmptyLevel)
+{
+    BuildLevel();
+    ASSERT_TRUE(editor->SaveLevelFile("data/editor/mine.xml"));
+    const std::string built = LevelText();
+    editor->LoadLevelFile("data/editor/empty_level.xml");
+    EXPECT_NE(LevelText(), built);
+    const std::string empty = LevelText();
+    editor->LoadLevelFile("data/editor/mine.xml");
+    EXPECT_EQ(LevelText(), built);
+    EXPECT_EQ(UndoCount(), 1u);
+
+    tulk::CCapturedLog log;
+    editor->LoadLevelFile("data/editor/missing.xml");
+    EXPECT_EQ(editor->GetLevelFileName(), "data/editor/missing.xml");
+    EXPECT_EQ(LevelText(), empty);
+    EXPECT_TRUE(log.Contains("missing.xml"));
+}
+
+TEST_F(LevelEditorTest, ANameWithoutTheExactXmlExtensionGoesThePictureWay)
+{
+    EXPECT_EQ(GetFileExtension("a/b.c/level.XML"), "XML");
+    EXPECT_EQ(GetFileExtension("noextension"), "");
+    const CLevelPictureHooks saved = GetLevelPictureHooks();
+    std::vector<std::string> asked;
+    GetLevelPictureHooks().load = [&](const std::string& file)
+    {
+        asked.push_back(file);
+        return tulk::CXmlNodePtr();
+    };
+    GetLevelPictureHooks().save = [&](const std::string& file, const tulk::CXmlNode&, CPhysicsTask&)
+    {
+        asked.push_back(file);
+        return false;
+    };
+    editor->LoadLevelFile("data/editor/level.XML");
+    EXPECT_FALSE(editor->SaveLevelFile("data/editor/level.png"));
+    GetLevelPictureHooks() = saved;
+    EXPECT_EQ(asked, (std::vector<std::string>{"data/editor/level.XML", "data/editor/level.png"}));
+    EXPECT_EQ(editor->GetLevelFileName(), "data/editor/level.XML");
+}
+
+TEST_F(LevelEditorTest, AnImportThatYieldsNoObjectChangesNothing)
+{
+    const std::string level = LevelText();
+    tulk::CCapturedLog log;
+    editor->ImportObject("data/editor/nothing.xml");
+    EXPECT_EQ(LevelText(), level);
+    EXPECT_EQ(UndoCount(), 1u);
+    EXPECT_TRUE(log.Contains("nothing.xml"));
+}
+} // namespace

@@ -1,0 +1,201 @@
+#!/usr/bin/env python3
+"""Generates the level editor's pictures, sprite descriptions and its empty level, in the
+menus' look (ink and crayon on cream paper, button cards of three frames).
+
+Written files (pictures beside their descriptions):
+- data/editor/empty_level.xml: the level a new level starts from, only its background, in
+  the form the game's level writer gives it.
+- data/gfx/ui/toolbar_background.xml, toolbar_but_add_ball.xml, toolbar_but_add_star.xml,
+  toolbar_but_start.xml, toolbar_but_add_pin_02.xml .. _05.xml: the editing toolbar (a
+  paper strip) and its buttons (drop a ball, a star, one of the four wall pins; start the
+  test run).
+- data/gfx/ui/stopmenu_background.xml, stopmenu_but_stop.xml: the test run's stop window.
+- data/gfx/ui/editmenu_close.xml, _new, _load, _save, _quit: the editor menu's buttons.
+- data/gfx/ui/editmenu_file.xml (a text sprite in the tiny bold font) over
+  editmenu_file_back.xml (its card): the load list's file buttons.
+
+The eraser brush, data/gfx/eraser_brush.xml, comes from make_brushes.py.
+
+Every picture is drawn at the screen size its widget takes (the widget's design rectangle
+converted to the 800 x 480 screen), so nothing is scaled. Buttons animate on "mouse_out",
+"mouse_over", "mouse_button_down" and "mouse_button_up"; the widgets set every depth.
+
+Run from the repository root:  python3 tools/datagen/make_editor_ui.py
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_main_menu as mainmenu  # noqa: E402
+import make_popups as popups  # noqa: E402
+import menuart  # noqa: E402
+from menuart import INK, Picture, crayon_stroke, draw_ball, draw_star  # noqa: E402
+
+ROOT = mainmenu.ROOT
+UI = "data/gfx/ui/"
+WIDGET_DEPTH = 25
+
+# Design sizes of the widgets (the game's rectangles).
+TOOLBAR = (971, 168)
+STOPMENU = (200, 171)
+BALL_BUTTON = (119, 91)
+STAR_BUTTON = (108, 99)
+START_BUTTON = (113, 106)
+STOP_BUTTON = (113, 101)
+PIN_BUTTON = (20, 20)
+MENU_BUTTON = (400, 64)
+FILE_BUTTON = (250, 36)
+FILE_FONT = "skribo_tiny_bold"
+FILE_FONT_HEIGHT = 13
+
+# The wall pins' heads, as the level's pin sprites colour them (numbers 2 to 5).
+PIN_COLOURS = {2: "#d8432c", 3: "#2a8a48", 4: "#2a4d8f", 5: "#e0b020"}
+
+EMPTY_LEVEL = """<Level version="1.7.0">
+  <Events />
+  <Background>
+    <BackgroundDrawingData>
+      <MoveBy x="0" y="0" />
+    </BackgroundDrawingData>
+    <BackgroundFile>data/gfx/background_01.xml</BackgroundFile>
+    <BackgroundHandler />
+  </Background>
+  <Collectables />
+  <WallPins />
+  <ForceObjects />
+  <UserPins />
+  <World>
+    <Bodies />
+  </World>
+  <Ropes />
+</Level>
+"""
+
+
+def size_of(design_size):
+    return mainmenu.screen_size(*design_size)
+
+
+def strip(design_size, seed):
+    """A torn paper strip with an ink rim, filling the picture."""
+    w, h = size_of(design_size)
+    pic = Picture(w, h)
+    body = menuart.paper(w - 6, h - 6, seed=seed, ruled=False)
+    pic.paste(body, 3, 3)
+    pic.draw(*crayon_stroke([(4, 4), (w - 5, 4), (w - 5, h - 5), (4, h - 5)], INK, 3.0, seed, closed=True))
+    return pic
+
+
+def background(name, design_size, seed):
+    mainmenu.plain_sprite(UI + name + ".xml", strip(design_size, seed), 0, 0, WIDGET_DEPTH)
+
+
+def icon_button(name, design_size, painter):
+    """A card button with a picture drawn on each of its three frames."""
+    w, h = size_of(design_size)
+    sheet = menuart.card_sheet(w, h, "", painter=lambda pic, top, look: painter(pic, w, h, top, look))
+    mainmenu.animated_sprite(UI + name + ".xml", sheet, w, h, "mouse_out", mainmenu.BUTTON_EVENTS)
+
+
+def paint_ball(pic, w, h, top, look):
+    draw_ball(pic, w / 2 + look, top + h / 2 + look, min(w, h) * 0.3)
+
+
+def paint_star(pic, w, h, top, look):
+    draw_star(pic, w / 2 + look, top + h / 2 + look, min(w, h) * 0.36)
+
+
+def paint_triangle(colour):
+    def paint(pic, w, h, top, look):
+        cx, cy, r = w / 2 + look, top + h / 2 + look, min(w, h) * 0.28
+        pic.draw(*crayon_stroke([(cx - r * 0.7, cy - r), (cx + r, cy), (cx - r * 0.7, cy + r)], colour, 3.0,
+                                11, closed=True, fill=colour))
+    return paint
+
+
+def paint_square(colour):
+    def paint(pic, w, h, top, look):
+        cx, cy, r = w / 2 + look, top + h / 2 + look, min(w, h) * 0.24
+        pic.draw(*crayon_stroke([(cx - r, cy - r), (cx + r, cy - r), (cx + r, cy + r), (cx - r, cy + r)], colour,
+                                3.0, 13, closed=True, fill=colour))
+    return paint
+
+
+def pin_button(number):
+    """A small pin head: a coloured disc with a dark rim and a light spot."""
+    w, h = size_of(PIN_BUTTON)
+    colour = PIN_COLOURS[number]
+    sheet = Picture(w, 3 * h)
+    for look in range(3):
+        top = look * h
+        cx, cy = (w - 1) / 2.0, top + (h - 1) / 2.0
+        r = min(w, h) / 2.0 - 0.6 - (0.5 if look == 2 else 0.0)
+        sheet.draw("fill '%s'" % colour, "stroke '#1b1b22'", "stroke-width 1",
+                   "circle %g,%g %g,%g" % (cx, cy, cx + r, cy))
+        if look == 1:
+            sheet.draw("fill none", "stroke '%s'" % menuart.ORANGE, "stroke-width 1.5",
+                       "circle %g,%g %g,%g" % (cx, cy, cx + r, cy))
+        sheet.draw("fill '#ffffffa0'", "stroke none", "circle %g,%g %g,%g" % (cx - r * 0.35, cy - r * 0.35,
+                                                                             cx - r * 0.1, cy - r * 0.35))
+    mainmenu.animated_sprite(UI + "toolbar_but_add_pin_%02d.xml" % number, sheet, w, h, "mouse_out",
+                             mainmenu.BUTTON_EVENTS)
+
+
+def toolbar():
+    background("toolbar_background", TOOLBAR, 21)
+    icon_button("toolbar_but_add_ball", BALL_BUTTON, paint_ball)
+    icon_button("toolbar_but_add_star", STAR_BUTTON, paint_star)
+    icon_button("toolbar_but_start", START_BUTTON, paint_triangle("#2f8a3c"))
+    for number in sorted(PIN_COLOURS):
+        pin_button(number)
+
+
+def stop_menu():
+    background("stopmenu_background", STOPMENU, 23)
+    icon_button("stopmenu_but_stop", STOP_BUTTON, paint_square("#c0392b"))
+
+
+def dark_card_sheet(w, h):
+    """Three frames of an ink card (normal, under the pointer, pressed): the fonts' glyphs are
+    white, so the file names need a dark ground."""
+    pic = Picture(w, 3 * h)
+    looks = [(menuart.INK_DARK, menuart.INK), (menuart.ORANGE_DARK, menuart.ORANGE), (menuart.ORANGE, "#ffffff")]
+    for k, (fill, border) in enumerate(looks):
+        top = k * h
+        pic.draw("fill '%s'" % fill, "stroke '%s'" % border, "stroke-width 1.5",
+                 "roundrectangle 1,%d %d,%d 6,6" % (top + 1, w - 2, top + h - 2))
+    return pic
+
+
+MENU_BUTTONS = [("editmenu_close", "Close"), ("editmenu_new", "New level"), ("editmenu_load", "Load level"),
+                ("editmenu_save", "Save level"), ("editmenu_quit", "Quit editor")]
+
+
+def menu():
+    for name, label in MENU_BUTTONS:
+        mainmenu.button(UI + name + ".xml", MENU_BUTTON[0], MENU_BUTTON[1], label, size=21)
+    w, h = size_of(FILE_BUTTON)
+    mainmenu.animated_sprite(UI + "editmenu_file_back.xml", dark_card_sheet(w, h), w, h, "mouse_out",
+                             mainmenu.BUTTON_EVENTS)
+    font_rect = popups.centred_line((w, h), FILE_FONT_HEIGHT, 6, 6)
+    text = popups.text_sprite((w, h), FILE_FONT, "center", font_rect, "editmenu_file_back.xml")
+    mainmenu.write_text(UI + "editmenu_file.xml", text)
+
+
+def empty_level():
+    mainmenu.write_text("data/editor/empty_level.xml", EMPTY_LEVEL)
+
+
+def main():
+    parts = [toolbar, stop_menu, menu, empty_level]
+    chosen = sys.argv[1:]
+    for part in parts:
+        if not chosen or part.__name__ in chosen:
+            part()
+    for line in mainmenu.written:
+        print(line)
+
+
+if __name__ == "__main__":
+    main()
