@@ -65,6 +65,8 @@ CDrawingBrush::CDrawingBrush() : myBrushFile(DefaultDrawingBrushFile)
     myCanvas->SetZ(CanvasDepth);
     myCanvas->SetParent(tulk::GetScreenLayer());
     myCanvas->MoveTo(-CanvasMarginPixels, -CanvasMarginPixels);
+    // Strokes are painted into the scene: they move with the view like the bodies they become.
+    myCanvas->SetFollowsView(true);
 }
 
 CDrawingBrush::~CDrawingBrush() = default;
@@ -128,6 +130,7 @@ tulk::CSharedPtr<tulk::CSprite> CDrawingBrush::GetImage()
     tulk::CSharedPtr<tulk::CSprite> sprite(new tulk::CSprite(picture));
     sprite->MoveTo(box.x, box.y);
     sprite->SetZ(DrawingSpriteDepth);
+    sprite->SetFollowsView(true);
     sprite->SetParent(tulk::GetScreenLayer());
     myPainting = false;
     myCanvas->SetClipRect(IdleClip);

@@ -135,6 +135,8 @@ std::unique_ptr<tulk::CSprite> CreateStrokeSprite(const std::vector<CVector2>& p
     auto sprite = std::make_unique<tulk::CSprite>(surface);
     sprite->MoveTo(int(box.min.x) - MarginPixels, int(box.min.y) - MarginPixels);
     sprite->SetZ(DrawingSpriteDepth);
+    // Drawings belong to the scene (bodies, backgrounds, the map): they follow the view.
+    sprite->SetFollowsView(true);
     sprite->SetParent(tulk::GetScreenLayer());
     return sprite;
 }

@@ -87,6 +87,8 @@ void CBackgroundElement::ShowPictures()
 {
     if (!myFile.empty())
         myImageSprite.Reset(tulk::GetSpriteFactory().LoadSprite(myFile));
+    if (myImageSprite.IsValid())
+        myImageSprite->SetFollowsView(true);
     if (HasStrokes(myDrawing.get()))
         myDrawingSprite = CreateDrawing(myDrawing.get());
 }

@@ -74,6 +74,8 @@ void CBackgroundHandler::Serialize(tulk::CXmlSerializer& serializer)
         serializer.EndNode("BackgroundHandler");
     }
     myImageSprite.Reset(tulk::GetSpriteFactory().LoadSprite(ImageFile));
+    if (myImageSprite.IsValid())
+        myImageSprite->SetFollowsView(true);
     if (!myDrawing->children.empty())
         myDrawingSprite = CreateDrawing(myDrawing.get());
 }
@@ -82,7 +84,12 @@ void CBackgroundHandler::LoadImage(const std::string& spriteName)
 {
     Clear();
     if (!spriteName.empty() && tulk::CheckDataFileName(spriteName, "level background"))
+    {
         myImageSprite.Reset(tulk::GetSpriteFactory().LoadSprite(spriteName));
+        // The level's picture is part of the scene: it moves with the view.
+        if (myImageSprite.IsValid())
+            myImageSprite->SetFollowsView(true);
+    }
 }
 
 void CBackgroundHandler::AddDrawing(std::unique_ptr<CSkriboDrawingData> drawing,
@@ -100,6 +107,7 @@ void CBackgroundHandler::AddDrawing(std::unique_ptr<CSkriboDrawingData> drawing,
         myDrawingSprite->SetParent(tulk::GetScreenLayer());
         myDrawingSprite->MoveTo(0, 0);
         myDrawingSprite->SetZ(CanvasDepth);
+        myDrawingSprite->SetFollowsView(true);
     }
     if (!myDrawing)
         myDrawing = std::make_unique<CSkriboDrawingGroup>();

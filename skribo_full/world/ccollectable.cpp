@@ -58,6 +58,7 @@ void CCollectable::Serialize(tulk::CXmlSerializer& serializer)
         mySprite.Reset(tulk::GetSpriteFactory().LoadSprite(fileName));
         const tulk::CPoint screen = GetCamera().WorldToScreen(myPosition);
         mySprite->MoveToInt(screen.x, screen.y);
+        mySprite->SetFollowsView(true);
     }
     myIndex = -1;
     myTaken = false;

@@ -41,6 +41,7 @@ void CForceObject::UpdateArrow()
     myArrow->SetRotation(GetAngle());
     const tulk::CPoint tail = GetCamera().WorldToScreen(myForcePosition);
     myArrow->MoveToInt(tail.x, tail.y);
+    myArrow->SetFollowsView(true);
 }
 
 void CForceObject::Move(float angle, const CVector2& pivot)

@@ -47,7 +47,10 @@ CSkriboGraphicsBridge::CSkriboGraphicsBridge(const CSharedPtr<CSprite>& sprite)
     : mySprites{sprite}, myInitialRotations{0.0f}, myCreationTime(tulk::GetGlobalTimer().GetTime())
 {
     if (sprite.IsValid())
+    {
         myCenterPoint = sprite->GetCenterPosition();
+        sprite->SetFollowsView(true);
+    }
 }
 
 CSkriboGraphicsBridge::~CSkriboGraphicsBridge()
@@ -103,6 +106,8 @@ void CSkriboGraphicsBridge::AddSprite(const CSharedPtr<CSprite>& sprite)
 {
     const size_t count = mySprites.size();
     mySprites.push_back(sprite);
+    if (sprite.IsValid())
+        sprite->SetFollowsView(true);
     if (sprite.IsValid() && GetMainSprite())
     {
         const CVector2 centre = GetMainSprite()->GetCenterPosition();
@@ -269,6 +274,7 @@ void CSkriboGraphicsBridge::ReadGfx(tulk::CXmlSerializer& serializer)
     }
     if (CSprite* sprite = GetMainSprite())
     {
+        sprite->SetFollowsView(true);
         myCenterPoint = sprite->GetCenterPosition();
         ApplyCenterPointFraction(fraction);
     }

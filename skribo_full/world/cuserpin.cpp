@@ -92,6 +92,7 @@ void CUserPin::ShowSprite()
         return;
     const tulk::CPoint screen = GetCamera().WorldToScreen(myPosition);
     mySprite->MoveToInt(screen.x, screen.y);
+    mySprite->SetFollowsView(true);
 }
 
 void CUserPin::Place(const CVector2& position, const CSharedPtr<CSprite>& sprite)

@@ -49,7 +49,10 @@ void CWallPin::ShowAt(const CPoint& screenPoint)
 {
     myScreenPosition = screenPoint;
     if (mySprite.IsValid())
+    {
         mySprite->MoveToInt(screenPoint.x, screenPoint.y);
+        mySprite->SetFollowsView(true);
+    }
 }
 
 bool CWallPin::HitTest(const CVector2& point, float extra) const

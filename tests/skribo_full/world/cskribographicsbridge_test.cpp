@@ -97,6 +97,27 @@ TEST_F(GraphicsBridgeTest, SpritesMoveOnlyWhenTheBodyMoved)
     EXPECT_FLOAT_EQ(sprite->GetRotationRadians(), 0.5f);
 }
 
+TEST_F(GraphicsBridgeTest, ABodysPictureIsDrawnThroughTheCameraView)
+{
+    factory.AddPicture("data/gfx/red.png", 10, 10, tulk::CColor(255, 0, 0, 255));
+    CSharedPtr<CSprite> sprite(tulk::GetSpriteFactory().LoadSprite("data/gfx/red.png"));
+    CSkriboGraphicsBridge bridge{sprite};
+    bridge.SetTransform({0.0f, 0.0f}, 0.0f, {});
+    EXPECT_TRUE(sprite->FollowsView());
+    // The camera pans the view 40 pixels right: the body is shown there, its place unchanged.
+    CCameraTransform& view = GetCamera().GetTransform();
+    view.SetView(0.0f, {1.0f, 1.0f}, view.GetCentre() + CVector2(40.0f, 0.0f));
+    ClearScreen();
+    tulk::GetScreenLayer()->Update();
+    const tulk::CRect place = sprite->GetRect();
+    EXPECT_EQ(ScreenPixel(place.x + 45, place.y + 5), tulk::CColor(255, 0, 0, 255));
+    EXPECT_EQ(ScreenPixel(place.x + 5, place.y + 5), tulk::CColor(0, 0, 0, 255));
+    GetCamera().ResetCameraTransform();
+    ClearScreen();
+    tulk::GetScreenLayer()->Update();
+    EXPECT_EQ(ScreenPixel(place.x + 5, place.y + 5), tulk::CColor(255, 0, 0, 255));
+}
+
 TEST_F(GraphicsBridgeTest, AnAddedSpriteKeepsItsOrientationAndTurnsAboutTheMainSprite)
 {
     CCountingSprite* main = NewSprite(40, 20);
