@@ -46,10 +46,12 @@ protected:
             entry.myCompleted = entry.myType == CLevelMapEntry::TypeSeaGate;
         const tulk::CXmlNodePtr islandRoot = tulk::ReadXmlFile(SourceFile("data/map/island_data.xml"));
         ASSERT_TRUE(islandRoot);
-        for (const tulk::CXmlNode* child = islandRoot->GetFirstChild(); child; child = child->GetNextSibling())
+        for (const tulk::CXmlNode* child = islandRoot->GetFirstChild(); child;
+             child = child->GetNextSibling())
         {
             IslandEntry island;
-            tulk::CXmlSerializer reader(const_cast<tulk::CXmlNode*>(child), tulk::CXmlSerializer::Mode::Reading);
+            tulk::CXmlSerializer reader(const_cast<tulk::CXmlNode*>(child),
+                                        tulk::CXmlSerializer::Mode::Reading);
             island.Serialize(reader);
             islandLocks[island.myIslandId] = island.myStarAmount;
         }
@@ -81,7 +83,10 @@ TEST_F(ContentMapTest, EveryListedLevelStandsOnceOnTheMapAndEveryMapLevelIsListe
     for (const CLevelMapEntry& entry : map.myEntries)
     {
         if (entry.myType == CLevelMapEntry::TypeLevel && !entry.myLevelFile.empty())
-            EXPECT_EQ(listed.count(entry.myLevelFile), 1u) << entry.myLevelFile << " is on the map, not in the list";
+        {
+            EXPECT_EQ(listed.count(entry.myLevelFile), 1u)
+                << entry.myLevelFile << " is on the map, not in the list";
+        }
     }
 }
 
@@ -123,7 +128,8 @@ TEST_F(ContentMapTest, ThreeIslandsEachWithAHarbourSixLevelsAndRoomForTheirButto
             if (second.myIslandId != first.myIslandId)
                 continue;
             const tulk::CPoint q = IslandScreenPosition(map.myEntries, second.myIslandId, second.myPosition);
-            EXPECT_GE(std::hypot(p.x - q.x, p.y - q.y), ButtonPixels) << "entries " << a << " and " << b << " overlap";
+            EXPECT_GE(std::hypot(p.x - q.x, p.y - q.y), ButtonPixels)
+                << "entries " << a << " and " << b << " overlap";
         }
     }
 }
@@ -145,7 +151,8 @@ TEST_F(ContentMapTest, FromTheStartEveryLevelOpensInTurnUnderTheMapsRulesAndLock
             const auto lock = islandLocks.find(entry.myIslandId);
             if (lock == islandLocks.end() || stars < lock->second)
                 continue;
-            if (entry.myLevelFile != start && !IsLevelReachable(static_cast<int>(i), map.myEntries, map.myConnections))
+            if (entry.myLevelFile != start &&
+                !IsLevelReachable(static_cast<int>(i), map.myEntries, map.myConnections))
                 continue;
             entry.myCompleted = true;
             stars += starsOf[entry.myLevelFile];

@@ -77,21 +77,6 @@ TEST_P(ContentReplayTest, TheShippedSolutionCompletesTheLevel)
     ASSERT_FALSE(player->GetActions().empty()) << solution << " holds no action";
     EXPECT_EQ(player->GetLevelName(), file) << solution << " was recorded on another level";
     gameplay->SetRecorder(std::move(player));
-    if (getenv("TRACE_CONTENT"))
-    {
-        for (int i = 0; i < 24; ++i)
-        {
-            const CHeadlessRunReport part = RunLevelHeadless(*gameplay, 250);
-            std::string line = std::to_string((i + 1) * 250) + ":";
-            for (const CBodyPlace& b : part.bodies)
-            {
-                char t[100];
-                snprintf(t, sizeof t, " %s(%.2f,%.2f,%.2f)", b.tag.c_str(), b.x, b.y, b.angle);
-                line += t;
-            }
-            printf("%s stars %d\n", line.c_str(), part.starsTaken);
-        }
-    }
     const CHeadlessRunReport report = RunLevelHeadless(*gameplay, SolutionTimeMs);
     EXPECT_TRUE(report.completed) << file << " is left unfinished by " << solution << "\n"
                                   << FormatRunReport(report);
@@ -101,21 +86,6 @@ TEST_P(ContentReplayTest, TheLevelWaitsForThePlayer)
 {
     const std::string file = GetParam();
     ASSERT_TRUE(Load(file));
-    if (getenv("TRACE_CONTENT"))
-    {
-        for (int i = 0; i < 24; ++i)
-        {
-            const CHeadlessRunReport part = RunLevelHeadless(*gameplay, 250);
-            std::string line = std::to_string((i + 1) * 250) + ":";
-            for (const CBodyPlace& b : part.bodies)
-            {
-                char t[100];
-                snprintf(t, sizeof t, " %s(%.2f,%.2f,%.2f)", b.tag.c_str(), b.x, b.y, b.angle);
-                line += t;
-            }
-            printf("%s stars %d\n", line.c_str(), part.starsTaken);
-        }
-    }
     const CHeadlessRunReport report = RunLevelHeadless(*gameplay, IdleTimeMs);
     EXPECT_FALSE(report.completed) << file << " completes on its own\n" << FormatRunReport(report);
     EXPECT_EQ(report.starsTaken, 0) << file << " gives a star on its own\n" << FormatRunReport(report);
