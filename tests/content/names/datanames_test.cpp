@@ -139,6 +139,18 @@ const std::regex DataNameInCode(R"re("([A-Za-z0-9][A-Za-z0-9_./-]*\.(xml|png|jpg
 const std::regex DataNameInData(
     R"re((^|[^A-Za-z0-9_./\\-])([A-Za-z0-9_][A-Za-z0-9_./\\-]*\.(xml|png|jpg|ogf|wav|txt))(?![A-Za-z0-9_]))re");
 
+/// Whether the literal at that place is appended to a folder the code holds elsewhere
+/// (`folder + "level_last.xml"`, `folder + std::string("x.xml")`): only part of a name.
+bool IsAppended(const std::string& code, size_t literal)
+{
+    size_t end = code.find_last_not_of(" \t\n", literal == 0 ? 0 : literal - 1);
+    const std::string wrapper = "std::string(";
+    if (end != std::string::npos && end + 1 >= wrapper.size() &&
+        code.compare(end + 1 - wrapper.size(), wrapper.size(), wrapper) == 0)
+        end = code.find_last_not_of(" \t\n", end - wrapper.size());
+    return end != std::string::npos && literal != 0 && code[end] == '+';
+}
+
 bool HoldsNames(const std::string& name)
 {
     return EndsWith(name, ".xml") || EndsWith(name, ".ogf") || EndsWith(name, ".txt");
@@ -215,6 +227,8 @@ protected:
                 for (std::sregex_iterator it(code.begin(), code.end(), DataNameInCode), end; it != end; ++it)
                 {
                     const std::string name = (*it)[1];
+                    if (IsAppended(code, size_t(it->position())))
+                        continue;
                     const long line = 1 + std::count(code.begin(), code.begin() + it->position(), '\n');
                     Ask(name, where + ":" + std::to_string(line));
                 }
@@ -326,5 +340,13 @@ TEST(DataNamesReaders, CommentsAreLeftOutButLiteralsStay)
         found.push_back((*it)[2]);
     EXPECT_EQ(found, (std::vector<std::string>{"data/gfx/a.png", "data/b.xml", "data/gfx/fonts/c.png"}));
     EXPECT_EQ(Normalised("data\\gfx\\a.jpg"), "data/gfx/a.png");
+
+    const std::string joined =
+        "f(\"data/a.xml\"); g(folder + \"b.xml\"); h(folder +\n std::string(\"c.xml\"));";
+    std::vector<std::string> whole;
+    for (std::sregex_iterator it(joined.begin(), joined.end(), DataNameInCode), end; it != end; ++it)
+        if (!IsAppended(joined, size_t(it->position())))
+            whole.push_back((*it)[1]);
+    EXPECT_EQ(whole, std::vector<std::string>{"data/a.xml"});
 }
 } // namespace
