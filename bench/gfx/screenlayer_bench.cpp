@@ -6,11 +6,15 @@
 // per-frame full pass (the graphics task's drawing); BM_BareBlitFrame does the same blits
 // with SDL_BlitSurface and nothing around them. Target: the engine's frame within 1.5 times
 // the bare one. On a shared machine compare them with --benchmark_enable_random_interleaving.
+// BM_ScreenLayerFrameThroughView draws the same scene with every sprite following a view
+// that pans (argument 0) or pans and zooms by 1.25 (argument 1, from the kept zoomed copies):
+// panning should cost what the plain frame costs; zooming blits larger copies.
 
 #include "tulk/gfx/cgfxfactory.h"
 #include "tulk/gfx/cgfxscreensdl.h"
 #include "tulk/gfx/cgfxsurfacesdl.h"
 #include "tulk/gfx/cscreenlayer.h"
+#include "tulk/gfx/cscreentransform.h"
 #include "tulk/gfx/csprite.h"
 
 #include <SDL.h>
@@ -122,6 +126,41 @@ void BM_ScreenLayerFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ScreenLayerFrame)->Unit(benchmark::kMicrosecond);
+
+/// Pans by (30, -20) and zooms about the screen's centre.
+class CBenchView : public tulk::CScreenTransform
+{
+public:
+    explicit CBenchView(float zoom) : myZoom(zoom) {}
+    bool IsIdentity() const override { return false; }
+    tulk::CTransformedRect TransformRect(float x, float y, float w, float h, float angle) const override
+    {
+        const float cx = (x + w * 0.5f - 400.0f) * myZoom + 430.0f;
+        const float cy = (y + h * 0.5f - 240.0f) * myZoom + 220.0f;
+        return {cx - w * myZoom * 0.5f, cy - h * myZoom * 0.5f, w * myZoom, h * myZoom, angle, 1};
+    }
+
+private:
+    float myZoom;
+};
+
+void BM_ScreenLayerFrameThroughView(benchmark::State& state)
+{
+    CScene& scene = Scene();
+    const CBenchView view(state.range(0) == 0 ? 1.0f : 1.25f);
+    tulk::Gfx::SetScreenTransform(&view);
+    for (const auto& sprite : scene.GetSprites())
+        sprite->SetFollowsView(true);
+    for (auto _ : state)
+    {
+        tulk::GetScreenLayer()->Update();
+        SDL_Flip(scene.GetVideo());
+    }
+    for (const auto& sprite : scene.GetSprites())
+        sprite->SetFollowsView(false);
+    tulk::Gfx::SetScreenTransform(nullptr);
+}
+BENCHMARK(BM_ScreenLayerFrameThroughView)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_BareBlitFrame(benchmark::State& state)
 {

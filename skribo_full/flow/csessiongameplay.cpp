@@ -104,7 +104,29 @@ tulk::CVector2 CSessionGameplay::GetPointerPosition() const
 
 void CSessionGameplay::SetRecorder(std::unique_ptr<CPlaybackBase> recorder)
 {
-    myGameplay.SetRecorder(std::move(recorder));
+    // A recording's times count update passes from a level load, and its replay loads the
+    // level and counts from there: so a new recorder or player starts on the level just loaded
+    // the way the session loads every level (camera, stars, level name and all): a recorder
+    // after a reset of the running level, a player after loading its recording's level.
+    // Without a running level (the map, or before the first load) it waits for the next load.
+    if (!recorder || mySession.IsMapShown() || mySession.GetLevelName().empty())
+    {
+        myGameplay.SetRecorder(std::move(recorder));
+        return;
+    }
+    const std::string level = recorder->IsRecorder() ? mySession.GetLevelName() : recorder->GetLevelName();
+    if (level.empty())
+    {
+        // A recording without a level: the core tries its empty name and logs.
+        myGameplay.SetRecorder(std::move(recorder));
+        return;
+    }
+    myGameplay.SetRecorder(nullptr);
+    if (recorder->IsRecorder())
+        mySession.OnCommand("Reset()");
+    else
+        mySession.LoadLevelByName(level);
+    myGameplay.InstallPlayback(std::move(recorder));
 }
 
 void CSessionGameplay::SetTutorial(const tulk::CSharedPtr<ITutorial>& tutorial)

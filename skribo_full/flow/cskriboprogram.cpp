@@ -1,6 +1,7 @@
 #include "skribo_full/flow/cskriboprogram.h"
 
 #include "skribo_full/flow/gamestartup.h"
+#include "skribo_full/flow/programfolders.h"
 #include "skribo_full/options/coptions.h"
 #include "tulk/app/capplicationrunner.h"
 #include "tulk/app/enginestartup.h"
@@ -37,6 +38,8 @@ int RunSkriboProgram(const CSkriboProgramSettings& settings)
                       std::string(tulk::CApplicationRunner::WindowTitle) + " is already running.");
         return 0;
     }
+    // A fresh copy of the program folder gets the folders the game writes into.
+    CreateProgramWorkFolders();
     // The handset asked the user to close other applications here; a desktop has nothing to
     // ask, so the program simply goes on.
 

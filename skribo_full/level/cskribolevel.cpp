@@ -100,6 +100,10 @@ void CSkriboLevel::ReadCurrent(tulk::CXmlSerializer& serializer)
     InElement(serializer, "UserPins", [this](auto& s) { SerializeUserPinList(s, myTask); });
     InElement(serializer, "World",
               [this](auto& s) { SerializeBodies(s, *myTask.GetWorld(), myTask.GetGroundBody()); });
+    // A rope's ends join the user pins they lie on as the rope is built, so the pins take their
+    // bodies first; otherwise the level's ropes would fall free of their pins.
+    if (myTask.GetSetUpAfterLoad())
+        myTask.GetUserPins().AttachAllPins();
     InElement(serializer, "Ropes", [this](auto& s) { ReadRopes(s); });
     myTask.ApplyDefaultRestitution(HasRestitutionForAllBodies(myVersion));
     if (myTask.GetSetUpAfterLoad())

@@ -116,6 +116,7 @@ void CIslandSelector::BuildIslands()
         if (myInactive)
             picture->SetAlpha(0);
         myIslandSprites.push_back(picture);
+        collection->SetFollowsView(true);
         CMapButton* button = myButtons.AddButton(group);
         button->myIndex = static_cast<int>(i);
     }
@@ -197,6 +198,7 @@ void CIslandSelector::CreateSeaDrawing()
     sprite->Resize(static_cast<int>(rect.w * back), static_cast<int>(rect.h * back));
     sprite->MoveTo(static_cast<int>(corner.x), static_cast<int>(corner.y));
     sprite->SetZ(PictureDepth);
+    sprite->SetFollowsView(true);
     if (myInactive)
         sprite->SetAlpha(0);
     mySeaSprites.push_back(sprite);

@@ -62,6 +62,7 @@ void CLevelMapWidget::BuildLevelButtons(const std::vector<CLevelMapEntry>& entri
         if (!sprite.IsValid())
             continue;
         button->myIndex = level;
+        sprite->SetFollowsView(true);
         const tulk::CPoint q = IslandScreenPosition(myEntries, entry.myIslandId, entry.myPosition);
         sprite->MoveTo(tulk::CVector2(static_cast<float>(q.x), static_cast<float>(q.y)));
         if (myInactive)
@@ -104,6 +105,7 @@ void CLevelMapWidget::BuildPaths()
     myPathSprite = CreateDrawing(myPaths.get());
     if (myPathSprite.IsValid())
     {
+        myPathSprite->SetFollowsView(true);
         myPathSprite->SetAlpha(myInactive ? 0 : PathSpriteAlpha);
         myPathSprite->SetZ(PathDepth);
     }
@@ -128,6 +130,7 @@ void CLevelMapWidget::LoadIslandDrawing()
     if (!sprite.IsValid())
         return;
     sprite->SetZ(IslandDrawingDepth);
+    sprite->SetFollowsView(true);
     if (myInactive)
         sprite->SetAlpha(0);
     myMapDrawings.push_back(sprite);
@@ -143,6 +146,7 @@ void CLevelMapWidget::RefreshIslandDrawing()
     if (!sprite.IsValid())
         return;
     sprite->SetZ(IslandDrawingDepth);
+    sprite->SetFollowsView(true);
     if (myInactive)
         sprite->SetAlpha(0);
     myMapDrawings.push_back(sprite);

@@ -133,7 +133,12 @@ void CMapPathFinder::BuildRoute(const Pair& last, int start)
 CMapBall::CMapBall() : myBallSprite(LoadSprite(BallFile)), myShadowSprite(LoadSprite(ShadowFile))
 {
     if (myBallSprite.IsValid())
+    {
         myBallSprite->SetCenterPoint(21, 17);
+        myBallSprite->SetFollowsView(true);
+    }
+    if (myShadowSprite.IsValid())
+        myShadowSprite->SetFollowsView(true);
     myTimer.SetMark();
 }
 

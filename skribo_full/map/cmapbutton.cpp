@@ -1,5 +1,7 @@
 #include "skribo_full/map/cmapbutton.h"
 
+#include "skribo_full/map/mapgeometry.h"
+
 #include "tulk/gfx/csprite.h"
 
 namespace
@@ -136,7 +138,8 @@ void CMapButtonInput::Update()
         return;
     if (myPointer != tulk::CVector2())
     {
-        const tulk::CVector2 point = myPointer;
+        // Into the map as the view stands now: it may have scrolled since the move.
+        const tulk::CVector2 point = ScreenToMap(MapPixel(myPointer));
         myPointer = tulk::CVector2();
         myList->UpdateHover(point);
         return;

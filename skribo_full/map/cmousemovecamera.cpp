@@ -80,10 +80,10 @@ void CMouseMoveCamera::Update()
     myPointerMoved = false;
     if (myMode == ModeInactive)
         return;
-    const bool gliding = UpdateGlide(StepMs) && IsMoving();
+    myAnimator.Update();
     if (myMode == ModeAnimating)
     {
-        if (gliding)
+        if (IsMoving())
             return;
         myMode = ModeScrolling;
     }
@@ -131,28 +131,10 @@ CMapCameraView CMouseMoveCamera::GetHomeView() const
 
 void CMouseMoveCamera::StartMove(const CMapCameraView& view, uint32_t durationMs)
 {
-    const CCameraTransform& now = GetCamera().GetTransform();
-    myGlideFrom.angle = now.GetAngle();
-    myGlideFrom.scale = now.GetScale().x;
-    myGlideFrom.position = now.GetPosition();
-    myGlideTo = view;
-    // A glide of no length still takes one step, so it ends at the target.
-    myGlideDuration = std::max<uint32_t>(durationMs, 1);
-    myGlideElapsed = 0;
+    // The animator's clock is brought up to now first, so the glide starts from its first
+    // step and does not make up for the time the animator stood idle.
+    myAnimator.SetSequence(nullptr);
+    myAnimator.Update();
+    myAnimator.SetSequence(MakeCameraMove(view.angle, view.scale, view.position, durationMs));
     myMode = ModeAnimating;
-}
-
-bool CMouseMoveCamera::UpdateGlide(uint32_t stepMs)
-{
-    if (myGlideDuration == 0)
-        return false;
-    myGlideElapsed = std::min(myGlideDuration, myGlideElapsed + stepMs);
-    const float t = static_cast<float>(myGlideElapsed) / static_cast<float>(myGlideDuration);
-    const float angle = myGlideFrom.angle + (myGlideTo.angle - myGlideFrom.angle) * t;
-    const float scale = myGlideFrom.scale + (myGlideTo.scale - myGlideFrom.scale) * t;
-    const CVector2 position = myGlideFrom.position + (myGlideTo.position - myGlideFrom.position) * t;
-    GetCamera().GetTransform().SetView(angle, CVector2(scale, scale), position);
-    if (myGlideElapsed >= myGlideDuration)
-        myGlideDuration = 0;
-    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skribo_full/play/ccameraanimator.h"
 #include "tulk/input/cmouselistenerregistry.h"
 #include "tulk/kernel/ctimer.h"
 #include "tulk/util/cvector2.h"
@@ -55,10 +56,11 @@ public:
     tulk::CVector2 OffsetToCenter(const tulk::CVector2& point) const;
     /// No turn, the settings' zoom, the rectangle's centre.
     CMapCameraView GetHomeView() const;
-    /// Glides the view to the given one over the duration; scrolling waits until it ends.
+    /// Glides the view to the given one over the duration (a camera move of the map's own
+    /// animator); scrolling waits until it ends.
     void StartMove(const CMapCameraView& view, uint32_t durationMs);
     /// True while a glide runs.
-    bool IsMoving() const { return myGlideDuration != 0; }
+    bool IsMoving() const { return myAnimator.GetSequence() != nullptr; }
 
     int GetMode() const { return myMode; }
     void SetMode(int mode) { myMode = mode; }
@@ -75,8 +77,6 @@ public:
     float CameraScale = 1.0f;
 
 private:
-    /// Advances a running glide by one step; answers whether one still runs.
-    bool UpdateGlide(uint32_t stepMs);
     tulk::CVector2 Clamp(tulk::CVector2 q) const;
 
     int myMode = ModeScrolling;
@@ -85,9 +85,7 @@ private:
     tulk::CVector2 mySpeedLimit;
     bool myPointerMoved = false;
     tulk::CTimer myTimer;
-    /// The glide: from the view at its start to the target, linear in time.
-    CMapCameraView myGlideFrom;
-    CMapCameraView myGlideTo;
-    uint32_t myGlideDuration = 0;
-    uint32_t myGlideElapsed = 0;
+    /// The map's own camera animations (the game's global animator is not touched); it puts
+    /// the view back to rest when the camera goes.
+    CCameraAnimator myAnimator;
 };

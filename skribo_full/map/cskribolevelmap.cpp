@@ -56,7 +56,11 @@ CSkriboLevelMap::CSkriboLevelMap(ILevelMapOwner* owner, CXmlFileCache* documents
 {
     tulk::GetMouseListenerRegistry().AddGlobalListener(this);
     if (tulk::CSprite* canvas = myPen.myBrush->GetCanvas())
+    {
+        // The pen paints into the map: its canvas moves with the view.
         canvas->SetZ(PenDepth);
+        canvas->SetFollowsView(true);
+    }
     if (myXmlFileCache != nullptr)
     {
         const CXmlFileEntry& colors = myXmlFileCache->GetFile(CColorCollection::FileName);
@@ -129,6 +133,13 @@ void CSkriboLevelMap::Build(const std::vector<CLevelMapEntry>& entries,
     const int island = start == -1 ? 0 : entries[static_cast<size_t>(start)].myIslandId;
 
     myBackground = tulk::CSharedPtr<tulk::CSprite>(tulk::GetSpriteFactory().LoadSprite(BackgroundFile));
+    if (myBackground.IsValid())
+    {
+        const tulk::CRect rect = myBackground->GetRect();
+        myBackground->Resize(rect.w + 2 * BackgroundMargin, rect.h + 2 * BackgroundMargin);
+        myBackground->MoveTo(rect.x - BackgroundMargin, rect.y - BackgroundMargin);
+        myBackground->SetFollowsView(true);
+    }
     myWidget = std::make_unique<CLevelMapWidget>(myXmlFileCache, myDrawingFileCache);
     myWidget->myIsland = island;
     tulk::Gfx::UpdateLoadingProgress(60);
@@ -149,6 +160,10 @@ void CSkriboLevelMap::Build(const std::vector<CLevelMapEntry>& entries,
         myWidget->LoadIslandCameras();
     }
     myIslandSelector->myCameras = myWidget->myCameras;
+    const CVector2 view = GetCamera().GetPosition();
+    std::ostringstream line;
+    line << "Map: island " << island << ", view at " << view.x << ", " << view.y;
+    tulk::LogLine(tulk::LogNormal, line.str());
 }
 
 void CSkriboLevelMap::Update()
@@ -272,7 +287,7 @@ void CSkriboLevelMap::RemovePathAtMousePos()
     if (!myWidget || !myWidget->myInput)
         return;
     // The map's own pointer: the button input's has been consumed by its frame step.
-    const CVector2 pointer = GetCamera().UntransformPoint(myPointer);
+    const CVector2 pointer = ScreenToMap(myPointer);
     const std::vector<CLevelMapEntry>& entries = myWidget->myEntries;
     std::vector<CLevelMapConnection>& connections = myWidget->myConnections;
     const auto screenPosition = [&entries, this](int id)
@@ -327,10 +342,10 @@ bool CSkriboLevelMap::SelectorShown() const
 void CSkriboLevelMap::OnMouseMove(int x, int y)
 {
     myPointer = tulk::CPoint(x, y);
-    myPointerF = CVector2(static_cast<float>(x), static_cast<float>(y));
+    myPointerF = ScreenToMap(myPointer);
     if (myDrawing && myPen.myEnabled && myPen.myPainting)
     {
-        myPen.myBrush->PaintAt(myPointer);
+        myPen.myBrush->PaintAt(MapPixel(myPointerF));
         myPen.myPath.AddPoint(myPointerF);
     }
     if (myErasing && myPen.myEnabled && myPen.myErasing)
@@ -379,6 +394,8 @@ void CSkriboLevelMap::OnButtonDown(int buttonMask)
     }
     if ((buttonMask != MaskLeft && buttonMask != MaskRight) || myDrawing || myErasing)
         return;
+    // The view may have scrolled under a pointer that stood still.
+    myPointerF = ScreenToMap(myPointer);
     if (!MayStartStroke())
         return;
     if (buttonMask == MaskLeft)
@@ -389,7 +406,7 @@ void CSkriboLevelMap::OnButtonDown(int buttonMask)
         {
             myPen.myPainting = true;
             myPen.myPath.AddPoint(myPointerF);
-            myPen.myBrush->BeginPaint(myPointer);
+            myPen.myBrush->BeginPaint(MapPixel(myPointerF));
         }
         return;
     }

@@ -36,6 +36,9 @@ class CSkriboLevelMap : public ILevelMap, public tulk::CMouseListener
 public:
     static constexpr const char* DefaultLevel = "data/levels/tutorial_draw_a_box.xml";
     static constexpr const char* BackgroundFile = "data/gfx/ui/skribo_map_background.xml";
+    /// The background reaches this far past the screen on every side, pixels, so a scrolled
+    /// view never shows its edge.
+    static constexpr int BackgroundMargin = 160;
     static constexpr const char* CameraDumpFile = "temp/map_camerastuff.txt";
     /// The pen paints at this depth and hands out strokes at the next.
     static constexpr int PenDepth = 57;
@@ -85,7 +88,9 @@ public:
     std::vector<CLevelMapEntry> myEntries;
     std::vector<CLevelMapConnection> myConnections;
     CMapPen myPen;
+    /// The last pointer position, screen pixels (the edge zones and path removal use it).
     tulk::CPoint myPointer;
+    /// The same position taken into the map through the view, as the view stood when it came.
     tulk::CVector2 myPointerF;
     bool myDrawing = false;
     bool myErasing = false;

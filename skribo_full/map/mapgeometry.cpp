@@ -1,5 +1,6 @@
 #include "skribo_full/map/mapgeometry.h"
 
+#include "skribo_full/world/ccamera.h"
 #include "tulk/util/random.h"
 
 #include <algorithm>
@@ -14,6 +15,16 @@ constexpr float PathInsetPixels = 32.5f;
 /// The squared distance off the straight line at which the path turns back.
 constexpr float WanderLimitSquared = 25.0f;
 } // namespace
+
+CVector2 ScreenToMap(const tulk::CPoint& screen)
+{
+    return GetCamera().UntransformPoint(screen);
+}
+
+tulk::CPoint MapPixel(const CVector2& point)
+{
+    return {static_cast<int>(point.x + 0.5f), static_cast<int>(point.y + 0.5f)};
+}
 
 tulk::CPoint IslandScreenPosition(const std::vector<CLevelMapEntry>& entries, int island,
                                   const tulk::CPoint& point)

@@ -12,6 +12,12 @@
 tulk::CPoint IslandScreenPosition(const std::vector<CLevelMapEntry>& entries, int island,
                                   const tulk::CPoint& point);
 
+/// A pointer position (screen pixels) taken into the map through the camera's view transform,
+/// which pans and zooms the map on the screen.
+tulk::CVector2 ScreenToMap(const tulk::CPoint& screen);
+/// The map pixel of a map point: each coordinate plus 0.5, truncated toward zero.
+tulk::CPoint MapPixel(const tulk::CVector2& point);
+
 /// True when a connection joins the level to a completed neighbour that opens it: neither the
 /// sea exit nor island 1's harbour opens its neighbours.
 bool IsLevelReachable(int level, const std::vector<CLevelMapEntry>& entries,

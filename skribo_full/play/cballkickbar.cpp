@@ -3,7 +3,6 @@
 #include "tulk/gfx/cslidersprite.h"
 #include "tulk/gfx/cspritefactory.h"
 #include "tulk/gfx/cspritetween.h"
-#include "tulk/kernel/cglobaltimer.h"
 
 #include <algorithm>
 
@@ -16,8 +15,7 @@ void StartFade(tulk::CSprite* sprite, int alpha)
 }
 } // namespace
 
-CBallKickBar::CBallKickBar(uint32_t timeoutMs)
-    : tulk::CTimer(tulk::GetGlobalTimer()), myTimeout(timeoutMs), myLastUpdate(GetTime())
+CBallKickBar::CBallKickBar(uint32_t timeoutMs) : myTimeout(timeoutMs)
 {
     mySprite.Reset(tulk::GetSpriteFactory().LoadSprite(SpriteFile));
     if (tulk::CSprite* sprite = mySprite.Get())
@@ -35,11 +33,9 @@ float CBallKickBar::GetFill() const
     return std::clamp(1.0f - static_cast<float>(myElapsed) / static_cast<float>(myTimeout), 0.0f, 1.0f);
 }
 
-void CBallKickBar::Update()
+void CBallKickBar::Update(uint32_t stepMs)
 {
-    const uint32_t now = GetTime();
-    myElapsed += std::min(now - myLastUpdate, MaxStepMs);
-    myLastUpdate = now;
+    myElapsed += stepMs;
     tulk::CSprite* sprite = mySprite.Get();
     if (!sprite)
         return;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "tulk/kernel/ctimer.h"
 #include "tulk/util/csharedptr.h"
 
 #include <cstdint>
@@ -10,22 +9,23 @@ namespace tulk
 class CSprite;
 }
 
-/// The recharge bar shown after a ball kick: it empties over the timeout (milliseconds of the
-/// global timer, at most 50 ms counted per update so a stall does not skip the bar), fades in
-/// when made and out shortly before the end. Owned by the drawing tool, which deletes it when
-/// the time is up; the sprite outlives it just long enough to finish fading.
-class CBallKickBar : public tulk::CTimer
+/// The recharge bar shown after a ball kick: it empties over the timeout, counted in the game
+/// time of the world steps it is updated with (one update per step), so the kicks it lets
+/// through depend on the world's passes alone, as a recording replays them, never on how fast
+/// frames come; it fades in when made and out shortly before the end. Owned by the drawing tool, which
+/// deletes it when the time is up; the sprite outlives it just long enough to finish fading.
+class CBallKickBar
 {
 public:
     static constexpr const char* SpriteFile = "data/gfx/ballkick_bar.xml";
-    static constexpr uint32_t MaxStepMs = 50;
     static constexpr uint32_t FadeOutBeforeEndMs = 350;
     static constexpr uint32_t FadeMs = 500;
     static constexpr uint32_t KeepAfterFadeMs = 550;
 
     explicit CBallKickBar(uint32_t timeoutMs);
 
-    void Update();
+    /// One world step of `stepMs` went by.
+    void Update(uint32_t stepMs);
     bool IsDone() const { return myElapsed >= myTimeout; }
     uint32_t GetElapsed() const { return myElapsed; }
     uint32_t GetTimeout() const { return myTimeout; }
@@ -37,7 +37,6 @@ public:
 private:
     uint32_t myTimeout;
     uint32_t myElapsed = 0;
-    uint32_t myLastUpdate;
     bool myFading = false;
     tulk::CSharedPtr<tulk::CSprite> mySprite;
 };

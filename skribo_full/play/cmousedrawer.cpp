@@ -5,6 +5,7 @@
 #include "skribo_full/drawing/drawingsprite.h"
 #include "skribo_full/flow/ccursormanager.h"
 #include "skribo_full/options/coptions.h"
+#include "skribo_full/play/cstepaccumulator.h"
 #include "skribo_full/play/idrawingworld.h"
 #include "skribo_full/recognition/cshaperecognizer.h"
 #include "skribo_full/world/ccamera.h"
@@ -266,7 +267,7 @@ void CMouseDrawer::Update()
         OnMouseMove(myPosition.x, myPosition.y);
     if (!myKickBar)
         return;
-    myKickBar->Update();
+    myKickBar->Update(CStepAccumulator::StepMs);
     const bool canKickCursor = GetCursorManager().GetCursorId() == CCursorManager::CantKickBall;
     if (myKickBar->IsDone())
     {
@@ -280,6 +281,11 @@ void CMouseDrawer::Update()
     // The hover cursor always follows the recharge state.
     if (myOverBall && ShowsCustomCursors() && (myKickBar != nullptr) != canKickCursor)
         LeaveBall();
+}
+
+void CMouseDrawer::StartLevel()
+{
+    myKickBar.reset();
 }
 
 void CMouseDrawer::SetColor(const CColor& color)

@@ -52,15 +52,17 @@ public:
     void OnMouseButtonDown(int buttonMask) override;
     void OnMouseButtonUp(int buttonMask) override;
     void OnMouseMove(float x, float y) override;
-    void CreateDrawingFromPath(int flag, CMousePath& path) override
-    {
-        CreateDrawingFromPath(flag != 0, path);
-    }
+    /// A stroke replayed (or loaded) whole: it counts as drawn with enough moves, whatever the
+    /// live pointer did since its last press.
+    void CreateDrawingFromPath(int flag, CMousePath& path) override;
     void SetListener(IMouseDrawerListener* listener) override { myListener = listener; }
     IMouseDrawerListener* GetListener() const override { return myListener; }
 
-    /// Once a frame: the hover follows the pointer, the kick bar runs down.
+    /// Once an update pass: the hover follows the pointer, the kick bar runs down one pass.
     void Update();
+    /// A level begins: a kick bar still running from before goes, so the first kick of every
+    /// level is free whatever happened before (and a replay meets the state it was recorded in).
+    void StartLevel();
     virtual bool IsDrawing() const { return myDrawing; }
     virtual void SetColor(const tulk::CColor& color);
     /// Hands the brush to the drawing brush.

@@ -14,6 +14,8 @@
 #include "skribo_full/world/cuserpincontainer.h"
 #include "tulk/gfx/csprite.h"
 
+#include <algorithm>
+
 using tulk::CColor;
 using tulk::CPoint;
 using tulk::CVector2;
@@ -75,6 +77,14 @@ void CMouseDrawer::AddRopeEnds(bool doubleClick, CMousePath& path) const
         path.SimplifiedPathPoints.insert(path.SimplifiedPathPoints.begin(), ScreenOf(startPin));
     if (SquaredDistance(end, endPin->GetWorldPoint()) > RopeSnapSquared)
         path.SimplifiedPathPoints.push_back(ScreenOf(endPin->GetWorldPoint()));
+}
+
+void CMouseDrawer::CreateDrawingFromPath(int flag, CMousePath& path)
+{
+    const unsigned live = myMoveCount;
+    myMoveCount = std::max(myMoveCount, LeastStrokeMoves);
+    CreateDrawingFromPath(flag != 0, path);
+    myMoveCount = live;
 }
 
 bool CMouseDrawer::CreateDrawingFromPath(bool doubleClick, CMousePath& path)

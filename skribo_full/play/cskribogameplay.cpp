@@ -135,6 +135,7 @@ void CSkriboGameplay::PrepareLevel()
     if (!wasRandom)
         myMouseDrawer.PickRandomEntry();
     myMouseDrawer.SetCustomCursors(true);
+    myMouseDrawer.StartLevel();
     myStartPending = true;
     mySteps.Reset(myFrameTimer.GetTime());
 }
@@ -172,13 +173,18 @@ void CSkriboGameplay::RemoveToolButton()
 
 void CSkriboGameplay::SetRecorder(std::unique_ptr<CPlaybackBase> playback)
 {
+    InstallPlayback(std::move(playback));
+    if (myPlayback && !myPlayback->IsRecorder())
+        LoadLevel(myPlayback->GetLevelName());
+}
+
+void CSkriboGameplay::InstallPlayback(std::unique_ptr<CPlaybackBase> playback)
+{
     myPlayback = std::move(playback);
     if (!myPlayback)
         return;
     myPlayback->SetDrawer(&myMouseDrawer);
     myPlayback->Start(myLevelName);
-    if (!myPlayback->IsRecorder())
-        LoadLevel(myPlayback->GetLevelName());
 }
 
 void CSkriboGameplay::OnToolButton()

@@ -58,7 +58,7 @@ public:
     /// A press on the drawing-tool button is the button's; others go to the drawing tool.
     void OnMouseButtonDown(int buttonMask);
     /// Readies the core for a level: script cursors popped, the three drawing colours, random
-    /// colours on, the start event due, the frame loop counting from now.
+    /// colours on, no kick bar running, the start event due, the frame loop counting from now.
     void PrepareLevel();
     /// Remembers the level, restarts the playback on it, prepares and reads it.
     void LoadLevel(const std::string& name);
@@ -78,7 +78,12 @@ public:
     IDrawingWorld* GetPhysics() override { return myWorld; }
     CScriptedEvents* GetScriptedEvents() override { return &myEvents; }
     CMouseDrawer* GetMouseDrawer() override { return &myMouseDrawer; }
+    /// Replaces the recorder or player; a player then loads its recording's level.
     void SetRecorder(std::unique_ptr<CPlaybackBase> playback) override;
+    /// Puts the recorder or player in the slot (the old one deleted unsaved) and starts it on
+    /// the current level, loading nothing: its pass count runs from here, so a caller that
+    /// has just loaded the level starts it at the level's first pass.
+    void InstallPlayback(std::unique_ptr<CPlaybackBase> playback);
     CPlaybackBase* GetRecorder() const { return myPlayback.get(); }
     /// Not owned; none while the level's background takes no script.
     void SetBackgroundHandler(IScriptBackground* background) { myBackground = background; }

@@ -3,9 +3,13 @@
 #include "skribo_full/level/cskribolevel.h"
 #include "skribo_full/world/cphysicstask.h"
 
+#include "tulk/console/cscriptvalue.h"
 #include "tulk/platform/platformfiles.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
+#include "tulk/util/cresourcearchive.h"
+
+#include <filesystem>
 
 int UpdateLevelsInDirectory(const std::string& folder, ILevelResaver& resaver)
 {
@@ -48,14 +52,39 @@ bool CSkriboLevelResaver::SaveLevelFile(const std::string& fileName)
     return myLevel->SaveLevel(fileName);
 }
 
-int UpdateShippedLevels()
+std::string ShippedLevelSources()
 {
-    CSkriboLevelResaver resaver;
-    return UpdateLevelsInDirectory("data/levels", resaver);
+    return SKRIBO_LEVEL_SOURCES;
 }
 
-bool CUpdateLevelsTask::Init(const tulk::CScriptArgumentList* /*arguments*/)
+int UpdateShippedLevels(const std::string& folder)
 {
-    UpdateShippedLevels();
+    // A file in the folder tells: the folder name itself lies in no pack.
+    if (tulk::IsPackedDataPath(folder + "/level.xml"))
+    {
+        tulk::LogLine(tulk::LogError, "[ERROR] resave: '" + folder +
+                                          "' is read from its pack only; resave the level sources (" +
+                                          ShippedLevelSources() + ") and build again");
+        return 0;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(tulk::ResolveProgramPath(folder), error))
+    {
+        tulk::LogLine(tulk::LogError, "[ERROR] resave: no level folder '" + folder + "'");
+        return 0;
+    }
+    CSkriboLevelResaver resaver;
+    const int saved = UpdateLevelsInDirectory(folder, resaver);
+    tulk::LogLine(tulk::LogSuccess, "Resaved " + std::to_string(saved) + " levels in " + folder);
+    return saved;
+}
+
+bool CUpdateLevelsTask::Init(const tulk::CScriptArgumentList* arguments)
+{
+    if (arguments && !arguments->empty() &&
+        tulk::IsArgumentOfKind(*arguments, 0, tulk::ScriptValueKind::String))
+        UpdateShippedLevels(tulk::GetArgumentString(*arguments, 0));
+    else
+        UpdateShippedLevels();
     return false;
 }

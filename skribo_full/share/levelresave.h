@@ -42,11 +42,19 @@ private:
     std::unique_ptr<CSkriboLevel> myLevel;
 };
 
-/// Resaves every level of "data/levels" with the game's own reader and writer.
-int UpdateShippedLevels();
+/// The sources of the shipped levels: the "data/levels" of the source tree this program was
+/// built from. The program folder's "data/levels" is read only from its pack (levels.rmd),
+/// which the build makes from these files.
+std::string ShippedLevelSources();
 
-/// The developer task that resaves the shipped levels ("utils_updatelevels"): its Init does
-/// the whole resave and answers false, so the kernel keeps it paused until it is stopped.
+/// Resaves every level of the folder (default: the shipped levels' sources) with the game's own
+/// reader and writer, and logs how many were saved. A folder that is missing, or one the
+/// program reads only from a pack, is refused with a log line. Answers how many were saved.
+int UpdateShippedLevels(const std::string& folder = ShippedLevelSources());
+
+/// The developer task that resaves the shipped levels ("utils_updatelevels"; an optional text
+/// argument names another folder): its Init does the whole resave and answers false, so the
+/// kernel keeps it paused until it is stopped. Rebuilding then packs the rewritten sources.
 class CUpdateLevelsTask : public tulk::CTask
 {
 public:

@@ -72,6 +72,20 @@ TEST_F(ProgramTest, WithoutAScriptTheProgramEndsCleanlyAndWritesItsOptions)
     const RunResult result = Run("./SkriboTinker");
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(ReadFile("gameoptions.xml").rfind("<GameOptions>\n", 0), 0u);
+    // A fresh program folder gets the folders the game writes into.
+    for (const char* folder : {"temp", "cache", "updates", "data/recordings/temp"})
+        EXPECT_TRUE(std::filesystem::is_directory(myFolder + "/" + folder)) << folder;
+}
+
+TEST_F(ProgramTest, AWorkFolderThatCannotBeMadeIsLoggedAndTheProgramGoesOn)
+{
+    std::ofstream(myFolder + "/cache") << "a file where the folder belongs";
+    const RunResult result = Run("./SkriboTinker");
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("[ERROR] Program folder: cannot make the folder"), std::string::npos)
+        << result.output;
+    EXPECT_EQ(ReadFile("cache"), "a file where the folder belongs");
+    EXPECT_TRUE(std::filesystem::is_directory(myFolder + "/data/recordings/temp"));
 }
 
 TEST_F(ProgramTest, TheScriptNamedOnTheCommandLineRuns)

@@ -4,10 +4,14 @@
 # there (the tutorial completed). Pictures of the window and xdotool check that:
 # - the four button looks stand at their computed places (harbour, completed, open, not open);
 # - a tap on a level not yet open does nothing, a tap on an open level loads it (log);
-# - through the harbour the sea view shows both islands; the locked one ignores a tap; once a
-#   star is collected it opens, its harbour shows and a tap on its level loads it;
+# - through the harbour the sea view shows the islands; locked island 2 ignores a tap; once six
+#   stars are collected it opens, its harbour shows and a tap on its first level loads it;
 # - erasing with the right button across island 1's drawing rewrites the copy's
 #   data/map/island01_drawing.xml at exit, and the gap is still there after a restart.
+# - the island's camera opens centred on the ball's level (the log names the view) and every
+#   place above is found shifted by that view; holding the pointer in the left border zone
+#   scrolls the picture right until the camera rectangle stops it, and taps still hit the
+#   buttons where they are shown.
 # Exit 77 (reported as skipped) when Xvfb or the X tools are missing or Xvfb cannot start.
 set -u
 built=$1
@@ -72,12 +76,23 @@ tap() {
     xdotool click 1
     sleep 0.4
 }
+# The view the map opened with, as a shift (sx, sy) of the picture from its places: the view
+# position less the design centre (512, 384).
+read_view() {
+    local line
+    line=$(grep -o 'view at [-0-9.]*, [-0-9.]*' "$smoke_log" | tail -n 1)
+    [ -n "$line" ] || smoke_fail "the map named no view"
+    sx=$(echo "$line" | awk -F'[ ,]+' '{ printf "%d", $3 - 512 }')
+    sy=$(echo "$line" | awk -F'[ ,]+' '{ printf "%d", $4 - 384 }')
+}
 start() {
     : > "$smoke_log"
     smoke_start_program "$folder/map.txt"
     window=$(smoke_wait_for_window) || smoke_fail "no window titled \"$title\""
+    smoke_expect_line 'Map: island [0-9]+, view at [-0-9.]+, [-0-9.]+'
+    read_view
     # The map stands once the harbour's blue button shows.
-    expect 50 425 'b > 150 && b > r + 60' "harbour button"
+    expect $((50 + sx)) $((425 + sy)) 'b > 150 && b > r + 60' "harbour button"
 }
 stop() {
     kill -TERM "$smoke_program_pid"
@@ -88,6 +103,14 @@ stop() {
     kill -0 "$smoke_program_pid" 2> /dev/null && smoke_fail "the program did not end"
     smoke_program_pid=""
 }
+# The centre of a harbour button's dark blue rim within about 50 pixels of (x, y) in the last
+# picture, as "x y"; nothing when no rim is there.
+rim_centre_near() {
+    local x0=$(($1 - 60)) y0=$(($2 - 50))
+    convert "$work/shot.png" -crop "120x100+$x0+$y0" +repage -depth 8 txt:- |
+        awk -F'[,:() ]+' -v x0=$x0 -v y0=$y0 'NR > 1 && $3 < 40 && $4 < 80 && $5 > 70 { sx += $1; sy += $2; n++ }
+            END { if (n > 100) printf "%d %d\n", sx / n + x0, sy / n + y0 }'
+}
 no_pick_within_a_second() {
     sleep 1
     grep -q "^Loaded level" "$smoke_log" && smoke_fail "a level was loaded: $(grep '^Loaded level' "$smoke_log")"
@@ -95,18 +118,30 @@ no_pick_within_a_second() {
 
 write_player_list ""
 start
-# The looks at their places: completed green, open orange, not yet open grey, harbour blue.
-expect 200 164 'g > r + 40 && g > b + 40' "completed look at (200, 144), its rim under the ball"
-expect 388 60 'r > 200 && g > 90 && b < 90' "open look at (400, 48)"
-expect 588 204 'r > 120 && (r - b) < 20 && (b - r) < 20' "not-open look at (600, 192)"
-tap 600 192
+# The looks at their places in the view: completed green, open orange, not yet open grey.
+expect $((200 + sx)) $((164 + sy)) 'g > r + 40 && g > b + 40' "completed look at (200, 144), its rim under the ball"
+expect $((388 + sx)) $((60 + sy)) 'r > 200 && g > 90 && b < 90' "open look at (400, 48)"
+expect $((588 + sx)) $((204 + sy)) 'r > 120 && (r - b) < 20 && (b - r) < 20' "not-open look at (600, 192)"
+tap $((600 + sx)) $((192 + sy))
 no_pick_within_a_second
-tap 400 48
-smoke_expect_line 'Loaded level: data/levels/level_01_shapes.xml'
+# Edge scrolling: the pointer in the left zone moves the picture right until the camera
+# rectangle (x up to 542) stops it; the completed look's rim then stands 30 pixels right of
+# its place, where there was only sea before.
+shoot
+echo "$(pixel 230 $((164 + sy)))" | awk '{ exit ($2 > $1 + 40 && $2 > $3 + 40) }' ||
+    smoke_fail "the completed look stood at its scrolled place before scrolling"
+xdotool mousemove --window "$window" 3 240
+expect 230 $((164 + sy)) 'g > r + 40 && g > b + 40' "completed look scrolled to (230, 144)"
+expect $((200 + sx)) $((164 + sy)) '!(g > r + 40 && g > b + 40)' "completed look gone from its first place"
+xdotool mousemove --window "$window" 400 240
+sleep 0.5
+# A tap goes through the view: the open level is hit where it is shown now.
+tap 430 $((48 + sy))
+smoke_expect_line 'Loaded level: data/levels/tutorial_draw_a_line.xml'
 stop
 
 start
-tap 66 432
+tap $((66 + sx)) $((432 + sy))
 smoke_expect_line 'Map: picked "\?open_seamap\?"'
 # The sea view: island 1 green, island 2 with its gold lock.
 expect 150 220 'g > r + 40 && g > b' "island 1 on the sea view"
@@ -117,15 +152,31 @@ shoot
 echo "$(pixel 566 264)" | awk '{ exit !($1 > 180 && $3 < 110) }' || smoke_fail "the locked island opened"
 stop
 
-write_player_list '<StarData id="data/levels/tutorial_draw_a_box.xml_s0" value="1"/>'
+# Island 2 opens with six stars.
+stars=""
+for level in tutorial_draw_a_box tutorial_draw_a_line tutorial_kick_the_ball tutorial_erase meadow_bridge meadow_wall; do
+    stars="$stars<StarData id=\"data/levels/$level.xml_s0\" value=\"1\"/>"
+done
+write_player_list "$stars"
 start
-tap 66 432
+tap $((66 + sx)) $((432 + sy))
 expect 150 220 'g > r + 40 && g > b' "island 1 on the sea view"
 tap 520 300
-# Island 2's view: its harbour at (133, 400) and its level at (666, 80).
-expect 117 393 'b > 150 && b > r + 60' "island 2's harbour"
-tap 666 80
-smoke_expect_line 'Loaded level: data/levels/island2_drop.xml'
+# Island 2's view: its harbour at (132, 401) and its level at (666, 80), shifted as the
+# island's camera glides to the ball on the harbour; the harbour is found by its dark rim once
+# the glide has ended.
+sleep 2
+harbour=""
+for _ in $(seq 1 20); do
+    shoot
+    harbour=$(rim_centre_near 132 401)
+    [ -n "$harbour" ] && break
+    sleep 0.25
+done
+[ -n "$harbour" ] || smoke_fail "no harbour on island 2's view"
+read -r hx hy <<< "$harbour"
+tap $((666 + hx - 132)) $((80 + hy - 401))
+smoke_expect_line 'Loaded level: data/levels/hills_seesaw.xml'
 stop
 
 write_player_list ""

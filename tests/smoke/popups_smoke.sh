@@ -5,11 +5,14 @@
 # 2. F3 opens the login box; an e-mail address, Tab and a password show in its fields (the
 #    password as stars); PLAY OFFLINE slides it away;
 # 3. F4 opens the upload form; CANCEL slides it away;
-# and the program ends with exit 0 on SIGTERM. Then, in a copy of the program folder, a level
-# with the ball on a pillar runs:
-# 4. F5 ("Game::OpenLoadMenu()") shows the row of level buttons over the level; button 2 loads
-#    the list's second level; the program again ends with exit 0 on SIGTERM. Whether a pop-up is shown is read from the
-# gold rim of its panel in a picture of the window; the screen behind is black.
+# and the program ends with exit 0 on SIGTERM. Then a level with the ball on a pillar runs:
+# 4. F6 ("Game::RecordingStart()"), a box stroke away from the ball and F7 ("Game::Reset()")
+#    leave a recording in data/recordings; F8 ("Game::RecordingPlay(...)") replays it, and the
+#    replayed box lies where the drawn one came to rest, the reset level showing none;
+# 5. F5 ("Game::OpenLoadMenu()") shows the row of level buttons over the level; button 2 loads
+#    the list's second level; the program again ends with exit 0 on SIGTERM.
+# Whether a pop-up is shown is read from the gold rim of its panel in a picture of the window;
+# the screen behind is black. The program runs in a copy of its folder.
 # Exit 77 (reported as skipped) when Xvfb or the X tools are missing or Xvfb cannot start.
 set -u
 program=$1
@@ -72,8 +75,17 @@ click() {
     xdotool click 1
 }
 
-# The login box keeps the address it was given; start with none stored.
-rm -f "$(dirname "$program")/updates/userinfo.xml"
+# Everything runs in a copy of the program folder: the login box keeps the address it was
+# given in updates/userinfo.xml, and the recordings go to data/recordings; the copy starts with
+# neither, and the player's own files stay untouched.
+folder=$work/program
+mkdir -p "$folder"
+source_folder=$(dirname "$program")
+for entry in SkriboTinker libtesk.so autoexec.txt skribo07.wav data "$source_folder"/*.rmd; do
+    cp -r "$source_folder/$(basename "$entry")" "$folder/"
+done
+rm -rf "$folder/gameoptions.xml" "$folder/player_level_list.xml" "$folder/data/recordings"
+program=$folder/SkriboTinker
 smoke_start_program "$work/popups.txt"
 window=$(smoke_wait_for_window) || smoke_fail "no window titled \"$title\""
 sleep 1
@@ -112,13 +124,7 @@ expect_rim 520 107 gone "the upload form after CANCEL"
 
 smoke_stop_program
 
-# The level run: a copy of the program folder with a list of three levels.
-folder=$work/program
-mkdir -p "$folder"
-source_folder=$(dirname "$program")
-for entry in SkriboTinker libtesk.so autoexec.txt skribo07.wav data "$source_folder"/*.rmd; do
-    cp -r "$source_folder/$(basename "$entry")" "$folder/"
-done
+# The level run: a list of three levels, no options or progress from the run before.
 rm -f "$folder/gameoptions.xml" "$folder/player_level_list.xml"
 cat > "$folder/level_list.xml" << 'LIST'
 <LevelList version="2" show_map="0">
@@ -137,9 +143,11 @@ StartTask( "ui", "UI", 20 )
 StartTask( "gfx", "Gfx", 500 )
 Keyboard::Bind( "escape", "Game::EscPressed()" )
 Keyboard::Bind( "f5", "Game::OpenLoadMenu()" )
+Keyboard::Bind( "f6", "Game::RecordingStart()" )
+Keyboard::Bind( "f7", "Game::Reset()" )
+Keyboard::Bind( "f8", "Game::RecordingPlay( data/recordings/smoke.xml )" )
 StartTask( "skribo", "Game", 50, "Game", "data/levels/one_box.xml" )
 SCRIPT
-program=$folder/SkriboTinker
 smoke_log=$work/level.log
 
 shot() {
@@ -151,6 +159,52 @@ changed() {
     convert "$work/$2.png" -crop "$5x$6+$3+$4" +repage "$work/crop_b.png"
     compare -metric AE -fuzz 20% "$work/crop_a.png" "$work/crop_b.png" null: 2>&1 | awk 'NR == 1 { print int($1) }'
 }
+# ink NAME X Y W H: "count left top right bottom" of the strongly coloured pixels (the
+# drawings' ink, whatever colour the level picked; not the paper, its lines or the ground)
+# there, in the picture's pixels.
+ink() {
+    convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- |
+        awk -F'[,:() ]+' -v ox="$2" -v oy="$3" 'NR > 1 {
+            hi = $3; lo = $3
+            if ($4 > hi) hi = $4; if ($5 > hi) hi = $5
+            if ($4 < lo) lo = $4; if ($5 < lo) lo = $5
+            if (hi - lo > 80) {
+                if (n == 0 || $1 < l) l = $1; if (n == 0 || $1 > r) r = $1
+                if (n == 0 || $2 < t) t = $2; if (n == 0 || $2 > b) b = $2
+                n++
+            }
+        } END { if (n > 0) printf "%d %d %d %d %d\n", n, ox + l, oy + t, ox + r, oy + b; else print "0 0 0 0 0" }'
+}
+# near A B: the two "count left top right bottom" lines show ink within 3 pixels on every side.
+near() {
+    echo "$1 $2" | awk '{ exit !($1 > 0 && $6 > 0 &&
+        ($2 - $7) ^ 2 <= 9 && ($3 - $8) ^ 2 <= 9 && ($4 - $9) ^ 2 <= 9 && ($5 - $10) ^ 2 <= 9) }'
+}
+# expect_loads N: waits up to fifteen seconds for the N-th "Loaded level:" line of the level.
+expect_loads() {
+    for _ in $(seq 1 150); do
+        [ "$(grep -cx "Loaded level: data/levels/one_box.xml" "$smoke_log")" -ge "$1" ] && return 0
+        sleep 0.1
+    done
+    smoke_fail "the level was not loaded $1 times"
+}
+alive() {
+    kill -0 "$smoke_program_pid" 2> /dev/null || smoke_fail "the program ended while $1"
+}
+# The box stroke, away from the ball: a press, moves 3 pixels apart 10 ms apart, a release, all
+# in one xdotool run.
+draw_box() {
+    local x=560 y=200 moves=() point
+    for point in "608 200" "608 248" "560 248" "560 202"; do
+        set -- $point
+        while [ $x != "$1" ] || [ $y != "$2" ]; do
+            x=$((x + ($1 > x ? ($1 - x > 3 ? 3 : $1 - x) : ($1 - x < -3 ? -3 : $1 - x))))
+            y=$((y + ($2 > y ? ($2 - y > 3 ? 3 : $2 - y) : ($2 - y < -3 ? -3 : $2 - y))))
+            moves+=(mousemove --window "$window" $x $y sleep 0.01)
+        done
+    done
+    xdotool mousemove --window "$window" 560 200 sleep 0.05 mousedown 1 "${moves[@]}" mouseup 1
+}
 
 cd "$folder" || smoke_fail "no program folder"
 smoke_start_program level.txt
@@ -158,7 +212,50 @@ window=$(smoke_wait_for_window) || smoke_fail "no window titled \"$title\""
 smoke_expect_line "Loaded level: data/levels/one_box.xml"
 sleep 2
 
-# 4. The load menu over the level; button 2 (design (214, 603) 112 x 125) loads entry 2.
+# 4. Record a box, reset, replay. RecordingStart loads the level again and the recording
+#    counts world steps from there; the box falls onto the floor right of the ball.
+area="500 370 220 100"
+xdotool key F6
+expect_loads 2
+sleep 0.5
+draw_box
+# The box falls and rests; the time until the reset is the time its replay rests on screen.
+sleep 8
+shot recorded
+xdotool key F7
+expect_loads 3
+sleep 1
+shot reset
+saved=$(ls "$folder"/data/recordings/solution_*.xml 2> /dev/null | head -n 1)
+[ -n "$saved" ] || smoke_fail "no recording saved after the reset: $(ls -R "$folder/data/recordings" 2>&1)"
+cp "$saved" "$folder/data/recordings/smoke.xml"
+drawn=$(ink recorded $area)
+[ "${drawn%% *}" -gt 300 ] || smoke_fail "no box at rest in the recorded run ($drawn)"
+set -- $(ink reset $area)
+[ "$1" -lt 50 ] || smoke_fail "the reset level still shows a box ($*)"
+# The replay loads the level again; the box comes to rest where the drawn one did, on two
+# pictures in a row, before the recorded reset clears it.
+xdotool key F8
+expect_loads 4
+found=0 last=""
+for _ in $(seq 1 60); do
+    sleep 0.3
+    alive "the recording played"
+    shot replayed
+    now=$(ink replayed $area)
+    if near "$drawn" "$now" && [ -n "$last" ] && near "$last" "$now"; then
+        found=1
+        break
+    fi
+    last=$now
+done
+if [ -n "${SMOKE_KEEP_SHOTS:-}" ]; then
+    cp -r "$work"/*.png "$work"/*.log "$folder/data/recordings" "$SMOKE_KEEP_SHOTS"/
+fi
+[ "$found" = 1 ] || smoke_fail "the replayed box is not where the drawn one rests (ink $now against $drawn)"
+expect_loads 5
+
+# 5. The load menu over the level; button 2 (design (214, 603) 112 x 125) loads entry 2.
 shot before_menu
 xdotool key F5
 sleep 3
@@ -171,4 +268,4 @@ smoke_expect_line "Loaded level: 2"
 sleep 2
 smoke_expect_line "Loaded level: data/levels/level_01_shapes.xml"
 smoke_stop_program
-echo "PASSED: the time-played box, the login box and the upload form opened, took input and closed; the load menu loaded level 2"
+echo "PASSED: the time-played box, the login box and the upload form opened, took input and closed; a recording replayed its box; the load menu loaded level 2"

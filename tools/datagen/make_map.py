@@ -10,15 +10,17 @@ Under data/gfx/ui/:
 - map_ball.xml/.png (42 x 34, its rotation centre (21, 17) in the middle) and
   map_ball_shadow.xml/.png.
 - map_star_lock.xml/.png: a padlock with a star, drawn over a locked island of the sea view.
-- map_island01.xml/.png and map_island02.xml/.png: the islands of the sea view; each
+- map_island01.xml/.png to map_island03.xml/.png: the islands of the sea view; each
   description carries the picture's place on the screen.
 Under data/map/:
-- map_data.xml: island 1, a harbour and a chain of four levels from
-  "data/levels/tutorial_draw_a_box.xml"; island 2, a harbour and one level, locked behind a star.
+- map_data.xml: three islands, each a harbour and a chain of the levels make_content_levels.py
+  puts on it, from "data/levels/tutorial_draw_a_box.xml" on; island_data.xml locks island 2
+  and 3 until the stars of the islands before them are collected.
 - map_colors.xml (the pen's colours), islands_and_cameras.xml with the camera files
-  camera_sea.xml, camera_island01.xml and camera_island02.xml, island_data.xml,
+  camera_sea.xml and camera_island01.xml to camera_island03.xml, island_data.xml,
   island01_drawing.xml (the erasable picture drawn on island 1) and sea_drawing.xml.
-Under data/levels/: tutorial_draw_a_box.xml and island2_drop.xml, two small levels of our own.
+Under data/levels/: island2_drop.xml, a small level of the tests (the player's levels come
+from make_content_levels.py, which this tool reads, so run that first).
 
 The level lists ("level_list.xml") are not written here: the game's own update
 (`Game::DevUpdateLevelMap()`) makes them from map_data.xml (see README).
@@ -31,6 +33,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_content_levels as content  # noqa: E402
 import pngfile  # noqa: E402
 import raster  # noqa: E402
 from raster import mix, rgb  # noqa: E402
@@ -43,14 +46,11 @@ LEVELS = "data/levels"
 BUTTON = 48
 BALL = (42, 34)
 LOCK = 56
-ISLANDS = [  # island id, screen place, size, stars needed
-    (1, (70, 120), (300, 210), 0),
-    (2, (450, 150), (260, 190), 1),
+ISLANDS = [  # island id, screen place, size, stars needed (the stars of earlier islands)
+    (1, (70, 120), (300, 210), content.ISLAND_LOCKS[1]),
+    (2, (450, 150), (260, 190), content.ISLAND_LOCKS[2]),
+    (3, (250, 345), (240, 125), content.ISLAND_LOCKS[3]),
 ]
-# Island 1's levels; the first is where a new game starts.
-ISLAND1_LEVELS = ["data/levels/tutorial_draw_a_box.xml", "data/levels/level_01_shapes.xml",
-                  "data/levels/level_02_rocket.xml", "data/levels/level_03_rope.xml"]
-ISLAND2_LEVEL = "data/levels/island2_drop.xml"
 
 
 def design_x(v):
@@ -244,13 +244,24 @@ def sea_drawing():
 
 
 def map_data():
+    """Each island: its harbour, then its levels in the order of the game's level list, joined
+    in a chain from the harbour; a level's star amount is the number of stars it holds."""
     entries = []  # (id, type, island, level file, (x, y), stars)
-    entries.append((0, 1, 1, "", (100, 600), 0))
-    for i, (level, place) in enumerate(zip(ISLAND1_LEVELS, [(300, 300), (600, 200), (900, 350), (1100, 600)])):
-        entries.append((i + 1, 0, 1, level, place, 1))
-    entries.append((5, 1, 2, "", (2000, 500), 0))
-    entries.append((6, 0, 2, ISLAND2_LEVEL, (2400, 300), 1))
-    connections = [(0, 1), (1, 2), (2, 3), (3, 4), (5, 6)]
+    connections = []
+    for island in sorted(content.HARBOURS):
+        harbour = len(entries)
+        entries.append((harbour, 1, island, "", content.HARBOURS[island], 0))
+        previous = harbour
+        for level_island, name, _, place in content.LEVELS:
+            if level_island != island:
+                continue
+            ident = len(entries)
+            path = os.path.join(ROOT, content.level_file(name))
+            with open(path) as f:
+                stars = f.read().count("<Collectable ")
+            entries.append((ident, 0, island, content.level_file(name), place, stars))
+            connections.append((previous, ident))
+            previous = ident
     text = "<MapData>\n"
     for ident, kind, island, level, (x, y), stars in entries:
         text += ('    <LevelEntry id="%d" type="%d" island_id="%d">\n'
@@ -385,14 +396,15 @@ def main():
                '    <IslandCameraData island_id="0" camera_filename="data/map/camera_sea.xml"/>\n'
                '    <IslandCameraData island_id="1" camera_filename="data/map/camera_island01.xml"/>\n'
                '    <IslandCameraData island_id="2" camera_filename="data/map/camera_island02.xml"/>\n'
+               '    <IslandCameraData island_id="3" camera_filename="data/map/camera_island03.xml"/>\n'
                "</IslandsAndCameras>\n")
     # The view may scroll a little about the screen's centre, so each island stays in view.
     write_text(MAP, "camera_sea.xml", camera((512, 384), (512, 384)))
     write_text(MAP, "camera_island01.xml", camera((482, 364), (542, 404)))
     write_text(MAP, "camera_island02.xml", camera((482, 364), (542, 404)))
+    write_text(MAP, "camera_island03.xml", camera((482, 364), (542, 404)))
     write_text(MAP, "island01_drawing.xml", island01_drawing())
     write_text(MAP, "sea_drawing.xml", sea_drawing())
-    write_text(LEVELS, "tutorial_draw_a_box.xml", level(4.0, (26.0, 19.2), (90, 160, 120)))
     write_text(LEVELS, "island2_drop.xml", level(6.0, (24.0, 12.0), (160, 120, 90)))
 
 

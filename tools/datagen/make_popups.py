@@ -391,9 +391,12 @@ def build(fonts):
                                                          [("spin", 1, list(range(8)))], "spin", frame_ms=90))
     label("message_box_title.xml", (424, 30), SMALL, "left", ["Error:", "Time:"])
     message = screen_size(424, 60)
+    # Two lines are taller than the label: they start a little above it, so the second ends
+    # clear of the CLOSE button right below.
     label("message_box_text.xml", (424, 60), SMALL, "left",
-          ["Sorry, email address or password was incorrect.", " " * 19 + "100:00:00"],
-          lines=message[1] // small + 1)
+          ["Sorry, email address or password was incorrect.", " " * 19 + "100:00:00",
+           "Sorry, level sharing is not available: the game cannot log in."],
+          lines=message[1] // small + 1, top=-5)
     button("message_box_button.xml", (109, 43), "popup_button_small.png", ["CLOSE"])
 
     # Upload form.

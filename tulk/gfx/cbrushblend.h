@@ -32,6 +32,7 @@ class CBrushBlendEraser : public IBlendFunction
 {
 public:
     CColor Blend(const CColor& source, const CColor& target, int maxAlpha) const override;
+    bool RemovesPaint() const override { return true; }
 };
 
 /// The shared blend of a brush type; types other than 1 and 2 take type 0's. Static objects,

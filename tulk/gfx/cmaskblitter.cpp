@@ -2,6 +2,7 @@
 
 #include "tulk/gfx/cgfxsurfacesdl.h"
 #include "tulk/gfx/cimagebuffer.h"
+#include "tulk/gfx/iblendfunction.h"
 #include "tulk/gfx/pixelprimitives.h"
 
 #include <algorithm>
@@ -44,6 +45,8 @@ void CMaskBlitter::DrawMask(CGfxSurface* surface, const CImageBuffer* mask, CPoi
     if (!pixels)
         return;
     const CRect shown = surface->GetRect();
+    // Painting blends are not applied (every brush paints the same way); an erasing blend is.
+    const bool erases = blend->RemovesPaint();
     const int left = centre.x - (mask->GetWidth() + 1) / 2;
     const int top = centre.y - (mask->GetHeight() + 1) / 2;
     const int firstColumn = std::max(0, -left);
@@ -61,7 +64,15 @@ void CMaskBlitter::DrawMask(CGfxSurface* surface, const CImageBuffer* mask, CPoi
             const int maskValue = int(mask->GetValue(i + mask->GetPitch() * j));
             if (maskValue == 0 || x < 0 || x >= pixels->w)
                 continue;
-            WriteColor(pixels, x, y, StampPixel(ReadColor(pixels, x, y), color, maskValue, maxAlpha));
+            const CColor target = ReadColor(pixels, x, y);
+            if (erases)
+            {
+                // The stamp's opacity here is the mask value scaled by the colour's alpha.
+                const CColor source(color.r, color.g, color.b, uint8_t(maskValue * color.a / 255));
+                WriteColor(pixels, x, y, blend->Blend(source, target, maxAlpha));
+            }
+            else
+                WriteColor(pixels, x, y, StampPixel(target, color, maskValue, maxAlpha));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "tulk/gfx/cgfxfactory.h"
 #include "tulk/gfx/cgfxsurface.h"
+#include "tulk/gfx/cscreentransform.h"
 
 #include <algorithm>
 
@@ -68,6 +69,20 @@ void CLayerImpl::ReportDirtyRects(const CSprite* child) const
         screen->AddDirtyRect(child->GetDirtyRect(index));
 }
 
+void CLayerImpl::DrawChild(CSprite* child, CSprite* target) const
+{
+    const CScreenTransform& view = Gfx::GetScreenTransform();
+    if (!child->FollowsView() || view.IsIdentity())
+    {
+        ReportDirtyRects(child);
+        child->RedrawIfDirty(target);
+        return;
+    }
+    // Where a scene sprite lands depends on the view: the whole screen is reported.
+    ReportWholeScreen();
+    child->RedrawThroughView(target, view);
+}
+
 void CLayerImpl::RemoveChild(CSprite* child)
 {
     ReportWholeScreen();
@@ -89,8 +104,7 @@ int CLayerImpl::RedrawIfDirty(CSprite* target)
     {
         if ((*child)->GetZ() > GetRedrawDepth())
             continue;
-        ReportDirtyRects(*child);
-        (*child)->RedrawIfDirty(target);
+        DrawChild(*child, target);
         SetRedrawDepth((*child)->GetZ());
     }
     LowerRedrawDepth();
@@ -105,8 +119,7 @@ int CLayerImpl::RenderAll(CSprite* target)
     CSpriteLayer::ChildDirty(children.back());
     for (auto child = children.rbegin(); child != children.rend(); ++child)
     {
-        ReportDirtyRects(*child);
-        (*child)->RedrawIfDirty(target);
+        DrawChild(*child, target);
         SetRedrawDepth((*child)->GetZ());
     }
     LowerRedrawDepth();

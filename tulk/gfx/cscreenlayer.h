@@ -67,6 +67,8 @@ private:
 
 /// The container that draws: keeps the screen layer's children and draws them onto the
 /// current screen surface through a target sprite over it (owned). Every frame is a full pass.
+/// Children that follow the view are placed through the current screen transform
+/// (Gfx::GetScreenTransform); the others are drawn where they stand.
 class CLayerImpl : public ISpriteContainer, public CSpriteLayer
 {
 public:
@@ -99,6 +101,8 @@ private:
     /// The target sprite: over the screen surface, which it never frees.
     class CScreenSprite;
 
+    /// Scene sprites through the current view transform, the others as they stand.
+    void DrawChild(CSprite* child, CSprite* target) const;
     void ReportDirtyRects(const CSprite* child) const;
     void ReportWholeScreen() const;
 

@@ -9,6 +9,7 @@
 namespace tulk
 {
 class CGfxSurface;
+class CScreenTransform;
 class CSpriteLayer;
 class CXmlSerializer;
 
@@ -93,6 +94,22 @@ public:
     virtual int SaveBackground(CSprite* target);
     virtual int Erase(CSprite* target);
     virtual int RedrawIfDirty(CSprite* target);
+    /// RedrawIfDirty with the sprite placed through the view: moved when the view only pans,
+    /// drawn from a zoomed and turned copy of its image when the view zooms or turns (the copy
+    /// is kept until the sprite changes or the view's zoom or turn does). Kinds that cannot be
+    /// resampled are only moved, by where their centre goes.
+    int RedrawThroughView(CSprite* target, const CScreenTransform& view);
+    /// Scene sprites (the map, the level's world) follow the view transform when the screen
+    /// layer draws them; the others (menus, widgets, cursors, counters) stay where they are on
+    /// the screen. Off by default.
+    virtual void SetFollowsView(bool follows);
+    bool FollowsView() const { return myFollowsView; }
+    /// Whether RedrawThroughView may draw a zoomed or turned copy of the drawn image; kinds
+    /// that draw in their own way answer false and are only moved.
+    virtual bool ResamplesInView() const
+    {
+        return GetType() == SpriteTypeBase || GetType() == SpriteTypeAnimated;
+    }
     virtual void SetVisible(bool visible);
     virtual void Resize(int width, int height);
     /// Only the text sprite scales.
@@ -189,6 +206,23 @@ protected:
     }
 
 private:
+    /// The zoomed and turned copy of the drawn image that RedrawThroughView blits, and what
+    /// it was made from.
+    struct CViewCopy
+    {
+        ~CViewCopy();
+        const CGfxSurface* source = nullptr;
+        int sourceWidth = 0;
+        int sourceHeight = 0;
+        int width = 0;
+        int height = 0;
+        float radians = 0.0f;
+        CGfxSurface* copy = nullptr;
+    };
+
+    /// Draws the view copy centred on `middle` (target coordinates of the view).
+    int RenderViewCopy(CSprite* target, const CVector2& middle, int width, int height, float radians);
+    void FinishRedraw();
     void ReadDescription(CXmlSerializer& serializer);
     void WriteDescription(CXmlSerializer& serializer);
     /// A blit of the image's part `source` (relative to the image) to `destination` on the target.
@@ -217,6 +251,8 @@ private:
     bool myDirty = false;
     std::string myName;
     std::unique_ptr<CRotationData> myRotation;
+    bool myFollowsView = false;
+    std::unique_ptr<CViewCopy> myViewCopy;
     int myDescriptionScaleX = 1000;
     int myDescriptionScaleY = 1000;
 };

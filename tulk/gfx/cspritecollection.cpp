@@ -22,6 +22,8 @@ void CSpriteCollection::AddSprite(const CSharedPtr<CSprite>& sprite)
     if (!sprite.IsValid())
         return;
     const CVector2 centre = sprite->GetCenterPosition();
+    if (FollowsView())
+        sprite->SetFollowsView(true);
     myEntries.push_back(CEntry{sprite, CVector2(centre.x - float(GetX()), centre.y - float(GetY()))});
 }
 
@@ -64,6 +66,13 @@ void CSpriteCollection::SetSurfaceFlag(bool flag)
 {
     for (CEntry& entry : myEntries)
         entry.sprite->SetSurfaceFlag(flag);
+}
+
+void CSpriteCollection::SetFollowsView(bool follows)
+{
+    CSprite::SetFollowsView(follows);
+    for (CEntry& entry : myEntries)
+        entry.sprite->SetFollowsView(follows);
 }
 
 void CSpriteCollection::Serialize(CXmlSerializer& serializer)

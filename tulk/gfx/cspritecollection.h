@@ -40,6 +40,8 @@ public:
     void MoveTo(int x, int y) override;
     void PlayAnimation(const std::string& name) override;
     void SetSurfaceFlag(bool flag) override;
+    /// Passed to the members (and kept for members added later).
+    void SetFollowsView(bool follows) override;
     void Resize(int, int) override {}
     void SetAngle(float) override {}
 

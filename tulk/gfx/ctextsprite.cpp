@@ -159,10 +159,14 @@ int CTextSprite::Render(CSprite* target)
 {
     if (!target || !myFont || !myFont->GetDrawnImage() || GetAlpha() == 0)
         return 1;
-    const CRect rect(myFontRect.x + GetX(), myFontRect.y + GetY(), myFontRect.w, myFontRect.h);
+    // Relative to the target's origin, like every other kind.
+    const CRect origin = target->GetRect();
+    const int x = GetX() - origin.x;
+    const int y = GetY() - origin.y;
+    const CRect rect(myFontRect.x + x, myFontRect.y + y, myFontRect.w, myFontRect.h);
     myFont->SetAlpha(GetAlpha());
-    myEndPosition =
-        myFont->DrawLaidOut(target->GetImage(), myText, rect, Moved(myStartPosition, GetX(), GetY()));
+    myEndPosition = Moved(myFont->DrawLaidOut(target->GetImage(), myText, rect, Moved(myStartPosition, x, y)),
+                          origin.x, origin.y);
     myFont->SetAlpha(255);
     return 1;
 }

@@ -210,14 +210,18 @@ bool RemoveFile(const std::string& path)
 bool CreateParentFolders(const std::string& path, std::string& error)
 {
     const std::filesystem::path folder = std::filesystem::path(ToNativePath(path)).parent_path();
-    if (folder.empty())
-        return true;
+    return folder.empty() || CreateFolders(folder.string(), error);
+}
+
+bool CreateFolders(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path native(ToNativePath(folder));
     std::error_code failure;
-    std::filesystem::create_directories(folder, failure);
+    std::filesystem::create_directories(native, failure);
     std::error_code ignored;
-    if (std::filesystem::is_directory(folder, ignored))
+    if (std::filesystem::is_directory(native, ignored))
         return true;
-    error = "cannot make the folder '" + folder.string() + "'" + (failure ? ": " + failure.message() : "");
+    error = "cannot make the folder '" + native.string() + "'" + (failure ? ": " + failure.message() : "");
     return false;
 }
 } // namespace tulk

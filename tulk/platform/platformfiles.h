@@ -54,4 +54,8 @@ bool RemoveFile(const std::string& path);
 /// Makes the folder that holds the file, and any missing folder above it. True when the folder
 /// exists afterwards; otherwise `error` says what failed.
 bool CreateParentFolders(const std::string& path, std::string& error);
+
+/// Makes the folder, and any missing folder above it. True when the folder exists afterwards;
+/// otherwise `error` says what failed.
+bool CreateFolders(const std::string& folder, std::string& error);
 } // namespace tulk

@@ -121,17 +121,38 @@ TEST_F(MouseMoveCameraTest, NoScrollingWhileAGlideRunsThenScrollsAtOnce)
     camera.CameraRectHigh = CVector2(2000, 2000);
     CMapCameraView view;
     view.position = CVector2(600, 384);
-    camera.StartMove(view, 32);
+    view.scale = 1.5f;
+    camera.StartMove(view, 64);
+    EXPECT_TRUE(camera.IsMoving());
     camera.OnMouseMove(0, 384);
+    // The glide is a camera animation: it advances at most once per 17 ms, so the first
+    // 16 ms step leaves the view, and the next one moves it half way.
     Step(camera);
     EXPECT_EQ(camera.GetMode(), CMouseMoveCamera::ModeAnimating);
+    EXPECT_EQ(GetCamera().GetPosition().x, 512.0f);
+    Step(camera);
     EXPECT_EQ(camera.GetVelocity().x, 0.0f);
     EXPECT_NEAR(GetCamera().GetPosition().x, 556.0f, 1e-3f);
+    EXPECT_NEAR(GetCamera().GetTransform().GetScale().x, 1.25f, 1e-5f);
     // The step that ends the glide reaches the target, returns to scrolling and scrolls.
     Step(camera);
+    Step(camera);
+    EXPECT_FALSE(camera.IsMoving());
     EXPECT_EQ(camera.GetMode(), CMouseMoveCamera::ModeScrolling);
     EXPECT_NEAR(camera.GetVelocity().x, -0.3f, 1e-5f);
     EXPECT_NEAR(GetCamera().GetPosition().x, 600.3f, 1e-3f);
+    EXPECT_FLOAT_EQ(GetCamera().GetTransform().GetScale().x, 1.5f);
+}
+
+TEST_F(MouseMoveCameraTest, TheViewIsAtRestAgainOnceTheCameraGoes)
+{
+    {
+        CMouseMoveCamera camera;
+        camera.CameraRectHigh = CVector2(2000, 2000);
+        camera.SetOffset(700, 500);
+        ASSERT_EQ(GetCamera().GetPosition(), CVector2(700, 500));
+    }
+    EXPECT_EQ(GetCamera().GetPosition(), CVector2(512, 384));
 }
 
 TEST_F(MouseMoveCameraTest, SettingsFileOverridesOnlyWhatItNames)

@@ -23,7 +23,7 @@ namespace
 using tulk::CVector2;
 
 const char* const Tutorial = "data/levels/tutorial_draw_a_box.xml";
-const char* const Shapes = "data/levels/level_01_shapes.xml";
+const char* const SecondLevel = "data/levels/tutorial_draw_a_line.xml";
 
 /// Frees the level list (which writes its player's copy) in a folder of its own, so the next
 /// test reads its files afresh.
@@ -47,7 +47,7 @@ protected:
     void SetUp() override
     {
         MenuTest::SetUp();
-        for (const char* level : {Tutorial, Shapes, "data/levels/level_02_rocket.xml"})
+        for (const char* level : {Tutorial, SecondLevel, "data/levels/tutorial_kick_the_ball.xml"})
             GetLevelList().AddLevelIfAbsent(level);
         GetLevelList().SetCompletedByName(Tutorial, true);
     }
@@ -112,7 +112,9 @@ TEST_F(LevelMapTest, ButtonsStandAtTheirPlacesInTheirLooks)
     const std::vector<Case> cases = {
         {0, CLevelMapWidget::SeaLook, 66, 432},     {1, CLevelMapWidget::CompletedLook, 200, 144},
         {2, CLevelMapWidget::OpenLook, 400, 48},    {3, CLevelMapWidget::ClosedLook, 600, 192},
-        {4, CLevelMapWidget::ClosedLook, 733, 432},
+        {4, CLevelMapWidget::ClosedLook, 666, 316}, {5, CLevelMapWidget::ClosedLook, 506, 393},
+        {6, CLevelMapWidget::ClosedLook, 346, 307}, {7, CLevelMapWidget::ClosedLook, 220, 393},
+        {8, CLevelMapWidget::ClosedLook, 733, 432},
     };
     ASSERT_EQ(map->myWidget->myButtons.GetButtons().size(), cases.size());
     for (const Case& c : cases)
@@ -141,7 +143,7 @@ TEST_F(LevelMapTest, ALevelNotOpenIgnoresATapAnOpenOneIsReportedOnce)
     EXPECT_TRUE(owner.picks.empty());
     Tap(400, 48);
     Frames(2);
-    EXPECT_EQ(owner.picks, std::vector<std::string>{Shapes});
+    EXPECT_EQ(owner.picks, std::vector<std::string>{SecondLevel});
     Tap(200, 144);
     Frames(200);
     EXPECT_EQ(owner.picks.size(), 1u);
@@ -156,20 +158,22 @@ TEST_F(LevelMapTest, TheHarbourLeadsToTheSeaViewAndALockedIslandWaitsForItsStar)
     EXPECT_TRUE(owner.picks.empty());
     ASSERT_FALSE(map->myIslandSelector->myInactive);
     EXPECT_TRUE(map->myWidget->myInactive);
-    // Island 2 needs a star: its lock stands and a tap is ignored.
+    // Island 2 needs six stars: its lock stands and a tap is ignored (island 3 is locked too).
     CIslandSelector& sea = *map->myIslandSelector;
-    ASSERT_EQ(sea.myButtons.GetButtons().size(), 2u);
-    EXPECT_EQ(sea.myIslandSprites.size(), 3u);
+    ASSERT_EQ(sea.myButtons.GetButtons().size(), 3u);
+    EXPECT_EQ(sea.myIslandSprites.size(), 5u);
     sea.OnIslandButtonClicked(1);
     EXPECT_EQ(sea.myPickedIsland, -1);
-    // A star taken since the view was built opens it at the next tap.
-    GetLevelList().GetStarManager().SetCollected(Tutorial, 0);
+    // Stars taken since the view was built open it at the next tap.
+    for (int star = 0; star < 6; ++star)
+        GetLevelList().GetStarManager().SetCollected(Tutorial, star);
     Tap(580, 245);
     Frames(2);
     EXPECT_FALSE(map->myWidget->myInactive);
     EXPECT_EQ(map->myWidget->myIsland, 2);
     ASSERT_TRUE(map->myBall);
-    EXPECT_EQ(map->myBall->myLevel, 5);
+    // Island 2's harbour follows island 1's harbour and eight levels.
+    EXPECT_EQ(map->myBall->myLevel, 9);
     EXPECT_TRUE(owner.picks.empty());
 }
 

@@ -180,15 +180,15 @@ TEST_F(MouseDrawerTest, ATapOnTheBallKicksItThenTheBarSwallowsTapsUntilItRunsOut
     EXPECT_FALSE(Drawer().IsDrawing());
     Drawer().OnMouseButtonUp(4);
 
-    // The bar counts at most 50 ms an update: 2500 ms take 50 updates.
-    for (int update = 0; update < 49; ++update)
+    // The bar counts one 17 ms world step an update, however much the clock moved: 2500 ms
+    // take 148 updates.
+    for (int update = 0; update < 147; ++update)
     {
-        clock.Advance(100);
+        clock.Advance(1000);
         Drawer().Update();
     }
     ASSERT_NE(Drawer().GetKickBar(), nullptr);
     EXPECT_TRUE(Drawer().GetKickBar()->IsFading());
-    clock.Advance(100);
     Drawer().Update();
     EXPECT_EQ(Drawer().GetKickBar(), nullptr);
     EXPECT_EQ(GetCursorManager().GetCursorId(), CCursorManager::KickBall);

@@ -183,6 +183,11 @@ TEST_F(RecordReplayTest, ARecordedKickAndBoxReplayIntoTheSameBodies)
     const std::string playedText = FormatRunReport(played);
     EXPECT_NE(playedText.find("body removeable "), std::string::npos) << playedText;
 
+    // The passes the recorded run made: its input clock stops at each event, so fewer than
+    // one per 17 ms frame.
+    const uint32_t passes = recorder->GetFrame();
+    ASSERT_GT(passes, 300u);
+
     // The next level load saves the recording.
     gameplay->LoadLevel(LevelName);
     saved = recorder->GetLastSaved();
@@ -190,10 +195,12 @@ TEST_F(RecordReplayTest, ARecordedKickAndBoxReplayIntoTheSameBodies)
     const std::string xml = tulk::CTemporaryFolder::Read(tulk::ResolveProgramPath(saved));
     EXPECT_NE(xml.find(LevelName), std::string::npos) << xml;
 
+    // The replay runs as many passes, one per frame, and ends in exactly the same world.
     auto player = std::make_unique<CPlaybackPlayer>();
     player->Load(saved);
     gameplay->SetRecorder(std::move(player));
-    const CHeadlessRunReport replayed = RunLevelHeadless(*gameplay, 8000);
+    const CHeadlessRunReport replayed = RunLevelHeadless(*gameplay, passes * 17);
+    EXPECT_EQ(gameplay->GetRecorder()->GetFrame(), passes);
     const std::string replayedText = FormatRunReport(replayed);
     ASSERT_EQ(played.bodies.size(), replayed.bodies.size()) << playedText << replayedText;
     for (size_t i = 0; i < played.bodies.size(); ++i)
@@ -202,18 +209,13 @@ TEST_F(RecordReplayTest, ARecordedKickAndBoxReplayIntoTheSameBodies)
         const CBodyPlace& b = replayed.bodies[i];
         SCOPED_TRACE(a.tag);
         EXPECT_EQ(a.tag, b.tag);
-        if (a.tag == "da_ball")
-        {
-            // The kick sends the ball over the floor's end in both runs; where it then falls
-            // is not compared.
-            EXPECT_GT(a.x, 5.0f) << playedText;
-            EXPECT_GT(b.x, 5.0f) << replayedText;
-            continue;
-        }
-        EXPECT_NEAR(a.x, b.x, 0.05f) << playedText << replayedText;
-        EXPECT_NEAR(a.y, b.y, 0.05f);
-        EXPECT_NEAR(a.angle, b.angle, 0.05f);
+        EXPECT_NEAR(a.x, b.x, 1e-5f) << playedText << replayedText;
+        EXPECT_NEAR(a.y, b.y, 1e-5f);
+        EXPECT_NEAR(a.angle, b.angle, 1e-5f);
     }
+    // The kick carried the ball over the floor's end.
+    ASSERT_EQ(played.bodies[2].tag, "da_ball");
+    EXPECT_GT(played.bodies[2].x, 5.0f) << playedText;
     EXPECT_EQ(played.starsTaken, replayed.starsTaken);
 }
 } // namespace

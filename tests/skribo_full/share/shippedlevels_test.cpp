@@ -11,6 +11,7 @@
 #include "tests/tulk/gfx/spritetestsupport.h"
 #include "tulk/gfx/cscreenlayer.h"
 #include "tulk/gfx/cspritefactory.h"
+#include "tulk/console/cscriptvalue.h"
 #include "tulk/platform/platformpaths.h"
 
 #include <box2d/b2_world.h>
@@ -94,6 +95,32 @@ TEST_F(ShippedLevelsTest, AnOldLevelIsResavedInTheCurrentVersionAndABrokenOneSta
     EXPECT_EQ(resaved.GetCollectables().size(), original.GetCollectables().size());
     EXPECT_EQ(resaved.GetWorld()->GetBodyCount(), original.GetWorld()->GetBodyCount());
     EXPECT_EQ(resavedLevel.GetLegacyBodies().size(), originalLevel.GetLegacyBodies().size());
+}
+
+TEST_F(ShippedLevelsTest, TheResaveTaskRewritesTheLevelSourcesNeverThePackedFolder)
+{
+    // By default the task works on the level sources this program was built from.
+    EXPECT_EQ(ShippedLevelSources(), std::string(SKRIBO_SOURCE_DIR) + "/data/levels");
+    EXPECT_TRUE(std::filesystem::exists(ShippedLevelSources() + "/level_01_shapes.xml"));
+
+    // The program folder's data/levels is read from levels.rmd only: refused, nothing read.
+    Folder().Write("data/levels/loose.xml", ShippedLevel("level_05_legacy11.xml"));
+    test::CLogCapture log;
+    EXPECT_EQ(UpdateShippedLevels("data/levels"), 0);
+    EXPECT_TRUE(log.Has("[ERROR] resave: 'data/levels' is read from its pack only"));
+    EXPECT_EQ(UpdateShippedLevels("missing"), 0);
+    EXPECT_TRUE(log.Has("[ERROR] resave: no level folder 'missing'"));
+
+    // A folder named as the task's argument: its old level becomes the current version.
+    const std::string sources = Folder().Path("sources");
+    Folder().Write("sources/old.xml", ShippedLevel("level_05_legacy11.xml"));
+    tulk::CScriptArgumentList arguments;
+    tulk::AddStringArgument(arguments, sources);
+    CUpdateLevelsTask task;
+    EXPECT_FALSE(task.Init(&arguments)) << "the task stays paused";
+    EXPECT_TRUE(log.Has("Resaved 1 levels in " + sources));
+    EXPECT_NE(tulk::CTemporaryFolder::Read(sources + "/old.xml").find("version=\"1.7.0\""),
+              std::string::npos);
 }
 
 TEST_F(ShippedLevelsTest, TheCacheOfATwoLevelListShowsEachLevel)

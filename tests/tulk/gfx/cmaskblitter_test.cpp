@@ -1,5 +1,6 @@
 #include "tulk/gfx/cmaskblitter.h"
 
+#include "tulk/gfx/cbrushblend.h"
 #include "tulk/gfx/cgfxsurfacesdl.h"
 #include "tulk/gfx/cimagebuffer.h"
 #include "tulk/gfx/iblendfunction.h"
@@ -142,6 +143,27 @@ TEST_F(MaskBlitterTest, NothingWithoutMaskBlendOrRealSurface)
     blitter->DrawMask(myTarget.get(), &mask, CPoint(1, 1), CColor(9, 9, 9), nullptr, 255);
     blitter->DrawMask(GetNullImage(), &mask, CPoint(1, 1), CColor(9, 9, 9), &myBlend, 255);
     EXPECT_EQ(At(1, 1).a, 0);
+}
+TEST_F(MaskBlitterTest, TheEraserLowersOpacityAndLeavesColourAndEmptyPixels)
+{
+    MakeTarget(6, 1);
+    WriteColor(myTarget->GetSDLSurface(), 1, 0, CColor(40, 160, 80, 255));
+    WriteColor(myTarget->GetSDLSurface(), 3, 0, CColor(40, 160, 80, 200));
+    CImageBuffer mask(5, 1);
+    const uint32_t values[] = {0, 255, 0, 128, 255};
+    for (int i = 0; i < 5; ++i)
+        mask.SetValue(i, values[i]);
+    // A white eraser: where it rubs, opacity goes, the colour stays; it never paints.
+    myTarget->GetBlitter()->DrawMask(myTarget.get(), &mask, CPoint(3, 1), CColor(255, 255, 255, 255),
+                                     GetBrushBlend(BrushEraser), 255);
+    EXPECT_EQ(At(1, 0).a, 0);
+    EXPECT_EQ(At(1, 0).g, 160);
+    EXPECT_EQ(At(3, 0).a, 99);
+    EXPECT_EQ(At(3, 0).r, 40);
+    EXPECT_EQ(At(4, 0), CColor(0, 0, 0, 0));
+    // Painting brushes keep their own rule.
+    EXPECT_FALSE(GetBrushBlend(BrushSkribo)->RemovesPaint());
+    EXPECT_FALSE(GetBrushBlend(BrushNormalAlpha)->RemovesPaint());
 }
 } // namespace
 } // namespace tulk

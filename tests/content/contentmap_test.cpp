@@ -1,0 +1,160 @@
+#include "skribo_full/map/cislandselector.h"
+#include "skribo_full/map/clevelmapdata.h"
+#include "skribo_full/map/mapgeometry.h"
+#include "tests/content/contenttestsupport.h"
+#include "tulk/xml/cxmlnode.h"
+#include "tulk/xml/cxmlparser.h"
+#include "tulk/xml/cxmlserializer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace
+{
+using content_test::ListedLevels;
+
+/// The diameter of a level button on the screen, pixels.
+constexpr int ButtonPixels = 48;
+
+std::string SourceFile(const std::string& name)
+{
+    return std::string(SKRIBO_SOURCE_DIR) + "/" + name;
+}
+
+int CountElements(const tulk::CXmlNode* node, const std::string& name)
+{
+    int count = node->GetName() == name ? 1 : 0;
+    for (const tulk::CXmlNode* child = node->GetFirstChild(); child; child = child->GetNextSibling())
+        count += CountElements(child, name);
+    return count;
+}
+
+/// The shipped map and islands as the game reads them, and the stars of every level.
+class ContentMapTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const tulk::CXmlNodePtr mapRoot = tulk::ReadXmlFile(SourceFile(CLevelMapData::FileName));
+        ASSERT_TRUE(mapRoot);
+        // Sea gates count as completed as the map reads them.
+        tulk::XmlReadNode(mapRoot.get(), map);
+        for (CLevelMapEntry& entry : map.myEntries)
+            entry.myCompleted = entry.myType == CLevelMapEntry::TypeSeaGate;
+        const tulk::CXmlNodePtr islandRoot = tulk::ReadXmlFile(SourceFile("data/map/island_data.xml"));
+        ASSERT_TRUE(islandRoot);
+        for (const tulk::CXmlNode* child = islandRoot->GetFirstChild(); child; child = child->GetNextSibling())
+        {
+            IslandEntry island;
+            tulk::CXmlSerializer reader(const_cast<tulk::CXmlNode*>(child), tulk::CXmlSerializer::Mode::Reading);
+            island.Serialize(reader);
+            islandLocks[island.myIslandId] = island.myStarAmount;
+        }
+        levels = ListedLevels();
+        for (const std::string& level : levels)
+        {
+            const tulk::CXmlNodePtr root = tulk::ReadXmlFile(SourceFile(level));
+            starsOf[level] = root ? CountElements(root.get(), "Collectable") : 0;
+        }
+    }
+
+    CLevelMapData map;
+    std::map<int, int> islandLocks;
+    std::vector<std::string> levels;
+    std::map<std::string, int> starsOf;
+};
+
+TEST_F(ContentMapTest, EveryListedLevelStandsOnceOnTheMapAndEveryMapLevelIsListed)
+{
+    ASSERT_FALSE(levels.empty());
+    for (const std::string& level : levels)
+    {
+        int found = 0;
+        for (const CLevelMapEntry& entry : map.myEntries)
+            found += entry.myType == CLevelMapEntry::TypeLevel && entry.myLevelFile == level ? 1 : 0;
+        EXPECT_EQ(found, 1) << level << " stands " << found << " times on the map";
+    }
+    const std::set<std::string> listed(levels.begin(), levels.end());
+    for (const CLevelMapEntry& entry : map.myEntries)
+    {
+        if (entry.myType == CLevelMapEntry::TypeLevel && !entry.myLevelFile.empty())
+            EXPECT_EQ(listed.count(entry.myLevelFile), 1u) << entry.myLevelFile << " is on the map, not in the list";
+    }
+}
+
+TEST_F(ContentMapTest, ThreeIslandsEachWithAHarbourSixLevelsAndRoomForTheirButtons)
+{
+    std::map<int, int> harbours;
+    std::map<int, int> levelCount;
+    for (const CLevelMapEntry& entry : map.myEntries)
+    {
+        if (entry.myType == CLevelMapEntry::TypeSeaGate)
+            ++harbours[entry.myIslandId];
+        if (entry.myType == CLevelMapEntry::TypeLevel && !entry.myLevelFile.empty())
+        {
+            ++levelCount[entry.myIslandId];
+            EXPECT_EQ(entry.myStarAmount, starsOf[entry.myLevelFile]) << entry.myLevelFile;
+            EXPECT_GE(starsOf[entry.myLevelFile], 1) << entry.myLevelFile << " has no star";
+        }
+    }
+    for (int island = 1; island <= 3; ++island)
+    {
+        EXPECT_EQ(harbours[island], 1) << "island " << island;
+        EXPECT_GE(levelCount[island], 6) << "island " << island;
+        EXPECT_EQ(islandLocks.count(island), 1u) << "island " << island << " has no island data";
+    }
+    EXPECT_EQ(islandLocks[1], 0) << "the first island must be open from the start";
+    // Every button of an island on its screen, apart from the others.
+    for (size_t a = 0; a < map.myEntries.size(); ++a)
+    {
+        const CLevelMapEntry& first = map.myEntries[a];
+        if (first.myIslandId == 0)
+            continue;
+        const tulk::CPoint p = IslandScreenPosition(map.myEntries, first.myIslandId, first.myPosition);
+        EXPECT_TRUE(p.x >= ButtonPixels / 2 && p.x <= 800 - ButtonPixels / 2 && p.y >= ButtonPixels / 2 &&
+                    p.y <= 480 - ButtonPixels / 2)
+            << "entry " << a << " stands at " << p.x << "," << p.y;
+        for (size_t b = a + 1; b < map.myEntries.size(); ++b)
+        {
+            const CLevelMapEntry& second = map.myEntries[b];
+            if (second.myIslandId != first.myIslandId)
+                continue;
+            const tulk::CPoint q = IslandScreenPosition(map.myEntries, second.myIslandId, second.myPosition);
+            EXPECT_GE(std::hypot(p.x - q.x, p.y - q.y), ButtonPixels) << "entries " << a << " and " << b << " overlap";
+        }
+    }
+}
+
+TEST_F(ContentMapTest, FromTheStartEveryLevelOpensInTurnUnderTheMapsRulesAndLocks)
+{
+    ASSERT_FALSE(levels.empty());
+    const std::string start = levels.front();
+    int stars = 0;
+    std::vector<std::string> order;
+    for (bool progress = true; progress;)
+    {
+        progress = false;
+        for (size_t i = 0; i < map.myEntries.size(); ++i)
+        {
+            CLevelMapEntry& entry = map.myEntries[i];
+            if (entry.myType != CLevelMapEntry::TypeLevel || entry.myLevelFile.empty() || entry.myCompleted)
+                continue;
+            const auto lock = islandLocks.find(entry.myIslandId);
+            if (lock == islandLocks.end() || stars < lock->second)
+                continue;
+            if (entry.myLevelFile != start && !IsLevelReachable(static_cast<int>(i), map.myEntries, map.myConnections))
+                continue;
+            entry.myCompleted = true;
+            stars += starsOf[entry.myLevelFile];
+            order.push_back(entry.myLevelFile);
+            progress = true;
+        }
+    }
+    std::set<std::string> played(order.begin(), order.end());
+    for (const std::string& level : levels)
+        EXPECT_EQ(played.count(level), 1u) << level << " never opens (" << stars << " stars collected)";
+}
+} // namespace

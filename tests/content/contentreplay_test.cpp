@@ -1,0 +1,136 @@
+#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/cgameplaylevel.h"
+#include "skribo_full/play/cplaybackplayer.h"
+#include "skribo_full/play/cskribogameplay.h"
+#include "skribo_full/play/headlessrun.h"
+#include "skribo_full/play/idrawingworld.h"
+#include "skribo_full/world/ccamera.h"
+#include "skribo_full/world/cphysicstask.h"
+#include "tests/content/contenttestsupport.h"
+#include "tests/skribo_full/menu/menutestsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace
+{
+using content_test::LevelName;
+using content_test::ListedLevels;
+using content_test::SolutionOf;
+
+/// Longest game time a solution may take.
+constexpr uint32_t SolutionTimeMs = 60000;
+/// How long a level is left alone to show that it waits for the player.
+constexpr uint32_t IdleTimeMs = 15000;
+
+/// One shipped level read the way the running game reads it, played headless in 17 ms frames.
+class ContentReplayTest : public menutest::MenuTest, public ::testing::WithParamInterface<std::string>
+{
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        GetCamera().ResetCameraTransform();
+        gameplay = std::make_unique<skribo::CSkriboGameplay>();
+        gameplay->SetShowToolButton(false);
+        level = std::make_unique<skribo::CGameplayLevel>(*gameplay);
+    }
+    void TearDown() override
+    {
+        level.reset();
+        gameplay.reset();
+        CCursorManager::DeleteSingleton();
+        MenuTest::TearDown();
+    }
+
+    /// Loads the level; false (with the test failed) when it has no ball or no star.
+    bool Load(const std::string& file)
+    {
+        gameplay->LoadLevel(file);
+        CPhysicsTask& task = gameplay->GetPhysics()->GetTask();
+        EXPECT_NE(task.FindBall(), nullptr) << file << " has no ball";
+        EXPECT_FALSE(task.GetCollectables().empty()) << file << " has no star";
+        return task.FindBall() != nullptr && !task.GetCollectables().empty();
+    }
+
+    std::unique_ptr<skribo::CSkriboGameplay> gameplay;
+    std::unique_ptr<skribo::CGameplayLevel> level;
+};
+
+TEST(ContentLevelList, ListsTheWholeGameFromTheTutorialOn)
+{
+    const std::vector<std::string> levels = ListedLevels();
+    ASSERT_GE(levels.size(), 24u);
+    EXPECT_EQ(levels.front(), "data/levels/tutorial_draw_a_box.xml");
+}
+
+TEST_P(ContentReplayTest, TheShippedSolutionCompletesTheLevel)
+{
+    const std::string file = GetParam();
+    const std::string solution = SolutionOf(file);
+    ASSERT_TRUE(std::filesystem::exists(std::string(SKRIBO_PROGRAM_DIR) + "/" + solution))
+        << file << " has no solution: " << solution << " is missing";
+    ASSERT_TRUE(Load(file));
+    auto player = std::make_unique<CPlaybackPlayer>();
+    player->Load(solution);
+    ASSERT_FALSE(player->GetActions().empty()) << solution << " holds no action";
+    EXPECT_EQ(player->GetLevelName(), file) << solution << " was recorded on another level";
+    gameplay->SetRecorder(std::move(player));
+    if (getenv("TRACE_CONTENT"))
+    {
+        for (int i = 0; i < 24; ++i)
+        {
+            const CHeadlessRunReport part = RunLevelHeadless(*gameplay, 250);
+            std::string line = std::to_string((i + 1) * 250) + ":";
+            for (const CBodyPlace& b : part.bodies)
+            {
+                char t[100];
+                snprintf(t, sizeof t, " %s(%.2f,%.2f,%.2f)", b.tag.c_str(), b.x, b.y, b.angle);
+                line += t;
+            }
+            printf("%s stars %d\n", line.c_str(), part.starsTaken);
+        }
+    }
+    const CHeadlessRunReport report = RunLevelHeadless(*gameplay, SolutionTimeMs);
+    EXPECT_TRUE(report.completed) << file << " is left unfinished by " << solution << "\n"
+                                  << FormatRunReport(report);
+}
+
+TEST_P(ContentReplayTest, TheLevelWaitsForThePlayer)
+{
+    const std::string file = GetParam();
+    ASSERT_TRUE(Load(file));
+    if (getenv("TRACE_CONTENT"))
+    {
+        for (int i = 0; i < 24; ++i)
+        {
+            const CHeadlessRunReport part = RunLevelHeadless(*gameplay, 250);
+            std::string line = std::to_string((i + 1) * 250) + ":";
+            for (const CBodyPlace& b : part.bodies)
+            {
+                char t[100];
+                snprintf(t, sizeof t, " %s(%.2f,%.2f,%.2f)", b.tag.c_str(), b.x, b.y, b.angle);
+                line += t;
+            }
+            printf("%s stars %d\n", line.c_str(), part.starsTaken);
+        }
+    }
+    const CHeadlessRunReport report = RunLevelHeadless(*gameplay, IdleTimeMs);
+    EXPECT_FALSE(report.completed) << file << " completes on its own\n" << FormatRunReport(report);
+    EXPECT_EQ(report.starsTaken, 0) << file << " gives a star on its own\n" << FormatRunReport(report);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ContentReplayTest, ::testing::ValuesIn(ListedLevels()),
+                         [](const ::testing::TestParamInfo<std::string>& info)
+                         {
+                             std::string name = LevelName(info.param);
+                             for (char& c : name)
+                             {
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             }
+                             return name;
+                         });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ContentReplayTest);
+} // namespace

@@ -1,0 +1,38 @@
+#include "tests/content/contenttestsupport.h"
+
+#include "tulk/platform/platformpaths.h"
+#include "tulk/xml/cxmlnode.h"
+#include "tulk/xml/cxmlparser.h"
+
+namespace content_test
+{
+std::vector<std::string> ListedLevels()
+{
+    std::vector<std::string> levels;
+    const tulk::CXmlNodePtr root = tulk::ReadXmlFile(std::string(SKRIBO_PROGRAM_DIR) + "/level_list.xml");
+    if (!root)
+        return levels;
+    for (const tulk::CXmlNode* child = root->GetFirstChild(); child; child = child->GetNextSibling())
+    {
+        if (child->GetName() != "Level")
+            continue;
+        const tulk::CTypedValue* name = child->GetAttribute("filename");
+        if (name && !name->GetString().empty())
+            levels.push_back(name->GetString());
+    }
+    return levels;
+}
+
+std::string LevelName(const std::string& levelFile)
+{
+    const size_t slash = levelFile.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? levelFile : levelFile.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string SolutionOf(const std::string& levelFile)
+{
+    return "data/solutions/" + LevelName(levelFile) + ".xml";
+}
+} // namespace content_test

@@ -1,0 +1,120 @@
+// CSprite's drawing through the view transform (see csprite.h): scene sprites follow the pan,
+// zoom and turn of the view while menus and widgets stay put.
+#include "tulk/gfx/cgfxfactory.h"
+#include "tulk/gfx/cgfxsurface.h"
+#include "tulk/gfx/cscreentransform.h"
+#include "tulk/gfx/csprite.h"
+
+#include <cmath>
+
+namespace tulk
+{
+namespace
+{
+constexpr float DegreesPerRadian = 57.29578f;
+/// A view turned by at most this many radians is drawn unturned.
+constexpr float SmallestViewTurn = 0.000075f;
+
+int Round(float value)
+{
+    return int(std::lround(value));
+}
+} // namespace
+
+CSprite::CViewCopy::~CViewCopy()
+{
+    CSprite::FreeSurface(copy);
+}
+
+void CSprite::SetFollowsView(bool follows)
+{
+    if (follows == myFollowsView)
+        return;
+    MarkDirty();
+    myFollowsView = follows;
+    if (!follows)
+        myViewCopy.reset();
+}
+
+void CSprite::FinishRedraw()
+{
+    myPreviousRect = GetDrawRect();
+    myRedrawState = StateDrawn;
+    myDirty = false;
+}
+
+int CSprite::RedrawThroughView(CSprite* target, const CScreenTransform& view)
+{
+    if (IsEmpty() || myRedrawState == StateDrawn || !target)
+        return 0;
+    const CRect drawn = GetDrawRect();
+    const CTransformedRect mapped =
+        view.TransformRect(float(drawn.x), float(drawn.y), float(drawn.w), float(drawn.h), 0.0f);
+    if (!mapped.valid || !std::isfinite(mapped.x) || !std::isfinite(mapped.y) || !std::isfinite(mapped.w) ||
+        !std::isfinite(mapped.h))
+    {
+        FinishRedraw();
+        return 0;
+    }
+    const CVector2 middle(mapped.x + mapped.w * 0.5f, mapped.y + mapped.h * 0.5f);
+    const int width = Round(mapped.w);
+    const int height = Round(mapped.h);
+    const bool turned = std::fabs(mapped.angle) > SmallestViewTurn;
+    if ((width == drawn.w && height == drawn.h && !turned) || !ResamplesInView())
+    {
+        // Only moved: the target's origin is shifted the other way while the sprite draws,
+        // so every kind draws as it always does.
+        const int dx = Round(middle.x - (float(drawn.x) + float(drawn.w) * 0.5f));
+        const int dy = Round(middle.y - (float(drawn.y) + float(drawn.h) * 0.5f));
+        myViewCopy.reset();
+        target->myRect.x -= dx;
+        target->myRect.y -= dy;
+        const int result = RedrawIfDirty(target);
+        target->myRect.x += dx;
+        target->myRect.y += dy;
+        return result;
+    }
+    const int result =
+        myAlpha == 0 ? 0 : RenderViewCopy(target, middle, width, height, turned ? mapped.angle : 0.0f);
+    FinishRedraw();
+    return result;
+}
+
+int CSprite::RenderViewCopy(CSprite* target, const CVector2& middle, int width, int height, float radians)
+{
+    if (width <= 0 || height <= 0 || !myImage || !target->GetImage())
+        return 0;
+    CViewCopy* kept = myViewCopy.get();
+    const bool current = kept && !myDirty && kept->source == myImage &&
+                         kept->sourceWidth == myImage->GetWidth() &&
+                         kept->sourceHeight == myImage->GetHeight() && kept->width == width &&
+                         kept->height == height && kept->radians == radians;
+    if (!current)
+    {
+        myViewCopy = std::make_unique<CViewCopy>();
+        kept = myViewCopy.get();
+        kept->source = myImage;
+        kept->sourceWidth = myImage->GetWidth();
+        kept->sourceHeight = myImage->GetHeight();
+        kept->width = width;
+        kept->height = height;
+        kept->radians = radians;
+        kept->copy = myImage->ResizedCopy(width, height);
+        if (radians != 0.0f && kept->copy)
+        {
+            // Image turns count the other way round (as in SetRotation).
+            CGfxSurface* turned = kept->copy->RotatedCopy(360.0f - radians * DegreesPerRadian);
+            FreeSurface(kept->copy);
+            kept->copy = turned;
+        }
+    }
+    if (!kept->copy || kept->copy->IsNull())
+        return 0;
+    const int copyWidth = kept->copy->GetWidth();
+    const int copyHeight = kept->copy->GetHeight();
+    const CRect origin = target->GetRect();
+    const CRect destination(Round(middle.x - float(copyWidth) * 0.5f) - origin.x,
+                            Round(middle.y - float(copyHeight) * 0.5f) - origin.y, copyWidth, copyHeight);
+    return kept->copy->Blit(target->GetImage(), CRect(0, 0, copyWidth, copyHeight), destination) ? 1 : 0;
+}
+} // namespace tulk
