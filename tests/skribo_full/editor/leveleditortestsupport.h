@@ -57,6 +57,9 @@ protected:
         MenuTest::TearDown();
     }
 
+    /// The editor the helpers below act on.
+    virtual CLevelEditor& Target() const { return *editor; }
+
     void Open(const std::string& file = "data/editor/empty_level.xml")
     {
         editor.reset();
@@ -64,19 +67,19 @@ protected:
         editor->SetShowGameToolButton(false);
     }
     /// The level as the editor would write it now.
-    std::string LevelText() const { return tulk::WriteXmlString(*editor->GetLevel().SaveLevelToXml()); }
+    std::string LevelText() const { return tulk::WriteXmlString(*Target().GetLevel().SaveLevelToXml()); }
     std::string Read(const std::string& relative) const
     {
         return tulk::CTemporaryFolder::Read(folder->Path(relative));
     }
     bool Exists(const std::string& relative) const { return std::filesystem::exists(folder->Path(relative)); }
 
-    void Move(float x, float y) { editor->OnMouseMove(tulk::CVector2(x, y)); }
+    void Move(float x, float y) { Target().OnMouseMove(tulk::CVector2(x, y)); }
     /// A stroke through the screen points, a move every 3 pixels between them.
     void Stroke(const std::vector<tulk::CVector2>& points)
     {
         Move(points.front().x, points.front().y);
-        editor->OnMouseButtonDown(1);
+        Target().OnMouseButtonDown(1);
         for (size_t i = 1; i < points.size(); ++i)
         {
             const tulk::CVector2 a = points[i - 1];
@@ -88,7 +91,7 @@ protected:
                 Move(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
             }
         }
-        editor->OnMouseButtonUp(1);
+        Target().OnMouseButtonUp(1);
     }
     /// A box drawn between the screen corners.
     void DrawBox(float left, float top, float right, float bottom)
@@ -101,10 +104,10 @@ protected:
         for (int frame = 0; frame < count; ++frame)
         {
             clock.Advance(17);
-            editor->Update();
+            Target().Update();
         }
     }
-    size_t BodyCount() const { return editor->GetPhysics().GetAllBodies().size(); }
+    size_t BodyCount() const { return Target().GetPhysics().GetAllBodies().size(); }
 
     std::unique_ptr<tulk::CTemporaryFolder> folder;
     std::unique_ptr<CLevelEditor> editor;

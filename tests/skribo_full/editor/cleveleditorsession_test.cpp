@@ -1,0 +1,302 @@
+#include "skribo_full/editor/cleveleditorsession.h"
+
+#include "skribo_full/drawing/cdrawingbrush.h"
+
+#include "skribo_full/editor/ceditormenu.h"
+#include "skribo_full/editor/ceditormousetool.h"
+#include "skribo_full/editor/ceditortask.h"
+#include "skribo_full/editor/cleveleditor.h"
+#include "skribo_full/flow/capptaskplugins.h"
+#include "skribo_full/flow/cskribotaskmanager.h"
+#include "skribo_full/options/coptions.h"
+#include "skribo_full/world/cphysicstask.h"
+#include "tulk/console/cconsole.h"
+#include "tulk/kernel/ctaskfactory.h"
+
+#include "tests/skribo_full/editor/leveleditortestsupport.h"
+#include "tests/support/capturedlog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using editortest::EditorTest;
+using Journal = std::vector<std::string>;
+
+class EditorSessionTest : public EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        session = std::make_unique<CLevelEditorSession>("data/editor/empty_level.xml");
+        session->GetEditor().SetShowGameToolButton(false);
+    }
+    void TearDown() override
+    {
+        session.reset();
+        EditorTest::TearDown();
+    }
+    CLevelEditor& Target() const override { return session->GetEditor(); }
+    CLevelEditor& Editor() { return session->GetEditor(); }
+    bool HasBall() { return Editor().GetPhysics().GetTask().FindBall() != nullptr; }
+    tulk::CColor ToolColor() { return Editor().GetMouseTool().GetBrush()->GetColor(); }
+    /// Session passes, 17 ms of game time apart, until `ms` have passed.
+    void Pass(uint32_t ms)
+    {
+        for (uint32_t passed = 0; passed < ms; passed += 17)
+        {
+            clock.Advance(17);
+            session->Update();
+        }
+    }
+
+    std::unique_ptr<CLevelEditorSession> session;
+};
+
+TEST_F(EditorSessionTest, CommandsWithoutArgumentsAnswerTheirUsage)
+{
+    const struct
+    {
+        const char* statement;
+        const char* answer;
+    } cases[] = {
+        {"SetDrawingColor", "Error: parameters required (r, g, b)"},
+        {"LoadBrushFromFile", "Error: LoadBrushFromFile( file ) - at least one parameter required."},
+        {"LoadBrushFromFile( 5 )", "Error: LoadBrushFromFile( file ) - at least one parameter required."},
+        {"ImportObject", "Error: ImportObject() - parameters required ( file )"},
+        {"ExportObject", "Error: ExportObject() - parameters required ( file )"},
+        {"SetDrawingColor( 1, 2, 3 )", ""},
+        {"ExportObject( data/editor/out.xml )", ""},
+    };
+    for (const auto& entry : cases)
+        EXPECT_EQ(session->GetConsole().RunStatement(entry.statement), entry.answer) << entry.statement;
+    EXPECT_FALSE(Exists("data/editor/out.xml")) << "nothing is dragged, so nothing is exported";
+}
+
+TEST_F(EditorSessionTest, DrawingColourBytesComeInThePalettesOrder)
+{
+    const struct
+    {
+        const char* statement;
+        tulk::CColor color;
+    } cases[] = {
+        {"SetDrawingColor( 255, 0, 0 )", tulk::CColor(0, 0, 255, 0)},
+        {"SetDrawingColor( 255 )", tulk::CColor(0, 0, 255, 0)},
+        {"SetDrawingColor( red, 5, 6 )", tulk::CColor(6, 5, 0, 0)},
+        {"SetDrawingColor( 257.9, -1, 1e30 )", tulk::CColor(0, 255, 1, 0)},
+    };
+    for (const auto& entry : cases)
+    {
+        session->OnCommand(entry.statement);
+        EXPECT_EQ(ToolColor(), entry.color) << entry.statement;
+    }
+}
+
+TEST_F(EditorSessionTest, EditorStatementsMatchExactlyWithCase)
+{
+    Move(300, 100);
+    Editor().AddTheBall();
+    for (const char* statement : {" Undo()", "undo()", "Undo( )", "Undo"})
+    {
+        session->OnCommand(statement);
+        EXPECT_TRUE(HasBall()) << statement;
+    }
+    session->OnCommand("Undo()");
+    EXPECT_FALSE(HasBall());
+    session->OnCommand("Redo()");
+    EXPECT_TRUE(HasBall());
+}
+
+TEST_F(EditorSessionTest, VariablesReachTheToolAfterEveryStatement)
+{
+    CEditorMouseTool& tool = Editor().GetMouseTool();
+    session->OnCommand("draggingEverybody = 1");
+    EXPECT_TRUE(tool.GetDragEverybody());
+    session->OnCommand("ToggleDrawingToBackground()");
+    EXPECT_TRUE(tool.GetDrawToBackground());
+    session->OnCommand("DRAWINGTOBACKGROUND = 0");
+    EXPECT_FALSE(tool.GetDrawToBackground());
+    // A run replaces the tool; the next statement hands the variables to the new one.
+    session->OnCommand("ToggleSimulation()");
+    session->OnCommand("ToggleSimulation()");
+    EXPECT_TRUE(Editor().GetMouseTool().GetDragEverybody());
+}
+
+TEST_F(EditorSessionTest, ToggleSimulationTwiceRestoresTheLevelAndTheGameHearsItsCommandsMeanwhile)
+{
+    DrawBox(300, 300, 360, 340);
+    Move(330, 100);
+    session->OnCommand("AddTheBall()");
+    session->OnCommand("AddCollectable()");
+    ASSERT_TRUE(session->SaveLevel(Editor().GetLevelFileName()));
+    const std::string before = LevelText();
+    session->OnCommand("ToggleSimulation()");
+    ASSERT_FALSE(Editor().IsEditing());
+    Pass(1000);
+    EXPECT_NE(LevelText(), before);
+    session->OnCommand("ToggleSimulation()");
+    EXPECT_EQ(LevelText(), before);
+    EXPECT_EQ(Read(CLevelEditor::RunFile), Read("data/editor/level_01.xml"));
+}
+
+TEST_F(EditorSessionTest, SavesGoToTheEditorsFolderAndNeverOverTheTemplate)
+{
+    const std::string templateText = Read("data/editor/empty_level.xml");
+    Move(330, 100);
+    session->OnCommand("AddTheBall()");
+    session->OnCommand("SaveToFileWithoutDialog()");
+    EXPECT_EQ(Editor().GetLevelFileName(), "data/editor/level_01.xml");
+    EXPECT_EQ(Read("data/editor/empty_level.xml"), templateText);
+    const std::string saved = Read("data/editor/level_01.xml");
+    EXPECT_NE(saved.find("da_ball"), std::string::npos);
+    session->OnCommand("SaveToFileWithoutDialog()");
+    EXPECT_EQ(Read("data/editor/level_01.xml"), saved);
+    EXPECT_FALSE(Exists("data/editor/level_02.xml"));
+}
+
+TEST_F(EditorSessionTest, EscapeOpensOneMenuClosesItAndStopsARun)
+{
+    session->OnCommand("EscPressed()");
+    CEditorMenu* menu = session->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(session->IsMenuOpen());
+    session->OnCommand("EscPressed()");
+    EXPECT_EQ(session->GetMenu(), menu) << "never a second menu";
+    EXPECT_TRUE(menu->IsClosing());
+    Pass(1400);
+    EXPECT_NE(session->GetMenu(), nullptr);
+    Pass(150);
+    EXPECT_EQ(session->GetMenu(), nullptr);
+    EXPECT_FALSE(session->IsMenuOpen());
+
+    session->OnCommand("ToggleSimulation()");
+    session->OnCommand("EscPressed()");
+    EXPECT_TRUE(Editor().IsEditing());
+    EXPECT_EQ(session->GetMenu(), nullptr);
+}
+
+TEST_F(EditorSessionTest, TheMenusQuitTakesEffect1400MillisecondsIntoTheClose)
+{
+    session->OnCommand("EscPressed()");
+    session->GetMenu()->ChooseQuit();
+    Pass(1390);
+    EXPECT_FALSE(session->IsQuitRequested());
+    Pass(34);
+    EXPECT_TRUE(session->IsQuitRequested());
+}
+
+TEST_F(EditorSessionTest, ThePointerIsIgnoredWhileTheMenuIsOpen)
+{
+    session->OnCommand("EscPressed()");
+    const size_t bodies = BodyCount();
+    session->OnMouseMove(300, 300);
+    session->OnButtonDown(1);
+    session->OnMouseMove(360, 300);
+    session->OnButtonUp(1);
+    EXPECT_FALSE(Editor().GetMouseTool().IsDrawing());
+    EXPECT_EQ(BodyCount(), bodies);
+}
+
+/// The editor task inside the application task, whose other screens are stand-ins.
+class EditorTaskTest : public EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        RegisterAppTaskFactory(CSkriboTaskManager::TypeName);
+        RegisterEditorTask();
+        CAppTaskPlugins& plugins = GetAppTaskPlugins();
+        for (const char* name : {"Menu", "Game"})
+            plugins.subTasks[name] = [this, name] { return std::make_unique<CScreen>(journal, name); };
+        if (tulk::GetTaskFactory().FindTask("Game") == nullptr)
+            tulk::GetTaskFactory().StartTask(CSkriboTaskManager::TypeName, "Game", 50, nullptr);
+        app = dynamic_cast<CSkriboTaskManager*>(tulk::GetTaskFactory().FindTask("Game"));
+        ASSERT_NE(nullptr, app);
+    }
+    void TearDown() override
+    {
+        app->StartSubTask("", nullptr);
+        GetAppTaskPlugins().subTasks.erase("Menu");
+        GetAppTaskPlugins().subTasks.erase("Game");
+        EditorTest::TearDown();
+    }
+    CEditorTask* StartEditor(const std::string& level)
+    {
+        tulk::CScriptArgumentList arguments;
+        tulk::AddStringArgument(arguments, level);
+        app->StartSubTask("Editor", level.empty() ? nullptr : &arguments);
+        return dynamic_cast<CEditorTask*>(app->GetSubTask());
+    }
+    void Pass(uint32_t ms)
+    {
+        for (uint32_t passed = 0; passed < ms; passed += 17)
+        {
+            clock.Advance(17);
+            app->Update();
+        }
+    }
+
+    class CScreen : public tulk::CTask
+    {
+    public:
+        CScreen(Journal& journal, std::string name) : myJournal(journal), myName(std::move(name)) {}
+        bool Init(const tulk::CScriptArgumentList* arguments) override
+        {
+            std::string text = myName + " Init";
+            for (size_t i = 0; arguments && i < arguments->size(); ++i)
+                text += " [" + (*arguments)[i]->GetString() + "]";
+            myJournal.push_back(text);
+            return true;
+        }
+        void Update() override {}
+
+    private:
+        Journal& myJournal;
+        std::string myName;
+    };
+
+    Journal journal;
+    CSkriboTaskManager* app = nullptr;
+};
+
+TEST_F(EditorTaskTest, QuitFromTheMenuLeavesForTheMainMenuOnce)
+{
+    CEditorTask* task = StartEditor("data/editor/empty_level.xml");
+    ASSERT_NE(task, nullptr);
+    app->RunStatement("EscPressed()");
+    task->GetSession()->GetMenu()->ChooseQuit();
+    Pass(1300);
+    EXPECT_EQ(journal, Journal{});
+    Pass(200);
+    EXPECT_EQ(journal, Journal{"Menu Init"});
+    Pass(100);
+    EXPECT_EQ(journal, Journal{"Menu Init"});
+}
+
+TEST_F(EditorTaskTest, PlayingTheLevelCarriesItsNameAsAnArgument)
+{
+    const std::string name = "data/editor/x\", 2 ); Game::StartSubTask( Menu ); // (y)=z.xml";
+    ASSERT_NE(StartEditor(name), nullptr);
+    app->RunStatement("SwapToBetweenEditorAndGame()");
+    Pass(17);
+    EXPECT_EQ(journal, (Journal{"Game Init [" + name + "] [1]"}));
+}
+
+TEST_F(EditorTaskTest, ALevelWithoutANameIsNotPlayed)
+{
+    CEditorTask* task = StartEditor("");
+    ASSERT_NE(task, nullptr);
+    tulk::CCapturedLog log;
+    app->RunStatement("SwapToBetweenEditorAndGame()");
+    Pass(17);
+    EXPECT_EQ(journal, Journal{});
+    EXPECT_EQ(app->GetSubTask(), task);
+    EXPECT_FALSE(task->GetSession()->IsSwitchToGameRequested());
+    EXPECT_TRUE(log.Contains("no file name"));
+}
+} // namespace
