@@ -164,7 +164,9 @@ TEST_F(PopUpDataTest, EveryPopUpFindsItsPicturesFontsAndDescriptionsAndNoPicture
             const auto* text = static_cast<const tulk::CTextSprite*>(sprite.Get());
             EXPECT_NE(text->GetFont(), nullptr) << kind << " " << child->GetName();
             if (const tulk::CSprite* backdrop = text->GetBackdrop())
+            {
                 EXPECT_TRUE(KeepsItsPictureWidth(*backdrop)) << kind << " " << child->GetName();
+            }
         }
     }
     EXPECT_EQ(warnings.lines, std::vector<std::string>{});
