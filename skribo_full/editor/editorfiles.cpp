@@ -2,6 +2,7 @@
 
 #include "tulk/platform/platformfiles.h"
 #include "tulk/platform/platformpaths.h"
+#include "tulk/util/clogger.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -71,5 +72,6 @@ std::string EditorSaveFileName(const std::string& current)
         if (!used)
             return EditorFolder + std::string(file);
     }
-    return EditorFolder + std::string("level_last.xml");
+    tulk::LogLine(tulk::LogError, std::string("every level number of ") + EditorFolder + " is taken");
+    return std::string();
 }

@@ -13,5 +13,6 @@ constexpr const char* EmptyLevelFile = "data/editor/empty_level.xml";
 std::vector<std::string> ListEditorLevels();
 /// Where the editor saves a level last loaded or saved under `current`: the same name when it
 /// is a level file of the editor's folder other than the template; otherwise (the template,
-/// no name, a level from elsewhere) the first free "data/editor/level_NN.xml", from 01.
+/// no name, a level from elsewhere) the first free "data/editor/level_NN.xml", from 01; empty
+/// (logged) when every number up to 9999 is taken.
 std::string EditorSaveFileName(const std::string& current);
