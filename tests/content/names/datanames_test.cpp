@@ -41,7 +41,6 @@ const std::set<std::string> NotShipped = {
     "temp/map_camerastuff.txt", // the map's camera dump, a developer's command
     "updates/userinfo.xml",     // the player's sharing login, written on request
     "updates/server.xml",       // optional server settings; missing means the default address
-    "level_last.xml",           // the editor's save name once every numbered name is taken
 };
 
 /// A family of names the code builds from a stem, a number and a suffix.
