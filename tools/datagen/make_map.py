@@ -226,12 +226,29 @@ def drawing_group(strokes, erasable=True):
 
 
 def island01_drawing():
-    """A band of sand and grass strokes across the middle of island 1's view, y 250 to 330."""
+    """A sandbank with a grassy middle and a palm tree, drawn in strokes in island 1's view
+    around (300, 292), y 252 to 332: something for the player to draw over and rub out."""
+    cx, cy, half_width, half_height = 300.0, 292.0, 150.0, 40.0
     strokes = []
-    for i, y in enumerate(range(250, 331, 6)):
-        colour = (214, 190, 120) if i % 3 else (120, 170, 80)
-        points = [(x, y + 2 * math.sin(x / 23.0 + i)) for x in range(150, 651, 10)]
-        strokes.append((colour, points))
+    for i, y in enumerate(range(252, 333, 5)):
+        dy = (y - cy) / half_height
+        if abs(dy) >= 1.0:
+            continue
+        reach = half_width * math.sqrt(1.0 - dy * dy)
+        grass = abs(dy) < 0.55 and i % 2 == 0
+        colour = (120, 170, 80) if grass else (214, 190, 120)
+        shrink = 18.0 if grass else 0.0
+        xs = [cx - reach + shrink + k * 8.0 for k in range(int((2 * (reach - shrink)) / 8.0) + 1)]
+        points = [(x, y + 1.5 * math.sin(x / 19.0 + i)) for x in xs]
+        if len(points) > 1:
+            strokes.append((colour, points))
+    trunk = [(372 + 4 * math.sin(t / 6.0), 282 - t) for t in range(0, 61, 6)]
+    strokes.append(((130, 90, 50), trunk))
+    top = trunk[-1]
+    for angle in (-2.6, -2.0, -1.2, -0.5):
+        leaf = [(top[0] + r * math.cos(angle), top[1] + r * math.sin(angle) + 0.012 * r * r)
+                for r in range(0, 37, 6)]
+        strokes.append(((60, 140, 60), leaf))
     return drawing_group(strokes)
 
 
