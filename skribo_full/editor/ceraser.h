@@ -43,6 +43,8 @@ public:
     float GetScale() const { return myScale; }
     float GetRadius() const { return myRadius; }
     const std::vector<tulk::CVector2>& GetPath() const { return myPath; }
+    /// Forgets the path without erasing anything more: the next point starts a new stroke.
+    void ClearPath() { myPath.clear(); }
 
     /// Erases from the last path point to this one on every target picture the segment comes
     /// near, then records the point; a point within 2 pixels of the last is skipped.

@@ -417,8 +417,8 @@ void CSkriboLevelMap::OnButtonDown(int buttonMask)
         if (myPen.myEnabled)
         {
             myPen.myEraser.SetTargets(myWidget->myMapDrawings);
-            myPen.myEraser.myDrawing = myWidget->myIslandDrawing;
-            myPen.myEraser.myScale = 1.0f;
+            myPen.myEraser.SetTargetDrawing(myWidget->myIslandDrawing);
+            myPen.myEraser.SetScale(1.0f);
         }
     }
     else if (SelectorShown())
@@ -427,8 +427,8 @@ void CSkriboLevelMap::OnButtonDown(int buttonMask)
         if (myPen.myEnabled)
         {
             myPen.myEraser.SetTargets(myIslandSelector->mySeaSprites);
-            myPen.myEraser.myDrawing = myIslandSelector->mySeaDrawing;
-            myPen.myEraser.myScale = SeaEraseScale;
+            myPen.myEraser.SetTargetDrawing(myIslandSelector->mySeaDrawing);
+            myPen.myEraser.SetScale(SeaEraseScale);
         }
     }
     myPen.BeginErase(myPointerF);
@@ -451,6 +451,8 @@ void CSkriboLevelMap::OnButtonUp(int buttonMask)
     {
         myPen.myErasing = false;
         myPen.myEraser.ApplyToDrawings();
+        // The pictures are the view's; holding them on would keep them on the screen.
+        myPen.myEraser.ClearTargets();
     }
     if (WidgetShown())
     {
