@@ -57,6 +57,8 @@ public:
     static constexpr float DefaultFriction = 0.3f;
     /// The ball's radius, world units (the editor's ball; levels bring their own).
     static constexpr float BallRadius = 0.75f;
+    /// Boxes and circles must be larger than this in each direction, world units.
+    static constexpr float MinObjectSize = 0.03f;
     /// Group of every rope piece: pieces of ropes never collide with each other.
     static constexpr int16_t RopeGroup = -3;
 

@@ -21,8 +21,6 @@ using tulk::CVector2;
 
 namespace
 {
-/// Boxes and circles smaller than this in either direction are not made, world units.
-constexpr float MinObjectSize = 0.03f;
 constexpr const char* BallSprite = "data/gfx/the_ball.xml";
 constexpr const char* StarPictureFile = "data/gfx/drawing_thestar.xml";
 constexpr const char* BallPictureFile = "data/gfx/drawing_theball.xml";
@@ -132,6 +130,13 @@ b2Body* CPhysicsTask::AddStrokeBody(const CDrawnBody& drawn)
 b2Body* CPhysicsTask::CreatePrimitiveBody(const CDrawnBody& drawn,
                                           std::unique_ptr<CSkriboGraphicsBridge> bridge)
 {
+    // A level file can ask for a flat or inside-out box, which has no mass to compute.
+    const bool circular = drawn.shapeType == ShapeType::Circle;
+    if (!(drawn.size.x > MinObjectSize && (circular || drawn.size.y > MinObjectSize)))
+    {
+        tulk::LogLine(tulk::LogWarning, "[WARNING] a box or circle too small to make was skipped");
+        return nullptr;
+    }
     b2PolygonShape box;
     b2CircleShape circle;
     b2FixtureDef fixture;

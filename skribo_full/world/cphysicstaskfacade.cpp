@@ -14,8 +14,6 @@ using tulk::CVector2;
 
 namespace
 {
-/// Boxes and circles must be larger than this in both directions, world units.
-constexpr float MinObjectSize = 0.03f;
 /// A snapshot slower than this is flagged in the log, milliseconds.
 constexpr uint32_t SlowSnapshotMilliseconds = 500;
 
@@ -49,7 +47,7 @@ b2Body* CPhysicsTaskFacade::AddDrawnBody(const CDrawnBody& drawn,
 
 b2Body* CPhysicsTaskFacade::AddObject(const CDrawnBody& drawn)
 {
-    if (!(drawn.size.x > MinObjectSize && drawn.size.y > MinObjectSize))
+    if (!(drawn.size.x > CPhysicsTask::MinObjectSize && drawn.size.y > CPhysicsTask::MinObjectSize))
     {
         if (drawn.size.x == 0.0f && drawn.size.y == 0.0f)
             tulk::LogLine(tulk::LogSuccess, "Object from hell");

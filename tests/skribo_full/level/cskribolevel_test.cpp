@@ -402,6 +402,14 @@ TEST_F(LevelTest, BrokenLevelsLogAndFallBack)
          "<Level><World><Bodies><Body><Position x=\"1e30\" y=\"0\"/><Shapes><Shape shape_type=\"0\">"
          "<Radius>1e20</Radius></Shape></Shapes></Body></Bodies></World></Level>",
          "far outside any level"},
+        {"flat legacy box",
+         "<Level version=\"1.2.0\"><World><Body shape=\"0\"><Radius x=\"2\" y=\"0\"/></Body>"
+         "</World></Level>",
+         "too small"},
+        {"legacy box turned inside out",
+         "<Level version=\"1.2.0\"><World><Body shape=\"0\"><Radius x=\"-2\" y=\"2\"/></Body>"
+         "</World></Level>",
+         "too small"},
         {"star picture outside the program",
          "<Level><Collectables><Collectable gfx_file=\"../../etc/passwd\"/></Collectables></Level>",
          "refused"},
