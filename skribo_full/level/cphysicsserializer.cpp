@@ -288,8 +288,7 @@ bool MakeFixture(b2Body* body, const CShapeDefRecord& shape)
         break;
     }
     }
-    body->CreateFixture(&definition);
-    return true;
+    return CreateCheckedFixture(body, definition, "level body") != nullptr;
 }
 } // namespace
 

@@ -70,7 +70,12 @@ b2Body* CPhysicsTask::CreateDrawnBody(const CDrawnBody& drawn, const std::vector
     definition.angle = drawn.angle;
     b2Body* body = myWorld->CreateBody(&definition);
     for (size_t i = 0; i < fixtures.size() && i < MaxBodyShapes; ++i)
-        body->CreateFixture(&fixtures[i]);
+        CreateCheckedFixture(body, fixtures[i], "drawn body");
+    if (!body->GetFixtureList())
+    {
+        myWorld->DestroyBody(body);
+        return nullptr;
+    }
     MakeStaticWhenMassless(body);
     if (drawn.removeable)
         bridge->SetTag("removeable");

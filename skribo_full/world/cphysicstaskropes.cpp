@@ -101,7 +101,11 @@ std::vector<b2Body*> CPhysicsTask::BuildRopePieces(const CVector2& position,
         fixture.density = options.ropeDensity;
         fixture.restitution = 0.0f;
         fixture.filter.groupIndex = RopeGroup;
-        body->CreateFixture(&fixture);
+        if (!CreateCheckedFixture(body, fixture, "rope piece"))
+        {
+            myWorld->DestroyBody(body);
+            break;
+        }
         MakeStaticWhenMassless(body);
         bodies.push_back(body);
     }

@@ -45,6 +45,65 @@ std::vector<CVector2> DistinctPoints(const std::vector<CVector2>& points)
     }
     return distinct;
 }
+
+/// The library finds a polygon's mass from triangles fanned out of its first vertex and wants
+/// their area above its epsilon; this keeps well clear of it.
+constexpr float MinMassArea = 4.0f * b2_epsilon;
+/// The share of a body's inertia that must be left once it is moved to the centre of mass. Float
+/// rounding in that subtraction is about 1e-7 of the whole.
+constexpr float MinOwnInertiaShare = 1e-5f;
+
+/// The polygon's area summed as the library sums it.
+float FanArea(const b2PolygonShape& polygon)
+{
+    float area = 0.0f;
+    const b2Vec2 s = polygon.m_vertices[0];
+    for (int32 i = 1; i + 1 < polygon.m_count; ++i)
+        area += 0.5f * b2Cross(polygon.m_vertices[i] - s, polygon.m_vertices[i + 1] - s);
+    return area;
+}
+
+bool HasMassArea(const b2Shape& shape)
+{
+    return shape.GetType() != b2Shape::e_polygon ||
+           FanArea(static_cast<const b2PolygonShape&>(shape)) > MinMassArea;
+}
+
+/// What is wrong with giving the body this fixture, or empty.
+std::string MassFault(const b2Body* body, const b2FixtureDef& definition)
+{
+    if (!(std::isfinite(definition.density) && definition.density >= 0.0f))
+        return "its density is negative or not a number";
+    if (definition.density == 0.0f)
+        return "";
+    if (!HasMassArea(*definition.shape))
+        return "the polygon is too flat to have a mass";
+    if (body->GetType() != b2_dynamicBody || body->IsFixedRotation())
+        return "";
+    // The sums the library makes when it sets the body's mass, with the new fixture in them.
+    float mass = 0.0f;
+    float inertia = 0.0f;
+    b2Vec2 centre(0.0f, 0.0f);
+    auto add = [&](const b2Shape& shape, float density)
+    {
+        b2MassData data;
+        shape.ComputeMass(&data, density);
+        mass += data.mass;
+        centre += data.mass * data.center;
+        inertia += data.I;
+    };
+    for (const b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
+    {
+        if (fixture->GetDensity() != 0.0f)
+            add(*fixture->GetShape(), fixture->GetDensity());
+    }
+    add(*definition.shape, definition.density);
+    if (mass > 0.0f)
+        centre *= 1.0f / mass;
+    if (inertia > 0.0f && !(inertia - mass * b2Dot(centre, centre) > MinOwnInertiaShare * inertia))
+        return "the body could not turn about its centre of mass";
+    return "";
+}
 } // namespace
 
 void SetBodyPosition(b2Body* body, const CVector2& centre, float angle)
@@ -125,6 +184,17 @@ std::optional<b2PolygonShape> MakeConvexPolygon(const std::vector<CVector2>& poi
     b2PolygonShape shape;
     shape.Set(vertices.data(), static_cast<int32>(vertices.size()));
     return shape;
+}
+
+b2Fixture* CreateCheckedFixture(b2Body* body, const b2FixtureDef& definition, const std::string& context)
+{
+    const std::string fault = MassFault(body, definition);
+    if (!fault.empty())
+    {
+        tulk::LogLine(tulk::LogWarning, "[WARNING] " + context + ": shape skipped, " + fault);
+        return nullptr;
+    }
+    return body->CreateFixture(&definition);
 }
 
 void MakeStaticWhenMassless(b2Body* body)

@@ -51,6 +51,13 @@ float DampingRateFromStepFactor(float factor);
 std::optional<b2PolygonShape> MakeConvexPolygon(const std::vector<tulk::CVector2>& points,
                                                 const std::string& context);
 
+/// Adds the fixture to the body, or logs a warning naming `context` and adds nothing when the
+/// library could not give the body a mass with it: a density that is negative or not a number,
+/// a polygon too flat to have an area, or a dynamic body whose turning inertia about its centre
+/// of mass would vanish (a tiny shape far from the body's origin). The library stops the program
+/// on such bodies, and level files, options and drawings can all ask for one.
+b2Fixture* CreateCheckedFixture(b2Body* body, const b2FixtureDef& definition, const std::string& context);
+
 /// A body whose fixtures all have density 0 becomes static (the library would give a dynamic
 /// body without mass a mass of 1 instead). Run after the fixtures are made.
 void MakeStaticWhenMassless(b2Body* body);

@@ -402,6 +402,10 @@ TEST_F(LevelTest, BrokenLevelsLogAndFallBack)
          "<Level><World><Bodies><Body><Position x=\"1e30\" y=\"0\"/><Shapes><Shape shape_type=\"0\">"
          "<Radius>1e20</Radius></Shape></Shapes></Body></Bodies></World></Level>",
          "far outside any level"},
+        {"speck far from its body",
+         "<Level><World><Bodies><Body><Shapes><Shape shape_type=\"0\"><LocalPosition x=\"3000\" y=\"0\"/>"
+         "<Radius>0.0001</Radius><Density>1</Density></Shape></Shapes></Body></Bodies></World></Level>",
+         "shape skipped"},
         {"flat legacy box",
          "<Level version=\"1.2.0\"><World><Body shape=\"0\"><Radius x=\"2\" y=\"0\"/></Body>"
          "</World></Level>",

@@ -2,6 +2,8 @@
 
 #include "tests/skribo_full/world/worldtestsupport.h"
 
+#include <box2d/b2_circle_shape.h>
+
 #include <cfloat>
 #include <cmath>
 
@@ -95,6 +97,47 @@ TEST(PhysicsBodyTest, ABodyWithoutDensityIsStatic)
         body->CreateFixture(&box, density);
         MakeStaticWhenMassless(body);
         EXPECT_EQ(body->GetType() == b2_staticBody, density == 0.0f);
+    }
+}
+
+TEST(PhysicsBodyTest, FixturesTheLibraryCannotWeighAreRefused)
+{
+    b2PolygonShape box;
+    box.SetAsBox(0.5f, 0.5f);
+    b2PolygonShape flat;
+    flat.SetAsBox(1.0f, 1e-9f);
+    b2CircleShape speck;
+    speck.m_radius = 1e-4f;
+    speck.m_p.Set(50.0f, 0.0f);
+    const struct
+    {
+        const char* name;
+        const b2Shape* shape;
+        float density;
+        b2BodyType type;
+        bool made;
+    } cases[] = {
+        {"a box", &box, 1.0f, b2_dynamicBody, true},
+        {"negative density", &box, -1.0f, b2_dynamicBody, false},
+        {"density not a number", &box, NAN, b2_dynamicBody, false},
+        {"endless density", &box, INFINITY, b2_dynamicBody, false},
+        {"flat box", &flat, 1.0f, b2_dynamicBody, false},
+        {"flat box without mass", &flat, 0.0f, b2_dynamicBody, true},
+        {"speck far from the origin", &speck, 1.0f, b2_dynamicBody, false},
+        {"speck on a static body", &speck, 1.0f, b2_staticBody, true},
+    };
+    for (const auto& c : cases)
+    {
+        b2World world(b2Vec2(0.0f, 10.0f));
+        b2BodyDef definition;
+        definition.type = c.type;
+        b2Body* body = world.CreateBody(&definition);
+        b2FixtureDef fixture;
+        fixture.shape = c.shape;
+        fixture.density = c.density;
+        CLogRecorder log;
+        EXPECT_EQ(CreateCheckedFixture(body, fixture, "level body") != nullptr, c.made) << c.name;
+        EXPECT_EQ(log.Count("[WARNING] level body: shape skipped"), c.made ? 0 : 1) << c.name;
     }
 }
 } // namespace
