@@ -8,6 +8,7 @@
 // the random sequence does not depend on the dash pattern.
 
 #include "tulk/gfx/cbrushblend.h"
+#include "tulk/gfx/cgfxsurface.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/random.h"
@@ -145,15 +146,25 @@ void CBrush::StampAt(CPoint point, CSprite* sprite)
     CBrushImage* image = myCurrentImage.Get();
     if (!sprite || !image)
         return;
-    image->SetColor(myColor);
-    image->SetPosition(point);
-    image->DrawOnSprite(*sprite);
-    sprite->MarkDirty();
+    // Long strokes reach far past their picture, which is cut to a size limit: stamps that
+    // miss it are skipped, though they still take their random numbers.
+    const CGfxSurface* picture = sprite->GetImage();
+    const bool reaches = picture && point.x + myReach.x >= sprite->GetX() &&
+                         point.x - myReach.x < sprite->GetX() + picture->GetWidth() &&
+                         point.y + myReach.y >= sprite->GetY() &&
+                         point.y - myReach.y < sprite->GetY() + picture->GetHeight();
+    if (reaches)
+    {
+        image->ApplyPendingTurn();
+        image->SetColor(myColor);
+        image->SetPosition(point);
+        image->DrawOnSprite(*sprite);
+        sprite->MarkDirty();
+    }
     if (myAngleJitter != 0.0f && image->GetSourceMask())
     {
         // Up to 360 j radians for a jitter j: 0.02 already allows more than a full turn.
-        const float radians = RandomFloat(0.0f, myAngleJitter * 360.0f);
-        image->SetRotatedMask(RotateImage(*image->GetSourceMask(), radians));
+        image->TurnBeforeNextStamp(RandomFloat(0.0f, myAngleJitter * 360.0f));
     }
     PickRandomImage();
 }

@@ -6,11 +6,14 @@
 #include "tulk/gfx/csprite.h"
 #include "tulk/xml/cxmlserializer.h"
 
+#include <cmath>
+
 namespace tulk
 {
 namespace
 {
 constexpr int PlaceholderSide = 10;
+constexpr double TwoPi = 6.283185307179586;
 } // namespace
 
 CBrushImage::CBrushImage() : myBlend(GetBrushBlend(BrushSkribo)), myColor(55, 68, 223, 0)
@@ -51,8 +54,28 @@ void CBrushImage::DrawOn(CGfxSurface* image, CPoint origin) const
     blitter->DrawMask(image, mask, centre, myColor, myBlend, myColor.a);
 }
 
+void CBrushImage::ApplyPendingTurn()
+{
+    if (!myPendingTurn || !mySourceMask)
+        return;
+    const double turns = double(*myPendingTurn) / TwoPi;
+    const double rounded = std::round((turns - std::floor(turns)) * TurnSteps);
+    const int step = std::isfinite(rounded) ? int(rounded) % TurnSteps : 0;
+    myPendingTurn.reset();
+    if (myTurnedMasks.empty())
+        myTurnedMasks.resize(TurnSteps);
+    std::shared_ptr<const CImageBuffer>& turned = myTurnedMasks[size_t(step)];
+    if (!turned)
+        turned = RotateImage(*mySourceMask, step * TwoPi / TurnSteps);
+    myRotatedMask = turned;
+    myWidth = turned->GetWidth();
+    myHeight = turned->GetHeight();
+}
+
 void CBrushImage::FreeBuffers()
 {
+    myPendingTurn.reset();
+    myTurnedMasks.clear();
     myRotatedMask.reset();
     mySourceMask.reset();
 }

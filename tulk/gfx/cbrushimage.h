@@ -5,6 +5,8 @@
 #include "tulk/util/cpoint.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace tulk
 {
@@ -41,6 +43,14 @@ public:
     /// Draws a turned copy of the source mask from now on; the size becomes its size.
     void SetRotatedMask(std::unique_ptr<CImageBuffer> mask);
 
+    /// Turns the mask by `radians` before the next stamp that is drawn: turning is the costly
+    /// part of a stamp, and stamps that miss the picture need none.
+    void TurnBeforeNextStamp(float radians) { myPendingTurn = radians; }
+    /// Draws the turned copy a pending turn asks for. Turns are rounded to TurnSteps of a
+    /// whole turn, and each turned copy is made once and kept with this image.
+    void ApplyPendingTurn();
+    static constexpr int TurnSteps = 256;
+
     /// The mask drawn: the turned copy when there is one, else the source mask.
     const CImageBuffer* GetMask() const { return myRotatedMask ? myRotatedMask.get() : mySourceMask.get(); }
     const CImageBuffer* GetSourceMask() const { return mySourceMask.get(); }
@@ -60,7 +70,10 @@ private:
     int myWidth = 0;
     int myHeight = 0;
     std::unique_ptr<CImageBuffer> mySourceMask;
-    std::unique_ptr<CImageBuffer> myRotatedMask;
+    std::shared_ptr<const CImageBuffer> myRotatedMask;
+    std::optional<float> myPendingTurn;
+    /// Turned copies of the source mask by turn step, made when first drawn.
+    std::vector<std::shared_ptr<const CImageBuffer>> myTurnedMasks;
     const IBlendFunction* myBlend = nullptr;
     CColor myColor;
 };

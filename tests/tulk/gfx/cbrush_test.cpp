@@ -207,12 +207,24 @@ TEST(BrushStamps, ALineStampsTheSpriteAtEveryStep)
     EXPECT_FLOAT_EQ(brush.GetCarry(), 2.0f);
 }
 
-TEST(BrushStamps, AngleJitterTurnsTheTipForItsNextStamp)
+TEST(BrushStamps, AngleJitterTurnsTheTipForItsNextDrawnStamp)
 {
     CSprite canvas(new CGfxSurfaceSDL(test::MakeSurface(40, 40).release()));
     CBrush brush = MakeSolidBrush(10);
     brush.SetAngleJitter(0.02f);
     CBrushImage* tip = brush.GetCurrentImage();
+    // Stamps that miss the picture paint nothing and turn nothing.
+    for (const CPoint far : {CPoint(-500, 20), CPoint(20, 900), CPoint(5000, 5000)})
+        brush.StampAt(far, &canvas);
+    EXPECT_EQ(tip->GetMask(), tip->GetSourceMask());
+    for (int x = 0; x < 40; ++x)
+        ASSERT_EQ(canvas.GetImage()->GetPixel(x, 20).a, 0) << x;
+    brush.StampAt(CPoint(20, 20), &canvas);
+    int painted = 0;
+    for (int y = 15; y < 25; ++y)
+        for (int x = 15; x < 25; ++x)
+            painted += canvas.GetImage()->GetPixel(x, y).a != 0;
+    EXPECT_GE(painted, 4);
     for (int i = 0; i < 5; ++i)
     {
         brush.StampAt(CPoint(20, 20), &canvas);
