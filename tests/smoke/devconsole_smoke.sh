@@ -11,12 +11,12 @@ set -u
 program=$1
 source "$(dirname "$0")/smokeprogram.sh"
 smoke_start_display xdotool import convert compare
-work=$smoke_work
 
 # The white pixels (every channel above 230) of an area of a picture, as sorted "x y" lines
 # relative to the area.
 white_mask() {
-    smoke_select "$@" 'r > 230 && g > 230 && b > 230' | awk -v ox="$2" -v oy="$3" '{print $1 - ox, $2 - oy}' | sort
+    smoke_select "$@" 'r > 230 && g > 230 && b > 230' |
+        awk -v ox="$2" -v oy="$3" '{print $1 - ox, $2 - oy}' | sort
 }
 white_count() {
     smoke_count "$@" 'r > 230 && g > 230 && b > 230'
@@ -29,8 +29,8 @@ StartTask( "widgetdemo", "WidgetDemo", 100 )
 StartTask( "debug", "Debug", 10 )
 Keyboard::Bind( "f12", "Debug::ToggleConsole()", 1 )
 SCRIPT
-} > "$work/dev.txt"
-smoke_start_program "$work/dev.txt"
+} > "$smoke_work/dev.txt"
+smoke_start_program "$smoke_work/dev.txt"
 smoke_wait_for_window
 
 # The counter's text is set once a second has passed: "Fps: " in four cells of 8 x 15 pixels,
@@ -61,9 +61,9 @@ smoke_expect_line "Fps: ?"
 sleep 0.5
 smoke_shot echo
 # The newest log line sits just above the input line, from (7, 96).
-white_mask counter 0 0 32 15 > "$work/counter.mask"
-white_mask echo 7 96 32 15 > "$work/echo.mask"
-differing=$(comm -3 "$work/counter.mask" "$work/echo.mask" | wc -l)
+white_mask counter 0 0 32 15 > "$smoke_work/counter.mask"
+white_mask echo 7 96 32 15 > "$smoke_work/echo.mask"
+differing=$(comm -3 "$smoke_work/counter.mask" "$smoke_work/echo.mask" | wc -l)
 [ "$differing" = 0 ] || smoke_fail "the counter's \"Fps: \" and the console's differ in $differing pixels"
 
 smoke_type "x = Not( 0 )"

@@ -15,9 +15,8 @@ set -u
 program=$1
 source "$(dirname "$0")/smokeprogram.sh"
 smoke_start_display xdotool import convert compare
-work=$smoke_work
 
-folder=$work/program
+folder=$smoke_work/program
 source_folder=$(dirname "$program")
 smoke_copy_program "$folder" skribo07.wav level_list.xml data
 rm -f "$folder/gameoptions.xml" "$folder/player_level_list.xml" "$folder"/data/editor/level_*.xml \

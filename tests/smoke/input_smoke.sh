@@ -11,18 +11,17 @@ program=$1
 recorder=$2
 source "$(dirname "$0")/smokeprogram.sh"
 smoke_start_display xdotool
-work=$smoke_work
 
 # The window and the event task, as the program's own start-up script starts them.
-smoke_script_lines window > "$work/window.txt"
+smoke_script_lines window > "$smoke_work/window.txt"
 
 # 1. Escape bound to quit.
-cp "$work/window.txt" "$work/escape.txt"
-cat >> "$work/escape.txt" << 'SCRIPT'
+cp "$smoke_work/window.txt" "$smoke_work/escape.txt"
+cat >> "$smoke_work/escape.txt" << 'SCRIPT'
 StartTask( "keyboard", "Keyboard" )
 Keyboard::Bind( "escape", "quit" )
 SCRIPT
-smoke_start_program "$work/escape.txt"
+smoke_start_program "$smoke_work/escape.txt"
 smoke_wait_for_window
 smoke_move 400 240
 xdotool key a
@@ -32,9 +31,9 @@ xdotool key Escape
 smoke_expect_end "when Escape was pressed"
 
 # 2. Recording a real click and drag, then replaying it.
-recording="$work/recording.txt"
-env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER "$recorder" record "$work/window.txt" "$recording" \
-    > "$work/recorder.log" 2>&1 &
+recording="$smoke_work/recording.txt"
+env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER "$recorder" record "$smoke_work/window.txt" "$recording" \
+    > "$smoke_work/recorder.log" 2>&1 &
 smoke_program_pid=$!
 smoke_wait_for_window "the recorder"
 smoke_move 100 100
@@ -54,7 +53,7 @@ events=$(tail -n +2 "$recording" | cut -d ' ' -f 2-)
 tail -n +2 "$recording" | grep -Evq '^[0-9]+ (mm -?[0-9]+ -?[0-9]+|md [0-9]+|mu [0-9]+)$' &&
     smoke_fail "a recorded line is not an event: $(cat "$recording")"
 
-replayed=$(SDL_VIDEODRIVER=dummy "$recorder" replay "$recording" 2> "$work/player.log") ||
+replayed=$(SDL_VIDEODRIVER=dummy "$recorder" replay "$recording" 2> "$smoke_work/player.log") ||
     smoke_fail "the player did not replay every event"
 [ "$replayed" = "$events" ] || smoke_fail "replayed: $replayed; recorded: $events"
 echo "PASSED: Escape ended the program; $(echo "$events" | wc -l) recorded events replayed in order"

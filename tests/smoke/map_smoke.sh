@@ -17,9 +17,8 @@ set -u
 program=$1
 source "$(dirname "$0")/smokeprogram.sh"
 smoke_start_display xdotool import convert
-work=$smoke_work
 
-folder=$work/Program_Folder_MAP
+folder=$smoke_work/Program_Folder_MAP
 smoke_copy_program "$folder" level_list.xml data
 rm -rf "$folder/data/map" "$folder/player_level_list.xml" "$folder/temp"
 {

@@ -18,9 +18,8 @@ set -u
 program=$1
 source "$(dirname "$0")/smokeprogram.sh"
 smoke_start_display xdotool import convert python3
-work=$smoke_work
 
-folder=$work/program
+folder=$smoke_work/program
 smoke_copy_program "$folder" autoexec.txt skribo07.wav level_list.xml data
 rm -rf "$folder/gameoptions.xml" "$folder/player_level_list.xml" "$folder/temp" "$folder/cache" \
     "$folder/updates" "$folder/data/recordings"
@@ -66,7 +65,7 @@ open_button() {
     local last="" now
     for _ in $(seq 1 40); do
         smoke_shot map
-        now=$(convert "$work/map.png" -fx 'r > 0.78 && g > 0.35 && g < 0.71 && b < 0.35 ? 1 : 0' \
+        now=$(convert "$smoke_work/map.png" -fx 'r > 0.78 && g > 0.35 && g < 0.71 && b < 0.35 ? 1 : 0' \
             -define connected-components:verbose=true -define connected-components:area-threshold=150 \
             -connected-components 8 null: 2> /dev/null |
             awk '$NF == "srgb(255,255,255)" || $NF == "gray(255)" || $NF == "white" {
@@ -120,7 +119,7 @@ open_button > /dev/null || smoke_fail "no open level on the map after $level1"
 
 # 3. Escape, the menu's quit, the main menu's quit.
 quit_from_map
-cp "$smoke_log" "$work/first_run.log"
+cp "$smoke_log" "$smoke_work/first_run.log"
 
 # 4. Continue, the map, the second level, its stroke, two stars.
 smoke_start_program
@@ -137,5 +136,5 @@ smoke_wait_for_completion "$list" "$level2" 2
 open_button > /dev/null || smoke_fail "no map after $level2"
 quit_from_map
 
-smoke_check_logs "$work/first_run.log" "$smoke_log"
+smoke_check_logs "$smoke_work/first_run.log" "$smoke_log"
 echo "PASSED: new game, $level1 with its tutorial and stroke (1 star), quit, continue, $level2 (2 stars)"

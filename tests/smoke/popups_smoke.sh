@@ -18,19 +18,11 @@ set -u
 program=$1
 source "$(dirname "$0")/smokeprogram.sh"
 smoke_start_display xdotool import convert compare
-work=$smoke_work
 
 {
-    smoke_script_lines
-    cat << 'SCRIPT'
-StartTask( "skribo", "Game", 50 )
-Keyboard::Bind( "f2", "Game::OpenPopUp( popup_timeplayed )" )
-Keyboard::Bind( "f3", "Game::OpenPopUp( popup_login )" )
-Keyboard::Bind( "f4", "Game::OpenPopUp( popup_upload, data/levels/level_01.xml )" )
-Keyboard::Bind( "escape", "Game::EscPressed()" )
-Keyboard::Bind( "return", "Game::EnterPressed()" )
-SCRIPT
-} > "$work/popups.txt"
+    smoke_popup_script_lines data/levels/level_01.xml
+    echo 'Keyboard::Bind( "f2", "Game::OpenPopUp( popup_timeplayed )" )'
+} > "$smoke_work/popups.txt"
 
 # light_pixels NAME X Y W H: pixels of the white text (every channel above 140, which leaves
 # out the dark field and the yellow caret).
@@ -41,10 +33,10 @@ light_pixels() {
 # Everything runs in a copy of the program folder: the login box keeps the address it was
 # given in updates/userinfo.xml, and the recordings go to data/recordings; the copy starts with
 # neither, and the player's own files stay untouched.
-folder=$work/program
+folder=$smoke_work/program
 smoke_copy_program "$folder" autoexec.txt skribo07.wav data
 rm -rf "$folder/gameoptions.xml" "$folder/player_level_list.xml" "$folder/data/recordings"
-smoke_start_program "$work/popups.txt"
+smoke_start_program "$smoke_work/popups.txt"
 smoke_wait_for_window
 sleep 1
 smoke_move 700 40
@@ -99,7 +91,7 @@ Keyboard::Bind( "f8", "Game::RecordingPlay( data/recordings/smoke.xml )" )
 StartTask( "skribo", "Game", 50, "Game", "data/levels/one_box.xml" )
 SCRIPT
 } > "$folder/level.txt"
-smoke_log=$work/level.log
+smoke_log=$smoke_work/level.log
 level_line="Loaded level: data/levels/one_box.xml"
 
 # ink NAME X Y W H: "count left top right bottom" of the strongly coloured pixels (the

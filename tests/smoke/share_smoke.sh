@@ -15,28 +15,18 @@ set -u
 program=$1
 source "$(dirname "$0")/smokeprogram.sh"
 smoke_start_display xdotool import convert
-work=$smoke_work
 password="tulipSecret42"
 email="ann@example.com"
 
-folder=$work/program
-mkdir -p "$work/tmp"
+folder=$smoke_work/program
+mkdir -p "$smoke_work/tmp"
 smoke_copy_program "$folder" skribo07.wav data
 rm -f "$folder/gameoptions.xml" "$folder/updates/userinfo.xml"
-export TMPDIR=$work/tmp
+export TMPDIR=$smoke_work/tmp
 
-{
-    smoke_script_lines
-    cat << 'SCRIPT'
-StartTask( "skribo", "Game", 50 )
-Keyboard::Bind( "f3", "Game::OpenPopUp( popup_login )" )
-Keyboard::Bind( "f4", "Game::OpenPopUp( popup_upload, data/levels/level_01_shapes.xml )" )
-Keyboard::Bind( "escape", "Game::EscPressed()" )
-Keyboard::Bind( "return", "Game::EnterPressed()" )
-SCRIPT
-} > "$work/share.txt"
+smoke_popup_script_lines data/levels/level_01_shapes.xml > "$smoke_work/share.txt"
 
-smoke_start_program "$work/share.txt"
+smoke_start_program "$smoke_work/share.txt"
 smoke_wait_for_window
 sleep 1
 smoke_move 700 40
@@ -75,7 +65,7 @@ xdotool key Return
 sleep 1
 
 smoke_stop_program
-if grep -rl --binary-files=text -- "$password" "$folder" "$work/tmp" "$smoke_log"; then
+if grep -rl --binary-files=text -- "$password" "$folder" "$smoke_work/tmp" "$smoke_log"; then
     smoke_fail "the password was written to the files above"
 fi
 [ -f "$folder/updates/userinfo.xml" ] || echo "note: no user information was written"

@@ -249,7 +249,8 @@ smoke_stroke() {
         for (i = 2; i <= NF; i++) {
             split($i, q, ","); n = int(sqrt((q[1] - x) ^ 2 + (q[2] - y) ^ 2) / 3); if (n < 1) n = 1
             for (k = 1; k <= n; k++)
-                printf " mousemove --window %s %d %d sleep 0.01", w, x + (q[1] - x) * k / n, y + (q[2] - y) * k / n
+                printf " mousemove --window %s %d %d sleep 0.01", w,
+                    x + (q[1] - x) * k / n, y + (q[2] - y) * k / n
             x = q[1]; y = q[2]
         } }')
     xdotool mousemove --window "$smoke_window" "${1%,*}" "${1#*,}" sleep 0.05 mousedown 1 $moves mouseup 1
@@ -258,6 +259,18 @@ smoke_stroke() {
 # smoke_type TEXT: types the text into the window that has the keys.
 smoke_type() {
     xdotool type --delay 50 "$1"
+}
+
+# smoke_popup_script_lines LEVEL: the start-up script's lines for the game with no level and
+# the keys of its pop-ups: F3 the login box, F4 the upload form for the level, Escape and
+# Return.
+smoke_popup_script_lines() {
+    smoke_script_lines
+    echo 'StartTask( "skribo", "Game", 50 )'
+    echo 'Keyboard::Bind( "f3", "Game::OpenPopUp( popup_login )" )'
+    echo "Keyboard::Bind( \"f4\", \"Game::OpenPopUp( popup_upload, $1 )\" )"
+    echo 'Keyboard::Bind( "escape", "Game::EscPressed()" )'
+    echo 'Keyboard::Bind( "return", "Game::EnterPressed()" )'
 }
 
 # The gold rim of a pop-up's panel.
@@ -314,5 +327,6 @@ smoke_wait_for_completion() {
     done
     [ -f "$1" ] || smoke_fail "no $(basename "$1") after $2"
     smoke_completed "$1" "$2" || smoke_fail "$2 is not recorded completed: $(cat "$1")"
-    [ "$(smoke_stars "$1")" = "$3" ] || smoke_fail "$(smoke_stars "$1") stars recorded after $2, not $3: $(cat "$1")"
+    [ "$(smoke_stars "$1")" = "$3" ] ||
+        smoke_fail "$(smoke_stars "$1") stars recorded after $2, not $3: $(cat "$1")"
 }
