@@ -84,4 +84,5 @@ left=$(smoke_changed counter hidden 80 20 230 80)
 [ "$left" = 0 ] || smoke_fail "F12 did not hide the console window ($left pixels still changed)"
 
 smoke_stop_program
+smoke_check_logs "$smoke_log"
 echo "PASSED: frame counter, console shown and hidden, a typed statement ran and showed its result"

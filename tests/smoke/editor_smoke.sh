@@ -138,4 +138,5 @@ sleep 0.5
 smoke_alive "the game took the level"
 smoke_stop_program
 
+smoke_check_logs "$smoke_log"
 echo "PASSED: a box, a star and the ball from the toolbar, saved as level_01.xml, run and stopped unchanged, played in the game"

@@ -73,4 +73,5 @@ smoke_tap 400 375
 smoke_wait_for_main_menu 10 "main menu after quit"
 smoke_tap 400 378
 smoke_expect_end "after the main menu's quit"
+smoke_check_logs "$smoke_log"
 echo "PASSED: menu with three buttons, continue, a box onto the star (x 1, recorded), quit to the main menu and out"

@@ -46,4 +46,5 @@ ogf=$(letters 320 200 440 40)
 # The rotation tester turns about (120, 220): the two pictures differ around it.
 moved=$(smoke_changed first second 0 100 240 240)
 [ "$moved" -gt 500 ] || smoke_fail "the rotation tester did not turn ($moved pixels changed)"
+smoke_check_logs "$smoke_log"
 echo "PASSED: pattern, turning sprite ($moved pixels changed), texts ($builtin and $ogf white pixels)"

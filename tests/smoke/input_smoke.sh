@@ -56,4 +56,5 @@ tail -n +2 "$recording" | grep -Evq '^[0-9]+ (mm -?[0-9]+ -?[0-9]+|md [0-9]+|mu 
 replayed=$(SDL_VIDEODRIVER=dummy "$recorder" replay "$recording" 2> "$smoke_work/player.log") ||
     smoke_fail "the player did not replay every event"
 [ "$replayed" = "$events" ] || smoke_fail "replayed: $replayed; recorded: $events"
+smoke_check_logs "$smoke_log"
 echo "PASSED: Escape ended the program; $(echo "$events" | wc -l) recorded events replayed in order"

@@ -55,4 +55,5 @@ for expected in musicVolume=0 language=3 fullscreen=1 resolution=800 soundFxVolu
     [ "$(value "$key")" = "${expected#*=}" ] ||
         smoke_fail "gameoptions.xml holds $key \"$(value "$key")\", not \"${expected#*=}\": $(cat "$options")"
 done
+smoke_check_logs "$smoke_log"
 echo "PASSED: logo, main menu, options (music off, Deutsch), back and quit; gameoptions.xml as chosen"

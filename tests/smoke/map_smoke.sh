@@ -57,6 +57,11 @@ start() {
     # The map stands once the harbour's blue button shows.
     expect $((50 + sx)) $((425 + sy)) 'b > 150 && b > r + 60' "harbour button"
 }
+# Ends the program; its log must be clean.
+stop() {
+    smoke_stop_program
+    smoke_check_logs "$smoke_log"
+}
 # The centre of a harbour button's dark blue rim within about 50 pixels of (x, y) in the last
 # picture, as "x y"; nothing when no rim is there.
 rim_centre_near() {
@@ -86,7 +91,7 @@ sleep 0.5
 # A tap goes through the view: the open level is hit where it is shown now.
 smoke_tap 430 $((48 + sy))
 smoke_expect_line 'Loaded level: data/levels/tutorial_draw_a_line.xml'
-smoke_stop_program
+stop
 
 start
 smoke_tap $((66 + sx)) $((432 + sy))
@@ -98,7 +103,7 @@ smoke_tap 520 300
 sleep 1
 smoke_shot shot
 smoke_colour_is "$(smoke_pixel shot 566 264)" 'r > 180 && b < 110' || smoke_fail "the locked island opened"
-smoke_stop_program
+stop
 
 # Island 2 opens with six stars.
 stars=""
@@ -125,7 +130,7 @@ done
 read -r hx hy <<< "$harbour"
 smoke_tap $((666 + hx - 132)) $((80 + hy - 401))
 smoke_expect_line 'Loaded level: data/levels/hills_seesaw.xml'
-smoke_stop_program
+stop
 
 write_player_list ""
 start
@@ -144,7 +149,7 @@ sleep 0.5
 smoke_shot shot
 after=$(sea_pixels 299 262 320)
 [ "$after" -gt 100 ] || smoke_fail "erasing left no gap ($after sea pixels)"
-smoke_stop_program
+stop
 [ -s "$folder/data/map/island01_drawing.xml" ] || smoke_fail "the island drawing was not written at exit"
 grep -q "<DrawingData" "$folder/data/map/island01_drawing.xml" || smoke_fail "the island drawing has no DrawingData root"
 
@@ -152,5 +157,5 @@ start
 smoke_shot shot
 again=$(sea_pixels 299 262 320)
 [ "$again" -gt 100 ] || smoke_fail "the gap is gone after a restart ($again sea pixels)"
-smoke_stop_program
+stop
 echo "map smoke test passed"

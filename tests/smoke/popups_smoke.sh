@@ -91,6 +91,7 @@ Keyboard::Bind( "f8", "Game::RecordingPlay( data/recordings/smoke.xml )" )
 StartTask( "skribo", "Game", 50, "Game", "data/levels/one_box.xml" )
 SCRIPT
 } > "$folder/level.txt"
+smoke_check_logs "$smoke_log"
 smoke_log=$smoke_work/level.log
 level_line="Loaded level: data/levels/one_box.xml"
 
@@ -174,4 +175,5 @@ smoke_expect_line "Loaded level: 2"
 sleep 2
 smoke_expect_line "Loaded level: data/levels/level_01_shapes.xml"
 smoke_stop_program
+smoke_check_logs "$smoke_log"
 echo "PASSED: the time-played box, the login box and the upload form opened, took input and closed; a recording replayed its box; the load menu loaded level 2"

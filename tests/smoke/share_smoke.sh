@@ -69,4 +69,5 @@ if grep -rl --binary-files=text -- "$password" "$folder" "$smoke_work/tmp" "$smo
     smoke_fail "the password was written to the files above"
 fi
 [ -f "$folder/updates/userinfo.xml" ] || echo "note: no user information was written"
+smoke_check_logs "$smoke_log"
 echo "PASSED: login and upload failed at once with their message boxes; no file holds the password"

@@ -42,4 +42,5 @@ smoke_tap 375 222
 smoke_expect_line "WidgetDemo: lamp off"
 
 smoke_stop_program
+smoke_check_logs "$smoke_log"
 echo "PASSED: the widgets answered real clicks, typing and a corner drag"

@@ -17,4 +17,5 @@ height=$(echo "$geometry" | awk '/Height:/ {print $2}')
 
 sleep 2
 smoke_stop_program
+smoke_check_logs "$smoke_log"
 echo "PASSED: window \"$title\" $width x $height, ended cleanly by SIGTERM"
