@@ -21,6 +21,8 @@ constexpr uint8_t Signature[8] = {137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
 constexpr size_t SignatureBytes = 8;
 /// Signature, IHDR length and type, width, height.
 constexpr size_t HeaderBytes = SignatureBytes + 8 + 8;
+/// A chunk's length, type and check sum around its data.
+constexpr size_t ChunkFrameBytes = 12;
 constexpr int MaxKeyBytes = 79;
 /// A 2048-byte deflate window.
 constexpr int WindowBits = 11;
@@ -52,7 +54,18 @@ PngError CheckHeader(const std::string& bytes)
         return PngError::NotPng;
     if (!IsAcceptedSize(ReadBigEndian(data + 16), ReadBigEndian(data + 20)))
         return PngError::ImageTooLarge;
-    return PngError::None;
+    // Every chunk up to the end chunk must lie inside the file: libpng takes and clears a
+    // buffer of the length a chunk claims before it finds the file too short.
+    for (size_t offset = SignatureBytes; bytes.size() - offset >= ChunkFrameBytes;)
+    {
+        const size_t length = ReadBigEndian(data + offset);
+        if (length > bytes.size() - offset - ChunkFrameBytes)
+            return PngError::Corrupt;
+        if (std::memcmp(data + offset + 4, "IEND", 4) == 0)
+            return PngError::None;
+        offset += ChunkFrameBytes + length;
+    }
+    return PngError::Corrupt;
 }
 
 struct CReadCursor

@@ -63,7 +63,30 @@ public:
         return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
 
+    /// Copies the data of a built program folder here (its packs, data and settings files,
+    /// not its programs and libraries), so that a test can play the game on its real data and
+    /// write what the game writes without touching the built folder or a test beside it.
+    void CopyProgramData(const std::string& built) const
+    {
+        namespace fs = std::filesystem;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(built))
+        {
+            const fs::path target = myPath / fs::relative(entry.path(), built);
+            if (entry.is_directory())
+                fs::create_directories(target);
+            else if (entry.is_regular_file() && !IsProgramFile(entry))
+                fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
+        }
+    }
+
 private:
+    static bool IsProgramFile(const std::filesystem::directory_entry& entry)
+    {
+        namespace fs = std::filesystem;
+        return (entry.status().permissions() & fs::perms::owner_exec) != fs::perms::none ||
+               entry.path().extension() == ".lock";
+    }
+
     std::string myOldProgramFolder;
     std::filesystem::path myPath;
     bool myIsProgramFolder = false;

@@ -16,6 +16,7 @@
 #include "tulk/xml/cxmlserializer.h"
 
 #include "tests/tulk/gfx/spritetestsupport.h"
+#include "tests/support/temporaryfolder.h"
 #include "tests/tulk/kernel/fakegameclock.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -118,17 +120,16 @@ public:
     }
 };
 
-/// The menus' world without a window: the game's real descriptions read from the packs of the
-/// built program folder, pictures stood in by blocks of their size, a screen, an empty desktop at the UI's
+/// The menus' world without a window: the game's real descriptions read from the packs of a
+/// copy of the built program folder (the test's own program folder), pictures stood in by blocks of their size, a screen, an empty desktop at the UI's
 /// 1024 x 768, a fake game clock, the options at their defaults and a task "Audio".
 class MenuTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        mySavedFolder = tulk::GetProgramFolder();
-        tulk::SetProgramFolder(SKRIBO_PROGRAM_DIR);
-        tulk::CResourceArchive::DeleteSingleton();
+        myProgramFolder = std::make_unique<tulk::CTemporaryFolder>(true);
+        myProgramFolder->CopyProgramData(SKRIBO_PROGRAM_DIR);
         tulk::Gfx::SetFactory(&factory);
         tulk::Gfx::SetScreen(&screen);
         tulk::GetScreenLayer()->SetContainer(std::make_unique<tulk::CLayerImpl>());
@@ -159,8 +160,7 @@ protected:
         tulk::CSpriteFactory::DeleteSingleton();
         tulk::Gfx::SetScreen(nullptr);
         tulk::Gfx::SetFactory(nullptr);
-        tulk::SetProgramFolder(mySavedFolder);
-        tulk::CResourceArchive::DeleteSingleton();
+        myProgramFolder.reset();
     }
 
     static void ResetWidgets()
@@ -256,7 +256,7 @@ private:
         }
     }
 
-    std::string mySavedFolder;
+    std::unique_ptr<tulk::CTemporaryFolder> myProgramFolder;
     COptionsGame mySavedGame;
     COptionsGameplay mySavedGameplay;
 };

@@ -93,6 +93,10 @@ TEST(PngCodec, HostileOrBrokenFilesFailWithTheirNumberAndAnEmptyPicture)
     const std::string goodRow = std::string(1, '\0') + "\x10\x20\x30\x40";
     std::string badCrc = File({Ihdr(1, 1), Idat(goodRow), Iend()});
     badCrc[8 + 12 + 13 + 12 + 10] ^= 0x55; // inside the image data
+    // A text chunk behind the image claiming 128 MB in a file of a few bytes.
+    const std::string text = Text("k", "v");
+    const std::string overlong = File({Ihdr(1, 1), Idat(goodRow)}) + pngtest::BigEndian(0x08000060) +
+                                 text.substr(4) + Iend();
     struct Case
     {
         const char* name;
@@ -111,6 +115,8 @@ TEST(PngCodec, HostileOrBrokenFilesFailWithTheirNumberAndAnEmptyPicture)
         {"no image data", File({Ihdr(1, 1), Iend()}), PngError::Corrupt},
         {"a damaged image chunk", badCrc, PngError::Corrupt},
         {"too little image data", File({Ihdr(4, 4), Idat(goodRow), Iend()}), PngError::Corrupt},
+        {"a chunk reaching past the end of the file", overlong, PngError::Corrupt},
+        {"no end chunk", File({Ihdr(1, 1), Idat(goodRow)}), PngError::Corrupt},
         {"a bad bit depth", File({Ihdr(1, 1, 7, 6), Idat(goodRow), Iend()}), PngError::Corrupt},
     };
     for (const Case& c : cases)

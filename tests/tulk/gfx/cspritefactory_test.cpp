@@ -209,7 +209,9 @@ TEST_F(SpriteFactory, OtherKindsRegisterThemselvesByTypeId)
     ASSERT_EQ(sprite->GetType(), SpriteTypeText);
     EXPECT_EQ(sprite->GetRect(), CRect(0, 0, 78, 62));
     if (auto* marked = dynamic_cast<CMarkedSprite*>(sprite.get()))
+    {
         EXPECT_TRUE(marked->converted);
+    }
 }
 } // namespace
 } // namespace tulk::test
