@@ -23,10 +23,7 @@ wait_for() {
 
 smoke_start_program
 smoke_wait_for_window
-
-wait_for 5 240 "$smoke_logo_paper" "logo"
-wait_for 5 240 "$smoke_menu_desk" "main menu"
-smoke_wait_for_main_menu 15 "options button"
+smoke_wait_for_start_screens
 
 smoke_tap_design 403 509 222 64
 # The music switch's track: green while the music plays, grey once it is off.

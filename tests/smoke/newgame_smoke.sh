@@ -100,9 +100,7 @@ quit_from_map() {
 # 1. Logo, main menu, New game, the first level and its tutorial.
 smoke_start_program
 smoke_wait_for_window
-wait_for 5 240 "$smoke_logo_paper" "logo"
-wait_for 5 240 "$smoke_menu_desk" "main menu"
-smoke_wait_for_main_menu 15 "options button"
+smoke_wait_for_start_screens
 smoke_tap $new_game
 smoke_expect_line "Loaded level: $level1"
 # The tutorial card's rim is inked as the menu's buttons.

@@ -300,6 +300,14 @@ smoke_logo_paper='r > 200 && g > 200 && b > 190'
 smoke_menu_desk='r > 40 && r < 80 && g > 55 && g < 95 && b > 75 && b < 115'
 smoke_menu_ink='b > r + 40 && b > g + 20 && r < 120'
 
+# smoke_wait_for_start_screens: waits up to fifteen seconds each for the logo, the main menu's
+# desk and its "Options" button, as a player sees them after the start.
+smoke_wait_for_start_screens() {
+    smoke_wait_for_colour 15 5 240 "$smoke_logo_paper" "logo"
+    smoke_wait_for_colour 15 5 240 "$smoke_menu_desk" "main menu"
+    smoke_wait_for_main_menu 15 "options button"
+}
+
 # smoke_wait_for_main_menu SECONDS WHAT: waits for the letters of the main menu's "Options"
 # button.
 smoke_wait_for_main_menu() {
