@@ -12,87 +12,35 @@
 # 6. F6 plays the saved level in the game.
 # Exit 77 (reported as skipped) when Xvfb or the X tools are missing or Xvfb cannot start.
 set -u
-built=$1
-title="Skribo Tinker - release 38"
-source "$(dirname "$0")/xvfbdisplay.sh"
+program=$1
 source "$(dirname "$0")/smokeprogram.sh"
-smoke_start_xvfb xdotool import convert
-export DISPLAY=$smoke_display
-work=$smoke_work
+smoke_start_display xdotool import convert compare
 
-folder=$work/program
-mkdir -p "$folder"
-source_folder=$(dirname "$built")
-for entry in SkriboTinker libtesk.so skribo07.wav level_list.xml data "$source_folder"/*.rmd; do
-    cp -r "$source_folder/$(basename "$entry")" "$folder/"
-done
+folder=$smoke_work/program
+source_folder=$(dirname "$program")
+smoke_copy_program "$folder" skribo07.wav level_list.xml data
 rm -f "$folder/gameoptions.xml" "$folder/player_level_list.xml" "$folder"/data/editor/level_*.xml \
     "$folder/data/editor/current_edit.tmp"
 # The editor's keys as the default start-up script binds them.
 keys=$(grep -E '^Keyboard::Bind\( "(escape|left_ctrl s|f5|f6)"' "$source_folder/autoexec.txt")
 [ "$(printf '%s\n' "$keys" | wc -l)" = 4 ] || smoke_fail "the start-up script lacks the editor's keys"
-cat > "$folder/editor.txt" << SCRIPT
-TaskLoad( "sdl" )
-StartTask( "window", "Window", 1000, 800, 480, 32, 0, 0, "$title" )
-StartTask( "event", "Event", 10 )
-StartTask( "keyboard", "Keyboard" )
-StartTask( "mouse", "Mouse" )
-StartTask( "ui", "UI", 20 )
-StartTask( "gfx", "Gfx", 500 )
-$keys
-StartTask( "skribo", "Game", 50, "Editor", "data/editor/empty_level.xml" )
-SCRIPT
-program=$folder/SkriboTinker
+{
+    smoke_script_lines mouse
+    printf '%s\n' "$keys"
+    echo 'StartTask( "skribo", "Game", 50, "Editor", "data/editor/empty_level.xml" )'
+} > "$folder/editor.txt"
 template=$folder/data/editor/empty_level.xml
 saved=$folder/data/editor/level_01.xml
 template_sum=$(md5sum < "$template")
 
-shot() {
-    import -window "$window" "$work/$1.png" 2> /dev/null || smoke_fail "no picture of the window"
-}
-# differs NAME_A NAME_B X Y W H: whether the two pictures differ inside the rectangle.
-differs() {
-    local a b
-    a=$(convert "$work/$1.png" -crop "$5x$6+$3+$4" +repage -format "%#" info:)
-    b=$(convert "$work/$2.png" -crop "$5x$6+$3+$4" +repage -format "%#" info:)
-    [ "$a" != "$b" ]
-}
-alive() {
-    kill -0 "$smoke_program_pid" 2> /dev/null || smoke_fail "the program ended while $1"
-}
-move() {
-    xdotool mousemove --window "$window" "$1" "$2"
-}
-# stroke X,Y...: a press at the first point, moves in steps of 3 pixels through the others,
-# a release.
-stroke() {
-    local x=${1%,*} y=${1#*,} point steps k
-    move "$x" "$y"
-    sleep 0.05
-    xdotool mousedown 1
-    shift
-    for point in "$@"; do
-        steps=$(awk -v a="$x" -v b="$y" -v c="${point%,*}" -v d="${point#*,}" \
-            'BEGIN { n = int(sqrt((c - a) ^ 2 + (d - b) ^ 2) / 3); print (n < 1 ? 1 : n) }')
-        for k in $(seq 1 "$steps"); do
-            move $(awk -v a="$x" -v b="$y" -v c="${point%,*}" -v d="${point#*,}" -v k="$k" -v n="$steps" \
-                'BEGIN { printf "%d %d", a + (c - a) * k / n, b + (d - b) * k / n }')
-            sleep 0.01
-        done
-        x=${point%,*}
-        y=${point#*,}
-    done
-    xdotool mouseup 1
-    sleep 0.3
-}
 # drag X1 Y1 X2 Y2: presses at the first point and releases at the second, moving in steps.
 drag() {
-    move "$1" "$2"
+    smoke_move "$1" "$2"
     sleep 0.3
     xdotool mousedown 1
     sleep 0.1
     for k in $(seq 1 20); do
-        move $(($1 + ($3 - $1) * k / 20)) $(($2 + ($4 - $2) * k / 20))
+        smoke_move $(($1 + ($3 - $1) * k / 20)) $(($2 + ($4 - $2) * k / 20))
         sleep 0.02
     done
     sleep 0.1
@@ -101,11 +49,11 @@ drag() {
 }
 # Brings the toolbar up: the pointer in the band at the bottom edge, then time to slide.
 show_toolbar() {
-    move "$1" 472
+    smoke_move "$1" 472
     sleep 1.2
 }
 key() {
-    xdotool key --window "$window" "$1"
+    xdotool key --window "$smoke_window" "$1"
     sleep 0.6
 }
 # save: Ctrl+S, then waits up to five seconds for the editor's line about it.
@@ -113,11 +61,7 @@ save() {
     local before
     before=$(grep -c "^Editor: saved level" "$smoke_log")
     key ctrl+s
-    for _ in $(seq 1 50); do
-        [ "$(grep -c "^Editor: saved level" "$smoke_log")" -gt "$before" ] && return 0
-        sleep 0.1
-    done
-    smoke_fail "Ctrl+S saved nothing"
+    smoke_expect_line "Editor: saved level.*" $((before + 1))
 }
 # The toolbar's drag buttons and start button, and the stop menu's button, shown (screen pixels).
 star_button="337 445"
@@ -126,32 +70,33 @@ start_button="678 445"
 stop_button="670 440"
 
 smoke_start_program editor.txt
-window=$(smoke_wait_for_window) || smoke_fail "no window titled \"$title\""
+smoke_wait_for_window
 sleep 2
-alive "the editor opened"
-move 400 150
+smoke_alive "the editor opened"
+smoke_move 400 150
 sleep 0.5
-shot empty
+smoke_shot empty
 
 # 1. A box: its ink shows where it was drawn.
-stroke 300,250 380,250 380,300 300,300 300,252
-move 400 150
+smoke_stroke 300,250 380,250 380,300 300,300 300,252
+sleep 0.3
+smoke_move 400 150
 sleep 0.5
-shot box
-differs empty box 296 246 8 58 || smoke_fail "no box where the stroke was drawn"
+smoke_shot box
+smoke_differs empty box 296 246 8 58 || smoke_fail "no box where the stroke was drawn"
 
 # 2. The toolbar slides up; a star and the ball come from it.
 show_toolbar 600
-shot toolbar
-differs box toolbar 300 420 200 40 || smoke_fail "the toolbar did not slide up at the bottom edge"
+smoke_shot toolbar
+smoke_differs box toolbar 300 420 200 40 || smoke_fail "the toolbar did not slide up at the bottom edge"
 drag $star_button 500 150
 show_toolbar 600
 drag $ball_button 340 150
-move 400 350
+smoke_move 400 350
 sleep 1.2
-shot placed
-differs box placed 480 130 40 40 || smoke_fail "no star where it was dragged"
-differs box placed 320 130 40 40 || smoke_fail "no ball where it was dragged"
+smoke_shot placed
+smoke_differs box placed 480 130 40 40 || smoke_fail "no star where it was dragged"
+smoke_differs box placed 320 130 40 40 || smoke_fail "no ball where it was dragged"
 
 # 3. Ctrl+S: a new level of the editor's folder; the empty level stays as it was.
 save
@@ -161,29 +106,25 @@ grep -q "da_ball" "$saved" || smoke_fail "the saved level has no ball"
 grep -q "<Collectable " "$saved" || smoke_fail "the saved level has no star"
 first_save=$(md5sum < "$saved")
 sleep 0.5
-shot saved
+smoke_shot saved
 
 # 4. The start button runs the level: the ball falls; the stop button brings it back.
 show_toolbar 600
-move $start_button
-sleep 0.3
-xdotool click 1
-sleep 1.5
-alive "the level ran"
-shot running
-differs saved running 320 130 40 40 || smoke_fail "the ball did not move in the run"
+smoke_tap $start_button
+sleep 1.1
+smoke_alive "the level ran"
+smoke_shot running
+smoke_differs saved running 320 130 40 40 || smoke_fail "the ball did not move in the run"
 cmp -s "$folder/data/editor/current_edit.tmp" "$saved" ||
     smoke_fail "current_edit.tmp differs from the saved level"
-move 670 472
+smoke_move 670 472
 sleep 1.2
-move $stop_button
-sleep 0.3
-xdotool click 1
-sleep 0.5
-move 400 350
+smoke_tap $stop_button
+sleep 0.1
+smoke_move 400 350
 sleep 1.2
-shot stopped
-differs saved stopped 320 130 40 40 && smoke_fail "the ball is not back after the stop"
+smoke_shot stopped
+smoke_differs saved stopped 320 130 40 40 && smoke_fail "the ball is not back after the stop"
 
 # 5. The level after the run is the level before it.
 save
@@ -194,8 +135,8 @@ save
 key F6
 smoke_expect_line "Loaded level: data/editor/level_01.xml"
 sleep 0.5
-alive "the game took the level"
+smoke_alive "the game took the level"
 smoke_stop_program
 
-[ -n "${SMOKE_KEEP_SHOTS:-}" ] && cp "$work"/*.png "$SMOKE_KEEP_SHOTS"/
+smoke_check_logs "$smoke_log"
 echo "PASSED: a box, a star and the ball from the toolbar, saved as level_01.xml, run and stopped unchanged, played in the game"

@@ -16,111 +16,58 @@
 # Exit 77 (reported as skipped) when Xvfb or the X tools are missing or Xvfb cannot start.
 set -u
 program=$1
-title="Skribo Tinker - release 38"
-source "$(dirname "$0")/xvfbdisplay.sh"
 source "$(dirname "$0")/smokeprogram.sh"
-smoke_start_xvfb xdotool import convert
-export DISPLAY=$smoke_display
-work=$smoke_work
+smoke_start_display xdotool import convert compare
 
-cat > "$work/popups.txt" << 'SCRIPT'
-TaskLoad( "sdl" )
-StartTask( "window", "Window", 1000, 800, 480, 32, 0, 0, "Skribo Tinker - release 38" )
-StartTask( "event", "Event", 10 )
-StartTask( "keyboard", "Keyboard" )
-StartTask( "ui", "UI", 20 )
-StartTask( "gfx", "Gfx", 500 )
-StartTask( "skribo", "Game", 50 )
-Keyboard::Bind( "f2", "Game::OpenPopUp( popup_timeplayed )" )
-Keyboard::Bind( "f3", "Game::OpenPopUp( popup_login )" )
-Keyboard::Bind( "f4", "Game::OpenPopUp( popup_upload, data/levels/level_01.xml )" )
-Keyboard::Bind( "escape", "Game::EscPressed()" )
-Keyboard::Bind( "return", "Game::EnterPressed()" )
-SCRIPT
+{
+    smoke_popup_script_lines data/levels/level_01.xml
+    echo 'Keyboard::Bind( "f2", "Game::OpenPopUp( popup_timeplayed )" )'
+} > "$smoke_work/popups.txt"
 
-# pixel X Y: "r g b" of one pixel of a new picture of the window.
-pixel() {
-    import -window "$window" "$work/shot.png" 2> /dev/null || return 1
-    convert "$work/shot.png" -crop "1x1+$1+$2" +repage -depth 8 txt:- |
-        awk -F'[,:() ]+' 'NR == 2 {print $3, $4, $5}'
-}
-
-# expect_rim X Y shown|gone WHAT: waits up to eight seconds for the panel's gold rim to show
-# (or to be gone) at the pixel.
-expect_rim() {
-    local rgb
-    for _ in $(seq 1 40); do
-        rgb=$(pixel "$1" "$2")
-        if echo "$rgb" | awk '{exit !($1 > 200 && $2 > 170 && $3 < 160)}'; then
-            [ "$3" = shown ] && return 0
-        elif [ "$3" = gone ]; then
-            return 0
-        fi
-        kill -0 "$smoke_program_pid" 2> /dev/null || smoke_fail "the program ended"
-        sleep 0.2
-    done
-    smoke_fail "$4: the rim at ($1, $2) is not $3 (pixel $rgb)"
-}
-
-# light_pixels GEOMETRY: pixels of the white text (every channel above 140, which leaves out
-# the dark field and the yellow caret) in the last picture.
+# light_pixels NAME X Y W H: pixels of the white text (every channel above 140, which leaves
+# out the dark field and the yellow caret).
 light_pixels() {
-    convert "$work/shot.png" -crop "$1" +repage -depth 8 txt:- |
-        awk -F'[,:() ]+' 'NR > 1 && $3 > 140 && $4 > 140 && $5 > 140 { n++ } END { print n + 0 }'
-}
-
-click() {
-    xdotool mousemove --window "$window" "$1" "$2"
-    sleep 0.2
-    xdotool click 1
+    smoke_count "$@" 'r > 140 && g > 140 && b > 140'
 }
 
 # Everything runs in a copy of the program folder: the login box keeps the address it was
 # given in updates/userinfo.xml, and the recordings go to data/recordings; the copy starts with
 # neither, and the player's own files stay untouched.
-folder=$work/program
-mkdir -p "$folder"
-source_folder=$(dirname "$program")
-for entry in SkriboTinker libtesk.so autoexec.txt skribo07.wav data "$source_folder"/*.rmd; do
-    cp -r "$source_folder/$(basename "$entry")" "$folder/"
-done
+folder=$smoke_work/program
+smoke_copy_program "$folder" autoexec.txt skribo07.wav data
 rm -rf "$folder/gameoptions.xml" "$folder/player_level_list.xml" "$folder/data/recordings"
-program=$folder/SkriboTinker
-smoke_start_program "$work/popups.txt"
-window=$(smoke_wait_for_window) || smoke_fail "no window titled \"$title\""
+smoke_start_program "$smoke_work/popups.txt"
+smoke_wait_for_window
 sleep 1
-xdotool mousemove --window "$window" 700 40
+smoke_move 700 40
 
 # 1. The time-played box: panel (196, 156) 406 x 106 on the screen.
-xdotool key F2
+smoke_open_popup F2 400 158 "time-played box"
 smoke_expect_line "Time: [0-9]+"
-expect_rim 400 158 shown "the time-played box"
 xdotool key Escape
-expect_rim 400 158 gone "the time-played box after Escape"
+smoke_wait_for_colour 8 400 158 "!($smoke_rim)" "end of the time-played box after Escape"
 
 # 2. The login box: panel (215, 156) 368 x 163; its e-mail field (272, 227) and password
 #    field (410, 227) are 115 x 16; PLAY OFFLINE is centred at (315, 305).
-xdotool key F3
-expect_rim 500 158 shown "the login box"
-xdotool type --delay 50 "ann@example.com"
+smoke_open_popup F3 500 158 "login box"
+smoke_type "ann@example.com"
 xdotool key Tab
-xdotool type --delay 50 "secret"
+smoke_type "secret"
 sleep 0.5
-pixel 0 0 > /dev/null
-email=$(light_pixels 111x14+274+228)
-stars=$(light_pixels 111x14+412+228)
+smoke_shot fields
+email=$(light_pixels fields 274 228 111 14)
+stars=$(light_pixels fields 412 228 111 14)
 [ "$email" -gt 100 ] || smoke_fail "the e-mail field shows $email pixels of text"
 # Six small stars ink far less than fifteen letters.
 [ "$stars" -gt 20 ] || smoke_fail "the password field shows $stars pixels of text"
 [ $((2 * stars)) -lt "$email" ] || smoke_fail "the password shows as much as the address ($stars against $email)"
-click 315 305
-expect_rim 500 158 gone "the login box after PLAY OFFLINE"
+smoke_tap 315 305
+smoke_wait_for_colour 8 500 158 "!($smoke_rim)" "end of the login box after PLAY OFFLINE"
 
 # 3. The upload form: panel (213, 106) 372 x 304; CANCEL is centred at (437, 396).
-xdotool key F4
-expect_rim 520 107 shown "the upload form"
-click 437 396
-expect_rim 520 107 gone "the upload form after CANCEL"
+smoke_open_popup F4 520 107 "upload form"
+smoke_tap 437 396
+smoke_wait_for_colour 8 520 107 "!($smoke_rim)" "end of the upload form after CANCEL"
 
 smoke_stop_program
 
@@ -133,14 +80,9 @@ cat > "$folder/level_list.xml" << 'LIST'
   <Level position="3" filename="data/levels/level_02_rocket.xml" completed="0"/>
 </LevelList>
 LIST
-cat > "$folder/level.txt" << SCRIPT
-TaskLoad( "sdl" )
-StartTask( "window", "Window", 1000, 800, 480, 32, 0, 0, "$title" )
-StartTask( "event", "Event", 10 )
-StartTask( "keyboard", "Keyboard" )
-StartTask( "mouse", "Mouse" )
-StartTask( "ui", "UI", 20 )
-StartTask( "gfx", "Gfx", 500 )
+{
+    smoke_script_lines mouse
+    cat << 'SCRIPT'
 Keyboard::Bind( "escape", "Game::EscPressed()" )
 Keyboard::Bind( "f5", "Game::OpenLoadMenu()" )
 Keyboard::Bind( "f6", "Game::RecordingStart()" )
@@ -148,23 +90,16 @@ Keyboard::Bind( "f7", "Game::Reset()" )
 Keyboard::Bind( "f8", "Game::RecordingPlay( data/recordings/smoke.xml )" )
 StartTask( "skribo", "Game", 50, "Game", "data/levels/one_box.xml" )
 SCRIPT
-smoke_log=$work/level.log
+} > "$folder/level.txt"
+smoke_check_logs "$smoke_log"
+smoke_log=$smoke_work/level.log
+level_line="Loaded level: data/levels/one_box.xml"
 
-shot() {
-    import -window "$window" "$work/$1.png" 2> /dev/null || smoke_fail "no picture of the window"
-}
-# changed NAME_A NAME_B X Y W H: the pixels that differ clearly between the two pictures there.
-changed() {
-    convert "$work/$1.png" -crop "$5x$6+$3+$4" +repage "$work/crop_a.png"
-    convert "$work/$2.png" -crop "$5x$6+$3+$4" +repage "$work/crop_b.png"
-    compare -metric AE -fuzz 20% "$work/crop_a.png" "$work/crop_b.png" null: 2>&1 | awk 'NR == 1 { print int($1) }'
-}
 # ink NAME X Y W H: "count left top right bottom" of the strongly coloured pixels (the
 # drawings' ink, whatever colour the level picked; not the paper, its lines or the ground)
 # there, in the picture's pixels.
 ink() {
-    convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- |
-        awk -F'[,:() ]+' -v ox="$2" -v oy="$3" 'NR > 1 {
+    smoke_pixels "$@" | awk '{
             hi = $3; lo = $3
             if ($4 > hi) hi = $4; if ($5 > hi) hi = $5
             if ($4 < lo) lo = $4; if ($5 < lo) lo = $5
@@ -173,59 +108,35 @@ ink() {
                 if (n == 0 || $2 < t) t = $2; if (n == 0 || $2 > b) b = $2
                 n++
             }
-        } END { if (n > 0) printf "%d %d %d %d %d\n", n, ox + l, oy + t, ox + r, oy + b; else print "0 0 0 0 0" }'
+        } END { if (n > 0) printf "%d %d %d %d %d\n", n, l, t, r, b; else print "0 0 0 0 0" }'
 }
 # near A B: the two "count left top right bottom" lines show ink within 3 pixels on every side.
 near() {
     echo "$1 $2" | awk '{ exit !($1 > 0 && $6 > 0 &&
         ($2 - $7) ^ 2 <= 9 && ($3 - $8) ^ 2 <= 9 && ($4 - $9) ^ 2 <= 9 && ($5 - $10) ^ 2 <= 9) }'
 }
-# expect_loads N: waits up to fifteen seconds for the N-th "Loaded level:" line of the level.
-expect_loads() {
-    for _ in $(seq 1 150); do
-        [ "$(grep -cx "Loaded level: data/levels/one_box.xml" "$smoke_log")" -ge "$1" ] && return 0
-        sleep 0.1
-    done
-    smoke_fail "the level was not loaded $1 times"
-}
-alive() {
-    kill -0 "$smoke_program_pid" 2> /dev/null || smoke_fail "the program ended while $1"
-}
-# The box stroke, away from the ball: a press, moves 3 pixels apart 10 ms apart, a release, all
-# in one xdotool run.
-draw_box() {
-    local x=560 y=200 moves=() point
-    for point in "608 200" "608 248" "560 248" "560 202"; do
-        set -- $point
-        while [ $x != "$1" ] || [ $y != "$2" ]; do
-            x=$((x + ($1 > x ? ($1 - x > 3 ? 3 : $1 - x) : ($1 - x < -3 ? -3 : $1 - x))))
-            y=$((y + ($2 > y ? ($2 - y > 3 ? 3 : $2 - y) : ($2 - y < -3 ? -3 : $2 - y))))
-            moves+=(mousemove --window "$window" $x $y sleep 0.01)
-        done
-    done
-    xdotool mousemove --window "$window" 560 200 sleep 0.05 mousedown 1 "${moves[@]}" mouseup 1
-}
 
 cd "$folder" || smoke_fail "no program folder"
 smoke_start_program level.txt
-window=$(smoke_wait_for_window) || smoke_fail "no window titled \"$title\""
-smoke_expect_line "Loaded level: data/levels/one_box.xml"
+smoke_wait_for_window
+smoke_expect_line "$level_line"
 sleep 2
 
 # 4. Record a box, reset, replay. RecordingStart loads the level again and the recording
 #    counts world steps from there; the box falls onto the floor right of the ball.
 area="500 370 220 100"
 xdotool key F6
-expect_loads 2
+smoke_expect_line "$level_line" 2 15
 sleep 0.5
-draw_box
+# The box stroke, away from the ball.
+smoke_stroke 560,200 608,200 608,248 560,248 560,202
 # The box falls and rests; the time until the reset is the time its replay rests on screen.
 sleep 8
-shot recorded
+smoke_shot recorded
 xdotool key F7
-expect_loads 3
+smoke_expect_line "$level_line" 3 15
 sleep 1
-shot reset
+smoke_shot reset
 saved=$(ls "$folder"/data/recordings/solution_*.xml 2> /dev/null | head -n 1)
 [ -n "$saved" ] || smoke_fail "no recording saved after the reset: $(ls -R "$folder/data/recordings" 2>&1)"
 cp "$saved" "$folder/data/recordings/smoke.xml"
@@ -236,12 +147,12 @@ set -- $(ink reset $area)
 # The replay loads the level again; the box comes to rest where the drawn one did, on two
 # pictures in a row, before the recorded reset clears it.
 xdotool key F8
-expect_loads 4
+smoke_expect_line "$level_line" 4 15
 found=0 last=""
 for _ in $(seq 1 60); do
     sleep 0.3
-    alive "the recording played"
-    shot replayed
+    smoke_alive "the recording played"
+    smoke_shot replayed
     now=$(ink replayed $area)
     if near "$drawn" "$now" && [ -n "$last" ] && near "$last" "$now"; then
         found=1
@@ -249,23 +160,20 @@ for _ in $(seq 1 60); do
     fi
     last=$now
 done
-if [ -n "${SMOKE_KEEP_SHOTS:-}" ]; then
-    cp -r "$work"/*.png "$work"/*.log "$folder/data/recordings" "$SMOKE_KEEP_SHOTS"/
-fi
+[ -n "${SMOKE_KEEP_SHOTS:-}" ] && cp -r "$folder/data/recordings" "$SMOKE_KEEP_SHOTS"/
 [ "$found" = 1 ] || smoke_fail "the replayed box is not where the drawn one rests (ink $now against $drawn)"
-expect_loads 5
+smoke_expect_line "$level_line" 5 15
 
 # 5. The load menu over the level; button 2 (design (214, 603) 112 x 125) loads entry 2.
-shot before_menu
+smoke_shot before_menu
 xdotool key F5
 sleep 3
-shot load_menu
-[ "$(changed before_menu load_menu 0 0 800 480)" -gt 20000 ] || smoke_fail "no load menu on the screen"
-xdotool mousemove --window "$window" 211 416
-sleep 0.2
-xdotool click 1
+smoke_shot load_menu
+[ "$(smoke_changed before_menu load_menu 0 0 800 480 20)" -gt 20000 ] || smoke_fail "no load menu on the screen"
+smoke_tap 211 416
 smoke_expect_line "Loaded level: 2"
 sleep 2
 smoke_expect_line "Loaded level: data/levels/level_01_shapes.xml"
 smoke_stop_program
+smoke_check_logs "$smoke_log"
 echo "PASSED: the time-played box, the login box and the upload form opened, took input and closed; a recording replayed its box; the load menu loaded level 2"

@@ -7,49 +7,40 @@
 # Exit 77 (reported as skipped) when Xvfb or the X tools are missing or Xvfb cannot start.
 set -u
 program=$1
-title="Skribo Tinker - release 38"
-source "$(dirname "$0")/xvfbdisplay.sh"
 source "$(dirname "$0")/smokeprogram.sh"
-smoke_start_xvfb xdotool
-export DISPLAY=$smoke_display
-work=$smoke_work
+smoke_start_display xdotool
 
 smoke_start_program demo_widgets.txt
-window=$(smoke_wait_for_window) || smoke_fail "no window titled \"$title\""
+smoke_wait_for_window
 sleep 1
 
 # Positions in the window: the demonstration's window spans (200, 100) to (600, 360), its
 # button (220, 150) 160 x 40, its check box (220, 210) 200 x 32, its text field (220, 270)
 # 300 x 36.
-click() {
-    xdotool mousemove --window "$window" "$1" "$2"
-    sleep 0.2
-    xdotool click 1
-    sleep 0.2
-}
-click 300 170
+smoke_tap 300 170
 smoke_expect_line "WidgetDemo: lamp on"
-click 240 226
+smoke_tap 240 226
 smoke_expect_line "WidgetDemo: blinking on"
-click 300 288
-xdotool type --delay 50 "Hello widgets"
+smoke_tap 300 288
+smoke_type "Hello widgets"
 # Editing keys: the caret goes back before the "s", which Delete removes.
 xdotool key --delay 50 Left Delete Return
 smoke_expect_line 'WidgetDemo: text "Hello widget"'
 
 # The corner doubles the window's growth onto the button's centre: the window grows by
 # (100, 80) and the button's centre (300, 170) moves by (75, 52).
-xdotool mousemove --window "$window" 598 358
+smoke_move 598 358
 sleep 0.2
 xdotool mousedown 1
 for step in 620,380 660,410 700,440; do
-    xdotool mousemove --window "$window" "${step%,*}" "${step#*,}"
+    smoke_move "${step%,*}" "${step#*,}"
     sleep 0.1
 done
 xdotool mouseup 1
 sleep 0.3
-click 375 222
+smoke_tap 375 222
 smoke_expect_line "WidgetDemo: lamp off"
 
 smoke_stop_program
+smoke_check_logs "$smoke_log"
 echo "PASSED: the widgets answered real clicks, typing and a corner drag"

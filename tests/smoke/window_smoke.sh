@@ -5,29 +5,17 @@
 # Exit 77 (reported as skipped) when Xvfb or the X tools are missing or Xvfb cannot start.
 set -u
 program=$1
-title="Skribo Tinker - release 38"
-source "$(dirname "$0")/xvfbdisplay.sh"
 source "$(dirname "$0")/smokeprogram.sh"
-smoke_start_xvfb xwininfo
-export DISPLAY=$smoke_display
+smoke_start_display xdotool xwininfo
 
 smoke_start_program
-
-# Poll gently: the window system is shared with the program while it connects.
-geometry=""
-for _ in $(seq 1 30); do
-    sleep 0.5
-    if geometry=$(xwininfo -name "$title" 2> /dev/null); then
-        break
-    fi
-    geometry=""
-    kill -0 "$smoke_program_pid" 2> /dev/null || smoke_fail "the program ended before its window appeared"
-done
-[ -n "$geometry" ] || smoke_fail "no window titled \"$title\""
+smoke_wait_for_window
+geometry=$(xwininfo -id "$smoke_window") || smoke_fail "the window $smoke_window cannot be read"
 width=$(echo "$geometry" | awk '/Width:/ {print $2}')
 height=$(echo "$geometry" | awk '/Height:/ {print $2}')
 [ "$width" = 800 ] && [ "$height" = 480 ] || smoke_fail "the window is $width x $height, not 800 x 480"
 
 sleep 2
 smoke_stop_program
+smoke_check_logs "$smoke_log"
 echo "PASSED: window \"$title\" $width x $height, ended cleanly by SIGTERM"
