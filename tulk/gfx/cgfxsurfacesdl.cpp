@@ -53,10 +53,34 @@ void CopyBlitSettings(const SDL_Surface* from, SDL_Surface* to)
     SDL_SetAlpha(to, from->flags & SDL_SRCALPHA, from->format->alpha);
 }
 
+/// The alpha byte scaled as the fades want it.
+uint32_t ScaledAlpha(uint32_t alpha, float factor)
+{
+    const float scaled = float(alpha) * factor * InverseByte * 255.0f;
+    return uint32_t(std::clamp(int(scaled), 0, 255));
+}
+
 void ScalePixelAlpha(SDL_Surface* surface, int alpha)
 {
     const SDL_PixelFormat* format = surface->format;
     const float factor = float(alpha) * InverseByte;
+    if (format->BytesPerPixel == 4 && format->Aloss == 0 && !format->palette)
+    {
+        // Whole words with an 8-bit alpha: the common picture, faded every step of a fade.
+        for (int y = 0; y < surface->h; ++y)
+        {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < surface->w; ++x)
+            {
+                const uint32_t pixel = row[x];
+                if (pixel != 0)
+                    row[x] = (pixel & ~format->Amask) |
+                             ((ScaledAlpha((pixel & format->Amask) >> format->Ashift, factor) << format->Ashift) &
+                              format->Amask);
+            }
+        }
+        return;
+    }
     for (int y = 0; y < surface->h; ++y)
     {
         for (int x = 0; x < surface->w; ++x)
@@ -64,8 +88,7 @@ void ScalePixelAlpha(SDL_Surface* surface, int alpha)
             const uint32_t pixel = GetPixelRaw(surface, x, y);
             if (pixel == 0)
                 continue;
-            const float scaled = float(ReadColor(surface, x, y).a) * factor * InverseByte * 255.0f;
-            const uint32_t alphaBits = (uint32_t(std::clamp(int(scaled), 0, 255)) >> format->Aloss)
+            const uint32_t alphaBits = (ScaledAlpha(ReadColor(surface, x, y).a, factor) >> format->Aloss)
                                        << format->Ashift;
             PutPixelRaw(surface, x, y, (pixel & ~format->Amask) | (alphaBits & format->Amask));
         }
