@@ -14,6 +14,7 @@
 #include "tulk/kernel/ctaskfactory.h"
 
 #include "tests/skribo_full/editor/leveleditortestsupport.h"
+#include "tests/skribo_full/flow/journalscreen.h"
 #include "tests/support/capturedlog.h"
 
 #include <gtest/gtest.h>
@@ -212,7 +213,8 @@ protected:
         RegisterEditorTask();
         CAppTaskPlugins& plugins = GetAppTaskPlugins();
         for (const char* name : {"Menu", "Game"})
-            plugins.subTasks[name] = [this, name] { return std::make_unique<CScreen>(journal, name); };
+            plugins.subTasks[name] = [this, name]
+            { return std::make_unique<gametest::CJournalScreen>(journal, name); };
         if (tulk::GetTaskFactory().FindTask("Game") == nullptr)
             tulk::GetTaskFactory().StartTask(CSkriboTaskManager::TypeName, "Game", 50, nullptr);
         app = dynamic_cast<CSkriboTaskManager*>(tulk::GetTaskFactory().FindTask("Game"));
@@ -241,24 +243,6 @@ protected:
         }
     }
 
-    class CScreen : public tulk::CTask
-    {
-    public:
-        CScreen(Journal& journal, std::string name) : myJournal(journal), myName(std::move(name)) {}
-        bool Init(const tulk::CScriptArgumentList* arguments) override
-        {
-            std::string text = myName + " Init";
-            for (size_t i = 0; arguments && i < arguments->size(); ++i)
-                text += " [" + (*arguments)[i]->GetString() + "]";
-            myJournal.push_back(text);
-            return true;
-        }
-        void Update() override {}
-
-    private:
-        Journal& myJournal;
-        std::string myName;
-    };
 
     Journal journal;
     CSkriboTaskManager* app = nullptr;

@@ -13,6 +13,7 @@
 #include "tulk/kernel/ctaskfactory.h"
 #include "tulk/kernel/ctimedtask.h"
 
+#include "tests/skribo_full/flow/journalscreen.h"
 #include "tests/skribo_full/flow/fakegameplaycore.h"
 #include "tests/skribo_full/flow/gametestsupport.h"
 #include "tests/support/capturedlog.h"
@@ -528,7 +529,7 @@ protected:
         {
             plugins.subTasks[name] = [this, name]
             {
-                auto task = std::make_unique<CScreen>(journal, name);
+                auto task = std::make_unique<gametest::CJournalScreen>(journal, name);
                 return task;
             };
         }
@@ -552,24 +553,6 @@ protected:
         return dynamic_cast<CGameTask*>(app->GetSubTask());
     }
 
-    class CScreen : public tulk::CTask
-    {
-    public:
-        CScreen(Journal& journal, std::string name) : myJournal(journal), myName(std::move(name)) {}
-        bool Init(const tulk::CScriptArgumentList* arguments) override
-        {
-            std::string text = myName + " Init";
-            for (size_t i = 0; arguments && i < arguments->size(); ++i)
-                text += " [" + (*arguments)[i]->GetString() + "]";
-            myJournal.push_back(text);
-            return true;
-        }
-        void Update() override {}
-
-    private:
-        Journal& myJournal;
-        std::string myName;
-    };
 
     CSkriboTaskManager* app = nullptr;
 };
