@@ -1,6 +1,7 @@
 #include "tulk/gfx/cgfxscreensdl.h"
 
 #include "tulk/console/cconsoleholder.h"
+#include "tulk/gfx/cscreenlayer.h"
 #include "tulk/platform/cdisplaypanel.h"
 #include "tulk/platform/platformclock.h"
 #include "tulk/util/clogger.h"
@@ -48,6 +49,7 @@ void CGfxScreenSDL::SetVideoSurface(SDL_Surface* video)
     SetSDLSurface(video, false);
     myScreenRect = GetRect();
     myFullFlip = true;
+    RepaintLayerLater();
     GetLogger() << "myWidth = " << myScreenRect.w << Write;
     GetLogger() << "myHeight = " << myScreenRect.h << Write;
 }
@@ -63,6 +65,8 @@ void CGfxScreenSDL::BeginFade(int alpha, int mode)
 
 void CGfxScreenSDL::EndFade()
 {
+    if (myFadeActive)
+        RepaintLayerLater();
     myFadeActive = false;
     SetFadeOverlay(nullptr);
     SetFadeSnapshot(nullptr);
@@ -106,6 +110,9 @@ void CGfxScreenSDL::DrawLoadingScreen(bool update)
         const int height = myLoadingPicture->GetImageHeight();
         pictureArea = CRect((GetWidth() - width) / 2, GetHeight() - LoadingPictureRaisePixels, width, height);
     }
+    // Drawn over the frame: the whole screen is shown now and drawn anew once it is gone.
+    myFullFlip = true;
+    RepaintLayerLater();
     FillRect(myLoadingPercent == 0 ? whole : pictureArea);
     if (myLoadingPicture)
     {
@@ -134,12 +141,20 @@ void CGfxScreenSDL::Flip()
     const bool active = IsApplicationActive();
     if (active && myLoadingPercent >= 0 && myLoadingPercent <= 100)
         DrawLoadingScreen(false);
-    if (active)
+    // What changed while the application was not shown is not listed: all of it is shown.
+    if (active && (myFullFlip || myShowAllWhenActive))
         GetDisplayPanel().Present();
-    else
-        GetDisplayPanel().WaitForFrame();
+    else if (active && !myDirtyRects.empty())
+        GetDisplayPanel().PresentRects(myDirtyRects);
+    myShowAllWhenActive = !active;
     myDirtyRects.clear();
     myFullFlip = false;
+}
+
+void CGfxScreenSDL::RepaintLayerLater()
+{
+    if (CScreenLayer::SingletonExists())
+        GetScreenLayer()->RequestFullRedraw();
 }
 
 void CGfxScreenSDL::AddDirtyRect(const CRect& rect)

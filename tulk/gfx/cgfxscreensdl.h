@@ -27,7 +27,9 @@ public:
     /// Draws the picture and the bar at the bottom of the screen; `update` shows them at once.
     /// At 100 % it holds the finished bar for half a second and ends the loading screen.
     void DrawLoadingScreen(bool update) override;
-    /// Shows the screen while the application is active, paced to the display's rate.
+    /// Shows what changed (the listed rectangles, or the whole screen after a full flip, or
+    /// nothing) while the application is active; back from inactive, the whole screen once.
+    /// The pacing to the display's rate is the main loop's pause (CDisplayPanel::WaitForFrame).
     void Flip() override;
     void AddDirtyRect(const CRect& rect) override;
 
@@ -50,6 +52,9 @@ public:
     static inline int ourFlipRectsSize = 75;
 
 private:
+    /// The screen layer draws the whole screen next time: something else drew over its frame.
+    static void RepaintLayerLater();
+
     bool myFadeActive = false;
     int myFadeMode = 0;
     int myFadeAlpha = 0;
@@ -59,6 +64,7 @@ private:
     CGfxSurface* myLoadingPicture = nullptr;
     CGfxSurface* myLoadingBar = nullptr;
     bool myFullFlip = false;
+    bool myShowAllWhenActive = false;
     std::vector<CRect> myDirtyRects;
     CRect myScreenRect;
 };

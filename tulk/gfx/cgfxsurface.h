@@ -105,6 +105,10 @@ public:
     virtual std::string GetName() const { return std::string(); }
     virtual void Flip() {}
     virtual void AddDirtyRect(const CRect& /*rect*/) {}
+    /// Keeps every later blit onto this surface inside `area` (relative to the shown
+    /// rectangle) until it is called with none. False, and nothing changes, when blits onto
+    /// this surface cannot be kept in.
+    virtual bool LimitBlitsTo(const CRect* /*area*/) { return false; }
 };
 
 /// Deletes a surface unless it is missing or static (the null image).

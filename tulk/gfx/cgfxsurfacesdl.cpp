@@ -214,6 +214,24 @@ bool CGfxSurfaceSDL::BlitMapped(CGfxSurface* target, const CRect& sourceRect, co
     return true;
 }
 
+bool CGfxSurfaceSDL::LimitBlitsTo(const CRect* area)
+{
+    if (!myImage || myRawCopy || myAlphaMax)
+        return false;
+    if (!area)
+    {
+        SDL_SetClipRect(myImage, nullptr);
+        return true;
+    }
+    CRect limit(area->x + myRect.x, area->y + myRect.y, area->w, area->h);
+    limit.Clip(myRect);
+    SDL_Rect clip{0, 0, 0, 0};
+    if (limit.w > 0 && limit.h > 0)
+        ToSdlRect(limit, clip);
+    SDL_SetClipRect(myImage, &clip);
+    return true;
+}
+
 CMaskBlitter* CGfxSurfaceSDL::GetBlitter()
 {
     static CMaskBlitter blitter;

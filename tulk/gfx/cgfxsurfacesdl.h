@@ -59,6 +59,9 @@ public:
     int GetY() const override { return myRect.y; }
     void SetParameter(int index, const CTypedValue& value) override;
     std::string GetName() const override { return myName; }
+    /// SDL's clip rectangle of the image; not for raw-copy or alpha-max targets, whose own
+    /// copies ignore it.
+    bool LimitBlitsTo(const CRect* area) override;
 
     /// A rectangle relative to the shown one, moved into image coordinates; its width and
     /// height are cut at the right and bottom of the shown rectangle.

@@ -5,6 +5,7 @@
 #include "tulk/gfx/cscreenlayer.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/input/cinputdispatcher.h"
+#include "tulk/kernel/ckernel.h"
 #include "tulk/kernel/ctaskfactory.h"
 #include "tulk/platform/cdisplaypanel.h"
 #include "tulk/util/clogger.h"
@@ -48,6 +49,7 @@ CGfxTaskSDL::CGfxTaskSDL() = default;
 
 CGfxTaskSDL::~CGfxTaskSDL()
 {
+    StopPacingMainLoop();
     RemoveResizeHandlers();
     ReleaseGraphics();
 }
@@ -74,6 +76,10 @@ bool CGfxTaskSDL::Init()
 
     GetScreenLayer()->SetContainer(std::make_unique<CLayerImpl>());
     LoadLoadingImages();
+    // One pause a pass, to the next frame: every wake-up costs, and a pass sooner than the
+    // next frame would only find nothing to show.
+    GetKernel().SetIdleFunction([] { GetDisplayPanel().WaitForFrame(); });
+    myPacesMainLoop = true;
     return CGfxTask::Init();
 }
 
@@ -117,15 +123,24 @@ void CGfxTaskSDL::ShowFadeFrame()
             Gfx::NewBufferQuiet(ourScreenRect.w, ourScreenRect.h, myScreen->GetFadeAlpha()));
     myScreen->GetFadeSnapshot()->Blit(myScreen.get());
     myScreen->GetFadeOverlay()->Blit(myScreen.get());
+    myScreen->AddDirtyRect(myScreen->GetScreenRect());
     myScreen->Flip();
 }
 
 void CGfxTaskSDL::Exit()
 {
     CGfxTask::Exit();
+    StopPacingMainLoop();
     RemoveResizeHandlers();
     // A resize handler may have asked for the screen layer again meanwhile.
     CScreenLayer::DeleteSingleton();
+}
+
+void CGfxTaskSDL::StopPacingMainLoop()
+{
+    if (myPacesMainLoop && CKernel::SingletonExists())
+        GetKernel().ResetIdleFunction();
+    myPacesMainLoop = false;
 }
 
 void CGfxTaskSDL::RemoveResizeHandlers()

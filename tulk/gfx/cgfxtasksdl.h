@@ -41,6 +41,8 @@ private:
     void LoadLoadingImages();
     void ShowFadeFrame();
     void RemoveResizeHandlers();
+    /// Gives the main loop back its plain pause, when this task set the frame pacing.
+    void StopPacingMainLoop();
     /// Deletes the screen layer, then the screen and the factory, and clears their pointers.
     void ReleaseGraphics();
 
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<CGfxScreenSDL> myScreen;
     CTimer myFrameTimer;
     uint32_t myLastFrameTime = 0;
+    bool myPacesMainLoop = false;
 };
 
 /// Registers the task type "gfx"; the task library "sdl" calls it when a script loads it.

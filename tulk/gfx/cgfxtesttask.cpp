@@ -57,7 +57,12 @@ bool CGfxTestTask::Init()
     myRotation = std::make_unique<CRotationScene>();
     myText = std::make_unique<CTextScene>();
     if (CGfxSurface* screen = Gfx::GetScreen())
+    {
+        // Painted under the sprites, straight onto the screen: shown whole with the next frame.
         PaintTestPattern(*screen);
+        screen->AddDirtyRect(screen->GetRect());
+        GetScreenLayer()->RequestFullRedraw();
+    }
 
     myRotation->sprite.reset(GetSpriteFactory().LoadSprite(RotationTesterFile));
     // It keeps what lies under it, so that turning it does not smear the test pattern.

@@ -8,6 +8,57 @@
 
 namespace tulk
 {
+namespace
+{
+/// More separate places than this are repainted as the one rectangle around them.
+constexpr size_t MostPlaces = 8;
+
+bool Overlap(const CRect& a, const CRect& b)
+{
+    return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h &&
+           b.y < a.y + a.h;
+}
+
+CRect Around(const CRect& a, const CRect& b)
+{
+    const int left = std::min(a.x, b.x);
+    const int top = std::min(a.y, b.y);
+    const int right = std::max(a.x + a.w, b.x + b.w);
+    const int bottom = std::max(a.y + a.h, b.y + b.h);
+    return CRect(left, top, right - left, bottom - top);
+}
+
+void AddPlace(std::vector<CRect>& places, const CRect& place)
+{
+    if (place.w > 0 && place.h > 0)
+        places.push_back(place);
+}
+
+/// Joins overlapping places until none overlaps another, so that no pixel is drawn twice in
+/// one frame (a translucent sprite drawn twice would darken).
+void MergePlaces(std::vector<CRect>& places)
+{
+    for (bool merged = true; merged;)
+    {
+        merged = false;
+        for (size_t i = 0; i < places.size() && !merged; ++i)
+            for (size_t j = i + 1; j < places.size(); ++j)
+                if (Overlap(places[i], places[j]))
+                {
+                    places[i] = Around(places[i], places[j]);
+                    places.erase(places.begin() + std::ptrdiff_t(j));
+                    merged = true;
+                    break;
+                }
+    }
+    if (places.size() <= MostPlaces)
+        return;
+    for (size_t i = 1; i < places.size(); ++i)
+        places[0] = Around(places[0], places[i]);
+    places.resize(1);
+}
+} // namespace
+
 /// The screen surface belongs to the graphics task and may be replaced by another one
 /// between frames: the target shows it without ever owning it.
 class CLayerImpl::CScreenSprite : public CSprite
@@ -69,29 +120,49 @@ void CLayerImpl::ReportDirtyRects(const CSprite* child) const
         screen->AddDirtyRect(child->GetDirtyRect(index));
 }
 
-void CLayerImpl::DrawChild(CSprite* child, CSprite* target) const
+void CLayerImpl::DrawChild(CSprite* child, CSprite* target, bool report) const
 {
     const CScreenTransform& view = Gfx::GetScreenTransform();
     if (!child->FollowsView() || view.IsIdentity())
     {
-        ReportDirtyRects(child);
+        if (report)
+            ReportDirtyRects(child);
         child->RedrawIfDirty(target);
         return;
     }
     // Where a scene sprite lands depends on the view: the whole screen is reported.
-    ReportWholeScreen();
+    if (report)
+        ReportWholeScreen();
     child->RedrawThroughView(target, view);
+}
+
+void CLayerImpl::AddChild(CSprite* child)
+{
+    CSpriteLayer::AddChild(child);
+    myJoined.push_back(child);
+}
+
+void CLayerImpl::ShowChild(CSprite* child)
+{
+    CSpriteLayer::ShowChild(child);
+    myJoined.push_back(child);
 }
 
 void CLayerImpl::RemoveChild(CSprite* child)
 {
     ReportWholeScreen();
+    myFullRedraw = true;
+    myShownAreas.erase(child);
+    myJoined.erase(std::remove(myJoined.begin(), myJoined.end(), child), myJoined.end());
     CSpriteLayer::RemoveChild(child);
 }
 
 void CLayerImpl::HideChild(CSprite* child)
 {
     ReportWholeScreen();
+    myFullRedraw = true;
+    myShownAreas.erase(child);
+    myJoined.erase(std::remove(myJoined.begin(), myJoined.end(), child), myJoined.end());
     CSpriteLayer::HideChild(child);
 }
 
@@ -104,7 +175,7 @@ int CLayerImpl::RedrawIfDirty(CSprite* target)
     {
         if ((*child)->GetZ() > GetRedrawDepth())
             continue;
-        DrawChild(*child, target);
+        DrawChild(*child, target, true);
         SetRedrawDepth((*child)->GetZ());
     }
     LowerRedrawDepth();
@@ -119,11 +190,107 @@ int CLayerImpl::RenderAll(CSprite* target)
     CSpriteLayer::ChildDirty(children.back());
     for (auto child = children.rbegin(); child != children.rend(); ++child)
     {
-        DrawChild(*child, target);
+        DrawChild(*child, target, true);
         SetRedrawDepth((*child)->GetZ());
     }
     LowerRedrawDepth();
     return 1;
+}
+
+bool CLayerImpl::CViewProbe::operator==(const CViewProbe& other) const
+{
+    return transform == other.transform && identity == other.identity &&
+           std::equal(std::begin(values), std::end(values), std::begin(other.values));
+}
+
+CLayerImpl::CViewProbe CLayerImpl::ProbeView(const CScreenTransform& view)
+{
+    // Two rectangles far apart tell a pan, a zoom and a turn.
+    CViewProbe probe;
+    probe.transform = &view;
+    probe.identity = view.IsIdentity();
+    const CTransformedRect near = view.TransformRect(0.0f, 0.0f, 64.0f, 64.0f, 0.0f);
+    const CTransformedRect far = view.TransformRect(640.0f, 400.0f, 64.0f, 64.0f, 0.0f);
+    const float values[8] = {near.x, near.y, near.w, near.angle, far.x, far.y, far.h, float(near.valid)};
+    std::copy(std::begin(values), std::end(values), std::begin(probe.values));
+    return probe;
+}
+
+CRect CLayerImpl::GetChildArea(const CSprite* child, const CScreenTransform& view, const CRect& screenRect) const
+{
+    const int type = child->GetType();
+    if (type == SpriteTypeText || type == SpriteTypeLayer || type == SpriteTypeScreenLayer)
+        return CRect(0, 0, screenRect.w, screenRect.h);
+    CRect area = child->FollowsView() && !view.IsIdentity() ? child->GetViewArea(view) : child->GetDrawRect();
+    area.x -= screenRect.x;
+    area.y -= screenRect.y;
+    area.Clip(CRect(0, 0, screenRect.w, screenRect.h));
+    return area;
+}
+
+bool CLayerImpl::CollectDamage(const CScreenTransform& view, const CRect& screenRect,
+                               std::vector<CRect>& damage) const
+{
+    const CRect whole(0, 0, screenRect.w, screenRect.h);
+    for (const CSprite* child : GetVisibleChildren())
+    {
+        // A saved background is put back whenever the layer erases the child, anywhere.
+        if (child->UsesBackground())
+            return false;
+        if (!child->IsDirty() && std::find(myJoined.begin(), myJoined.end(), child) == myJoined.end())
+            continue;
+        const CRect now = GetChildArea(child, view, screenRect);
+        if (now == whole)
+            return false;
+        AddPlace(damage, now);
+        const auto shown = myShownAreas.find(child);
+        if (shown != myShownAreas.end())
+            AddPlace(damage, shown->second);
+    }
+    MergePlaces(damage);
+    return true;
+}
+
+void CLayerImpl::RepaintPlaces(const std::vector<CRect>& places, CGfxSurface& screen, const CScreenTransform& view)
+{
+    const CRect screenRect = screen.GetRect();
+    const std::vector<CSprite*>& children = GetVisibleChildren();
+    std::vector<CRect> areas;
+    areas.reserve(children.size());
+    for (const CSprite* child : children)
+        areas.push_back(GetChildArea(child, view, screenRect));
+    CSprite* target = myScreenSprite.get();
+    for (const CRect& place : places)
+    {
+        screen.LimitBlitsTo(&place);
+        for (size_t index = children.size(); index-- > 0;)
+        {
+            if (!Overlap(areas[index], place))
+                continue;
+            children[index]->Erase(target);
+            DrawChild(children[index], target, false);
+        }
+        screen.AddDirtyRect(CRect(place.x + screenRect.x, place.y + screenRect.y, place.w, place.h));
+    }
+    screen.LimitBlitsTo(nullptr);
+}
+
+void CLayerImpl::RepaintWholeScreen()
+{
+    ReportWholeScreen();
+    RenderAll(myScreenSprite.get());
+}
+
+void CLayerImpl::Settle(const CScreenTransform& view, const CRect& screenRect)
+{
+    for (CSprite* child : GetVisibleChildren())
+    {
+        child->MarkDrawn();
+        myShownAreas[child] = GetChildArea(child, view, screenRect);
+    }
+    if (!GetVisibleChildren().empty())
+        SetRedrawDepth(GetVisibleChildren().front()->GetZ() - 1);
+    myJoined.clear();
 }
 
 void CLayerImpl::Update()
@@ -131,11 +298,27 @@ void CLayerImpl::Update()
     CGfxSurface* screen = Gfx::GetScreen();
     if (!screen)
         return;
-    myFullRedraw = true;
     myScreenSprite->Show(screen);
-    myScreenSprite->SetRect(screen->GetRect());
-    RenderAll(myScreenSprite.get());
+    const CRect screenRect = screen->GetRect();
+    myScreenSprite->SetRect(screenRect);
+    const CScreenTransform& view = Gfx::GetScreenTransform();
+    const CViewProbe probe = ProbeView(view);
+    if (screen != myLastScreen || screenRect != myLastScreenRect || !(probe == myLastView))
+        myFullRedraw = true;
+    myLastScreen = screen;
+    myLastScreenRect = screenRect;
+    myLastView = probe;
+
+    std::vector<CRect> places;
+    if (!myFullRedraw && CollectDamage(view, screenRect, places) && screen->LimitBlitsTo(nullptr))
+    {
+        if (!places.empty())
+            RepaintPlaces(places, *screen, view);
+    }
+    else
+        RepaintWholeScreen();
     myFullRedraw = false;
+    Settle(view, screenRect);
 }
 
 CScreenLayer::CScreenLayer() : myContainer(std::make_unique<CNullSpriteContainer>()) {}

@@ -4,10 +4,13 @@
 #include "tulk/util/csingleton.h"
 
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace tulk
 {
 class CGfxSurface;
+class CScreenTransform;
 
 /// What the screen layer hands its layer operations to: a null container until the graphics
 /// task plugs in the one that draws onto the screen surface.
@@ -66,9 +69,17 @@ private:
 };
 
 /// The container that draws: keeps the screen layer's children and draws them onto the
-/// current screen surface through a target sprite over it (owned). Every frame is a full pass.
-/// Children that follow the view are placed through the current screen transform
-/// (Gfx::GetScreenTransform); the others are drawn where they stand.
+/// current screen surface through a target sprite over it (owned). Children that follow the
+/// view are placed through the current screen transform (Gfx::GetScreenTransform); the others
+/// are drawn where they stand.
+///
+/// A frame repaints only what changed: the places a changed child (marked dirty, or newly
+/// shown) covered and now covers. Every child over those places is drawn again, deepest first,
+/// with blits kept inside them, and only those places are reported to the screen; a frame in
+/// which nothing changed draws and reports nothing. The whole screen is drawn after a child is
+/// hidden or removed, when the view or the screen changes, when a child keeps a saved
+/// background, when a changed child draws in a way whose extent is not known (text, layers),
+/// on RequestFullRedraw and when the screen cannot keep blits inside an area.
 class CLayerImpl : public ISpriteContainer, public CSpriteLayer
 {
 public:
@@ -78,7 +89,7 @@ public:
 
     int GetType() const override { return SpriteTypeScreenLayer; }
     bool IsEmpty() const override { return CSpriteLayer::IsEmpty(); }
-    void AddChild(CSprite* child) override { CSpriteLayer::AddChild(child); }
+    void AddChild(CSprite* child) override;
     /// Hiding or removing a child reports the whole screen as changed.
     void RemoveChild(CSprite* child) override;
     void SortChildren() override { CSpriteLayer::SortChildren(); }
@@ -89,25 +100,52 @@ public:
     CSprite* GetTarget() const override;
     int RedrawIfDirty(CSprite* target) override;
     int RenderAll(CSprite* target) override;
-    void ShowChild(CSprite* child) override { CSpriteLayer::ShowChild(child); }
+    void ShowChild(CSprite* child) override;
     void HideChild(CSprite* child) override;
     void ForgetHiddenChild(CSprite* child) override { CSpriteLayer::ForgetHiddenChild(child); }
-    /// Takes the current screen surface and runs the full pass onto it.
+    /// Takes the current screen surface and draws what changed onto it.
     void Update() override;
     void MarkDirty() override {}
+    /// The next Update draws the whole screen.
     void RequestFullRedraw() override { myFullRedraw = true; }
 
 private:
     /// The target sprite: over the screen surface, which it never frees.
     class CScreenSprite;
+    /// What the view transform did to a probe: a change means every scene sprite moves.
+    struct CViewProbe
+    {
+        const CScreenTransform* transform = nullptr;
+        bool identity = true;
+        float values[8] = {};
+        bool operator==(const CViewProbe& other) const;
+    };
 
-    /// Scene sprites through the current view transform, the others as they stand.
-    void DrawChild(CSprite* child, CSprite* target) const;
+    /// Scene sprites through the current view transform, the others as they stand; with
+    /// `report`, the changed places go to the screen.
+    void DrawChild(CSprite* child, CSprite* target, bool report) const;
     void ReportDirtyRects(const CSprite* child) const;
     void ReportWholeScreen() const;
+    /// Where the child lands on the screen; the whole screen when that is not known.
+    CRect GetChildArea(const CSprite* child, const CScreenTransform& view, const CRect& screenRect) const;
+    /// The places to repaint, apart from each other; false when the whole screen must be.
+    bool CollectDamage(const CScreenTransform& view, const CRect& screenRect, std::vector<CRect>& damage) const;
+    /// Draws every child over the places, each place on its own.
+    void RepaintPlaces(const std::vector<CRect>& places, CGfxSurface& screen, const CScreenTransform& view);
+    void RepaintWholeScreen();
+    /// Every child counts as drawn, at the place it now covers.
+    void Settle(const CScreenTransform& view, const CRect& screenRect);
+    static CViewProbe ProbeView(const CScreenTransform& view);
 
-    bool myFullRedraw = false;
+    bool myFullRedraw = true;
     std::unique_ptr<CScreenSprite> myScreenSprite;
+    /// Where each child was drawn by the last pass (screen pixels).
+    std::unordered_map<const CSprite*, CRect> myShownAreas;
+    /// Children added or shown again since the last pass.
+    std::vector<const CSprite*> myJoined;
+    CViewProbe myLastView;
+    const CGfxSurface* myLastScreen = nullptr;
+    CRect myLastScreenRect;
 };
 
 /// The one root layer: every loaded sprite joins it, and the graphics task draws it every

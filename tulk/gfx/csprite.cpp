@@ -394,18 +394,32 @@ void CSprite::SetRotation(float radians)
         SetCenterPoint(int((float(myRect.w) + 1.0f) * 0.5f), int((float(myRect.h) + 1.0f) * 0.5f));
     if (std::fabs(myRotation->radians - radians) <= SmallestTurnRadians)
         return;
-    MarkDirty();
     const CVector2 centre(float(myRect.x) + myRotation->centreX, float(myRect.y) + myRotation->centreY);
     CVector2 middle(myRotation->referenceX + float(myRect.w) * 0.5f,
                     myRotation->referenceY + float(myRect.h) * 0.5f);
     middle.RotateAbout(centre, radians);
-    SetAngle(360.0f - radians * DegreesPerRadian);
+    const float degrees = 360.0f - radians * DegreesPerRadian;
+    // A turn that keeps the turned image (changes below a whole degree) and its place on
+    // the target changes nothing drawn: swaying scenery then costs no redraw.
+    const bool sameImage = int(myAngle - degrees) == 0;
+    if (sameImage && TurnedDrawOffset(middle) == myDrawOffset)
+    {
+        myRotation->radians = radians;
+        return;
+    }
+    MarkDirty();
+    SetAngle(degrees);
     myRotation->radians = radians;
+    myDrawOffset = TurnedDrawOffset(middle);
+}
+
+CRect CSprite::TurnedDrawOffset(const CVector2& middle) const
+{
     const int width = myImage->GetWidth();
     const int height = myImage->GetHeight();
-    myDrawOffset = CRect(int(middle.x - float(width) * 0.5f + 0.5f - float(myRect.x)),
-                         int(middle.y - float(height) * 0.5f + 0.5f - float(myRect.y)), width - myRect.w,
-                         height - myRect.h);
+    return CRect(int(middle.x - float(width) * 0.5f + 0.5f - float(myRect.x)),
+                 int(middle.y - float(height) * 0.5f + 0.5f - float(myRect.y)), width - myRect.w,
+                 height - myRect.h);
 }
 
 void CSprite::MoveTo(int x, int y)

@@ -99,6 +99,10 @@ public:
     /// is kept until the sprite changes or the view's zoom or turn does). Kinds that cannot be
     /// resampled are only moved, by where their centre goes.
     int RedrawThroughView(CSprite* target, const CScreenTransform& view);
+    /// Where RedrawThroughView would draw on the target (before the target's own corner is
+    /// taken off): the moved rectangle, or a rectangle sure to hold the zoomed or turned copy.
+    /// Empty when the view cannot place the sprite.
+    CRect GetViewArea(const CScreenTransform& view) const;
     /// Scene sprites (the map, the level's world) follow the view transform when the screen
     /// layer draws them; the others (menus, widgets, cursors, counters) stay where they are on
     /// the screen. Off by default.
@@ -174,6 +178,13 @@ public:
     int GetDescriptionScaleY() const { return myDescriptionScaleY; }
     /// Called by a layer that goes away: both links to it are cleared, the layer is not told.
     void DetachFromLayer();
+    /// Drawn and clean: for kinds that draw in their own way, and for a layer that has drawn
+    /// everything a pass needed.
+    void MarkDrawn()
+    {
+        myRedrawState = StateDrawn;
+        myDirty = false;
+    }
 
     /// Whether sprites made over an image or read with "BackgroundUsage" get a background
     /// buffer. Off at start; the graphics task turns it off when it starts.
@@ -198,12 +209,6 @@ protected:
     /// Lets go of both images without freeing them (they belong to someone else); the sprite
     /// is left over the null image.
     void DropImages();
-    /// Drawn and clean, for kinds that draw in their own way.
-    void MarkDrawn()
-    {
-        myRedrawState = StateDrawn;
-        myDirty = false;
-    }
 
 private:
     /// The zoomed and turned copy of the drawn image that RedrawThroughView blits, and what
@@ -220,9 +225,31 @@ private:
         CGfxSurface* copy = nullptr;
     };
 
+    /// How the view places the sprite: not at all, moved by (dx, dy), or as a copy of the
+    /// given size and turn centred on `middle`.
+    struct CViewPlacement
+    {
+        enum class Kind
+        {
+            None,
+            Moved,
+            Copy,
+        };
+        Kind kind = Kind::None;
+        int dx = 0;
+        int dy = 0;
+        CVector2 middle;
+        int width = 0;
+        int height = 0;
+        float radians = 0.0f;
+    };
+
+    CViewPlacement PlaceInView(const CScreenTransform& view) const;
     /// Draws the view copy centred on `middle` (target coordinates of the view).
     int RenderViewCopy(CSprite* target, const CVector2& middle, int width, int height, float radians);
     void FinishRedraw();
+    /// The draw offset that centres the drawn image on `middle`.
+    CRect TurnedDrawOffset(const CVector2& middle) const;
     void ReadDescription(CXmlSerializer& serializer);
     void WriteDescription(CXmlSerializer& serializer);
     /// A blit of the image's part `source` (relative to the image) to `destination` on the target.

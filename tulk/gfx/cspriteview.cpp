@@ -14,6 +14,8 @@ namespace
 constexpr float DegreesPerRadian = 57.29578f;
 /// A view turned by at most this many radians is drawn unturned.
 constexpr float SmallestViewTurn = 0.000075f;
+/// Added to the asked size of a zoomed or turned copy where its area is reckoned in advance.
+constexpr int CopySlackPixels = 4;
 
 int Round(float value)
 {
@@ -43,39 +45,80 @@ void CSprite::FinishRedraw()
     myDirty = false;
 }
 
-int CSprite::RedrawThroughView(CSprite* target, const CScreenTransform& view)
+CSprite::CViewPlacement CSprite::PlaceInView(const CScreenTransform& view) const
 {
-    if (IsEmpty() || myRedrawState == StateDrawn || !target)
-        return 0;
+    CViewPlacement placement;
     const CRect drawn = GetDrawRect();
     const CTransformedRect mapped =
         view.TransformRect(float(drawn.x), float(drawn.y), float(drawn.w), float(drawn.h), 0.0f);
     if (!mapped.valid || !std::isfinite(mapped.x) || !std::isfinite(mapped.y) || !std::isfinite(mapped.w) ||
         !std::isfinite(mapped.h))
+        return placement;
+    placement.middle = CVector2(mapped.x + mapped.w * 0.5f, mapped.y + mapped.h * 0.5f);
+    placement.width = Round(mapped.w);
+    placement.height = Round(mapped.h);
+    const bool turned = std::fabs(mapped.angle) > SmallestViewTurn;
+    if ((placement.width == drawn.w && placement.height == drawn.h && !turned) || !ResamplesInView())
+    {
+        placement.kind = CViewPlacement::Kind::Moved;
+        placement.dx = Round(placement.middle.x - (float(drawn.x) + float(drawn.w) * 0.5f));
+        placement.dy = Round(placement.middle.y - (float(drawn.y) + float(drawn.h) * 0.5f));
+        return placement;
+    }
+    placement.kind = CViewPlacement::Kind::Copy;
+    placement.radians = turned ? mapped.angle : 0.0f;
+    return placement;
+}
+
+CRect CSprite::GetViewArea(const CScreenTransform& view) const
+{
+    const CViewPlacement placement = PlaceInView(view);
+    const CRect drawn = GetDrawRect();
+    switch (placement.kind)
+    {
+    case CViewPlacement::Kind::None:
+        return CRect();
+    case CViewPlacement::Kind::Moved:
+        return CRect(drawn.x + placement.dx, drawn.y + placement.dy, drawn.w, drawn.h);
+    case CViewPlacement::Kind::Copy:
+        break;
+    }
+    // The copy's size comes out of the resampling, a pixel either way of the asked one; a
+    // turned copy lies inside the circle around its corners.
+    int width = placement.width + CopySlackPixels;
+    int height = placement.height + CopySlackPixels;
+    if (placement.radians != 0.0f)
+        width = height = int(std::ceil(std::hypot(float(placement.width), float(placement.height)))) +
+                         CopySlackPixels;
+    return CRect(Round(placement.middle.x - float(width) * 0.5f), Round(placement.middle.y - float(height) * 0.5f),
+                 width, height);
+}
+
+int CSprite::RedrawThroughView(CSprite* target, const CScreenTransform& view)
+{
+    if (IsEmpty() || myRedrawState == StateDrawn || !target)
+        return 0;
+    const CViewPlacement placement = PlaceInView(view);
+    if (placement.kind == CViewPlacement::Kind::None)
     {
         FinishRedraw();
         return 0;
     }
-    const CVector2 middle(mapped.x + mapped.w * 0.5f, mapped.y + mapped.h * 0.5f);
-    const int width = Round(mapped.w);
-    const int height = Round(mapped.h);
-    const bool turned = std::fabs(mapped.angle) > SmallestViewTurn;
-    if ((width == drawn.w && height == drawn.h && !turned) || !ResamplesInView())
+    if (placement.kind == CViewPlacement::Kind::Moved)
     {
         // Only moved: the target's origin is shifted the other way while the sprite draws,
         // so every kind draws as it always does.
-        const int dx = Round(middle.x - (float(drawn.x) + float(drawn.w) * 0.5f));
-        const int dy = Round(middle.y - (float(drawn.y) + float(drawn.h) * 0.5f));
         myViewCopy.reset();
-        target->myRect.x -= dx;
-        target->myRect.y -= dy;
+        target->myRect.x -= placement.dx;
+        target->myRect.y -= placement.dy;
         const int result = RedrawIfDirty(target);
-        target->myRect.x += dx;
-        target->myRect.y += dy;
+        target->myRect.x += placement.dx;
+        target->myRect.y += placement.dy;
         return result;
     }
-    const int result =
-        myAlpha == 0 ? 0 : RenderViewCopy(target, middle, width, height, turned ? mapped.angle : 0.0f);
+    const int result = myAlpha == 0 ? 0
+                                    : RenderViewCopy(target, placement.middle, placement.width, placement.height,
+                                                     placement.radians);
     FinishRedraw();
     return result;
 }

@@ -212,12 +212,12 @@ void CTextSprite::MoveTo(int x, int y)
 
 void CTextSprite::PlayAnimation(const std::string& name)
 {
-    if (myHackAnimation == 1 && myFont)
+    if (myHackAnimation == 1 && myFont && (name == "mouse_over" || name == "mouse_out"))
     {
-        if (name == "mouse_over")
-            myFont->SetHighlighted(true);
-        else if (name == "mouse_out")
-            myFont->SetHighlighted(false);
+        const bool highlighted = name == "mouse_over";
+        if (myFont->IsHighlighted() != highlighted)
+            MarkDirty();
+        myFont->SetHighlighted(highlighted);
     }
     if (myBackdrop)
         myBackdrop->PlayAnimation(name);

@@ -10,6 +10,14 @@
 
 namespace tulk
 {
+namespace
+{
+void SleepOneMillisecond()
+{
+    Sleep(1);
+}
+} // namespace
+
 /// Tells the kernel when the program gains or loses focus; owned by the kernel.
 class CKernel::CFocusListener : public IWindowListener
 {
@@ -33,7 +41,7 @@ private:
 };
 
 CKernel::CKernel()
-    : myFocusListener(std::make_unique<CFocusListener>(*this)), myIdle([] { Sleep(1); }), myScheduler(*this)
+    : myFocusListener(std::make_unique<CFocusListener>(*this)), myIdle(SleepOneMillisecond), myScheduler(*this)
 {
     AddTask(&myScheduler);
     GetInputDispatcher().AddListener(myFocusListener.get());
@@ -116,6 +124,11 @@ void CKernel::RemoveEverything()
 {
     myStopAllRequested = true;
     GetLogger().WriteLine("RemoveEveryThing!!\n", LogNormal);
+}
+
+void CKernel::ResetIdleFunction()
+{
+    myIdle = SleepOneMillisecond;
 }
 
 int CKernel::Run()

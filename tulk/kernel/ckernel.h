@@ -40,8 +40,10 @@ public:
     /// One pass of the main loop, without the idle wait.
     void RunPass();
     /// What the loop does between passes: sleeps 1 ms unless replaced (tests advance a
-    /// fake clock here).
+    /// fake clock here; the graphics task sleeps until the next frame is due).
     void SetIdleFunction(std::function<void()> idle) { myIdle = std::move(idle); }
+    /// Back to sleeping 1 ms between passes.
+    void ResetIdleFunction();
 
     void OnFocusLost();
     void OnFocusGained();

@@ -66,10 +66,29 @@ bool CDisplayPanel::CopyToWindow()
     return true;
 }
 
-void CDisplayPanel::Present()
+void CDisplayPanel::WaitForFrame()
 {
-    Repaint();
-    myPacer.WaitForFrame();
+    myPacer.WaitForFrame(std::chrono::milliseconds(1));
+}
+
+void CDisplayPanel::PresentRects(const std::vector<CRect>& rects)
+{
+    SDL_Surface* window = SDL_GetVideoSurface();
+    if (myMode == PanelMode::Portrait || !window)
+    {
+        Present();
+        return;
+    }
+    std::vector<SDL_Rect> shown;
+    shown.reserve(rects.size());
+    for (CRect rect : rects)
+    {
+        rect.Clip(CRect(0, 0, window->w, window->h));
+        if (rect.w > 0 && rect.h > 0)
+            shown.push_back(SDL_Rect{Sint16(rect.x), Sint16(rect.y), Uint16(rect.w), Uint16(rect.h)});
+    }
+    if (!shown.empty())
+        SDL_UpdateRects(window, int(shown.size()), shown.data());
 }
 
 void CDisplayPanel::Repaint()

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <vector>
 
 namespace tulk
 {
@@ -20,7 +21,8 @@ enum class PanelMode
 /// The window's display: sets the video mode and shows the landscape screen surface that
 /// everything draws into. In portrait mode (SKRIBO_PANEL=portrait) the window is turned and
 /// the screen is a surface of its own, copied turned onto the window at each presentation;
-/// pointer positions are turned back. Every presentation is paced to 60 frames a second.
+/// pointer positions are turned back. Frames are paced to 60 a second by WaitForFrame, which
+/// the graphics task makes the main loop's pause between passes.
 class CDisplayPanel : public CSingleton<CDisplayPanel>
 {
 public:
@@ -36,10 +38,12 @@ public:
     /// The surface the program draws into; none before a mode is set.
     SDL_Surface* GetScreenSurface() const;
 
-    /// Shows the whole screen, then waits out the rest of the frame interval.
-    void Present();
-    /// Waits out the rest of the frame interval without showing anything.
-    void WaitForFrame() { myPacer.WaitForFrame(); }
+    /// Shows the whole screen.
+    void Present() { Repaint(); }
+    /// Shows the parts of the screen (the whole screen in portrait mode).
+    void PresentRects(const std::vector<CRect>& rects);
+    /// Sleeps out the rest of the frame interval, and at least a millisecond.
+    void WaitForFrame();
     /// Shows part of the screen at once (the whole screen in portrait mode), unpaced.
     void UpdateRect(const CRect& rect);
     /// Shows the whole screen again, unpaced: the window system asked for a repaint.

@@ -1,12 +1,14 @@
 #include "tulk/platform/cframepacer.h"
 
+#include <algorithm>
+
 #include <thread>
 
 namespace tulk
 {
-void CFramePacer::WaitForFrame()
+void CFramePacer::WaitForFrame(Clock::duration atLeast)
 {
-    const Clock::duration wait = GetTimeToWait(Clock::now());
+    const Clock::duration wait = std::max(GetTimeToWait(Clock::now()), atLeast);
     if (wait > Clock::duration::zero())
         std::this_thread::sleep_for(wait);
     MarkFrame(Clock::now());

@@ -14,8 +14,9 @@ public:
 
     explicit CFramePacer(Clock::duration interval) : myInterval(interval) {}
 
-    /// Sleeps until one interval has passed since the previous frame, then marks this frame.
-    void WaitForFrame();
+    /// Sleeps until one interval has passed since the previous frame, and at least `atLeast`,
+    /// then marks this frame.
+    void WaitForFrame(Clock::duration atLeast = Clock::duration::zero());
     /// What is left of the interval at `now`; zero when the next frame is due.
     Clock::duration GetTimeToWait(Clock::time_point now) const;
     void MarkFrame(Clock::time_point now);

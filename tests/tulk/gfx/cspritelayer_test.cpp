@@ -188,6 +188,68 @@ TEST_F(ScreenLayer, AnUnchangedSceneReportsNoDirtyRectangles)
     EXPECT_EQ(screen.dirtyRects, (std::vector<CRect>{CRect(50, 50, 4, 4), CRect(0, 0, 4, 4)}));
 }
 
+TEST_F(ScreenLayer, AFrameRepaintsOnlyWhatChangedAndLooksAsAWholeRepaint)
+{
+    // An opaque backdrop under overlapping, partly translucent and turned sprites; every
+    // frame moves, fades, turns or re-stacks some of them. A translucent sprite drawn twice,
+    // or a place left out, would make the frame differ from the whole screen drawn afresh.
+    factory.AddPicture("backdrop.png", 800, 480, CColor(30, 60, 90, 255));
+    factory.AddPicture("box.png", 40, 30, CColor(200, 40, 40, 255));
+    factory.AddPicture("bar.png", 90, 12, CColor(40, 200, 90, 255));
+    std::unique_ptr<CSprite> backdrop(GetSpriteFactory().LoadSprite("backdrop.png"));
+    backdrop->SetZ(1000);
+    std::vector<std::unique_ptr<CSprite>> sprites;
+    for (int i = 0; i < 8; ++i)
+    {
+        sprites.emplace_back(GetSpriteFactory().LoadSprite(i % 2 ? "bar.png" : "box.png"));
+        sprites.back()->MoveTo(100 + i * 23, 80 + i * 17);
+        sprites.back()->SetZ(100 + i % 3);
+        if (i % 3 == 1)
+            sprites.back()->SetAlpha(140);
+    }
+    GetScreenLayer()->Update();
+    for (int frame = 0; frame < 24; ++frame)
+    {
+        CSprite& sprite = *sprites[size_t(frame * 5) % sprites.size()];
+        switch (frame % 4)
+        {
+        case 0:
+            sprite.MoveTo(sprite.GetX() + 9, sprite.GetY() - 5);
+            break;
+        case 1:
+            sprite.SetAlpha(sprite.GetAlpha() == 255 ? 100 : 255);
+            break;
+        case 2:
+            sprite.SetRotation(0.2f * float(frame));
+            break;
+        default:
+            sprite.SetZ(sprite.GetZ() == 100 ? 102 : 100);
+            break;
+        }
+        screen.dirtyRects.clear();
+        GetScreenLayer()->Update();
+        ASSERT_FALSE(screen.dirtyRects.empty()) << "frame " << frame;
+        EXPECT_NE(screen.dirtyRects.front(), screen.GetRect()) << "frame " << frame << " repainted everything";
+        const CPixelGrid changed = screen.GetPixelGrid();
+        GetScreenLayer()->RequestFullRedraw();
+        GetScreenLayer()->Update();
+        ASSERT_TRUE(screen.GetPixelGrid().colors == changed.colors) << "frame " << frame;
+    }
+}
+
+TEST_F(ScreenLayer, NothingIsDrawnWhenNothingChangedAndAllAfterAFullRedrawIsAsked)
+{
+    factory.AddPicture("red.png", 4, 4, CColor(255, 0, 0, 255));
+    std::unique_ptr<CSprite> sprite(GetSpriteFactory().LoadSprite("red.png"));
+    GetScreenLayer()->Update();
+    ClearScreen();
+    GetScreenLayer()->Update();
+    EXPECT_EQ(ScreenPixel(1, 1), CColor(0, 0, 0, 255));
+    GetScreenLayer()->RequestFullRedraw();
+    GetScreenLayer()->Update();
+    EXPECT_EQ(ScreenPixel(1, 1), CColor(255, 0, 0, 255));
+}
+
 TEST_F(ScreenLayer, HidingOrRemovingAChildReportsTheWholeScreen)
 {
     auto a = MakeChild(10, "a");
