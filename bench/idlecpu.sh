@@ -2,8 +2,8 @@
 # What the game costs while nothing happens: its own CPU share (user and system time of the
 # program's process, in per cent of one core) at rest in the main menu, on the island map and
 # in a level, under Xvfb, with the X server's share beside it; then the cost of one
-# full-screen flip into the same kind of window (bench_gfx's BM_FullScreenFlip run on the
-# display). CI does not run it; run it by hand from the repository root after a build:
+# full-screen flip into the same kind of window, beside a sprite-sized one (bench_flip run on
+# the display). CI does not run it; run it by hand from the repository root after a build:
 #
 #   bench/idlecpu.sh [BUILD_DIR [SECONDS]]     defaults: build, 10 seconds a scene
 #
@@ -85,8 +85,7 @@ kill "$floor_pid"
 scene menu
 scene map "$folder/map.txt"
 scene level "$folder/level.txt"
-if [ -x "$build/bench/bench_gfx" ]; then
-    echo "One full-screen flip into an 800 x 480 window of this display:"
-    env -u SDL_VIDEODRIVER "$build/bench/bench_gfx" --benchmark_filter=BM_FullScreenFlip 2>&1 |
-        grep -E '^BM_'
+if [ -x "$build/bench/bench_flip" ]; then
+    echo "Showing an 800 x 480 window of this display, whole and a 64 x 64 part of it:"
+    env -u SDL_VIDEODRIVER "$build/bench/bench_flip" 2>&1 | grep -E '^BM_'
 fi

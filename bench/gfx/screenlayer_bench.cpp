@@ -3,12 +3,14 @@
 // The scene: an 800 x 480 background, 60 sprites of 64 x 64 with per-pixel alpha (every
 // fourth one turned) and 10 colour-keyed plain sprites, drawn into the 800 x 480, 16-bit
 // screen of SDL's dummy video driver and flipped. BM_ScreenLayerFrame runs the engine's
-// per-frame full pass (the graphics task's drawing); BM_BareBlitFrame does the same blits
+// full pass (what the graphics task draws when everything changed); BM_BareBlitFrame does the same blits
 // with SDL_BlitSurface and nothing around them. Target: the engine's frame within 1.5 times
 // the bare one. On a shared machine compare them with --benchmark_enable_random_interleaving.
 // BM_ScreenLayerFrameThroughView draws the same scene with every sprite following a view
 // that pans (argument 0) or pans and zooms by 1.25 (argument 1, from the kept zoomed copies):
-// panning should cost what the plain frame costs; zooming blits larger copies.
+// panning should cost what the plain frame costs; zooming blits larger copies (target: within
+// 1.5 times the plain frame). BM_ScreenLayerFrameOneSpriteMoved is the usual frame: one sprite
+// moved, only its places drawn.
 
 #include "tulk/gfx/cgfxfactory.h"
 #include "tulk/gfx/cgfxscreensdl.h"
@@ -116,16 +118,37 @@ CScene& Scene()
     return scene;
 }
 
+/// One frame of the whole scene: a frame draws only what changed, so the whole is asked for.
+void WholeFrame(CScene& scene)
+{
+    tulk::GetScreenLayer()->RequestFullRedraw();
+    tulk::GetScreenLayer()->Update();
+    SDL_Flip(scene.GetVideo());
+}
+
 void BM_ScreenLayerFrame(benchmark::State& state)
 {
     CScene& scene = Scene();
     for (auto _ : state)
+        WholeFrame(scene);
+}
+BENCHMARK(BM_ScreenLayerFrame)->Unit(benchmark::kMicrosecond);
+
+/// A frame in which one alpha sprite moved by a pixel: only its old and new place are drawn.
+void BM_ScreenLayerFrameOneSpriteMoved(benchmark::State& state)
+{
+    CScene& scene = Scene();
+    CSprite& moved = *scene.GetSprites()[5];
+    const int x = moved.GetX();
+    int step = 0;
+    for (auto _ : state)
     {
+        moved.MoveTo(x + (++step & 1), moved.GetY());
         tulk::GetScreenLayer()->Update();
         SDL_Flip(scene.GetVideo());
     }
 }
-BENCHMARK(BM_ScreenLayerFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScreenLayerFrameOneSpriteMoved)->Unit(benchmark::kMicrosecond);
 
 /// Pans by (30, -20) and zooms about the screen's centre.
 class CBenchView : public tulk::CScreenTransform
@@ -152,10 +175,7 @@ void BM_ScreenLayerFrameThroughView(benchmark::State& state)
     for (const auto& sprite : scene.GetSprites())
         sprite->SetFollowsView(true);
     for (auto _ : state)
-    {
-        tulk::GetScreenLayer()->Update();
-        SDL_Flip(scene.GetVideo());
-    }
+        WholeFrame(scene);
     for (const auto& sprite : scene.GetSprites())
         sprite->SetFollowsView(false);
     tulk::Gfx::SetScreenTransform(nullptr);

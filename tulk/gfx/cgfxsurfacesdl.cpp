@@ -336,6 +336,11 @@ CGfxSurface* CGfxSurfaceSDL::WrapCopy(SDL_Surface* copy) const
     // A keyed image without an alpha channel stays keyed, or its key colour would show.
     if (copy->format->Amask == 0)
         CopyColorKey(myImage, copy);
+    else if (SDL_Surface* narrow = NarrowToSourceLayout(copy, myImage))
+    {
+        SDL_FreeSurface(copy);
+        copy = narrow;
+    }
     auto* wrapped = new CGfxSurfaceSDL(copy);
     wrapped->myMarker = myMarker;
     wrapped->myMarkerColor = myMarkerColor;

@@ -37,6 +37,13 @@ SDL_Surface* ZoomSurface(SDL_Surface* source, double zoomX, double zoomY, int qu
 SDL_Surface* RotateZoomSurface(SDL_Surface* source, double degrees, double zoom, int quality);
 
 /// Each factor at least 0.001; each side the integer part of side * factor, at least 1.
+/// A 32-bit copy that ZoomSurface or RotateZoomSurface made of a 16-bit source, back in the
+/// source's own layout with its colour key (blits from it are plain copies, several times
+/// faster than per-pixel alpha across layouts). Only where that shows exactly the same: every
+/// pixel of the copy opaque or clear, a clear pixel only where the source has a key to stand
+/// for it, and no surface alpha below opaque on the source. None otherwise; the copy is left as it is.
+SDL_Surface* NarrowToSourceLayout(SDL_Surface* copy, const SDL_Surface* source);
+
 void ZoomedSize(int width, int height, double zoomX, double zoomY, int& newWidth, int& newHeight);
 CRotatedSize RotatedSize(int width, int height, double degrees, double zoom);
 CZoomChoice ChooseZoomFilter(int width, int height, int newWidth, int newHeight, int quality);

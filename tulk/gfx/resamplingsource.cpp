@@ -1,5 +1,7 @@
 #include "tulk/gfx/resamplingsource.h"
 
+#include "tulk/gfx/imageresampling.h"
+
 namespace tulk
 {
 namespace
@@ -57,6 +59,63 @@ void CResamplingSource::FinishResult(SDL_Surface* result) const
         SDL_SetAlpha(result, SDL_SRCALPHA, 255);
     else if (mySurface->flags & SDL_SRCCOLORKEY)
         SDL_SetColorKey(result, SDL_SRCCOLORKEY | SDL_RLEACCEL, mySurface->format->colorkey);
+}
+
+namespace
+{
+/// Whether every pixel is opaque or clear, and whether some are clear.
+bool IsOpaqueOrClear(SDL_Surface* copy, bool& anyClear)
+{
+    const uint32_t alphaMask = copy->format->Amask;
+    anyClear = false;
+    for (int y = 0; y < copy->h; ++y)
+    {
+        const uint32_t* row = PixelRow32(copy, y);
+        for (int x = 0; x < copy->w; ++x)
+        {
+            const uint32_t alpha = row[x] & alphaMask;
+            if (alpha == 0)
+                anyClear = true;
+            else if (alpha != alphaMask)
+                return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+SDL_Surface* NarrowToSourceLayout(SDL_Surface* copy, const SDL_Surface* source)
+{
+    if (!copy || !source || copy->format->BytesPerPixel != 4 || copy->format->Amask == 0 ||
+        source->format->BytesPerPixel != 2 || SDL_MUSTLOCK(copy))
+        return nullptr;
+    // Surface alpha counts as SDL counts it: below opaque only.
+    if ((source->flags & SDL_SRCALPHA) && source->format->alpha != SDL_ALPHA_OPAQUE)
+        return nullptr;
+    bool anyClear = false;
+    if (!IsOpaqueOrClear(copy, anyClear) || (anyClear && !(source->flags & SDL_SRCCOLORKEY)))
+        return nullptr;
+    const SDL_PixelFormat* to = source->format;
+    SdlSurfacePtr narrow(
+        SDL_CreateRGBSurface(SDL_SWSURFACE, copy->w, copy->h, 16, to->Rmask, to->Gmask, to->Bmask, to->Amask));
+    if (!narrow)
+        return nullptr;
+    const SDL_PixelFormat* from = copy->format;
+    const auto key = static_cast<uint16_t>(to->colorkey);
+    for (int y = 0; y < copy->h; ++y)
+    {
+        const uint32_t* in = PixelRow32(copy, y);
+        auto* out = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(narrow->pixels) + y * narrow->pitch);
+        for (int x = 0; x < copy->w; ++x)
+        {
+            Uint8 r, g, b;
+            SDL_GetRGB(in[x], from, &r, &g, &b);
+            out[x] = (in[x] & from->Amask) == 0 ? key : static_cast<uint16_t>(SDL_MapRGB(narrow->format, r, g, b));
+        }
+    }
+    if (source->flags & SDL_SRCCOLORKEY)
+        SDL_SetColorKey(narrow.get(), SDL_SRCCOLORKEY, to->colorkey);
+    return narrow.release();
 }
 
 uint32_t BilinearMix(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int fractionX, int fractionY)

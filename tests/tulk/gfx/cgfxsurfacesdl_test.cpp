@@ -1,5 +1,6 @@
 #include "tulk/gfx/cgfxsurfacesdl.h"
 
+#include "tulk/gfx/imageresampling.h"
 #include "tulk/gfx/pixelprimitives.h"
 #include "tulk/xml/ctypedvalue.h"
 
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace tulk
 {
@@ -201,6 +203,52 @@ TEST(GfxSurfaceSDL, RotatedCopyTurnsTheShownPart)
     // A hair over the exact quarter turn: each half side rounds up by one.
     EXPECT_EQ(turned->GetWidth(), 6);
     EXPECT_EQ(turned->GetHeight(), 8);
+}
+
+/// The pixels of a 16-bit screen after `image` is drawn at (3, 2) onto a patterned one.
+std::vector<uint16_t> DrawnOnScreen(SDL_Surface* image)
+{
+    SdlSurfacePtr screen = MakeSurface(40, 40, Layout::Rgb565);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            WriteColor(screen.get(), x, y, PatternColor(y, x));
+    SDL_Rect place{3, 2, 0, 0};
+    SDL_UpperBlit(image, nullptr, screen.get(), &place);
+    std::vector<uint16_t> pixels;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            pixels.push_back(static_cast<uint16_t*>(screen->pixels)[y * screen->pitch / 2 + x]);
+    return pixels;
+}
+
+TEST(GfxSurfaceSDL, CopiesOfAKeyed16BitPictureStay16BitAndDrawAsThe32BitResamplingDoes)
+{
+    // Zoomed or turned, a keyed 16-bit picture comes back in its own layout with its key:
+    // blits from it are plain copies, and they land exactly as the resampling's 32-bit
+    // result with its clear pixels would.
+    auto image = PatternImage(9, 7, Layout::Rgb565);
+    SDL_Surface* picture = image->GetSDLSurface();
+    WriteColor(picture, 4, 3, CColor(255, 0, 255, 255));
+    SDL_SetColorKey(picture, SDL_SRCCOLORKEY, SDL_MapRGB(picture->format, 255, 0, 255));
+    const auto zoomed = Owned(image->ResizedCopy(11, 9));
+    const auto turned = Owned(image->RotatedCopy(30.0f));
+    for (const CGfxSurface* copy : {zoomed.get(), turned.get()})
+    {
+        SDL_Surface* narrow = static_cast<const CGfxSurfaceSDL*>(copy)->GetSDLSurface();
+        EXPECT_EQ(narrow->format->BitsPerPixel, 16);
+        EXPECT_TRUE(narrow->flags & SDL_SRCCOLORKEY);
+    }
+    const SdlSurfacePtr wideZoomed(ZoomSurface(picture, 11.0 / 9.0, 9.0 / 7.0, 0));
+    const SdlSurfacePtr wideTurned(RotateZoomSurface(picture, 30.0, 1.0, 0));
+    EXPECT_EQ(DrawnOnScreen(static_cast<CGfxSurfaceSDL*>(zoomed.get())->GetSDLSurface()),
+              DrawnOnScreen(wideZoomed.get()));
+    EXPECT_EQ(DrawnOnScreen(static_cast<CGfxSurfaceSDL*>(turned.get())->GetSDLSurface()),
+              DrawnOnScreen(wideTurned.get()));
+
+    // Without a key, the clear corners of a turned copy need its alpha: it stays 32-bit.
+    auto plain = PatternImage(9, 7, Layout::Rgb565);
+    const auto plainTurned = Owned(plain->RotatedCopy(30.0f));
+    EXPECT_EQ(static_cast<CGfxSurfaceSDL*>(plainTurned.get())->GetSDLSurface()->format->BitsPerPixel, 32);
 }
 
 TEST(GfxSurfaceSDL, GetRectSurfaceIsTheImageWhenEverythingIsShown)
