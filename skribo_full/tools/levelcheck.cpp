@@ -10,15 +10,20 @@
 // (and saved), 1 when it could not be read or saved, 2 for wrong arguments.
 //
 // --run plays the level headless through the gameplay core for SECONDS of game time in 17 ms
-// frames on a clock of its own (nothing waits for real time), replaying the engine's input
-// recording RECORDING (from the current folder) when given: the strokes, taps and kicks of a
-// solution. It then prints every body's place and angle, the stars taken, whether and when
-// the level completed, and the cost of the frame update (mean and maximum per frame, in
-// microseconds) with the contact count. A level that does not complete is no error.
+// frames on a clock of its own (nothing waits for real time), replaying RECORDING when given:
+// the strokes, taps and kicks of a solution. RECORDING is either the engine's input recording
+// (time, "mm"/"md"/"mu" lines) or a playback recording as the game's recorder writes it (an
+// XML "Playback" file such as data/solutions/<level>.xml, or its temporary ".tmp" form); it is
+// taken from the current folder, else from the program folder. A playback recording made on
+// another level is replayed all the same, with a warning. It then prints every body's place
+// and angle, the stars taken, whether and when the level completed, and the cost of the frame
+// update (mean and maximum per frame, in microseconds) with the contact count. A level that
+// does not complete is no error; a recording that holds nothing to replay is (exit status 1).
 
 #include "skribo_full/flow/ccursormanager.h"
 #include "skribo_full/level/cskribolevel.h"
 #include "skribo_full/play/cgameplaylevel.h"
+#include "skribo_full/play/cplaybackplayer.h"
 #include "skribo_full/play/cskribogameplay.h"
 #include "skribo_full/play/headlessrun.h"
 #include "skribo_full/play/idrawingworld.h"
@@ -29,6 +34,7 @@
 #include "tulk/gfx/cgfxfactorysdl.h"
 #include "tulk/gfx/cscreenlayer.h"
 #include "tulk/gfx/ctexturemanager.h"
+#include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/cresourcearchive.h"
 #include "tulk/xml/cxmlparser.h"
@@ -39,6 +45,7 @@
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -188,18 +195,65 @@ bool ParseArguments(const std::vector<std::string>& arguments, CArguments& parse
     return parsed.run || parsed.replay.empty();
 }
 
-/// Plays the level read into the gameplay core and prints what became of it.
-void RunLevel(skribo::CSkriboGameplay& gameplay, const CArguments& arguments)
+bool EndsWith(const std::string& text, const std::string& ending)
+{
+    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+/// Whether the file is a playback recording (XML or its temporary text form) rather than the
+/// engine's input recording, whose lines begin with numbers.
+bool IsPlaybackRecording(const std::string& path)
+{
+    if (EndsWith(path, "tmp"))
+        return true;
+    std::ifstream input(path, std::ios::binary);
+    char first = '\0';
+    while (input.get(first) && std::isspace(static_cast<unsigned char>(first)))
+    {
+    }
+    return first == '<';
+}
+
+/// The game's playback player, loaded from the recording and given to the gameplay core
+/// without loading the level it names (the level read from FILE is played); false when it
+/// holds no action.
+bool InstallPlaybackPlayer(skribo::CSkriboGameplay& gameplay, const std::string& path, const std::string& levelFile)
+{
+    auto player = std::make_unique<CPlaybackPlayer>();
+    player->Load(path);
+    if (player->GetActions().empty())
+    {
+        tulk::LogLine(tulk::LogError, "[ERROR] levelcheck: '" + path + "' holds nothing to replay");
+        return false;
+    }
+    const std::string recorded = player->GetLevelName();
+    if (!recorded.empty() && !EndsWith(std::filesystem::path(levelFile).generic_string(), recorded))
+        tulk::LogLine(tulk::LogWarning, "[WARNING] levelcheck: '" + path + "' was recorded on " + recorded);
+    gameplay.InstallPlayback(std::move(player));
+    return true;
+}
+
+/// Plays the level read into the gameplay core and prints what became of it; false when the
+/// recording holds nothing to replay.
+bool RunLevel(skribo::CSkriboGameplay& gameplay, const CArguments& arguments)
 {
     std::string replay = arguments.replay;
     if (!replay.empty() && std::filesystem::exists(replay))
         replay = std::filesystem::absolute(replay).string();
     gameplay.PrepareLevel();
+    std::string inputRecording = replay;
+    if (!replay.empty() && IsPlaybackRecording(tulk::ResolveProgramPath(replay)))
+    {
+        if (!InstallPlaybackPlayer(gameplay, replay, arguments.file))
+            return false;
+        inputRecording.clear();
+    }
     const CHeadlessRunReport report =
-        RunLevelHeadless(gameplay, static_cast<uint32_t>(arguments.seconds * 1000.0), replay);
+        RunLevelHeadless(gameplay, static_cast<uint32_t>(arguments.seconds * 1000.0), inputRecording);
     std::cout << "run " << arguments.seconds << " s"
               << (replay.empty() ? "" : ", replaying " + arguments.replay) << ":\n"
               << FormatRunReport(report);
+    return true;
 }
 
 int Run(const std::vector<std::string>& arguments)
@@ -228,8 +282,8 @@ int Run(const std::vector<std::string>& arguments)
                 !tulk::WriteXmlFile(*level.SaveLevelToXml(),
                                     std::filesystem::absolute(parsed.saveTo).string()))
                 status = 1;
-            if (parsed.run)
-                RunLevel(gameplay, parsed);
+            if (parsed.run && !RunLevel(gameplay, parsed))
+                status = 1;
         }
         else
         {
