@@ -44,19 +44,35 @@ SDL_Surface* CGfxFactorySDL::NewScreenLikeSurface(int width, int height, bool wi
     if (width <= 0 || height <= 0)
         return nullptr;
     const SDL_Surface* screen = GetDisplayPanel().GetScreenSurface();
+    if (!screen)
+        return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x00ff0000, 0x0000ff00, 0x000000ff,
+                                    0xff000000);
+    const SDL_PixelFormat* f = screen->format;
+    // The display's layout is learnt from one pixel: converting the whole new surface would
+    // only turn zeros into zeros (or opaque black, which every caller paints over), and takes
+    // tens of milliseconds for a screen-sized buffer.
+    SDL_Surface* model = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask,
+                                              f->Amask);
+    model = model ? ToDisplayFormat(model, withAlpha) : nullptr;
+    if (!model)
+        return nullptr;
+    const SDL_PixelFormat* m = model->format;
     SDL_Surface* surface = nullptr;
-    if (screen)
+    if (!m->palette)
     {
-        const SDL_PixelFormat* f = screen->format;
-        surface = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, f->BitsPerPixel, f->Rmask, f->Gmask,
-                                       f->Bmask, f->Amask);
+        surface = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, m->BitsPerPixel, m->Rmask, m->Gmask,
+                                       m->Bmask, m->Amask);
+        if (surface && (model->flags & SDL_SRCALPHA))
+            SDL_SetAlpha(surface, model->flags & (SDL_SRCALPHA | SDL_RLEACCELOK), m->alpha);
     }
     else
     {
-        surface = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x00ff0000, 0x0000ff00, 0x000000ff,
-                                       0xff000000);
+        surface = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, f->BitsPerPixel, f->Rmask, f->Gmask,
+                                       f->Bmask, f->Amask);
+        surface = surface ? ToDisplayFormat(surface, withAlpha) : nullptr;
     }
-    return surface ? ToDisplayFormat(surface, withAlpha) : nullptr;
+    SDL_FreeSurface(model);
+    return surface;
 }
 
 CGfxSurface* CGfxFactorySDL::Register(CGfxSurfaceSDL* surface)

@@ -163,6 +163,44 @@ TEST_F(GfxFactorySDLTest, BuffersAreRegisteredAndFilled)
     EXPECT_EQ(myFactory.NewBuffer(0, 5, 255), GetNullImage());
 }
 
+/// Whether the surface has the layout and blit flags of the display conversion of a
+/// screen-sized surface of the display's own format (with alpha or without).
+void ExpectDisplayLayout(const CGfxSurface& buffer, bool withAlpha)
+{
+    const SDL_PixelFormat* screen = SDL_GetVideoSurface()->format;
+    SdlSurfacePtr raw(SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, screen->BitsPerPixel, screen->Rmask,
+                                           screen->Gmask, screen->Bmask, screen->Amask));
+    SdlSurfacePtr converted(withAlpha ? SDL_DisplayFormatAlpha(raw.get()) : SDL_DisplayFormat(raw.get()));
+    const SDL_Surface* made = static_cast<const CGfxSurfaceSDL&>(buffer).GetSDLSurface();
+    const SDL_PixelFormat* a = made->format;
+    const SDL_PixelFormat* b = converted->format;
+    EXPECT_EQ(a->BitsPerPixel, b->BitsPerPixel);
+    EXPECT_EQ(a->Rmask, b->Rmask);
+    EXPECT_EQ(a->Gmask, b->Gmask);
+    EXPECT_EQ(a->Bmask, b->Bmask);
+    EXPECT_EQ(a->Amask, b->Amask);
+    EXPECT_EQ(made->flags & SDL_SRCALPHA, converted->flags & SDL_SRCALPHA);
+}
+
+TEST_F(GfxFactorySDLTest, BuffersTakeTheLayoutTheDisplaysConversionGives)
+{
+    // Made directly in the converted layout, not converted pixel by pixel: the same surface,
+    // in a fraction of the time for a screen-sized buffer.
+    for (const int depth : {16, 32})
+    {
+        SCOPED_TRACE(depth);
+        ASSERT_NE(SDL_SetVideoMode(800, 480, depth, SDL_SWSURFACE), nullptr);
+        std::unique_ptr<CGfxSurface> dark(myFactory.NewBuffer(300, 200, 40));
+        ExpectDisplayLayout(*dark, true);
+        EXPECT_EQ(dark->GetPixel(299, 199), CColor(0, 0, 0, 40));
+        std::unique_ptr<CGfxSurface> keyed(myFactory.NewColorKeyedBuffer(30, 20, CColor(255, 0, 255)));
+        ExpectDisplayLayout(*keyed, false);
+        std::unique_ptr<CGfxSurface> clear(myFactory.NewClearBuffer(30, 20));
+        ExpectDisplayLayout(*clear, true);
+    }
+    SDL_SetVideoMode(800, 480, 32, SDL_SWSURFACE);
+}
+
 TEST_F(GfxFactorySDLTest, WrappingSharesRegisteredImagesAndCopiesOthers)
 {
     auto image = Load("data/gfx/a.png");

@@ -1,0 +1,133 @@
+// Opening levels as the running game does, headless on SDL's dummy video driver with the
+// program folder's packs (build the data first): BM_LoadLevel/<level> times the gameplay
+// core's level load (read the file, build the world, paint the background drawing) for every
+// level the game ships, target at most 50 ms each; BM_OpenLevel times what opening the first
+// level costs from nothing to its first whole frame (the gameplay core with its drawing tool
+// and brush, the level load, one whole frame of the screen layer), target 0.3 s with the
+// rest of the game's start-up around it. Neither includes the loading screen, which holds the
+// finished bar for 500 ms after every load.
+#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/cgameplaylevel.h"
+#include "skribo_full/play/cskribogameplay.h"
+#include "tulk/gfx/cgfxfactory.h"
+#include "tulk/gfx/cgfxfactorysdl.h"
+#include "tulk/gfx/cgfxscreensdl.h"
+#include "tulk/gfx/cscreenlayer.h"
+#include "tulk/platform/platformpaths.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+/// The game's screen without its loading screen: that holds the finished bar for half a
+/// second after every load, a wait of its own, reported beside these figures.
+class CScreenWithoutLoadingScreen : public tulk::CGfxScreenSDL
+{
+public:
+    void DrawLoadingScreen(bool) override {}
+};
+
+/// SDL's dummy screen, the graphics factory and the program folder, made once.
+class CHeadlessGame
+{
+public:
+    CHeadlessGame()
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        SDL_Init(SDL_INIT_VIDEO);
+        myScreen.SetVideoSurface(SDL_SetVideoMode(800, 480, 32, SDL_SWSURFACE));
+        tulk::SetProgramFolder(SKRIBO_PROGRAM_DIR);
+        tulk::Gfx::SetFactory(&myFactory);
+        tulk::Gfx::SetScreen(&myScreen);
+        tulk::GetScreenLayer()->SetContainer(std::make_unique<tulk::CLayerImpl>());
+    }
+
+private:
+    tulk::CGfxFactorySDL myFactory;
+    CScreenWithoutLoadingScreen myScreen;
+};
+
+void StartHeadless()
+{
+    static CHeadlessGame game;
+}
+
+/// The shipped level files, "data/levels/<name>.xml", in name order.
+const std::vector<std::string>& ShippedLevels()
+{
+    static const std::vector<std::string> levels = []
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(SKRIBO_SOURCE_DIR) + "/data/levels"))
+            if (entry.path().extension() == ".xml")
+                names.push_back("data/levels/" + entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }();
+    return levels;
+}
+
+void BM_LoadLevel(benchmark::State& state, const std::string& level)
+{
+    StartHeadless();
+    auto gameplay = std::make_unique<skribo::CSkriboGameplay>();
+    gameplay->SetShowToolButton(false);
+    skribo::CGameplayLevel gameplayLevel(*gameplay);
+    for (auto _ : state)
+        gameplay->LoadLevel(level);
+}
+
+void BM_OpenLevel(benchmark::State& state)
+{
+    StartHeadless();
+    const std::string level = "data/levels/tutorial_draw_a_box.xml";
+    for (auto _ : state)
+    {
+        auto gameplay = std::make_unique<skribo::CSkriboGameplay>();
+        gameplay->SetShowToolButton(false);
+        skribo::CGameplayLevel gameplayLevel(*gameplay);
+        gameplay->LoadLevel(level);
+        tulk::GetScreenLayer()->RequestFullRedraw();
+        tulk::GetScreenLayer()->Update();
+        state.PauseTiming();
+        gameplay.reset();
+        state.ResumeTiming();
+    }
+    CCursorManager::DeleteSingleton();
+}
+BENCHMARK(BM_OpenLevel)->Unit(benchmark::kMillisecond);
+
+/// The first part of opening a level: the gameplay core, its drawing tool and brush.
+void BM_MakeGameplay(benchmark::State& state)
+{
+    StartHeadless();
+    for (auto _ : state)
+    {
+        auto gameplay = std::make_unique<skribo::CSkriboGameplay>();
+        benchmark::DoNotOptimize(gameplay.get());
+        state.PauseTiming();
+        gameplay.reset();
+        state.ResumeTiming();
+    }
+    CCursorManager::DeleteSingleton();
+}
+BENCHMARK(BM_MakeGameplay)->Unit(benchmark::kMillisecond);
+
+/// One BM_LoadLevel per shipped level, named after it.
+const bool registered = []
+{
+    for (const std::string& level : ShippedLevels())
+        benchmark::RegisterBenchmark(("BM_LoadLevel/" + std::filesystem::path(level).stem().string()).c_str(),
+                                     BM_LoadLevel, level)
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+} // namespace
