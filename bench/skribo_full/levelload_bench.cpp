@@ -85,6 +85,20 @@ void BM_LoadLevel(benchmark::State& state, const std::string& level)
         gameplay->LoadLevel(level);
 }
 
+/// A level's first load in a process whose packs are open, as the game's first level of a
+/// session: every picture is decoded, nothing of the level is cached yet. Each level is
+/// measured once, in a process of its own (--benchmark_filter=FirstLoad/<level>).
+void BM_FirstLoad(benchmark::State& state, const std::string& level)
+{
+    StartHeadless();
+    auto gameplay = std::make_unique<skribo::CSkriboGameplay>();
+    gameplay->SetShowToolButton(false);
+    skribo::CGameplayLevel gameplayLevel(*gameplay);
+    gameplay->LoadLevel("data/levels/placeholder.xml");
+    for (auto _ : state)
+        gameplay->LoadLevel(level);
+}
+
 void BM_OpenLevel(benchmark::State& state)
 {
     StartHeadless();
@@ -125,9 +139,14 @@ BENCHMARK(BM_MakeGameplay)->Unit(benchmark::kMillisecond);
 const bool registered = []
 {
     for (const std::string& level : ShippedLevels())
-        benchmark::RegisterBenchmark(("BM_LoadLevel/" + std::filesystem::path(level).stem().string()).c_str(),
-                                     BM_LoadLevel, level)
+    {
+        const std::string name = std::filesystem::path(level).stem().string();
+        benchmark::RegisterBenchmark(("BM_LoadLevel/" + name).c_str(), BM_LoadLevel, level)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_FirstLoad/" + name).c_str(), BM_FirstLoad, level)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
     return true;
 }();
 } // namespace

@@ -261,14 +261,14 @@ void ReadBrushImageFromXml(const CXmlNode* node, CSharedPtr<CBrushImage>& image)
     }
     const CTypedValue* file = node->GetAttribute("image_file");
     const std::string fileName = file ? file->GetString() : std::string();
-    std::unique_ptr<CImageBuffer> mask = LoadAlphaMask(fileName);
+    std::shared_ptr<CBrushMask> mask = LoadBrushMask(fileName);
     if (!mask)
     {
         LogLine(LogWarning, "[WARNING] brush image '" + fileName + "' could not be loaded and is left out");
         return;
     }
     auto* loaded = new CBrushImage();
-    loaded->SetSourceMask(std::move(mask));
+    loaded->SetSharedMask(std::move(mask));
     image.Reset(loaded);
 }
 

@@ -4,9 +4,11 @@
 #include "tulk/gfx/cgfxsurface.h"
 #include "tulk/gfx/cmaskblitter.h"
 #include "tulk/gfx/csprite.h"
+#include "tulk/platform/platformpaths.h"
 #include "tulk/xml/cxmlserializer.h"
 
 #include <cmath>
+#include <map>
 
 namespace tulk
 {
@@ -28,13 +30,17 @@ void CBrushImage::Serialize(CXmlSerializer& serializer)
 {
     if (serializer.IsWriting())
     {
-        if (mySourceMask)
-            serializer.SetAttribute("image_file", CTypedValue(mySourceMask->GetName()));
+        if (myMask)
+            serializer.SetAttribute("image_file", CTypedValue(myMask->source->GetName()));
         return;
     }
     const CTypedValue* file = serializer.GetAttribute("image_file");
-    if (file && mySourceMask)
-        mySourceMask->SetName(file->GetString());
+    if (!file || !myMask || myMask->source->GetName() == file->GetString())
+        return;
+    // Another name for a shared mask is this image's own: the others keep theirs.
+    if (myMask.use_count() > 1)
+        myMask = std::make_shared<CBrushMask>(std::make_unique<CImageBuffer>(*myMask->source));
+    myMask->source->SetName(file->GetString());
 }
 
 void CBrushImage::DrawOnSprite(CSprite& sprite) const
@@ -56,17 +62,18 @@ void CBrushImage::DrawOn(CGfxSurface* image, CPoint origin) const
 
 void CBrushImage::ApplyPendingTurn()
 {
-    if (!myPendingTurn || !mySourceMask)
+    if (!myPendingTurn || !myMask)
         return;
     const double turns = double(*myPendingTurn) / TwoPi;
     const double rounded = std::round((turns - std::floor(turns)) * TurnSteps);
     const int step = std::isfinite(rounded) ? int(rounded) % TurnSteps : 0;
     myPendingTurn.reset();
-    if (myTurnedMasks.empty())
-        myTurnedMasks.resize(TurnSteps);
-    std::shared_ptr<const CImageBuffer>& turned = myTurnedMasks[size_t(step)];
+    std::vector<std::shared_ptr<const CImageBuffer>>& turnedMasks = myMask->turned;
+    if (turnedMasks.empty())
+        turnedMasks.resize(TurnSteps);
+    std::shared_ptr<const CImageBuffer>& turned = turnedMasks[size_t(step)];
     if (!turned)
-        turned = RotateImage(*mySourceMask, step * TwoPi / TurnSteps);
+        turned = RotateImage(*myMask->source, step * TwoPi / TurnSteps);
     myRotatedMask = turned;
     myWidth = turned->GetWidth();
     myHeight = turned->GetHeight();
@@ -75,20 +82,39 @@ void CBrushImage::ApplyPendingTurn()
 void CBrushImage::FreeBuffers()
 {
     myPendingTurn.reset();
-    myTurnedMasks.clear();
     myRotatedMask.reset();
-    mySourceMask.reset();
+    myMask.reset();
 }
 
 void CBrushImage::SetSourceMask(std::unique_ptr<CImageBuffer> mask)
 {
+    SetSharedMask(mask ? std::make_shared<CBrushMask>(std::move(mask)) : nullptr);
+}
+
+void CBrushImage::SetSharedMask(std::shared_ptr<CBrushMask> mask)
+{
     FreeBuffers();
-    mySourceMask = std::move(mask);
-    if (mySourceMask)
+    myMask = std::move(mask);
+    if (myMask)
     {
-        myWidth = mySourceMask->GetWidth();
-        myHeight = mySourceMask->GetHeight();
+        myWidth = myMask->source->GetWidth();
+        myHeight = myMask->source->GetHeight();
     }
+}
+
+std::shared_ptr<CBrushMask> LoadBrushMask(const std::string& fileName)
+{
+    // Known by the program folder too: tests and tools read from folders of their own.
+    static std::map<std::string, std::weak_ptr<CBrushMask>> loaded;
+    std::weak_ptr<CBrushMask>& known = loaded[GetProgramFolder() + '\n' + fileName];
+    if (std::shared_ptr<CBrushMask> mask = known.lock())
+        return mask;
+    std::unique_ptr<CImageBuffer> mask = LoadAlphaMask(fileName);
+    if (!mask)
+        return nullptr;
+    auto shared = std::make_shared<CBrushMask>(std::move(mask));
+    known = shared;
+    return shared;
 }
 
 void CBrushImage::SetRotatedMask(std::unique_ptr<CImageBuffer> mask)

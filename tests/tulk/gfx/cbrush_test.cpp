@@ -280,6 +280,37 @@ TEST_F(BrushFileTest, ReadsEveryKeyAndDropsImagesThatDoNotLoad)
     EXPECT_FLOAT_EQ(brush.GetReach().y, diagonal + 3.0f);
 }
 
+TEST_F(BrushFileTest, BrushesOfOneFileShareEachMaskAndItsTurnedCopies)
+{
+    // Every drawing of a level reads the same brush file: its masks are decoded and turned
+    // once, while each brush keeps its own place, colour and turn.
+    AddMask("tip.png", 6, 4);
+    const CXmlNodePtr root = Parse("<Brush><BrushImage image_file=\"tip.png\"/><AngleJitter>1</AngleJitter>"
+                                   "<Repeat>3</Repeat></Brush>");
+    CBrush first;
+    CBrush second;
+    ReadBrushFromXml(root.get(), first);
+    ReadBrushFromXml(root.get(), second);
+    CBrushImage* a = first.GetCurrentImage();
+    CBrushImage* b = second.GetCurrentImage();
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->GetSourceMask(), b->GetSourceMask());
+    a->TurnBeforeNextStamp(1.0f);
+    a->ApplyPendingTurn();
+    b->TurnBeforeNextStamp(1.0f);
+    b->ApplyPendingTurn();
+    EXPECT_EQ(a->GetMask(), b->GetMask()) << "the turned copy is made once";
+    a->SetColor(CColor(1, 2, 3, 4));
+    EXPECT_NE(b->GetColor(), a->GetColor());
+
+    // Read again under another name, an image takes a mask of its own.
+    CSharedPtr<CBrushImage> held = second.GetImages()[0];
+    ReadBrushImageFromXml(Parse("<BrushImage image_file=\"other.png\"/>").get(), held);
+    EXPECT_EQ(b->GetSourceMask()->GetName(), "other.png");
+    EXPECT_EQ(a->GetSourceMask()->GetName(), "tip.png");
+}
+
 TEST_F(BrushFileTest, WrittenBrushReadsBackTheSame)
 {
     AddMask("data/gfx/brushes/a.png", 8, 8);
