@@ -7,6 +7,8 @@
 // swamp its parse:
 //   export GLIBC_TUNABLES=glibc.malloc.mmap_threshold=2147483647:glibc.malloc.trim_threshold=2147483647
 //   build/bench/bench_xml --benchmark_repetitions=5
+// BM_TulkToPugixmlRatio reports the ratio of the two in one run (the frees are timed by
+// neither, but take place inside the benchmark's loop).
 
 #include "tulk/xml/cxmlhandler.h"
 #include "tulk/xml/cxmlparser.h"
@@ -14,6 +16,8 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -84,6 +88,33 @@ void BM_PugixmlParse(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond);
+
+/// Both readers on the same text in turn, each timed on its own, so that a busy machine
+/// slows both alike: "ratio" is our time over pugixml's (target: at most 1.0).
+void BM_TulkToPugixmlRatio(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const std::string& text = LevelText();
+    Clock::duration tulkTime{};
+    Clock::duration pugixmlTime{};
+    for (auto _ : state)
+    {
+        auto start = Clock::now();
+        tulk::CXmlNodePtr root = ParseWithTulk(text);
+        tulkTime += Clock::now() - start;
+        auto document = std::make_unique<pugi::xml_document>();
+        start = Clock::now();
+        const pugi::xml_parse_result result = document->load_buffer(text.data(), text.size());
+        pugixmlTime += Clock::now() - start;
+        benchmark::DoNotOptimize(root.get());
+        benchmark::DoNotOptimize(result.status);
+    }
+    const double iterations = double(state.iterations());
+    state.counters["tulk_ms"] = std::chrono::duration<double, std::milli>(tulkTime).count() / iterations;
+    state.counters["pugixml_ms"] = std::chrono::duration<double, std::milli>(pugixmlTime).count() / iterations;
+    state.counters["ratio"] = double(tulkTime.count()) / double(std::max<Clock::rep>(pugixmlTime.count(), 1));
+}
+BENCHMARK(BM_TulkToPugixmlRatio)->Unit(benchmark::kMillisecond);
 
 void BM_TulkFreeTree(benchmark::State& state)
 {
