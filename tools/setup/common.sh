@@ -41,12 +41,29 @@ skribo_ensure_packages() {
         { $sudo apt-get update && $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing; }
 }
 
-# skribo_build BUILD_DIR [cmake options...]
-skribo_build() {
+# skribo_compiler_cache: the cmake options that put ccache before the compilers, when it is
+# installed (nothing otherwise). Paths inside the repository then count as relative to it, so
+# every clone and work tree shares the cache: a clean clone builds what is cached as copies.
+skribo_compiler_cache() {
+    command -v ccache > /dev/null 2>&1 || return 0
+    export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(pwd)}
+    echo -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+}
+
+# skribo_configure BUILD_DIR [cmake options...]: configures the build folder unless it is.
+skribo_configure() {
     local dir=$1
     shift
     if [ ! -f "$dir/build.ninja" ]; then
-        cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+        # shellcheck disable=SC2046 # the options are words
+        cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(skribo_compiler_cache) "$@"
     fi
-    cmake --build "$dir"
+}
+
+# skribo_build BUILD_DIR [cmake options...]
+skribo_build() {
+    skribo_configure "$@"
+    # The cache's base folder must be known to the compilations too, not only to cmake.
+    skribo_compiler_cache > /dev/null
+    cmake --build "$1"
 }
