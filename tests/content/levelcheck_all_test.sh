@@ -25,10 +25,11 @@ read_level() {
     fi
 }
 
-# solve LEVEL: its solution, replayed for 60 s of game time, completes it cleanly.
+# solve LEVEL: its solution, replayed for 20 s of game time (the slowest takes 10 s),
+# completes it cleanly.
 solve_level() {
     name=$(basename "$1" .xml)
-    if ! (cd "$work" && "$tool" "$1" --run 60 --replay "data/solutions/$name.xml" > out 2>&1); then
+    if ! (cd "$work" && "$tool" "$1" --run 20 --replay "data/solutions/$name.xml" > out 2>&1); then
         echo "FAILED: levelcheck cannot replay data/solutions/$name.xml:"
         tail -n 5 "$work/out"
         failed=$((failed + 1))
