@@ -245,11 +245,12 @@ void CLevelEditor::StartRun()
     CScriptedEvents* events = myGameHandler->GetScriptedEvents();
     myLevel->SetEventsSerializer([events](tulk::CXmlSerializer& serializer)
                                  { events->Serialize(serializer); });
-    Rebuild(myRunSnapshot.Get());
+    // Read as the game reads a level: the pins take their bodies before the ropes are built
+    // (so the ropes' ends join them), then the wall-pin joints and the reset positions.
     CPhysicsTask& task = myPhysics->GetTask();
-    task.CreateWallPinJoints();
-    task.GetUserPins().AttachAllPins();
-    task.StoreResetPositions();
+    task.SetSetUpAfterLoad(true);
+    Rebuild(myRunSnapshot.Get());
+    task.SetSetUpAfterLoad(false);
     myRunBackground = std::make_unique<CRunBackground>(myLevel->GetBackground());
     myGameHandler->SetBackgroundHandler(myRunBackground.get());
     myGameHandler->SetLevelName(myLevelFileName);

@@ -4,6 +4,9 @@
 #include "skribo_full/editor/cleveleditorwindows.h"
 #include "skribo_full/play/cskribogameplay.h"
 #include "skribo_full/world/cphysicstask.h"
+#include "skribo_full/world/cskribographicsbridge.h"
+#include "skribo_full/world/cuserpin.h"
+#include "skribo_full/world/cuserpincontainer.h"
 #include "tulk/xml/cxmlparser.h"
 
 #include <box2d/b2_body.h>
@@ -62,6 +65,40 @@ TEST_F(LevelEditorTest, ARunThatMovesTheWorldEndsWithTheLevelExactlyAsBefore)
     const tulk::CXmlNodePtr written = tulk::ReadXmlFile(CLevelEditor::RunFile);
     ASSERT_NE(written, nullptr);
     EXPECT_EQ(tulk::WriteXmlString(*written), before);
+}
+
+size_t PinJointCount(CPhysicsTask& task)
+{
+    size_t joints = 0;
+    for (const std::unique_ptr<CUserPin>& pin : task.GetUserPins().GetPins())
+        joints += pin->GetJoints().size();
+    return joints;
+}
+
+TEST_F(LevelEditorTest, ARunJoinsTheRopesToTheirPinsAsTheGameDoes)
+{
+    constexpr const char* Level = "data/levels/hills_two_ropes.xml";
+    CPhysicsTaskFacade game;
+    CSkriboLevel gameLevel(game.GetTask());
+    ASSERT_TRUE(gameLevel.LoadLevel(Level));
+    const size_t gameJoints = PinJointCount(game.GetTask());
+    ASSERT_EQ(gameJoints, 4u) << "each rope hangs between two pins";
+
+    Open(Level);
+    EXPECT_EQ(PinJointCount(editor->GetPhysics().GetTask()), 0u) << "while editing nothing is joined";
+    editor->ToggleSimulation(false);
+    EXPECT_EQ(PinJointCount(editor->GetPhysics().GetTask()), gameJoints);
+    // The plank hangs on the ropes: after a second it has not fallen.
+    const b2Body* plank = nullptr;
+    for (b2Body* body : editor->GetPhysics().GetAllBodies())
+        if (body->GetType() == b2_dynamicBody && !GetBridge(body)->IsBall() && !GetBridge(body)->IsRopePiece())
+            plank = body;
+    ASSERT_NE(plank, nullptr);
+    const float startY = plank->GetPosition().y;
+    Frames(60);
+    EXPECT_LT(std::fabs(plank->GetPosition().y - startY), 1.0f);
+    editor->ToggleSimulation(true);
+    EXPECT_EQ(PinJointCount(editor->GetPhysics().GetTask()), 0u);
 }
 
 TEST_F(LevelEditorTest, TogglingToTheCurrentStateChangesNothing)
