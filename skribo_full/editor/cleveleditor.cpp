@@ -288,20 +288,35 @@ tulk::CVector2 CLevelEditor::GetPointerWorld() const
 
 void CLevelEditor::AddTheBall()
 {
-    myPhysics->GetTask().CreateBall(GetPointerWorld());
+    PlaceBall();
     myPhysics->UpdateUndoState();
 }
 
 void CLevelEditor::AddCollectable()
 {
-    myPhysics->GetTask().AddCollectable(GetPointerWorld());
+    PlaceCollectable();
     myPhysics->UpdateUndoState();
 }
 
 void CLevelEditor::AddAWallPin()
 {
-    myPhysics->GetTask().AddWallPin(std::make_unique<CWallPin>(GetPointer(), tulk::RandomInt(2, 5)));
+    PlaceWallPin(tulk::RandomInt(2, 5));
     myPhysics->UpdateUndoState();
+}
+
+void CLevelEditor::PlaceBall()
+{
+    myPhysics->GetTask().CreateBall(GetPointerWorld());
+}
+
+void CLevelEditor::PlaceCollectable()
+{
+    myPhysics->GetTask().AddCollectable(GetPointerWorld());
+}
+
+void CLevelEditor::PlaceWallPin(int spriteNumber)
+{
+    myPhysics->GetTask().AddWallPin(std::make_unique<CWallPin>(GetPointer(), spriteNumber));
 }
 
 void CLevelEditor::AddAGamePin()
@@ -324,35 +339,33 @@ void CLevelEditor::ImportObject(const std::string& file)
     myPhysics->UpdateUndoState();
 }
 
-void CLevelEditor::Drop(void (CLevelEditor::*add)())
+void CLevelEditor::Drop(const std::function<void()>& place)
 {
     if (!myEditing || myMouseTool->IsBusy())
         return;
-    (this->*add)();
+    place();
+    // The drag that lays the object down records it where it ends, so one undo takes back
+    // the whole drop. Without a drag (rope mode starts a stroke) the drop is recorded here.
     myMouseTool->OnMouseButtonDown(1);
+    if (!myMouseTool->IsDragging())
+        myPhysics->UpdateUndoState();
     if (myWindows)
         myWindows->HideToolbar();
 }
 
 void CLevelEditor::DropBall(int, int)
 {
-    Drop(&CLevelEditor::AddTheBall);
+    Drop([this] { PlaceBall(); });
 }
 
 void CLevelEditor::DropCollectable(int, int)
 {
-    Drop(&CLevelEditor::AddCollectable);
+    Drop([this] { PlaceCollectable(); });
 }
 
 void CLevelEditor::DropWallPin(int, int, int spriteNumber)
 {
-    if (!myEditing || myMouseTool->IsBusy())
-        return;
-    myPhysics->GetTask().AddWallPin(std::make_unique<CWallPin>(GetPointer(), spriteNumber));
-    myPhysics->UpdateUndoState();
-    myMouseTool->OnMouseButtonDown(1);
-    if (myWindows)
-        myWindows->HideToolbar();
+    Drop([this, spriteNumber] { PlaceWallPin(spriteNumber); });
 }
 
 void CLevelEditor::NextColor()

@@ -73,6 +73,8 @@ public:
     /// that yields no object is logged and changes nothing.
     void ImportObject(const std::string& file);
 
+    /// The toolbar's drops: the object appears under the pointer and the tool drags it; the
+    /// drag's end records it in the history (one undo takes the drop back).
     void DropBall(int x, int y) override;
     void DropCollectable(int x, int y) override;
     void DropWallPin(int x, int y, int spriteNumber) override;
@@ -134,8 +136,12 @@ private:
     /// What a load reads when the file gives no level: the empty level (or nothing).
     tulk::CXmlNodePtr ReadLevelSnapshot(const std::string& file);
     void ApplyColor();
-    /// Drops the object, then the tool grabs it and the toolbar hides; nothing while busy.
-    void Drop(void (CLevelEditor::*add)());
+    /// The objects at the pointer, without an undo state.
+    void PlaceBall();
+    void PlaceCollectable();
+    void PlaceWallPin(int spriteNumber);
+    /// Places the object, then the tool grabs it and the toolbar hides; nothing while busy.
+    void Drop(const std::function<void()>& place);
 
     std::unique_ptr<CPhysicsTaskFacade> myPhysics;
     /// Reads and writes the task's level; the background's owner.

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 using editortest::EditorTest;
@@ -238,6 +240,37 @@ TEST_F(LevelEditorTest, ADropGrabsTheNewObjectAndNothingIsDroppedWhileAStrokeIsD
     editor->DropCollectable(0, 0);
     EXPECT_EQ(editor->GetPhysics().GetTask().GetCollectables().size(), stars);
     editor->OnMouseButtonUp(1);
+}
+
+TEST_F(LevelEditorTest, OneUndoTakesBackADropWithTheDragThatPlacedIt)
+{
+    struct CDrop
+    {
+        const char* what;
+        std::function<void(CLevelEditor&)> drop;
+    };
+    const CDrop drops[] = {
+        {"ball", [](CLevelEditor& e) { e.DropBall(0, 0); }},
+        {"star", [](CLevelEditor& e) { e.DropCollectable(0, 0); }},
+        {"wall pin", [](CLevelEditor& e) { e.DropWallPin(0, 0, 3); }},
+    };
+    const std::string empty = LevelText();
+    for (const CDrop& drop : drops)
+    {
+        SCOPED_TRACE(drop.what);
+        // Picked up on the toolbar, laid down on the level.
+        Move(300, 440);
+        drop.drop(*editor);
+        ASSERT_TRUE(editor->GetMouseTool().IsDragging());
+        Move(300, 200);
+        editor->OnMouseButtonUp(1);
+        EXPECT_NE(LevelText(), empty);
+        editor->Undo();
+        EXPECT_EQ(LevelText(), empty) << "nothing is left where it was picked up";
+        editor->Redo();
+        EXPECT_NE(LevelText(), empty);
+        editor->Undo();
+    }
 }
 
 TEST_F(LevelEditorTest, SavingWritesTheLevelAndAFailedSaveKeepsTheName)
