@@ -3,8 +3,9 @@
 menus' look (ink and crayon on cream paper, button cards of three frames).
 
 Written files (pictures beside their descriptions):
-- data/editor/empty_level.xml: the level a new level starts from, only its background, in
-  the form the game's level writer gives it.
+- data/editor/empty_level.xml: the level a new level starts from: the plain paper background
+  and the static ground our levels stand on, across the whole view (world x -12.6 to 12.6,
+  top at y 2.5, screen pixels 445 to 477), so that what the author draws first has a floor.
 - data/gfx/ui/toolbar_background.xml, toolbar_but_add_ball.xml, toolbar_but_add_star.xml,
   toolbar_but_start.xml, toolbar_but_add_pin_02.xml .. _05.xml: the editing toolbar (a
   paper strip) and its buttons (drop a ball, a star, one of the four wall pins; start the
@@ -27,6 +28,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_content_levels as levels  # noqa: E402
 import make_main_menu as mainmenu  # noqa: E402
 import make_popups as popups  # noqa: E402
 import menuart  # noqa: E402
@@ -51,27 +53,6 @@ FILE_FONT_HEIGHT = 13
 
 # The wall pins' heads, as the level's pin sprites colour them (numbers 2 to 5).
 PIN_COLOURS = {2: "#d8432c", 3: "#2a8a48", 4: "#2a4d8f", 5: "#e0b020"}
-
-EMPTY_LEVEL = """<Level version="1.7.0">
-  <Events />
-  <Background>
-    <BackgroundDrawingData>
-      <MoveBy x="0" y="0" />
-    </BackgroundDrawingData>
-    <BackgroundFile>data/gfx/background_01.xml</BackgroundFile>
-    <BackgroundHandler />
-  </Background>
-  <Collectables />
-  <WallPins />
-  <ForceObjects />
-  <UserPins />
-  <World>
-    <Bodies />
-  </World>
-  <Ropes />
-</Level>
-"""
-
 
 def size_of(design_size):
     return mainmenu.screen_size(*design_size)
@@ -184,7 +165,19 @@ def menu():
 
 
 def empty_level():
-    mainmenu.write_text("data/editor/empty_level.xml", EMPTY_LEVEL)
+    levels.ml.checks.clear()
+    text = levels.ml.level("1.7.0", [
+        "<Events></Events>",
+        levels.ml.background([], []),
+        "<Collectables></Collectables>",
+        "<WallPins></WallPins>",
+        "<ForceObjects></ForceObjects>",
+        "<UserPins></UserPins>",
+        "<World><Bodies>%s</Bodies></World>" % levels.floor(),
+        "<Ropes></Ropes>",
+    ])
+    levels.ml.check_level("empty_level", text)
+    mainmenu.write_text("data/editor/empty_level.xml", levels.pretty(text))
 
 
 def main():

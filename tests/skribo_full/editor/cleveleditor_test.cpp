@@ -103,6 +103,28 @@ TEST_F(LevelEditorTest, ARunJoinsTheRopesToTheirPinsAsTheGameDoes)
     EXPECT_EQ(PinJointCount(editor->GetPhysics().GetTask()), 0u);
 }
 
+TEST_F(LevelEditorTest, ANewLevelHasAGroundAcrossTheViewThatTheBallLandsOn)
+{
+    // The ground is the empty level's one body: static, from the left edge to the right one.
+    std::vector<const b2Body*> bodies;
+    for (const b2Body* body : editor->GetPhysics().GetAllBodies())
+        if (GetBridge(body) != nullptr)
+            bodies.push_back(body);
+    ASSERT_EQ(bodies.size(), 1u);
+    const b2Body* ground = bodies.front();
+    EXPECT_EQ(ground->GetType(), b2_staticBody);
+    for (const int x : {2, 400, 797})
+        EXPECT_EQ(editor->GetPhysics().FindBodyAt(GetCamera().ScreenToWorld(tulk::CPoint(x, 460))), ground)
+            << "at x " << x;
+
+    Move(100, 100);
+    editor->AddTheBall();
+    editor->ToggleSimulation(false);
+    Frames(180);
+    const b2Vec2 ball = editor->GetPhysics().GetTask().FindBall()->GetPosition();
+    EXPECT_LT(GetCamera().WorldToScreen(tulk::CVector2(ball.x, ball.y)).y, 445) << "the ball rests on the ground";
+}
+
 TEST_F(LevelEditorTest, TogglingToTheCurrentStateChangesNothing)
 {
     BuildLevel();
