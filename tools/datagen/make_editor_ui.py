@@ -13,7 +13,9 @@ Written files (pictures beside their descriptions):
 - data/gfx/ui/stopmenu_background.xml, stopmenu_but_stop.xml: the test run's stop window.
 - data/gfx/ui/editmenu_close.xml, _new, _load, _save, _quit: the editor menu's buttons.
 - data/gfx/ui/editmenu_file.xml (a text sprite in the tiny bold font) over
-  editmenu_file_back.xml (its card): the load list's file buttons.
+  editmenu_file_back.xml (its card): the load list's file buttons and its page buttons.
+- data/gfx/ui/editmenu_title.xml (a text sprite in the small font) over
+  editmenu_title_back.xml (an orange ribbon): the load list's title.
 
 The eraser brush, data/gfx/eraser_brush.xml, comes from make_brushes.py.
 
@@ -50,6 +52,10 @@ MENU_BUTTON = (400, 64)
 FILE_BUTTON = (250, 36)
 FILE_FONT = "skribo_tiny_bold"
 FILE_FONT_HEIGHT = 13
+FILE_LIST_TITLE = (512, 36)
+TITLE_FONT = popups.SMALL
+# The longest title the load list shows (its page count never reaches three digits).
+LONGEST_TITLE = "Load a level - page 99 of 99"
 
 # The wall pins' heads, as the level's pin sprites colour them (numbers 2 to 5).
 PIN_COLOURS = {2: "#d8432c", 3: "#2a8a48", 4: "#2a4d8f", 5: "#e0b020"}
@@ -162,6 +168,20 @@ def menu():
     font_rect = popups.centred_line((w, h), FILE_FONT_HEIGHT, 6, 6)
     text = popups.text_sprite((w, h), FILE_FONT, "center", font_rect, "editmenu_file_back.xml")
     mainmenu.write_text(UI + "editmenu_file.xml", text)
+    file_list_title()
+
+
+def file_list_title():
+    """The load list's title: white text in the small font on an orange ribbon."""
+    w, h = size_of(FILE_LIST_TITLE)
+    pic = Picture(w, h)
+    pic.draw("fill '%s'" % menuart.ORANGE, "stroke '%s'" % menuart.ORANGE_DARK, "stroke-width 1.5",
+             "roundrectangle 1,1 %d,%d 6,6" % (w - 2, h - 2))
+    mainmenu.plain_sprite(UI + "editmenu_title_back.xml", pic, 0, 0, WIDGET_DEPTH)
+    font_rect = popups.centred_line((w, h), popups.Fonts().line_height(TITLE_FONT), 6, 6)
+    popups.check_fits(popups.Fonts(), "editmenu_title.xml", TITLE_FONT, font_rect, LONGEST_TITLE)
+    text = popups.text_sprite((w, h), TITLE_FONT, "center", font_rect, "editmenu_title_back.xml")
+    mainmenu.write_text(UI + "editmenu_title.xml", text)
 
 
 def empty_level():
