@@ -16,6 +16,8 @@ Written files (pictures beside their descriptions):
   editmenu_file_back.xml (its card): the load list's file buttons and its page buttons.
 - data/gfx/ui/editmenu_title.xml (a text sprite in the small font) over
   editmenu_title_back.xml (an orange ribbon): the load list's title.
+- data/gfx/ui/editor_notice.xml (a text sprite in the small font, placed at the top middle of
+  the screen) over editor_notice_back.xml (an ink ribbon): what a save did.
 
 The eraser brush, data/gfx/eraser_brush.xml, comes from make_brushes.py.
 
@@ -56,6 +58,9 @@ FILE_LIST_TITLE = (512, 36)
 TITLE_FONT = popups.SMALL
 # The longest title the load list shows (its page count never reaches three digits).
 LONGEST_TITLE = "Load a level - page 99 of 99"
+# The notice that tells what a save did, at the top middle of the screen (design x, y, w, h).
+NOTICE = (212, 20, 600, 40)
+LONGEST_NOTICE = "Could not save level_9999.xml (see the log)"
 
 # The wall pins' heads, as the level's pin sprites colour them (numbers 2 to 5).
 PIN_COLOURS = {2: "#d8432c", 3: "#2a8a48", 4: "#2a4d8f", 5: "#e0b020"}
@@ -184,6 +189,27 @@ def file_list_title():
     mainmenu.write_text(UI + "editmenu_title.xml", text)
 
 
+def notice():
+    """The editor's notice: white text in the small font on an ink ribbon, placed by its
+    description at the top middle of the screen."""
+    x, y, dw, dh = NOTICE
+    w, h = size_of((dw, dh))
+    pic = Picture(w, h)
+    pic.draw("fill '%s'" % menuart.INK_DARK, "stroke '%s'" % menuart.INK, "stroke-width 1.5",
+             "roundrectangle 1,1 %d,%d 8,8" % (w - 2, h - 2))
+    mainmenu.plain_sprite(UI + "editor_notice_back.xml", pic, 0, 0, WIDGET_DEPTH)
+    fx, fy, fw, fh = popups.centred_line((w, h), popups.Fonts().line_height(TITLE_FONT), 8, 8)
+    popups.check_fits(popups.Fonts(), "editor_notice.xml", TITLE_FONT, (fx, fy, fw, fh), LONGEST_NOTICE)
+    text = ('<Sprite type="sprite_text">\n' + popups.rect_element("ImageRect", x, y, dw, dh) +
+            popups.rect_element("FontRect", mainmenu.design(fx, mainmenu.SCALE_X),
+                                popups.signed_design(fy, mainmenu.SCALE_Y), mainmenu.design(fw, mainmenu.SCALE_X),
+                                mainmenu.design(fh, mainmenu.SCALE_Y)) +
+            '    <BackdropFile>%s</BackdropFile>\n' % (UI + "editor_notice_back.xml") +
+            '    <FontFile>data/gfx/fonts/%s.ogf</FontFile>\n' % TITLE_FONT +
+            '    <FontAlignment>center</FontAlignment>\n</Sprite>\n')
+    mainmenu.write_text(UI + "editor_notice.xml", text)
+
+
 def empty_level():
     levels.ml.checks.clear()
     text = levels.ml.level("1.7.0", [
@@ -201,7 +227,7 @@ def empty_level():
 
 
 def main():
-    parts = [toolbar, stop_menu, menu, empty_level]
+    parts = [toolbar, stop_menu, menu, notice, empty_level]
     chosen = sys.argv[1:]
     for part in parts:
         if not chosen or part.__name__ in chosen:

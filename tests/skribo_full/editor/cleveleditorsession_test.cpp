@@ -4,6 +4,7 @@
 
 #include "skribo_full/editor/ceditormenu.h"
 #include "skribo_full/editor/ceditormousetool.h"
+#include "skribo_full/editor/ceditornotice.h"
 #include "skribo_full/editor/ceditortask.h"
 #include "skribo_full/editor/cleveleditor.h"
 #include "skribo_full/flow/capptaskplugins.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -142,6 +144,28 @@ TEST_F(EditorSessionTest, ToggleSimulationTwiceRestoresTheLevelAndTheGameHearsIt
     session->OnCommand("ToggleSimulation()");
     EXPECT_EQ(LevelText(), before);
     EXPECT_EQ(Read(CLevelEditor::RunFile), Read("data/editor/level_01.xml"));
+}
+
+TEST_F(EditorSessionTest, ASaveTellsTheAuthorOnTheScreenWhatItDidForAWhile)
+{
+    EXPECT_FALSE(session->GetNotice().IsShown());
+    session->OnCommand("SaveToFileWithoutDialog()");
+    ASSERT_TRUE(Exists("data/editor/level_01.xml"));
+    EXPECT_TRUE(session->GetNotice().IsShown());
+    EXPECT_EQ(session->GetNotice().GetText(), "Saved level_01.xml");
+    Pass(CEditorNotice::ShowMs);
+    EXPECT_TRUE(session->GetNotice().IsShown());
+    Pass(CEditorNotice::FadeMs + 20);
+    EXPECT_FALSE(session->GetNotice().IsShown()) << "then it goes";
+
+    // A level that cannot be written: a folder stands where the new file would go.
+    std::filesystem::create_directory(folder->Path("data/editor/level_02.xml"));
+    session->GetEditor().LoadLevelFile("data/editor/empty_level.xml");
+    tulk::CCapturedLog log;
+    EXPECT_FALSE(session->SaveLevel(Editor().GetLevelFileName()));
+    EXPECT_TRUE(log.Contains("[ERROR]"));
+    EXPECT_TRUE(session->GetNotice().IsShown());
+    EXPECT_EQ(session->GetNotice().GetText(), "Could not save level_02.xml (see the log)");
 }
 
 TEST_F(EditorSessionTest, SavesGoToTheEditorsFolderAndNeverOverTheTemplate)
