@@ -62,7 +62,7 @@ CLevelPictureHooks& GetLevelPictureHooks()
     return hooks;
 }
 
-CLevelEditor::CLevelEditor(const std::string& levelFile)
+CLevelEditor::CLevelEditor(const std::string& levelFile, const std::string& editsFile)
     : myPhysics(std::make_unique<CPhysicsTaskFacade>()),
       myLevel(std::make_unique<CSkriboLevel>(myPhysics->GetTask())),
       myWorld(std::make_unique<CFacadeDrawingWorld>(*myPhysics)), myLevelFileName(levelFile)
@@ -77,7 +77,10 @@ CLevelEditor::CLevelEditor(const std::string& levelFile)
     // Reading a level in the editor keeps it as drawn: no reset positions, no pin joints.
     myPhysics->GetTask().SetSetUpAfterLoad(false);
     SetForceArrowsVisible(true);
-    LoadLevelFile(levelFile);
+    if (editsFile.empty())
+        LoadLevelFile(levelFile);
+    else
+        LoadEdits(editsFile, levelFile);
 }
 
 CLevelEditor::~CLevelEditor()
@@ -136,6 +139,31 @@ void CLevelEditor::LoadLevelFile(const std::string& file)
     if (snapshot.get() != myLevelSnapshot.Get())
         myLevelSnapshot = Share(std::move(snapshot));
     myLevelFileName = file;
+    ReloadLevel();
+}
+
+bool CLevelEditor::WriteEdits()
+{
+    ToggleSimulation(true);
+    RebuildAsWritten();
+    if (myLevel->SaveLevel(RunFile))
+        return true;
+    tulk::LogLine(tulk::LogError, std::string("[ERROR] Editor: the level could not be written to ") + RunFile);
+    return false;
+}
+
+void CLevelEditor::LoadEdits(const std::string& editsFile, const std::string& levelFile)
+{
+    ToggleSimulation(true);
+    if (!ReadLevelFile(editsFile))
+    {
+        tulk::LogLine(tulk::LogWarning, "[WARNING] Editor: no edits in '" + editsFile + "'; opening '" +
+                                            levelFile + "' as saved");
+        LoadLevelFile(levelFile);
+        return;
+    }
+    myLevelSnapshot = Share(myLevel->SaveLevelToXml());
+    myLevelFileName = levelFile;
     ReloadLevel();
 }
 

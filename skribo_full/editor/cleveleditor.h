@@ -41,8 +41,9 @@ public:
     static constexpr int WheelUpMask = 8;
     static constexpr int WheelDownMask = 16;
 
-    /// Builds the world, the tool and the windows (on the desktop), then loads the file.
-    explicit CLevelEditor(const std::string& levelFile);
+    /// Builds the world, the tool and the windows (on the desktop), then loads the file, or,
+    /// given an edits file, the edits under the file's name (LoadEdits).
+    explicit CLevelEditor(const std::string& levelFile, const std::string& editsFile = std::string());
     ~CLevelEditor() override;
     CLevelEditor(const CLevelEditor&) = delete;
     CLevelEditor& operator=(const CLevelEditor&) = delete;
@@ -58,6 +59,13 @@ public:
     const std::string& GetLevelFileName() const { return myLevelFileName; }
     /// Ends a run, rebuilds the level as last loaded and starts a new undo history.
     void ReloadLevel();
+    /// Ends a run and writes the level as it stands, saved or not, into RunFile, where the
+    /// game plays it; false (logged) when it cannot be written.
+    bool WriteEdits();
+    /// Opens the level written by WriteEdits (level XML, whatever its extension) under the
+    /// level's own name, as a load does; when the edits file gives no level (logged), the level
+    /// itself is loaded.
+    void LoadEdits(const std::string& editsFile, const std::string& levelFile);
     void Undo();
     void Redo();
     /// `editing` false starts a test run, true ends it and restores the level as it was at

@@ -119,8 +119,8 @@ public:
 };
 } // namespace
 
-CLevelEditorSession::CLevelEditorSession(const std::string& levelFile)
-    : myLevelEditor(std::make_unique<CLevelEditor>(levelFile)),
+CLevelEditorSession::CLevelEditorSession(const std::string& levelFile, const std::string& editsFile)
+    : myLevelEditor(std::make_unique<CLevelEditor>(levelFile, editsFile)),
       myConsole(std::make_unique<tulk::CEchoConsole>()), myNotice(std::make_unique<CEditorNotice>())
 {
     tulk::SeedRandom(tulk::GetTickCount());

@@ -28,7 +28,8 @@ public:
     static constexpr uint32_t QuitDelayMs = 1400;
     static constexpr uint32_t MenuDeleteDelayMs = 1500;
 
-    explicit CLevelEditorSession(const std::string& levelFile);
+    /// On the level file, or on the edits of that level written for the game (CLevelEditor).
+    explicit CLevelEditorSession(const std::string& levelFile, const std::string& editsFile = std::string());
     ~CLevelEditorSession() override;
     CLevelEditorSession(const CLevelEditorSession&) = delete;
     CLevelEditorSession& operator=(const CLevelEditorSession&) = delete;

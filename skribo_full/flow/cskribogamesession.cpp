@@ -112,6 +112,13 @@ bool CSkriboGameSession::IsMapShown() const
     return myMapController->myMap != nullptr;
 }
 
+std::string CSkriboGameSession::GetEditLevelName() const
+{
+    if (const ILevelMap* map = myMapController->myMap.get())
+        return map->GetCurrentLevel();
+    return myLevelName;
+}
+
 void CSkriboGameSession::RunStatement(const std::string& statement)
 {
     if (!OnCommand(statement))

@@ -80,6 +80,9 @@ public:
     bool IsQuitRequested() const { return myQuitRequested; }
     bool IsEditRequested() const { return myEditRequested; }
     const std::string& GetLevelName() const { return myLevelName; }
+    /// The level the editor opens on F6: while the map is shown the level it shows as
+    /// current, otherwise the level being played; empty when there is none.
+    std::string GetEditLevelName() const;
     bool IsMapShown() const;
     IGameplayCore& GetCore() const { return *myCore; }
     CLevelMapController& GetMapController() const { return *myMapController; }

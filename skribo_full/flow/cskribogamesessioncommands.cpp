@@ -71,7 +71,11 @@ bool CSkriboGameSession::OnCommand(const std::string& statement)
     else if (statement == "AddAGamePin()" || statement == "DebugExplosion()")
         AddGamePin();
     else if (statement == "SwapToBetweenEditorAndGame()")
-        myEditRequested = true;
+    {
+        myEditRequested = !GetEditLevelName().empty();
+        if (!myEditRequested)
+            tulk::LogLine(tulk::LogWarning, "[WARNING] Game: no level to open in the editor");
+    }
     else
         return false;
     return true;

@@ -20,13 +20,16 @@ public:
     void Load(const std::string&, const std::string& levelToShow) override
     {
         tulk::LogLine(tulk::LogWarning, "[WARNING] No island map in this build; map at " + levelToShow);
+        myLevel = levelToShow;
     }
     void Update() override {}
     void SetPenEnabled(bool enabled) override { myPenEnabled = enabled; }
     bool IsPenEnabled() const override { return myPenEnabled; }
+    std::string GetCurrentLevel() const override { return myLevel; }
 
 private:
     bool myPenEnabled = true;
+    std::string myLevel;
 };
 
 /// Every controller alive, so one that goes can hand its place in the chain of listeners on.

@@ -166,6 +166,14 @@ void CSkriboLevelMap::Build(const std::vector<CLevelMapEntry>& entries,
     tulk::LogLine(tulk::LogNormal, line.str());
 }
 
+std::string CSkriboLevelMap::GetCurrentLevel() const
+{
+    if (!myBall || myBall->myLevel < 0 || size_t(myBall->myLevel) >= myEntries.size())
+        return std::string();
+    const CLevelMapEntry& entry = myEntries[size_t(myBall->myLevel)];
+    return entry.myType == CLevelMapEntry::TypeLevel ? entry.myLevelFile : std::string();
+}
+
 void CSkriboLevelMap::Update()
 {
     if (myStarDisplay)

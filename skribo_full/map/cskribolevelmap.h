@@ -75,6 +75,8 @@ public:
     void SetPenColor(const tulk::CColor& color);
     void SetPenEnabled(bool enabled) override { myPen.myEnabled = enabled; }
     bool IsPenEnabled() const override { return myPen.myEnabled; }
+    /// The level entry the ball stands on; empty without a ball or on a sea gate.
+    std::string GetCurrentLevel() const override;
 
     std::unique_ptr<CLevelMapWidget> myWidget;
     std::unique_ptr<CIslandSelector> myIslandSelector;

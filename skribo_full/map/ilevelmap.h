@@ -21,6 +21,9 @@ public:
     /// Switches the map's drawing pen on or off (off while a menu lies over the map).
     virtual void SetPenEnabled(bool enabled) = 0;
     virtual bool IsPenEnabled() const = 0;
+    /// The level file the map shows as current (where its ball stands); empty when it shows
+    /// none.
+    virtual std::string GetCurrentLevel() const = 0;
 };
 
 /// What the controller needs to make a map: the owner to tell of a picked level (may be

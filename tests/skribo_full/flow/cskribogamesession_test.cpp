@@ -589,6 +589,71 @@ TEST_F(GameTaskTest, EditorSwitchCarriesTheNameAsAnArgument)
     EXPECT_EQ(nullptr, FindWidget(COpenMenuButton::WidgetName));
 }
 
+TEST_F(GameTaskTest, ALevelPlayedForTheEditorGoesBackUnderTheNameItStandsFor)
+{
+    const std::string edits = "data/editor/current_edit.tmp";
+    UseLevelList({"a.xml"});
+    tulk::CScriptArgumentList arguments;
+    tulk::AddStringArgument(arguments, edits);
+    arguments.push_back(std::make_unique<tulk::CScriptNumber>(1.0));
+    tulk::AddStringArgument(arguments, "data/editor/level_01.xml");
+    app->StartSubTask("Game", &arguments);
+    app->RunStatement("SwapToBetweenEditorAndGame()");
+    journal.clear();
+    clock.Advance(17);
+    app->Update();
+    EXPECT_EQ(journal, (Journal{"RemoveDrawingButton", "core deleted",
+                                "Editor Init [" + edits + "] [1] [data/editor/level_01.xml]"}));
+}
+
+TEST_F(GameTaskTest, EditorFromTheMapOpensTheLevelTheMapShows)
+{
+    struct CMapCase
+    {
+        const char* name;
+        const char* start;
+        const char* edited;
+    };
+    const CMapCase cases[] = {
+        // The list has moved on to b.xml, but the map shows the finished level.
+        {"the map after a finish", "a.xml", "a.xml"},
+        // Continue: the map opens on the last played level, and no level is loaded.
+        {"the map opened by Continue", CSkriboGameSession::OpenMapName, "a.xml"},
+    };
+    for (const CMapCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UseLevelList({"a.xml", "b.xml"});
+        GetLevelList().SetLastPlayedLevel("a.xml");
+        CGameTask* game = StartGame(c.start);
+        ASSERT_NE(nullptr, game);
+        if (!game->GetSession()->IsMapShown())
+        {
+            core->complete = true;
+            clock.Advance(17);
+            app->Update();
+        }
+        ASSERT_TRUE(game->GetSession()->IsMapShown());
+        app->RunStatement("SwapToBetweenEditorAndGame()");
+        journal.clear();
+        clock.Advance(17);
+        app->Update();
+        ASSERT_FALSE(journal.empty());
+        EXPECT_EQ(journal.back(), std::string("Editor Init [") + c.edited + "] [1]");
+    }
+
+    // A map that shows no level leaves the game where it is.
+    UseLevelList({"a.xml"});
+    CGameTask* game = StartGame(CSkriboGameSession::OpenMapName);
+    map->openedAt.clear();
+    tulk::CCapturedLog log;
+    app->RunStatement("SwapToBetweenEditorAndGame()");
+    clock.Advance(17);
+    app->Update();
+    EXPECT_EQ(app->GetSubTask(), game);
+    EXPECT_TRUE(log.Contains("no level to open in the editor"));
+}
+
 TEST_F(GameTaskTest, PausesReachTheSessionAndExitTwiceIsHarmless)
 {
     UseLevelList({"a.xml"});

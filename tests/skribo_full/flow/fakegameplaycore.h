@@ -81,8 +81,11 @@ public:
     void Update() override { ++updates; }
     void SetPenEnabled(bool enabled) override { pen = enabled; }
     bool IsPenEnabled() const override { return pen; }
+    /// The level it opened at, unless a test puts its ball elsewhere.
+    std::string GetCurrentLevel() const override { return current.empty() ? openedAt : current; }
 
     std::string openedAt;
+    std::string current;
     int updates = 0;
     bool pen = true;
 };

@@ -174,6 +174,7 @@ TEST_F(LevelMapTest, TheHarbourLeadsToTheSeaViewAndALockedIslandWaitsForItsStar)
     ASSERT_TRUE(map->myBall);
     // Island 2's harbour follows island 1's harbour and eight levels.
     EXPECT_EQ(map->myBall->myLevel, 9);
+    EXPECT_EQ(map->GetCurrentLevel(), "") << "a harbour is no level";
     EXPECT_TRUE(owner.picks.empty());
 }
 
@@ -204,6 +205,9 @@ TEST_F(LevelMapTest, NoDeadEndWhenTheLevelToShowIsNotOnTheMap)
     ASSERT_TRUE(map->myBall);
     EXPECT_EQ(map->myBall->myLevel, 1);
     EXPECT_EQ(map->myWidget->myIsland, 1);
+    EXPECT_EQ(map->GetCurrentLevel(), CSkriboLevelMap::DefaultLevel) << "the level the ball stands on";
+    Open(nullptr, SecondLevel);
+    EXPECT_EQ(map->GetCurrentLevel(), SecondLevel);
 }
 
 TEST_F(LevelMapTest, PenStrokesStartOnlyOffTheButtons)
