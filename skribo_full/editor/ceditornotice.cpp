@@ -6,7 +6,9 @@
 
 namespace
 {
+// Shown and hidden by its alpha, which reaches the text's backdrop too.
 constexpr unsigned char Opaque = 255;
+constexpr unsigned char Clear = 0;
 } // namespace
 
 CEditorNotice::CEditorNotice()
@@ -15,7 +17,7 @@ CEditorNotice::CEditorNotice()
     if (tulk::CSprite* sprite = mySprite.Get())
     {
         sprite->SetZ(Depth);
-        sprite->SetVisible(false);
+        sprite->SetAlpha(Clear);
     }
 }
 
@@ -28,7 +30,6 @@ void CEditorNotice::Show(const std::string& text)
     {
         sprite->SetText(text);
         sprite->SetAlpha(Opaque);
-        sprite->SetVisible(true);
     }
 }
 
@@ -44,7 +45,7 @@ void CEditorNotice::Update()
     {
         myShown = false;
         if (sprite != nullptr)
-            sprite->SetVisible(false);
+            sprite->SetAlpha(Clear);
         return;
     }
     if (sprite != nullptr)

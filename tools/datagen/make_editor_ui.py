@@ -8,8 +8,8 @@ Written files (pictures beside their descriptions):
   top at y 2.5, screen pixels 445 to 477), so that what the author draws first has a floor.
 - data/gfx/ui/toolbar_background.xml, toolbar_but_add_ball.xml, toolbar_but_add_star.xml,
   toolbar_but_start.xml, toolbar_but_add_pin_02.xml .. _05.xml: the editing toolbar (a
-  paper strip) and its buttons (drop a ball, a star, one of the four wall pins; start the
-  test run).
+  paper strip) and its buttons (drop the ball, drawn as the levels show it, a star, one of the
+  four wall pins; start the test run).
 - data/gfx/ui/stopmenu_background.xml, stopmenu_but_stop.xml: the test run's stop window.
 - data/gfx/ui/editmenu_close.xml, _new, _load, _save, _quit: the editor menu's buttons.
 - data/gfx/ui/editmenu_file.xml (a text sprite in the tiny bold font) over
@@ -28,6 +28,7 @@ converted to the 800 x 480 screen), so nothing is scaled. Buttons animate on "mo
 Run from the repository root:  python3 tools/datagen/make_editor_ui.py
 """
 
+import math
 import os
 import sys
 
@@ -36,7 +37,7 @@ import make_content_levels as levels  # noqa: E402
 import make_main_menu as mainmenu  # noqa: E402
 import make_popups as popups  # noqa: E402
 import menuart  # noqa: E402
-from menuart import INK, Picture, crayon_stroke, draw_ball, draw_star  # noqa: E402
+from menuart import INK, Picture, crayon_stroke, draw_star  # noqa: E402
 
 ROOT = mainmenu.ROOT
 UI = "data/gfx/ui/"
@@ -90,8 +91,19 @@ def icon_button(name, design_size, painter):
     mainmenu.animated_sprite(UI + name + ".xml", sheet, w, h, "mouse_out", mainmenu.BUTTON_EVENTS)
 
 
+# The ball as the levels show it (make_content_levels.py, make_level_objects.py): a blue crayon
+# ring with a pale shine, drawn with the stroke brush.
+BALL_RING = "#283cc8"
+BALL_SHINE = "#dce6ff"
+
+
 def paint_ball(pic, w, h, top, look):
-    draw_ball(pic, w / 2 + look, top + h / 2 + look, min(w, h) * 0.3)
+    cx, cy, r = w / 2 + look, top + h / 2 + look, min(w, h) * 0.3
+    ring = [(cx + r * math.cos(k * math.pi / 12), cy + r * math.sin(k * math.pi / 12)) for k in range(24)]
+    pic.draw(*crayon_stroke(ring, BALL_RING, 3.0, 5, closed=True))
+    shine = [(cx + r * 0.62 * math.cos(a), cy + r * 0.62 * math.sin(a))
+             for a in [math.pi * (1.05 + 0.06 * k) for k in range(8)]]
+    pic.draw(*crayon_stroke(shine, BALL_SHINE, 2.5, 9))
 
 
 def paint_star(pic, w, h, top, look):

@@ -20,7 +20,8 @@ written as the smallest design value converting back to it, checked before writi
 Drawings (a DrawingData element each, the group form of the level files' drawings, points in
 the design space, centred on their CenterPoint):
 - drawing_thestar.xml: a five-pointed star 64 screen pixels across.
-- drawing_theball.xml: a ball 48 screen pixels across with a curved highlight.
+- drawing_theball.xml: a ball 48 screen pixels across with a curved highlight (the ball of
+  level pictures, and the ball the level editor places).
 
 Run from the repository root:  python3 tools/datagen/make_level_objects.py
 """
