@@ -94,9 +94,7 @@ CSkriboGameSession::~CSkriboGameSession()
     myMenu.reset();
     ReleaseMovieBars();
     myMapController.reset();
-    if (myTutorial.IsValid())
-        myCore->SetTutorial(tulk::CSharedPtr<ITutorial>());
-    myTutorial.Release();
+    ReleaseTutorial();
     myCore.reset();
     tulk::GetMouseListenerRegistry().Unregister(this);
 }
@@ -127,6 +125,8 @@ void CSkriboGameSession::LoadLevel()
     myMapController->myCurrentLevel = myLevelName;
     myMapController->myStarDisplay->Create();
     ReleaseMovieBars();
+    // The level's own start-up script starts its tutorial again.
+    ReleaseTutorial();
     tulk::LogLine(tulk::LogSuccess, "Loaded level: " + myLevelName);
     myCore->LoadLevel(myLevelName);
     myLevelFinished = false;
@@ -168,6 +168,7 @@ void CSkriboGameSession::LoadNextLevel()
 void CSkriboGameSession::OpenMap(const std::string& name)
 {
     const std::string level = name.empty() ? GetLevelList().GetLastPlayedLevel() : name;
+    ReleaseTutorial();
     tulk::Gfx::UpdateLoadingProgress(0);
     myCore->ClearLevel();
     tulk::Gfx::UpdateLoadingProgress(10);
@@ -210,6 +211,14 @@ void CSkriboGameSession::ReplaceTutorial(const tulk::CSharedPtr<ITutorial>& tuto
 {
     myTutorial = tutorial;
     myCore->SetTutorial(myTutorial);
+}
+
+void CSkriboGameSession::ReleaseTutorial()
+{
+    if (!myTutorial.IsValid())
+        return;
+    myTutorial.Release();
+    myCore->SetTutorial(tulk::CSharedPtr<ITutorial>());
 }
 
 void CSkriboGameSession::TellTutorialAccessMenu()
@@ -308,10 +317,7 @@ void CSkriboGameSession::Update()
     {
         myTutorial->Update();
         if (myTutorial->IsFinished())
-        {
-            myTutorial.Release();
-            myCore->SetTutorial(tulk::CSharedPtr<ITutorial>());
-        }
+            ReleaseTutorial();
     }
     if (myPauseCounter != 0)
         return;

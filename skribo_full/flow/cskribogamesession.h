@@ -25,7 +25,8 @@ class ITutorial;
 /// and the level map call.
 ///
 /// The pause counter is raised while the map is shown, while the menu is open and for each
-/// pause of the game task; play frames and stylus input run only while it is 0.
+/// pause of the game task; play frames and stylus input run only while it is 0. A tutorial
+/// ends with its level: every level load and the map's opening release it and its picture.
 class CSkriboGameSession : public tulk::CMouseListener, public ILevelMapOwner
 {
 public:
@@ -95,6 +96,8 @@ private:
     void SaveTempLevel();
     void AddGamePin();
     void ReplaceTutorial(const tulk::CSharedPtr<ITutorial>& tutorial);
+    /// Drops the tutorial (and its picture) from the session and the world.
+    void ReleaseTutorial();
     void TellTutorialAccessMenu();
     void ReleaseMovieBars();
 

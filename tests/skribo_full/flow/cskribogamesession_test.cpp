@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -468,6 +469,40 @@ TEST_F(GameSessionTest, Tutorials)
     EXPECT_EQ(nullptr, core->tutorial);
 }
 
+TEST_F(GameSessionTest, ATutorialAndItsPictureEndWithTheirLevel)
+{
+    GetGameOptions().GetGameplay().showMapAfterLevelFinish = false;
+    const std::pair<const char*, std::function<void(CSkriboGameSession&)>> changes[] = {
+        {"the level reloaded", [](CSkriboGameSession& s) { s.RunStatement("Reset()"); }},
+        {"the next level loaded", [](CSkriboGameSession& s) { s.LoadNextLevel(); }},
+        {"the map opened", [](CSkriboGameSession& s) { s.OpenMap("a.xml"); }},
+        {"another level loaded by name", [](CSkriboGameSession& s) { s.LoadLevelByName("b.xml"); }},
+    };
+    for (const auto& [name, change] : changes)
+    {
+        SCOPED_TRACE(name);
+        UseLevelList({"a.xml", "b.xml"});
+        Start("a.xml");
+        session->StartTutorial("data/tutorials/tutorial_two_pages.xml");
+        auto* tutorial = static_cast<CTutorialGeneric*>(session->GetTutorial().Get());
+        while (!tutorial->GetPager().HasPicture())
+            Frame();
+        const tulk::CSharedPtr<tulk::CSprite> picture(tutorial->GetPager().GetPicture());
+        change(*session);
+        EXPECT_FALSE(session->GetTutorial().IsValid());
+        EXPECT_EQ(nullptr, core->tutorial) << "the world lets go too";
+        EXPECT_EQ(1u, tulk::CSharedPtrRegistry<tulk::CSprite>::GetSingleton().GetHolderCount(picture.Get()))
+            << "only the test holds the card";
+    }
+
+    // A tutorial started over the map goes with the map's pick.
+    Start(CSkriboGameSession::OpenMapName);
+    session->StartTutorial("data/tutorials/tutorial_two_pages.xml");
+    session->PlayLevelFromMap("b.xml");
+    EXPECT_FALSE(session->GetTutorial().IsValid());
+    EXPECT_EQ(nullptr, core->tutorial);
+}
+
 TEST_F(GameSessionTest, BuiltInTutorialFollowsTheSessionsEvents)
 {
     UseLevelList({"a.xml"});
@@ -491,7 +526,7 @@ TEST_F(GameSessionTest, BuiltInTutorialFollowsTheSessionsEvents)
     waitForText();
     session->RunStatement("Reset()");
     Frame();
-    EXPECT_FALSE(session->GetTutorial().IsValid()) << "finished after the fourth text";
+    EXPECT_FALSE(session->GetTutorial().IsValid()) << "the reset ends it with the level";
 }
 
 TEST_F(GameSessionTest, MovieBars)
