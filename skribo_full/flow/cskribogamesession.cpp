@@ -266,7 +266,12 @@ void CSkriboGameSession::HandleMenuChoice()
     else if (menu.myLevelChosen)
     {
         menu.myLevelChosen = false;
-        LoadLevelByName(GetLevelList().GetFilename(menu.myLevelIndex));
+        // Over the map the chosen level is picked as on the map, which closes it.
+        const std::string chosen = GetLevelList().GetFilename(menu.myLevelIndex);
+        if (IsMapShown())
+            PlayLevelFromMap(chosen);
+        else
+            LoadLevelByName(chosen);
     }
     else if (menu.myQuit)
     {

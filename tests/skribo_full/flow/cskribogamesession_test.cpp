@@ -334,6 +334,28 @@ TEST_F(GameSessionTest, LoadMenuStatementOpensTheLevelWindowAndLoadsTheChosenEnt
     tulk::RunDueTimedTasks();
 }
 
+TEST_F(GameSessionTest, ALevelChosenInTheLoadMenuOverTheMapClosesTheMapAndLoads)
+{
+    UseLevelList({"a.xml", "b.xml", "c.xml"});
+    Start(CSkriboGameSession::OpenMapName);
+    session->RunStatement("OpenLoadMenu()");
+    for (int frame = 0; frame < 120 && session->GetMenu() && !session->GetMenu()->GetLoadWindow(); ++frame)
+        Frame();
+    ASSERT_NE(nullptr, session->GetMenu());
+    CLoadLevelWidget* window = session->GetMenu()->GetLoadWindow();
+    ASSERT_NE(nullptr, window);
+    journal.clear();
+    window->OnLevelButton(2);
+    for (int frame = 0; frame < 100 && session->GetMenu() != nullptr; ++frame)
+        Frame();
+    EXPECT_EQ(nullptr, session->GetMenu());
+    EXPECT_FALSE(session->IsMapShown());
+    EXPECT_EQ(Noted("LoadLevel"), Journal{"LoadLevel " + GetLevelList().GetFilename(2)});
+    EXPECT_EQ(0, session->GetPauseCounter()) << "neither the menu nor the map holds the level";
+    clock.Advance(10000);
+    tulk::RunDueTimedTasks();
+}
+
 TEST_F(GameSessionTest, EscapeClosesTheLevelWindowFirstAndLoadsNothing)
 {
     UseLevelList({"a.xml", "b.xml", "c.xml"});
