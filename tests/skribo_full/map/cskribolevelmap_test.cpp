@@ -149,6 +149,18 @@ TEST_F(LevelMapTest, ALevelNotOpenIgnoresATapAnOpenOneIsReportedOnce)
     EXPECT_EQ(owner.picks.size(), 1u);
 }
 
+TEST_F(LevelMapTest, ALevelWithoutARouteNeverTakesThePickOfABallOnItsWay)
+{
+    CNotedOwner owner;
+    Open(&owner);
+    Tap(66, 432);
+    Tap(600, 192);
+    EXPECT_EQ(map->myWidget->myPickedLevel, CLevelMapWidget::SeaMapTarget);
+    Frames(200);
+    EXPECT_TRUE(owner.picks.empty()) << "the grey level never starts";
+    EXPECT_TRUE(map->myWidget->myInactive) << "the harbour's pick stood: the sea view opened";
+}
+
 TEST_F(LevelMapTest, TheHarbourLeadsToTheSeaViewAndALockedIslandWaitsForItsStar)
 {
     CNotedOwner owner;
