@@ -47,7 +47,7 @@ CIslandSelector::~CIslandSelector()
 
 int CIslandSelector::CountStars()
 {
-    return GetLevelList().GetStarManager().CountCollected();
+    return GetLevelList().CountListedStars();
 }
 
 void CIslandSelector::LoadIslandData(const std::string& filename)

@@ -76,7 +76,8 @@ public:
     /// The view's buttons and the edge scrolling stay off while the player draws.
     void SetDrawingActive(bool on);
 
-    /// The collected stars of the player's level list, counted afresh.
+    /// The collected stars of the levels in the player's level list (stars of the player's own
+    /// levels open no island), counted afresh.
     static int CountStars();
 
     bool myInactive = true;

@@ -210,6 +210,28 @@ TEST_F(LevelMapTest, StarLocksAtTheCountAndOneAbove)
     EXPECT_EQ(sea.myPickedIsland, 7);
 }
 
+TEST_F(LevelMapTest, StarsOfLevelsOutsideTheListOpenNoIsland)
+{
+    GetLevelList().GetStarManager().SetCollected(Tutorial, 0);
+    for (const char* own : {"my_levels/one.xml", "my_levels/two.xml", "my_levels/three.xml"})
+        GetLevelList().GetStarManager().SetCollected(own, 0);
+    CIslandSelector sea(&documents, &drawings);
+    IslandEntry entry;
+    entry.myIslandId = 7;
+    entry.myImageFile = "data/gfx/ui/map_island02.xml";
+    entry.myStarAmount = 2;
+    sea.myIslands = {entry};
+    sea.BuildIslands();
+    EXPECT_EQ(sea.myIslandSprites.size(), 2u) << "the lock stands";
+    sea.Show();
+    sea.OnIslandButtonClicked(0);
+    EXPECT_EQ(sea.myPickedIsland, -1);
+    GetLevelList().GetStarManager().SetCollected(SecondLevel, 0);
+    sea.Show();
+    sea.OnIslandButtonClicked(0);
+    EXPECT_EQ(sea.myPickedIsland, 7) << "a second star of a listed level opens it";
+}
+
 TEST_F(LevelMapTest, NoDeadEndWhenTheLevelToShowIsNotOnTheMap)
 {
     Open(nullptr, "data/levels/not_on_the_map.xml");
