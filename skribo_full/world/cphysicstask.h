@@ -129,10 +129,12 @@ public:
 
     // Ropes (cphysicstaskropes.cpp).
 
-    /// A rope drawn by the player: named "da_rope_<n>" ("removeable_da_rope_<n>" when it may be
-    /// erased), n counting every rope of the process from 1.
+    /// A rope drawn by the player, under the name FreeRopeName gives.
     void AddRope(const tulk::CVector2& position, float angle, const std::vector<tulk::CVector2>& points,
                  bool removeable, const tulk::CColor& colour);
+    /// "da_rope_<n>" ("removeable_da_rope_<n>" when it may be erased) with the first n from 1
+    /// that no body of the world uses in either form.
+    std::string FreeRopeName(bool removeable) const;
     /// A rope of pieces along the points (offsets from the position), each with a rope sprite
     /// in the colour and the name as its tag, its ends joined to the user pins there; recorded
     /// under the name. A line shorter than one piece makes nothing.

@@ -29,9 +29,6 @@ constexpr int RopeSpriteCount = 5;
 /// A rope sprite is this many pixels wider than the piece it shows, so neighbours overlap.
 constexpr int RopeSpriteExtraPixels = 8;
 
-/// Counts every rope drawn since the program started; never reset.
-int ourRopeCounter = 0;
-
 /// A rope sprite of one of the five files, sized to the target width: a random window of a
 /// wider image, a narrower one stretched.
 tulk::CSharedPtr<tulk::CSprite> LoadRopeSprite(const tulk::CColor& colour, int targetWidth)
@@ -72,10 +69,20 @@ std::string CPhysicsTask::RopeSpriteFile(const tulk::CColor& colour, int index)
 void CPhysicsTask::AddRope(const CVector2& position, float angle, const std::vector<CVector2>& points,
                            bool removeable, const tulk::CColor& colour)
 {
-    ++ourRopeCounter;
-    const std::string name =
-        std::string(removeable ? "removeable_" : "") + "da_rope_" + std::to_string(ourRopeCounter);
-    BuildRope(position, angle, points, colour, name);
+    BuildRope(position, angle, points, colour, FreeRopeName(removeable));
+}
+
+std::string CPhysicsTask::FreeRopeName(bool removeable) const
+{
+    // A name taken twice would make two ropes one: erased together, saved as one. A number
+    // that either form of the name uses is taken, so no rope's name lies inside another's. The
+    // record of an erased rope is replaced when its name is taken again.
+    for (int number = 1;; ++number)
+    {
+        const std::string plain = "da_rope_" + std::to_string(number);
+        if (!FindBodyById(plain) && !FindBodyById("removeable_" + plain))
+            return removeable ? "removeable_" + plain : plain;
+    }
 }
 
 std::vector<b2Body*> CPhysicsTask::BuildRopePieces(const CVector2& position,
