@@ -81,6 +81,23 @@ TEST_F(MouseDrawerTest, ABoxStrokeBecomesABoxBodyWithItsDrawingAndAnUndoState)
     EXPECT_NE(GetBridge(made)->GetDrawing(), nullptr);
 }
 
+TEST_F(MouseDrawerTest, ATurnedBoxTellsTheWorldItsPictureIsTurnedAlready)
+{
+    // A square of side 60 turned by 0.5 rad about (400, 240).
+    std::vector<CVector2> corners;
+    for (int k = 0; k < 4; ++k)
+    {
+        const float a = 0.5f + 0.7853982f + static_cast<float>(k) * 1.5707963f;
+        corners.push_back({400.0f + 42.43f * std::cos(a), 240.0f + 42.43f * std::sin(a)});
+    }
+    corners.push_back(corners.front() + (corners[1] - corners.front()) * 0.05f);
+    Stroke(corners);
+    ASSERT_TRUE(Called(World(), "object 0"));
+    const auto& box = World().records.back();
+    EXPECT_NEAR(std::fabs(std::remainder(box.angle, 1.5707963f)), 0.5f, 0.15f) << box.angle;
+    EXPECT_EQ(box.pictureAngle, box.angle);
+}
+
 TEST_F(MouseDrawerTest, ACircleStrokeBecomesACircle)
 {
     Stroke(Circle(500, 200, 40));
