@@ -9,14 +9,8 @@
 #include "skribo_full/world/cphysicstask.h"
 #include "tulk/widgets/cbuttonwidget.h"
 
-CSessionGameplay::CSessionGameplay(CSkriboGameSession& session)
-    : mySession(session), myLevel(myGameplay.GetPhysics()->GetTask())
+CSessionGameplay::CSessionGameplay(CSkriboGameSession& session) : mySession(session), myLevel(myGameplay)
 {
-    CScriptedEvents& events = *myGameplay.GetScriptedEvents();
-    myLevel.SetEventsSerializer([&events](tulk::CXmlSerializer& serializer)
-                                { events.Serialize(serializer); });
-    myGameplay.SetLevelLoader([this](CPhysicsTask&, const std::string& file)
-                              { return myLevel.LoadLevel(file); });
     GetTask().AddTaskListener(this);
 }
 
@@ -50,7 +44,7 @@ void CSessionGameplay::LoadLevel(const std::string& levelFile)
 
 void CSessionGameplay::ReadLevel(const std::string& levelFile)
 {
-    myLevel.LoadLevel(levelFile);
+    myLevel.GetLevel().LoadLevel(levelFile);
 }
 
 void CSessionGameplay::ClearLevel()
@@ -60,7 +54,7 @@ void CSessionGameplay::ClearLevel()
 
 tulk::CXmlNodePtr CSessionGameplay::SaveLevelToXml()
 {
-    return myLevel.SaveLevelToXml();
+    return myLevel.GetLevel().SaveLevelToXml();
 }
 
 bool CSessionGameplay::IsLevelComplete() const

@@ -2,7 +2,7 @@
 
 #include "skribo_full/flow/igameplaycore.h"
 #include "skribo_full/flow/itutorial.h"
-#include "skribo_full/level/cskribolevel.h"
+#include "skribo_full/play/cgameplaylevel.h"
 #include "skribo_full/play/cskribogameplay.h"
 #include "skribo_full/play/igamescriptowner.h"
 #include "skribo_full/world/iphysicstasklistener.h"
@@ -70,8 +70,9 @@ private:
 
     CSkriboGameSession& mySession;
     skribo::CSkriboGameplay myGameplay;
-    /// Reads the level files into the core's world; goes before it.
-    CSkriboLevel myLevel;
+    /// Reads the level files into the core's world and takes the level scripts' background
+    /// commands; goes before it.
+    skribo::CGameplayLevel myLevel;
     tulk::CSharedPtr<ITutorial> myTutorial;
     tulk::CLifeToken::CWatch myToolButtonWatch;
 };
