@@ -49,6 +49,7 @@ void CSessionGameplay::ReadLevel(const std::string& levelFile)
 
 void CSessionGameplay::ClearLevel()
 {
+    myGameplay.GetMouseDrawer()->EndLevel();
     GetTask().ClearLevel();
 }
 

@@ -164,6 +164,16 @@ TEST_F(SessionRecordingTest, TheLevelScriptsBackgroundCommandsActOnTheRunningLev
     EXPECT_TRUE(gate->IsHidden());
 }
 
+TEST_F(SessionRecordingTest, TheKickBarEndsWithTheLevelWhenTheMapOpens)
+{
+    Frames(5);
+    KickBall();
+    ASSERT_NE(gameplay->GetMouseDrawer()->GetKickBar(), nullptr);
+    session->OpenMap(Level);
+    EXPECT_EQ(gameplay->GetMouseDrawer()->GetKickBar(), nullptr);
+    EXPECT_NE(GetCursorManager().GetCursorId(), CCursorManager::CantKickBall);
+}
+
 TEST_F(SessionRecordingTest, ARecordingStartedMidLevelReplaysIntoTheSameBodies)
 {
     tulk::CCapturedLog log;

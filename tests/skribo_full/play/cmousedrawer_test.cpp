@@ -215,6 +215,35 @@ TEST_F(MouseDrawerTest, ATapOnTheBallKicksItThenTheBarSwallowsTapsUntilItRunsOut
     EXPECT_EQ(World().kickTorque, 4.95f);
 }
 
+TEST_F(MouseDrawerTest, NothingOfALevelOutlivesIt)
+{
+    AddBall(CVector2(0.0f, 0.0f));
+    const tulk::CPoint ball = GetCamera().WorldToScreen(CVector2(0.0f, 0.0f));
+    Move(static_cast<float>(ball.x), static_cast<float>(ball.y));
+    gameplay->OnMouseButtonDown(1);
+    Drawer().OnMouseButtonUp(1);
+    ASSERT_NE(Drawer().GetKickBar(), nullptr);
+    const tulk::CSharedPtr<tulk::CSprite> bar(Drawer().GetKickBar()->GetSprite());
+    EXPECT_EQ(GetCursorManager().GetCursorId(), CCursorManager::CantKickBall);
+    // A stroke begun elsewhere is still being drawn when the level ends.
+    Move(100.0f, 100.0f);
+    gameplay->OnMouseButtonDown(1);
+    for (int step = 1; step < 10; ++step)
+        Move(100.0f + 5.0f * static_cast<float>(step), 100.0f);
+    ASSERT_TRUE(Drawer().IsDrawing());
+
+    Drawer().EndLevel();
+    EXPECT_EQ(Drawer().GetKickBar(), nullptr);
+    EXPECT_EQ(tulk::CSharedPtrRegistry<tulk::CSprite>::GetSingleton().GetHolderCount(bar.Get()), 1u)
+        << "only the test holds the bar";
+    EXPECT_EQ(GetCursorManager().GetCursorId(), CCursorManager::Draw) << "the kick cursor went with its ball";
+    EXPECT_FALSE(Drawer().IsOverBall());
+    EXPECT_FALSE(Drawer().IsDrawing());
+    EXPECT_FALSE(Drawer().GetBrush()->IsPainting()) << "the stroke's paint went too";
+    Drawer().OnMouseButtonUp(1);
+    EXPECT_EQ(World().calls, std::vector<std::string>{"kick"}) << "the dropped stroke makes nothing";
+}
+
 TEST_F(MouseDrawerTest, AHiddenCursorStopsStrokesButNotKicks)
 {
     AddBall(CVector2(0.0f, 0.0f));
