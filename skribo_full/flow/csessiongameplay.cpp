@@ -7,7 +7,6 @@
 #include "skribo_full/play/cplaybackbase.h"
 #include "skribo_full/play/idrawingworld.h"
 #include "skribo_full/world/cphysicstask.h"
-#include "tulk/widgets/cbuttonwidget.h"
 
 CSessionGameplay::CSessionGameplay(CSkriboGameSession& session) : mySession(session), myLevel(myGameplay)
 {
@@ -49,7 +48,10 @@ void CSessionGameplay::ReadLevel(const std::string& levelFile)
 
 void CSessionGameplay::ClearLevel()
 {
+    // The drawing tool's leftovers and the tool button go with the level: the map has no use
+    // for them.
     myGameplay.GetMouseDrawer()->EndLevel();
+    myGameplay.DropToolButton();
     GetTask().ClearLevel();
 }
 
@@ -72,9 +74,6 @@ void CSessionGameplay::AddUserPin(const tulk::CVector2& worldPoint, const std::s
 void CSessionGameplay::UpdateFrame()
 {
     myGameplay.UpdateFrame();
-    if (tulk::CButtonWidget* button = myGameplay.GetToolButton();
-        button != nullptr && !myToolButtonWatch.IsAlive())
-        myToolButtonWatch = button->Watch();
 }
 
 void CSessionGameplay::OnMouseButtonDown(int buttonMask)
@@ -131,11 +130,7 @@ void CSessionGameplay::SetTutorial(const tulk::CSharedPtr<ITutorial>& tutorial)
 
 void CSessionGameplay::RemoveDrawingButton()
 {
-    // The desktop may have gone first (and taken the button with it).
-    if (tulk::CButtonWidget* button = myGameplay.GetToolButton();
-        button != nullptr && myToolButtonWatch.IsAlive())
-        delete button;
-    myToolButtonWatch = tulk::CLifeToken::CWatch();
+    myGameplay.RemoveToolButton();
 }
 
 void CSessionGameplay::UpdateCameraAnimator()

@@ -6,7 +6,6 @@
 #include "skribo_full/play/cskribogameplay.h"
 #include "skribo_full/play/igamescriptowner.h"
 #include "skribo_full/world/iphysicstasklistener.h"
-#include "tulk/widgets/clifetoken.h"
 
 #include <memory>
 #include <string>
@@ -74,7 +73,6 @@ private:
     /// commands; goes before it.
     skribo::CGameplayLevel myLevel;
     tulk::CSharedPtr<ITutorial> myTutorial;
-    tulk::CLifeToken::CWatch myToolButtonWatch;
 };
 
 /// Makes the running game's sessions use the game world's core.

@@ -172,6 +172,9 @@ void CSkriboGameSession::OpenMap(const std::string& name)
     tulk::Gfx::UpdateLoadingProgress(0);
     myCore->ClearLevel();
     tulk::Gfx::UpdateLoadingProgress(10);
+    // The map shows its own counter: the level's would show beside it with its old number,
+    // a rising big star over the map.
+    myMapController->myStarDisplay->Hide();
     myMapController->myLevelToShow = level;
     myMapController->OpenMap();
     tulk::Gfx::UpdateLoadingProgress(100);

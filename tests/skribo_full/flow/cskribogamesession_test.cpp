@@ -221,6 +221,23 @@ TEST_F(GameSessionTest, NoFinishBeforeTheLastBigStarHasRisen)
     EXPECT_TRUE(GetLevelList().GetStarManager().IsCollected("a.xml", 0));
 }
 
+TEST_F(GameSessionTest, TheLevelsCounterAndBigStarLeaveWithTheLevel)
+{
+    UseLevelList({"a.xml", "b.xml"});
+    Start("a.xml");
+    CStarDisplay& display = *session->GetMapController().myStarDisplay;
+    GetStarListener()->OnStarCollected(0, tulk::CVector2(400.0f, 200.0f));
+    core->complete = true;
+    for (int frame = 0; frame < 20 && !session->IsMapShown(); ++frame)
+        Frame();
+    ASSERT_TRUE(session->IsMapShown());
+    EXPECT_EQ(nullptr, display.GetCountText()) << "the map shows its own counter";
+    EXPECT_EQ(nullptr, display.GetStarIcon());
+    EXPECT_EQ(0u, display.GetEffects().GetCount());
+    session->PlayLevelFromMap("b.xml");
+    EXPECT_EQ("x 1", CountText(display));
+}
+
 TEST_F(GameSessionTest, PauseCounterThroughPauseMenuAndMap)
 {
     UseLevelList({"a.xml", "b.xml"});

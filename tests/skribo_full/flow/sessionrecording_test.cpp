@@ -164,14 +164,25 @@ TEST_F(SessionRecordingTest, TheLevelScriptsBackgroundCommandsActOnTheRunningLev
     EXPECT_TRUE(gate->IsHidden());
 }
 
-TEST_F(SessionRecordingTest, TheKickBarEndsWithTheLevelWhenTheMapOpens)
+TEST_F(SessionRecordingTest, TheKickBarAndTheToolButtonEndWithTheLevelWhenTheMapOpens)
 {
     Frames(5);
+    ASSERT_NE(gameplay->GetToolButton(), nullptr);
+    gameplay->OnToolButton();
+    EXPECT_EQ(gameplay->GetMouseDrawer()->GetMode(), DrawingMode::Pin);
     KickBall();
     ASSERT_NE(gameplay->GetMouseDrawer()->GetKickBar(), nullptr);
     session->OpenMap(Level);
     EXPECT_EQ(gameplay->GetMouseDrawer()->GetKickBar(), nullptr);
     EXPECT_NE(GetCursorManager().GetCursorId(), CCursorManager::CantKickBall);
+    EXPECT_EQ(gameplay->GetToolButton(), nullptr);
+    EXPECT_EQ(FindWidget("uibutton"), nullptr) << "no tool button on the map";
+
+    // The next level gets a new button, and the tool follows it back to the pen.
+    session->PlayLevelFromMap(Level);
+    Frames(1);
+    ASSERT_NE(gameplay->GetToolButton(), nullptr);
+    EXPECT_EQ(gameplay->GetMouseDrawer()->GetMode(), DrawingMode::Pen);
 }
 
 TEST_F(SessionRecordingTest, ARecordingStartedMidLevelReplaysIntoTheSameBodies)

@@ -127,6 +127,11 @@ TEST_F(LevelMapTest, ButtonsStandAtTheirPlacesInTheirLooks)
         EXPECT_NEAR(rect.x + rect.w / 2, c.x, 1) << c.level;
         EXPECT_NEAR(rect.y + rect.h / 2, c.y, 1) << c.level;
     }
+    // The map's counter: the number nearer than the plate behind it.
+    ASSERT_NE(map->myStarDisplay, nullptr);
+    ASSERT_NE(map->myStarDisplay->GetCountText(), nullptr);
+    EXPECT_EQ(map->myStarDisplay->GetStarIcon()->GetZ(), CSkriboLevelMap::StarIconDepth);
+    EXPECT_LT(map->myStarDisplay->GetCountText()->GetZ(), map->myStarDisplay->GetStarIcon()->GetZ());
     // The ball starts on the default level, the island's drawing is shown.
     ASSERT_TRUE(map->myBall);
     EXPECT_EQ(map->myBall->myLevel, 1);
