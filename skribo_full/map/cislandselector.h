@@ -53,6 +53,8 @@ public:
     static constexpr float SeaDrawingScale = 0.2925f;
     static constexpr int LockDepth = 57;
     static constexpr int PictureDepth = 58;
+    /// The sea picture (the surf) lies behind the islands.
+    static constexpr int SeaDepth = PictureDepth + 1;
     static constexpr uint32_t EffectStepMs = 16;
 
     /// The caches are borrowed and must outlive the selector.

@@ -179,6 +179,9 @@ TEST_F(LevelMapTest, TheHarbourLeadsToTheSeaViewAndALockedIslandWaitsForItsStar)
     CIslandSelector& sea = *map->myIslandSelector;
     ASSERT_EQ(sea.myButtons.GetButtons().size(), 3u);
     EXPECT_EQ(sea.myIslandSprites.size(), 5u);
+    ASSERT_EQ(sea.mySeaSprites.size(), 1u);
+    for (const auto& island : sea.myIslandSprites)
+        EXPECT_LT(island->GetZ(), sea.mySeaSprites.front()->GetZ()) << "the surf lies behind the islands";
     sea.OnIslandButtonClicked(1);
     EXPECT_EQ(sea.myPickedIsland, -1);
     // Stars taken since the view was built open it at the next tap.
