@@ -140,9 +140,15 @@ public:
     /// under the name. A line shorter than one piece makes nothing.
     void BuildRope(const tulk::CVector2& position, float angle, const std::vector<tulk::CVector2>& points,
                    const tulk::CColor& colour, const std::string& name);
+    /// A rope piece's body and the length of line it covers (world units).
+    struct CRopePieceBody
+    {
+        b2Body* body;
+        float length;
+    };
     /// The joined piece bodies along the points, from the first; no bridges.
-    std::vector<b2Body*> BuildRopePieces(const tulk::CVector2& position,
-                                         const std::vector<tulk::CVector2>& points);
+    std::vector<CRopePieceBody> BuildRopePieces(const tulk::CVector2& position,
+                                                const std::vector<tulk::CVector2>& points);
     /// One of the five rope sprite files (index 1 to 5) in the set the colour's blue byte picks:
     /// 55 red, 102 green, 25 or 221 blue, any other the plain set.
     static std::string RopeSpriteFile(const tulk::CColor& colour, int index);

@@ -85,10 +85,10 @@ std::string CPhysicsTask::FreeRopeName(bool removeable) const
     }
 }
 
-std::vector<b2Body*> CPhysicsTask::BuildRopePieces(const CVector2& position,
-                                                   const std::vector<CVector2>& points)
+std::vector<CPhysicsTask::CRopePieceBody> CPhysicsTask::BuildRopePieces(const CVector2& position,
+                                                                        const std::vector<CVector2>& points)
 {
-    std::vector<b2Body*> bodies;
+    std::vector<CRopePieceBody> bodies;
     if (myWorld->IsLocked())
         return bodies;
     const COptionsGameplay& options = GetGameOptions().GetGameplay();
@@ -114,12 +114,12 @@ std::vector<b2Body*> CPhysicsTask::BuildRopePieces(const CVector2& position,
             break;
         }
         MakeStaticWhenMassless(body);
-        bodies.push_back(body);
+        bodies.push_back({body, 2.0f * (piece.box.halfExtents.x - options.ropeOverlap)});
     }
     for (size_t k = 1; k < bodies.size(); ++k)
     {
         b2RevoluteJointDef joint;
-        joint.Initialize(bodies[k - 1], bodies[k], ToB2(position + pieces[k].start));
+        joint.Initialize(bodies[k - 1].body, bodies[k].body, ToB2(position + pieces[k].start));
         joint.collideConnected = false;
         myWorld->CreateJoint(&joint);
     }
@@ -129,15 +129,15 @@ std::vector<b2Body*> CPhysicsTask::BuildRopePieces(const CVector2& position,
 void CPhysicsTask::BuildRope(const CVector2& position, float angle, const std::vector<CVector2>& points,
                              const tulk::CColor& colour, const std::string& name)
 {
-    const std::vector<b2Body*> pieces = BuildRopePieces(position, points);
+    const std::vector<CRopePieceBody> pieces = BuildRopePieces(position, points);
     if (pieces.empty())
         return;
-    const COptionsGameplay& options = GetGameOptions().GetGameplay();
-    const int targetWidth =
-        int(GetCamera().GetScale().x * options.ropeExtents.x + 0.5f) + RopeSpriteExtraPixels;
     b2Body* previous = nullptr;
-    for (b2Body* piece : pieces)
+    for (const CRopePieceBody& made : pieces)
     {
+        b2Body* piece = made.body;
+        // As long as the line the piece covers (the last may be shorter), a little longer.
+        const int targetWidth = int(GetCamera().GetScale().x * made.length + 0.5f) + RopeSpriteExtraPixels;
         auto bridge = std::make_unique<CSkriboGraphicsBridge>(LoadRopeSprite(colour, targetWidth));
         bridge->SetColor(colour);
         bridge->SetSavedWithLevel(false);
@@ -151,8 +151,8 @@ void CPhysicsTask::BuildRope(const CVector2& position, float angle, const std::v
         attached->SetTransform(GetBodyPosition(piece), piece->GetAngle(), CVector2());
         previous = piece;
     }
-    AttachRopeEnd(position + points.front(), pieces.front());
-    AttachRopeEnd(position + points.back(), pieces.back());
+    AttachRopeEnd(position + points.front(), pieces.front().body);
+    AttachRopeEnd(position + points.back(), pieces.back().body);
     CShapeRecord record;
     record.type = ShapeType::Box;
     record.centre = position;
