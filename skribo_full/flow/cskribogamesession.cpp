@@ -131,6 +131,8 @@ void CSkriboGameSession::LoadLevel()
     myCore->LoadLevel(myLevelName);
     myLevelFinished = false;
     myCore->ResetCameraAnimator();
+    if (myPointer)
+        myCore->OnMouseMove(GetCamera().UntransformPoint(*myPointer));
 }
 
 void CSkriboGameSession::LoadLevelByName(const std::string& name)
@@ -355,6 +357,7 @@ void CSkriboGameSession::OnButtonUp(int buttonMask)
 
 void CSkriboGameSession::OnMouseMove(int x, int y)
 {
+    myPointer = tulk::CPoint(x, y);
     if (myPauseCounter != 0)
         return;
     myCore->OnMouseMove(GetCamera().UntransformPoint(tulk::CPoint(x, y)));

@@ -4,9 +4,11 @@
 #include "skribo_full/map/ilevelmapowner.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/input/cmouselistenerregistry.h"
+#include "tulk/util/cpoint.h"
 #include "tulk/util/csharedptr.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,9 @@ private:
     bool myLevelFinished = false;
     std::string myLevelName;
     bool myButtonHeld = false;
+    /// The pointer's last place (screen pixels), kept while paused too: a level picked on the
+    /// map starts with the drawing tool where the pointer is, not where it left the last level.
+    std::optional<tulk::CPoint> myPointer;
     std::unique_ptr<CGameMenu> myMenu;
     bool myQuitRequested = false;
     bool myEditRequested = false;

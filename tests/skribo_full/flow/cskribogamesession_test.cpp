@@ -10,6 +10,7 @@
 #include "skribo_full/menu/cloadlevelwidget.h"
 #include "skribo_full/menu/copenmenubutton.h"
 #include "skribo_full/options/coptions.h"
+#include "skribo_full/world/ccamera.h"
 #include "tulk/kernel/ctaskfactory.h"
 #include "tulk/kernel/ctimedtask.h"
 
@@ -236,6 +237,18 @@ TEST_F(GameSessionTest, TheLevelsCounterAndBigStarLeaveWithTheLevel)
     EXPECT_EQ(0u, display.GetEffects().GetCount());
     session->PlayLevelFromMap("b.xml");
     EXPECT_EQ("x 1", CountText(display));
+}
+
+TEST_F(GameSessionTest, ALevelPickedOnTheMapStartsWithTheToolWhereThePointerIs)
+{
+    UseLevelList({"a.xml", "b.xml"});
+    Start(CSkriboGameSession::OpenMapName);
+    session->OnMouseMove(300, 200);
+    EXPECT_TRUE(Noted("Move").empty()) << "the map has the pointer";
+    session->PlayLevelFromMap("b.xml");
+    const tulk::CVector2 at = GetCamera().UntransformPoint(tulk::CPoint(300, 200));
+    EXPECT_EQ(Noted("Move"), Journal{"Move " + std::to_string(int(at.x)) + " " + std::to_string(int(at.y))})
+        << "the tool learns where the pointer is with the level";
 }
 
 TEST_F(GameSessionTest, PauseCounterThroughPauseMenuAndMap)
