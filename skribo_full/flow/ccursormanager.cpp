@@ -1,6 +1,7 @@
 #include "skribo_full/flow/ccursormanager.h"
 
 #include "skribo_full/options/coptions.h"
+#include "tulk/gfx/canimatedsprite.h"
 #include "tulk/gfx/cgfxsurface.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/gfx/cspritefactory.h"
@@ -46,6 +47,17 @@ void PlayOn(const tulk::CSharedPtr<tulk::CSprite>& sprite, const std::string& an
 {
     if (sprite.IsValid())
         sprite->PlayAnimation(animation);
+}
+
+/// A press or release reaches a picture only when it has frames to show for it: an empty
+/// animation would take the place of the tool's (pin, rope, erase) before its frame is shown,
+/// and the pointer would keep the pen.
+void PlayButtonEvent(const tulk::CSharedPtr<tulk::CSprite>& sprite, const std::string& event)
+{
+    const auto* animated = dynamic_cast<const tulk::CAnimatedSprite*>(sprite.Get());
+    const tulk::CSpriteAnimation* animation = animated ? animated->FindAnimation(event) : nullptr;
+    if (animation && animation->GetFrameCount() > 0)
+        PlayOn(sprite, event);
 }
 } // namespace
 
@@ -144,14 +156,14 @@ void CCursorManager::OnMouseMove(int x, int y)
 
 void CCursorManager::OnButtonDown(int)
 {
-    PlayOn(myCursorSprite, "mouse_down");
-    PlayOn(myOverlaySprite, "mouse_down");
+    PlayButtonEvent(myCursorSprite, "mouse_down");
+    PlayButtonEvent(myOverlaySprite, "mouse_down");
 }
 
 void CCursorManager::OnButtonUp(int)
 {
-    PlayOn(myCursorSprite, "mouse_up");
-    PlayOn(myOverlaySprite, "mouse_up");
+    PlayButtonEvent(myCursorSprite, "mouse_up");
+    PlayButtonEvent(myOverlaySprite, "mouse_up");
 }
 
 void CCursorManager::SelectSprite(const tulk::CSharedPtr<tulk::CSprite>& sprite, int hotspotX, int hotspotY)

@@ -49,8 +49,10 @@ public:
     void SetText(const std::string& text);
 
     void OnMouseMove(int x, int y) override;
-    /// Plays "mouse_down" on the shown pictures, whatever the button.
+    /// Plays "mouse_down" on the shown pictures that have frames for it, whatever the button
+    /// (a picture without them keeps its tool's animation).
     void OnButtonDown(int buttonMask) override;
+    /// The same with "mouse_up".
     void OnButtonUp(int buttonMask) override;
 
     int GetCursorId() const { return myCursorId; }

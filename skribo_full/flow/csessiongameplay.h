@@ -2,11 +2,10 @@
 
 #include "skribo_full/flow/igameplaycore.h"
 #include "skribo_full/flow/itutorial.h"
-#include "skribo_full/level/cskribolevel.h"
+#include "skribo_full/play/cgameplaylevel.h"
 #include "skribo_full/play/cskribogameplay.h"
 #include "skribo_full/play/igamescriptowner.h"
 #include "skribo_full/world/iphysicstasklistener.h"
-#include "tulk/widgets/clifetoken.h"
 
 #include <memory>
 #include <string>
@@ -70,10 +69,10 @@ private:
 
     CSkriboGameSession& mySession;
     skribo::CSkriboGameplay myGameplay;
-    /// Reads the level files into the core's world; goes before it.
-    CSkriboLevel myLevel;
+    /// Reads the level files into the core's world and takes the level scripts' background
+    /// commands; goes before it.
+    skribo::CGameplayLevel myLevel;
     tulk::CSharedPtr<ITutorial> myTutorial;
-    tulk::CLifeToken::CWatch myToolButtonWatch;
 };
 
 /// Makes the running game's sessions use the game world's core.

@@ -94,9 +94,7 @@ CSkriboGameSession::~CSkriboGameSession()
     myMenu.reset();
     ReleaseMovieBars();
     myMapController.reset();
-    if (myTutorial.IsValid())
-        myCore->SetTutorial(tulk::CSharedPtr<ITutorial>());
-    myTutorial.Release();
+    ReleaseTutorial();
     myCore.reset();
     tulk::GetMouseListenerRegistry().Unregister(this);
 }
@@ -134,10 +132,14 @@ void CSkriboGameSession::LoadLevel()
     myMapController->myCurrentLevel = myLevelName;
     myMapController->myStarDisplay->Create();
     ReleaseMovieBars();
+    // The level's own start-up script starts its tutorial again.
+    ReleaseTutorial();
     tulk::LogLine(tulk::LogSuccess, "Loaded level: " + myLevelName);
     myCore->LoadLevel(myLevelName);
     myLevelFinished = false;
     myCore->ResetCameraAnimator();
+    if (myPointer)
+        myCore->OnMouseMove(GetCamera().UntransformPoint(*myPointer));
 }
 
 void CSkriboGameSession::LoadLevelByName(const std::string& name)
@@ -175,9 +177,13 @@ void CSkriboGameSession::LoadNextLevel()
 void CSkriboGameSession::OpenMap(const std::string& name)
 {
     const std::string level = name.empty() ? GetLevelList().GetLastPlayedLevel() : name;
+    ReleaseTutorial();
     tulk::Gfx::UpdateLoadingProgress(0);
     myCore->ClearLevel();
     tulk::Gfx::UpdateLoadingProgress(10);
+    // The map shows its own counter: the level's would show beside it with its old number,
+    // a rising big star over the map.
+    myMapController->myStarDisplay->Hide();
     myMapController->myLevelToShow = level;
     myMapController->OpenMap();
     tulk::Gfx::UpdateLoadingProgress(100);
@@ -217,6 +223,14 @@ void CSkriboGameSession::ReplaceTutorial(const tulk::CSharedPtr<ITutorial>& tuto
 {
     myTutorial = tutorial;
     myCore->SetTutorial(myTutorial);
+}
+
+void CSkriboGameSession::ReleaseTutorial()
+{
+    if (!myTutorial.IsValid())
+        return;
+    myTutorial.Release();
+    myCore->SetTutorial(tulk::CSharedPtr<ITutorial>());
 }
 
 void CSkriboGameSession::TellTutorialAccessMenu()
@@ -264,7 +278,12 @@ void CSkriboGameSession::HandleMenuChoice()
     else if (menu.myLevelChosen)
     {
         menu.myLevelChosen = false;
-        LoadLevelByName(GetLevelList().GetFilename(menu.myLevelIndex));
+        // Over the map the chosen level is picked as on the map, which closes it.
+        const std::string chosen = GetLevelList().GetFilename(menu.myLevelIndex);
+        if (IsMapShown())
+            PlayLevelFromMap(chosen);
+        else
+            LoadLevelByName(chosen);
     }
     else if (menu.myQuit)
     {
@@ -315,10 +334,7 @@ void CSkriboGameSession::Update()
     {
         myTutorial->Update();
         if (myTutorial->IsFinished())
-        {
-            myTutorial.Release();
-            myCore->SetTutorial(tulk::CSharedPtr<ITutorial>());
-        }
+            ReleaseTutorial();
     }
     if (myPauseCounter != 0)
         return;
@@ -348,6 +364,7 @@ void CSkriboGameSession::OnButtonUp(int buttonMask)
 
 void CSkriboGameSession::OnMouseMove(int x, int y)
 {
+    myPointer = tulk::CPoint(x, y);
     if (myPauseCounter != 0)
         return;
     myCore->OnMouseMove(GetCamera().UntransformPoint(tulk::CPoint(x, y)));

@@ -4,9 +4,11 @@
 #include "skribo_full/map/ilevelmapowner.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/input/cmouselistenerregistry.h"
+#include "tulk/util/cpoint.h"
 #include "tulk/util/csharedptr.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,8 @@ class ITutorial;
 /// and the level map call.
 ///
 /// The pause counter is raised while the map is shown, while the menu is open and for each
-/// pause of the game task; play frames and stylus input run only while it is 0.
+/// pause of the game task; play frames and stylus input run only while it is 0. A tutorial
+/// ends with its level: every level load and the map's opening release it and its picture.
 class CSkriboGameSession : public tulk::CMouseListener, public ILevelMapOwner
 {
 public:
@@ -98,6 +101,8 @@ private:
     void SaveTempLevel();
     void AddGamePin();
     void ReplaceTutorial(const tulk::CSharedPtr<ITutorial>& tutorial);
+    /// Drops the tutorial (and its picture) from the session and the world.
+    void ReleaseTutorial();
     void TellTutorialAccessMenu();
     void ReleaseMovieBars();
 
@@ -110,6 +115,9 @@ private:
     bool myLevelFinished = false;
     std::string myLevelName;
     bool myButtonHeld = false;
+    /// The pointer's last place (screen pixels), kept while paused too: a level picked on the
+    /// map starts with the drawing tool where the pointer is, not where it left the last level.
+    std::optional<tulk::CPoint> myPointer;
     std::unique_ptr<CGameMenu> myMenu;
     bool myQuitRequested = false;
     bool myEditRequested = false;

@@ -88,6 +88,14 @@ void CStarDisplay::ShowBigStar(float x, float y)
     // The effect now holds the only handle: the star goes when its rise has finished.
 }
 
+void CStarDisplay::Hide()
+{
+    myCountText.Release();
+    myStarIcon.Release();
+    myEffects.Clear();
+    myCountRefreshTime = 0;
+}
+
 void CStarDisplay::Update()
 {
     const uint32_t now = GetTime();

@@ -10,7 +10,7 @@ class IPopUpManager
 public:
     virtual ~IPopUpManager() = default;
     /// Shows the pop-up of that kind (0 login, 1 connecting, 2 message box, 3 upload, 4 time
-    /// played), switching from the one shown.
+    /// played, 5 confirm), switching from the one shown.
     virtual void Open(int kind, const std::string& title, const std::string& text) = 0;
     /// Starts closing the shown pop-up.
     virtual void Close() = 0;

@@ -47,7 +47,7 @@ CIslandSelector::~CIslandSelector()
 
 int CIslandSelector::CountStars()
 {
-    return GetLevelList().GetStarManager().CountCollected();
+    return GetLevelList().CountListedStars();
 }
 
 void CIslandSelector::LoadIslandData(const std::string& filename)
@@ -197,7 +197,7 @@ void CIslandSelector::CreateSeaDrawing()
     const tulk::CRect rect = sprite->GetRect();
     sprite->Resize(static_cast<int>(rect.w * back), static_cast<int>(rect.h * back));
     sprite->MoveTo(static_cast<int>(corner.x), static_cast<int>(corner.y));
-    sprite->SetZ(PictureDepth);
+    sprite->SetZ(SeaDepth);
     sprite->SetFollowsView(true);
     if (myInactive)
         sprite->SetAlpha(0);

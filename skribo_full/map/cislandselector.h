@@ -53,6 +53,8 @@ public:
     static constexpr float SeaDrawingScale = 0.2925f;
     static constexpr int LockDepth = 57;
     static constexpr int PictureDepth = 58;
+    /// The sea picture (the surf) lies behind the islands.
+    static constexpr int SeaDepth = PictureDepth + 1;
     static constexpr uint32_t EffectStepMs = 16;
 
     /// The caches are borrowed and must outlive the selector.
@@ -76,7 +78,8 @@ public:
     /// The view's buttons and the edge scrolling stay off while the player draws.
     void SetDrawingActive(bool on);
 
-    /// The collected stars of the player's level list, counted afresh.
+    /// The collected stars of the levels in the player's level list (stars of the player's own
+    /// levels open no island), counted afresh.
     static int CountStars();
 
     bool myInactive = true;

@@ -95,8 +95,12 @@ void CSkriboLevelMap::LoadMapData(const std::string& filename)
         myLevelToShow = DefaultLevel;
     myMapDataFile = filename;
     myStarDisplay = std::make_unique<CStarDisplay>();
+    // Over the map's pictures; the count stays nearer than its icon's plate, which would
+    // otherwise dim it.
     if (tulk::CSprite* icon = myStarDisplay->GetStarIcon())
-        icon->SetZ(1);
+        icon->SetZ(StarIconDepth);
+    if (tulk::CSprite* count = myStarDisplay->GetCountText())
+        count->SetZ(StarIconDepth - 1);
     tulk::LoadXmlFile(*this, filename);
     Build(myEntries, myConnections);
 }

@@ -42,6 +42,7 @@ public:
     static constexpr const char* CameraDumpFile = "temp/map_camerastuff.txt";
     /// The pen paints at this depth and hands out strokes at the next.
     static constexpr int PenDepth = 57;
+    static constexpr int StarIconDepth = 1;
     /// The farthest a path may be from the pointer to be removed, pixels.
     static constexpr float RemovePathDistance = 500.0f;
 

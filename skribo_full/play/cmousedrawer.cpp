@@ -285,7 +285,23 @@ void CMouseDrawer::Update()
 
 void CMouseDrawer::StartLevel()
 {
+    EndLevel();
+}
+
+void CMouseDrawer::EndLevel()
+{
     myKickBar.reset();
+    if (myDrawing)
+    {
+        TakeStrokePoints();
+        if (myBrush)
+            myBrush->GetImage();
+    }
+    if (!myOverBall)
+        return;
+    myOverBall = false;
+    if (ShowsCustomCursors())
+        GetCursorManager().PopCursor();
 }
 
 void CMouseDrawer::SetColor(const CColor& color)

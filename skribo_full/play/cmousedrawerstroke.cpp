@@ -168,6 +168,8 @@ void CMouseDrawer::MakeObject(CShapeRecord& record, const std::vector<CVector2>&
         return;
     CDrawnBody drawn(record);
     drawn.sprite = sprite;
+    // The stroke was painted as drawn: it is turned by the record's angle already.
+    drawn.pictureAngle = record.angle;
     drawn.isStatic = myStaticDrawings;
     drawn.removeable = myGameFlag;
     b2Body* body = nullptr;

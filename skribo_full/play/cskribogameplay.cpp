@@ -87,11 +87,16 @@ void CSkriboGameplay::MakeToolButton()
     myToolButtonMade = true;
     if (!myShowToolButton)
         return;
-    delete myToolButton;
+    RemoveToolButton();
+    myToolButtonMade = true;
     myToolButton = new tulk::CButtonWidget(
         &tulk::GetDesktopWidget(), tulk::CRect(ToolButtonX, ToolButtonY, ToolButtonWidth, ToolButtonHeight),
         false, "uibutton", ToolButtonFile);
+    myToolButtonWatch = myToolButton->Watch();
     tulk::Connect(myToolButton->Clicked, this, &CSkriboGameplay::OnToolButton);
+    // A new button shows the pen: the tool and the pointer follow it.
+    myMouseDrawer.SetMode(DrawingMode::Pen);
+    GetCursorManager().SetText(ToolCycle[0].current);
 }
 
 void CSkriboGameplay::UpdateFrame()
@@ -167,8 +172,16 @@ bool CSkriboGameplay::ReadLevel(const std::string& name)
 void CSkriboGameplay::RemoveToolButton()
 {
     myToolButtonMade = true;
-    delete myToolButton;
+    if (myToolButtonWatch.IsAlive())
+        delete myToolButton;
     myToolButton = nullptr;
+    myToolButtonWatch = tulk::CLifeToken::CWatch();
+}
+
+void CSkriboGameplay::DropToolButton()
+{
+    RemoveToolButton();
+    myToolButtonMade = false;
 }
 
 void CSkriboGameplay::SetRecorder(std::unique_ptr<CPlaybackBase> playback)

@@ -121,6 +121,15 @@ void CSkriboLevelList::SetCompletedByName(const std::string& filename, bool comp
         myEntries[static_cast<size_t>(index)].myCompleted = completed;
 }
 
+int CSkriboLevelList::CountListedStars() const
+{
+    std::vector<std::string> levels;
+    for (const LevelListEntry& entry : myEntries)
+        if (!entry.myFilename.empty())
+            levels.push_back(entry.myFilename);
+    return myStarManager.CountCollectedOf(levels);
+}
+
 int CSkriboLevelList::FindIndex(const std::string& filename) const
 {
     for (int index = 0; index < GetEntryCount(); ++index)

@@ -106,6 +106,8 @@ b2Body* CPhysicsTask::CreateDrawnBody(const CDrawnBody& drawn, const std::vector
     MakeStaticWhenMassless(body);
     if (drawn.removeable)
         bridge->SetTag("removeable");
+    // Before the first turn: a sprite turned once cannot be turned back to 0.
+    bridge->SetRotationOffset(drawn.pictureAngle);
     CSkriboGraphicsBridge* attached = AttachBridge(body, std::move(bridge));
     attached->SetTransform(GetBodyPosition(body), body->GetAngle(), CVector2());
     return body;

@@ -2,6 +2,7 @@
 
 #include "skribo_full/options/coptions.h"
 #include "tulk/gfx/canimatedsprite.h"
+#include "tulk/gfx/ctweenupdater.h"
 #include "tulk/input/cinputdispatcher.h"
 
 #include "tests/support/packbytes.h"
@@ -29,11 +30,22 @@ public:
     std::vector<std::string> calls;
 };
 
-std::string Description(const std::string& picture)
+/// An animation of one frame showing the picture's left or right half.
+std::string OneFrame(const std::string& name, int x)
 {
+    return "<Animation name=\"" + name + "\" loop=\"0\"><Frame type=\"frame_rect\"><Rect x=\"" +
+           std::to_string(x) + "\" y=\"0\" w=\"16\" h=\"32\"/><FrameLength>300</FrameLength></Frame></Animation>";
+}
+
+/// The draw cursor, as the game's, has tool frames and empty press animations; the others have
+/// frames for the presses.
+std::string Description(const std::string& picture, bool draw)
+{
+    const std::string press = draw ? "<Animation name=\"mouse_down\"/><Animation name=\"mouse_up\"/>"
+                                   : OneFrame("mouse_down", 16) + OneFrame("mouse_up", 0);
     return "<Sprite type=\"sprite_animated\"><ImageFilename>" + picture +
-           "</ImageFilename><ImageRect x=\"0\" y=\"0\" w=\"40\" h=\"40\"/>"
-           "<Animation name=\"mouse_down\"/><Animation name=\"mouse_up\"/><Animation name=\"pin\"/></Sprite>";
+           "</ImageFilename><ImageRect x=\"0\" y=\"0\" w=\"40\" h=\"40\"/>" + OneFrame("pen", 0) +
+           OneFrame("pin", 16) + press + "</Sprite>";
 }
 
 /// The four cursor pictures as small animated sprites in a program folder of their own.
@@ -48,7 +60,8 @@ protected:
         {
             const std::string picture = std::string("data/gfx/cursor_") + name + ".png";
             factory.AddPicture(picture, 32, 32);
-            descriptions.push_back({std::string("data/gfx/cursor_") + name + ".xml", Description(picture)});
+            descriptions.push_back({std::string("data/gfx/cursor_") + name + ".xml",
+                                    Description(picture, std::string(name) == "draw")});
         }
         myFolder.Write("gfx.rmd", tulk::MakePackBytes(descriptions));
         tulk::GetInputDispatcher().SetCursorHandler(&pointer);
@@ -170,6 +183,24 @@ TEST_F(CursorManagerTest, WithCustomCursorsOffOnlyTheStackAndColourAreKept)
     cursors.PopCursor();
     EXPECT_EQ(cursors.GetColor(), red);
     EXPECT_TRUE(pointer.calls.empty());
+}
+
+TEST_F(CursorManagerTest, TheToolPictureSurvivesTheClickThatChoseIt)
+{
+    CCursorManager& cursors = GetCursorManager();
+    cursors.SetCursor(CCursorManager::Draw);
+    tulk::CSprite* draw = cursors.GetCursorSprite();
+    // The tool button takes the click's release: the new tool comes between press and release.
+    tulk::GetInputDispatcher().MouseButtonDown(1);
+    cursors.SetText("pin");
+    tulk::GetInputDispatcher().MouseButtonUp(1);
+    EXPECT_EQ(Animation(draw), "pin");
+    tulk::GetTweenUpdater().Update(tulk::GetTweenUpdater().GetCurrentTime() + 300);
+    EXPECT_GT(draw->GetImageRect().x, 0) << "the pin's frame shows";
+    // Drawing in pin mode keeps the pin.
+    tulk::GetInputDispatcher().MouseButtonDown(1);
+    tulk::GetInputDispatcher().MouseButtonUp(1);
+    EXPECT_EQ(Animation(draw), "pin");
 }
 
 TEST_F(CursorManagerTest, ButtonsAnimateTheShownPictureAndTextAlwaysReachesTheDrawCursor)

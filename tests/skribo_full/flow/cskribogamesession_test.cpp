@@ -10,6 +10,7 @@
 #include "skribo_full/menu/cloadlevelwidget.h"
 #include "skribo_full/menu/copenmenubutton.h"
 #include "skribo_full/options/coptions.h"
+#include "skribo_full/world/ccamera.h"
 #include "tulk/kernel/ctaskfactory.h"
 #include "tulk/kernel/ctimedtask.h"
 
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -220,6 +222,35 @@ TEST_F(GameSessionTest, NoFinishBeforeTheLastBigStarHasRisen)
     EXPECT_TRUE(GetLevelList().GetStarManager().IsCollected("a.xml", 0));
 }
 
+TEST_F(GameSessionTest, TheLevelsCounterAndBigStarLeaveWithTheLevel)
+{
+    UseLevelList({"a.xml", "b.xml"});
+    Start("a.xml");
+    CStarDisplay& display = *session->GetMapController().myStarDisplay;
+    GetStarListener()->OnStarCollected(0, tulk::CVector2(400.0f, 200.0f));
+    core->complete = true;
+    for (int frame = 0; frame < 20 && !session->IsMapShown(); ++frame)
+        Frame();
+    ASSERT_TRUE(session->IsMapShown());
+    EXPECT_EQ(nullptr, display.GetCountText()) << "the map shows its own counter";
+    EXPECT_EQ(nullptr, display.GetStarIcon());
+    EXPECT_EQ(0u, display.GetEffects().GetCount());
+    session->PlayLevelFromMap("b.xml");
+    EXPECT_EQ("x 1", CountText(display));
+}
+
+TEST_F(GameSessionTest, ALevelPickedOnTheMapStartsWithTheToolWhereThePointerIs)
+{
+    UseLevelList({"a.xml", "b.xml"});
+    Start(CSkriboGameSession::OpenMapName);
+    session->OnMouseMove(300, 200);
+    EXPECT_TRUE(Noted("Move").empty()) << "the map has the pointer";
+    session->PlayLevelFromMap("b.xml");
+    const tulk::CVector2 at = GetCamera().UntransformPoint(tulk::CPoint(300, 200));
+    EXPECT_EQ(Noted("Move"), Journal{"Move " + std::to_string(int(at.x)) + " " + std::to_string(int(at.y))})
+        << "the tool learns where the pointer is with the level";
+}
+
 TEST_F(GameSessionTest, PauseCounterThroughPauseMenuAndMap)
 {
     UseLevelList({"a.xml", "b.xml"});
@@ -329,6 +360,28 @@ TEST_F(GameSessionTest, LoadMenuStatementOpensTheLevelWindowAndLoadsTheChosenEnt
         << "the first choice counts";
     EXPECT_EQ(0, session->GetPauseCounter());
     // The title fader goes with its last firing.
+    clock.Advance(10000);
+    tulk::RunDueTimedTasks();
+}
+
+TEST_F(GameSessionTest, ALevelChosenInTheLoadMenuOverTheMapClosesTheMapAndLoads)
+{
+    UseLevelList({"a.xml", "b.xml", "c.xml"});
+    Start(CSkriboGameSession::OpenMapName);
+    session->RunStatement("OpenLoadMenu()");
+    for (int frame = 0; frame < 120 && session->GetMenu() && !session->GetMenu()->GetLoadWindow(); ++frame)
+        Frame();
+    ASSERT_NE(nullptr, session->GetMenu());
+    CLoadLevelWidget* window = session->GetMenu()->GetLoadWindow();
+    ASSERT_NE(nullptr, window);
+    journal.clear();
+    window->OnLevelButton(2);
+    for (int frame = 0; frame < 100 && session->GetMenu() != nullptr; ++frame)
+        Frame();
+    EXPECT_EQ(nullptr, session->GetMenu());
+    EXPECT_FALSE(session->IsMapShown());
+    EXPECT_EQ(Noted("LoadLevel"), Journal{"LoadLevel " + GetLevelList().GetFilename(2)});
+    EXPECT_EQ(0, session->GetPauseCounter()) << "neither the menu nor the map holds the level";
     clock.Advance(10000);
     tulk::RunDueTimedTasks();
 }
@@ -468,6 +521,40 @@ TEST_F(GameSessionTest, Tutorials)
     EXPECT_EQ(nullptr, core->tutorial);
 }
 
+TEST_F(GameSessionTest, ATutorialAndItsPictureEndWithTheirLevel)
+{
+    GetGameOptions().GetGameplay().showMapAfterLevelFinish = false;
+    const std::pair<const char*, std::function<void(CSkriboGameSession&)>> changes[] = {
+        {"the level reloaded", [](CSkriboGameSession& s) { s.RunStatement("Reset()"); }},
+        {"the next level loaded", [](CSkriboGameSession& s) { s.LoadNextLevel(); }},
+        {"the map opened", [](CSkriboGameSession& s) { s.OpenMap("a.xml"); }},
+        {"another level loaded by name", [](CSkriboGameSession& s) { s.LoadLevelByName("b.xml"); }},
+    };
+    for (const auto& [name, change] : changes)
+    {
+        SCOPED_TRACE(name);
+        UseLevelList({"a.xml", "b.xml"});
+        Start("a.xml");
+        session->StartTutorial("data/tutorials/tutorial_two_pages.xml");
+        auto* tutorial = static_cast<CTutorialGeneric*>(session->GetTutorial().Get());
+        while (!tutorial->GetPager().HasPicture())
+            Frame();
+        const tulk::CSharedPtr<tulk::CSprite> picture(tutorial->GetPager().GetPicture());
+        change(*session);
+        EXPECT_FALSE(session->GetTutorial().IsValid());
+        EXPECT_EQ(nullptr, core->tutorial) << "the world lets go too";
+        EXPECT_EQ(1u, tulk::CSharedPtrRegistry<tulk::CSprite>::GetSingleton().GetHolderCount(picture.Get()))
+            << "only the test holds the card";
+    }
+
+    // A tutorial started over the map goes with the map's pick.
+    Start(CSkriboGameSession::OpenMapName);
+    session->StartTutorial("data/tutorials/tutorial_two_pages.xml");
+    session->PlayLevelFromMap("b.xml");
+    EXPECT_FALSE(session->GetTutorial().IsValid());
+    EXPECT_EQ(nullptr, core->tutorial);
+}
+
 TEST_F(GameSessionTest, BuiltInTutorialFollowsTheSessionsEvents)
 {
     UseLevelList({"a.xml"});
@@ -491,7 +578,7 @@ TEST_F(GameSessionTest, BuiltInTutorialFollowsTheSessionsEvents)
     waitForText();
     session->RunStatement("Reset()");
     Frame();
-    EXPECT_FALSE(session->GetTutorial().IsValid()) << "finished after the fourth text";
+    EXPECT_FALSE(session->GetTutorial().IsValid()) << "the reset ends it with the level";
 }
 
 TEST_F(GameSessionTest, MovieBars)

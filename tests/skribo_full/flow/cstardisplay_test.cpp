@@ -39,6 +39,31 @@ TEST_F(StarDisplayTest, StartsWithTheCollectedCountAndShowsItOnce)
     EXPECT_EQ(0u, display.GetEffects().GetCount()) << "nothing fades before Create";
 }
 
+TEST_F(StarDisplayTest, HiddenItLeavesNothingOnTheScreenAndComesBackWithTheNewCount)
+{
+    UseLevelList({"a.xml"}, true, 3);
+    CLevelMapController controller;
+    controller.myCurrentLevel = "a.xml";
+    CStarDisplay& display = *controller.myStarDisplay;
+    display.Create();
+    controller.OnStarCollected(4, tulk::CVector2(300.0f, 200.0f));
+    ASSERT_EQ(1, BigStars(display));
+    const tulk::CSharedPtr<tulk::CSprite> count(display.GetCountText());
+    EXPECT_EQ("x 3", CountText(display)) << "the new number waits a second";
+
+    display.Hide();
+    EXPECT_EQ(nullptr, display.GetCountText());
+    EXPECT_EQ(nullptr, display.GetStarIcon());
+    EXPECT_EQ(0u, display.GetEffects().GetCount()) << "no big star rises on";
+    EXPECT_EQ(1u, tulk::CSharedPtrRegistry<tulk::CSprite>::GetSingleton().GetHolderCount(count.Get()));
+    display.Update();
+    EXPECT_EQ(nullptr, display.GetCountText()) << "an update brings nothing back";
+
+    display.Create();
+    EXPECT_EQ("x 4", CountText(display)) << "back at once with the count";
+    EXPECT_NE(nullptr, display.GetStarIcon());
+}
+
 struct StarCase
 {
     const char* name;
