@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skribo_full/flow/cselfresetguard.h"
 #include "skribo_full/flow/itutorial.h"
 #include "skribo_full/map/ilevelmapowner.h"
 #include "tulk/gfx/csprite.h"
@@ -110,4 +111,5 @@ private:
     std::unique_ptr<CGameMenu> myMenu;
     bool myQuitRequested = false;
     bool myEditRequested = false;
+    CSelfResetGuard mySelfResets;
 };

@@ -9,9 +9,11 @@
 #include "skribo_full/play/cplaybackbase.h"
 #include "skribo_full/store/cskribolevellist.h"
 #include "skribo_full/world/ccamera.h"
+#include "skribo_full/world/levelscript.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/gfx/cspritefactory.h"
 #include "tulk/gfx/cspritetween.h"
+#include "tulk/kernel/cglobaltimer.h"
 #include "tulk/platform/platformfiles.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
@@ -36,6 +38,8 @@ bool CSkriboGameSession::OnCommand(const std::string& statement)
 {
     if (statement == "Reset()")
     {
+        if (IsRunningLevelScript() && !mySelfResets.Allow(tulk::GetGlobalTimer().GetTime(), myLevelName))
+            return true;
         LoadLevel();
         if (myTutorial.IsValid())
             myTutorial->OnResetLevel();

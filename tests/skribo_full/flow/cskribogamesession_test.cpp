@@ -10,6 +10,7 @@
 #include "skribo_full/menu/cloadlevelwidget.h"
 #include "skribo_full/menu/copenmenubutton.h"
 #include "skribo_full/options/coptions.h"
+#include "skribo_full/world/levelscript.h"
 #include "tulk/kernel/ctaskfactory.h"
 #include "tulk/kernel/ctimedtask.h"
 
@@ -422,6 +423,32 @@ TEST_F(GameSessionTest, Statements)
     EXPECT_FALSE(session->OnCommand("reset()")) << "statements are whole texts, with case";
     session->RunStatement("MenuOpen()");
     EXPECT_EQ(journal, Journal{"RunScript MenuOpen()"});
+}
+
+TEST_F(GameSessionTest, ALevelThatResetsItselfOverAndOverIsLeftAsItIs)
+{
+    UseLevelList({"a.xml"});
+    Start("a.xml");
+    journal.clear();
+    tulk::CCapturedLog log;
+    {
+        // The level's start script asks for a reset at each of its first frames.
+        CLevelScriptScope level;
+        for (int frame = 0; frame < 6; ++frame)
+        {
+            EXPECT_TRUE(session->OnCommand("Reset()"));
+            clock.Advance(17);
+        }
+    }
+    EXPECT_EQ(Noted("LoadLevel").size(), CSelfResetGuard::MaxResets);
+    EXPECT_TRUE(log.Contains("[WARNING] level 'a.xml' resets itself from its own scripts"));
+    // The player's resets always work, and the level's own ones again once a second has passed.
+    EXPECT_TRUE(session->OnCommand("Reset()"));
+    EXPECT_EQ(Noted("LoadLevel").size(), CSelfResetGuard::MaxResets + 1);
+    clock.Advance(CSelfResetGuard::WindowMs);
+    CLevelScriptScope level;
+    EXPECT_TRUE(session->OnCommand("Reset()"));
+    EXPECT_EQ(Noted("LoadLevel").size(), CSelfResetGuard::MaxResets + 2);
 }
 
 TEST_F(GameSessionTest, SaveLevelWritesTheTemporaryLevelMakingItsFolder)
