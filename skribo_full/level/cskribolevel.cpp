@@ -11,6 +11,7 @@
 #include "tulk/xml/cxmlparser.h"
 #include "tulk/xml/cxmlserializer.h"
 #include "tulk/xml/cxmltextwriter.h"
+#include "tulk/xml/xmlfilecheck.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
@@ -216,10 +217,14 @@ void CSkriboLevel::WriteRopes(tulk::CXmlSerializer& serializer)
 
 bool CSkriboLevel::LoadLevel(const std::string& fileName)
 {
-    const tulk::CXmlNodePtr root = tulk::ReadXmlFile(fileName);
+    const tulk::CCheckedXmlFile file = tulk::ReadCheckedXmlFile(fileName);
+    const tulk::CXmlNode* root = file.root.get();
     if (!root)
         return false;
-    tulk::XmlReadNode(root.get(), *this);
+    if (!file.complete)
+        tulk::LogLine(tulk::LogWarning, "[WARNING] level '" + fileName +
+                                            "' ends before its root element closes; what could be read is loaded");
+    tulk::XmlReadNode(root, *this);
     tulk::Gfx::UpdateLoadingProgress(LoadedProgress);
     myTask.RecheckBallPosition();
     return true;

@@ -47,7 +47,8 @@ public:
     /// The content of a Level element, read (replacing the whole level) or written.
     void Serialize(tulk::CXmlSerializer& serializer);
     /// Reads a level file (a relative name from the program folder or its packs). False, the
-    /// level unchanged, when the file holds no element.
+    /// level unchanged, when the file holds no element; a file cut short is read as far as it
+    /// goes, with a warning.
     bool LoadLevel(const std::string& fileName);
     /// Reads a parsed Level element (whatever its name); null does nothing.
     void LoadLevelFromXml(const tulk::CXmlNode* node);

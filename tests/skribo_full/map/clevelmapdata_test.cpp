@@ -2,6 +2,7 @@
 
 #include "skribo_full/store/cskribolevellist.h"
 #include "tests/support/capturedlog.h"
+#include "tests/support/packbytes.h"
 #include "tests/support/temporaryfolder.h"
 #include "tulk/xml/cxmlparser.h"
 #include "tulk/xml/cxmlserializer.h"
@@ -147,6 +148,19 @@ TEST_F(MapDataTest, LevelFilesAreMatchedExactly)
     EXPECT_TRUE(map.HasLevelFile("data/levels/a.xml"));
     EXPECT_FALSE(map.HasLevelFile("data/levels/A.xml"));
     EXPECT_EQ(Describe(map), "0:0:0:data/levels/a.xml@512,384#0");
+}
+
+TEST_F(MapDataTest, ADamagedLooseFileGivesWayToThePackedMapWithAWarning)
+{
+    myFolder.Write("map.rmd", tulk::MakePackBytes({{"data/map/map_data.xml",
+                                                    "<MapData>" + Entry(0, "done.xml") + Entry(1, "open.xml") +
+                                                        "</MapData>"}}));
+    myFolder.Write("data/map/map_data.xml", "<MapData>" + Entry(0, "mine.xml").substr(0, 30));
+    tulk::CCapturedLog log;
+    CLevelMapData map;
+    EXPECT_TRUE(map.Load());
+    EXPECT_EQ(Describe(map), "0:0:0:done.xml@512,384#0+ 1:0:0:open.xml@512,384#0");
+    EXPECT_TRUE(log.Contains("[WARNING] 'data/map/map_data.xml' in the program folder is damaged")) << log.myText;
 }
 
 TEST_F(MapDataTest, AMissingFileReadsNothing)
