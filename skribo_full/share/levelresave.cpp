@@ -55,8 +55,7 @@ bool CSkriboLevelResaver::LoadLevelFile(const std::string& fileName)
     tulk::ParseXmlBuffer(parser, fileName, bytes);
     if (!builder.IsRootClosed())
         return false;
-    myLevel->LoadLevelFromXml(builder.GetRoot());
-    return true;
+    return myLevel->LoadLevelFromXml(builder.GetRoot(), fileName);
 }
 
 bool CSkriboLevelResaver::SaveLevelFile(const std::string& fileName)
