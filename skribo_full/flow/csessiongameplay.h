@@ -29,6 +29,7 @@ public:
     bool RunScript(const std::string& statement) override;
     void LoadLevel(const std::string& levelFile) override;
     void ReadLevel(const std::string& levelFile) override;
+    bool LevelReadFailed() const override { return myLevelReadFailed; }
     void ClearLevel() override;
     tulk::CXmlNodePtr SaveLevelToXml() override;
     bool IsLevelComplete() const override;
@@ -74,6 +75,7 @@ private:
     CSkriboLevel myLevel;
     tulk::CSharedPtr<ITutorial> myTutorial;
     tulk::CLifeToken::CWatch myToolButtonWatch;
+    bool myLevelReadFailed = false;
 };
 
 /// Makes the running game's sessions use the game world's core.

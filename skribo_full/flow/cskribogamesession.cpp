@@ -129,6 +129,7 @@ void CSkriboGameSession::LoadLevel()
     ReleaseMovieBars();
     tulk::LogLine(tulk::LogSuccess, "Loaded level: " + myLevelName);
     myCore->LoadLevel(myLevelName);
+    myLevelUnreadable = myCore->LevelReadFailed();
     myLevelFinished = false;
     myCore->ResetCameraAnimator();
 }
@@ -279,6 +280,11 @@ void CSkriboGameSession::CloseMenu()
 
 void CSkriboGameSession::Update()
 {
+    if (myLevelUnreadable)
+    {
+        ReturnFromUnreadableLevel();
+        return;
+    }
     if (myMenuButton)
     {
         if (myMenuButton->GetTimer().GetTime() > MenuButtonTimerMs)

@@ -93,6 +93,9 @@ private:
     void HandleMenuChoice();
     void CloseMenu();
     void SetMapPen(bool enabled);
+    /// The level just loaded could not be read: the map opens and a message box tells the
+    /// player (through the application task's pop-up).
+    void ReturnFromUnreadableLevel();
     void SaveTempLevel();
     void AddGamePin();
     void ReplaceTutorial(const tulk::CSharedPtr<ITutorial>& tutorial);
@@ -112,4 +115,6 @@ private:
     bool myQuitRequested = false;
     bool myEditRequested = false;
     CSelfResetGuard mySelfResets;
+    /// The last LoadLevel could not read its file; the next Update goes back to the map.
+    bool myLevelUnreadable = false;
 };

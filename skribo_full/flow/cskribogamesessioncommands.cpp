@@ -10,6 +10,7 @@
 #include "skribo_full/store/cskribolevellist.h"
 #include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/levelscript.h"
+#include "tulk/console/cconsoleholder.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/gfx/cspritefactory.h"
 #include "tulk/gfx/cspritetween.h"
@@ -18,6 +19,8 @@
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
 #include "tulk/xml/cxmltextwriter.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -89,6 +92,17 @@ void CSkriboGameSession::OpenLoadMenu()
         OpenMenu();
     myMenu->myLoadRequest = true;
     myMenu->Close();
+}
+
+void CSkriboGameSession::ReturnFromUnreadableLevel()
+{
+    myLevelUnreadable = false;
+    OpenMap(myLevelName);
+    // The name goes into a quoted argument of the statement: it keeps no quote of its own.
+    std::string name = myLevelName;
+    std::replace(name.begin(), name.end(), '"', '\'');
+    tulk::GetProgramConsole().RunStatement("Game::OpenPopUp( popup_messagebox, \"The level " + name +
+                                           " cannot be read.\", \"Game::ClosePopUp()\" )");
 }
 
 void CSkriboGameSession::SaveTempLevel()

@@ -51,6 +51,7 @@ protected:
             [this](CSkriboGameSession&)
             {
                 auto made = std::make_unique<CFakeGameplayCore>(journal);
+                made->readFails = levelsUnreadable;
                 core = made.get();
                 return made;
             });
@@ -95,6 +96,8 @@ protected:
     ILevelMap* ShownMap() const { return session->GetMapController().myMap.get(); }
 
     Journal journal;
+    /// The cores made from here on read no level.
+    bool levelsUnreadable = false;
     CFakeGameplayCore* core = nullptr;
     CFakeLevelMap* map = nullptr;
     std::unique_ptr<CSkriboGameSession> session;
@@ -449,6 +452,48 @@ TEST_F(GameSessionTest, ALevelThatResetsItselfOverAndOverIsLeftAsItIs)
     CLevelScriptScope level;
     EXPECT_TRUE(session->OnCommand("Reset()"));
     EXPECT_EQ(Noted("LoadLevel").size(), CSelfResetGuard::MaxResets + 2);
+}
+
+/// The program's "Game" task as far as the session's own statements go: it notes them.
+class CNotingGameTask : public tulk::CTask
+{
+public:
+    void Update() override {}
+    bool RunStatement(const std::string& statement) override
+    {
+        statements.push_back(statement);
+        return true;
+    }
+    static inline std::vector<std::string> statements;
+};
+
+TEST_F(GameSessionTest, AnUnreadableLevelReturnsToTheMapWithAMessage)
+{
+    tulk::CTaskFactory::DeleteSingleton();
+    tulk::RegisterTaskType<CNotingGameTask>("gamesessiontestgame");
+    ASSERT_TRUE(tulk::GetTaskFactory().StartTask("gamesessiontestgame", "Game", 10, nullptr));
+    CNotingGameTask::statements.clear();
+    UseLevelList({"a.xml"});
+    levelsUnreadable = true;
+    // The name's quotes cannot end the message's argument.
+    Start("broken \"x\".xml");
+    EXPECT_FALSE(session->IsMapShown()) << "the session is made first";
+    Frame();
+    ASSERT_TRUE(session->IsMapShown());
+    EXPECT_EQ(map->openedAt, "broken \"x\".xml");
+    EXPECT_EQ(CNotingGameTask::statements,
+              std::vector<std::string>{"OpenPopUp( popup_messagebox, \"The level broken 'x'.xml cannot be read.\", "
+                                       "\"Game::ClosePopUp()\" )"});
+    EXPECT_EQ(core->frames, 0);
+
+    // A level that reads is played from the map as ever.
+    core->readFails = false;
+    session->PlayLevelFromMap("a.xml");
+    Frame();
+    EXPECT_FALSE(session->IsMapShown());
+    EXPECT_EQ(core->frames, 1);
+    EXPECT_EQ(CNotingGameTask::statements.size(), 1u);
+    tulk::CTaskFactory::DeleteSingleton();
 }
 
 TEST_F(GameSessionTest, SaveLevelWritesTheTemporaryLevelMakingItsFolder)
