@@ -30,6 +30,8 @@ constexpr int BarX = -3;
 constexpr uint32_t BarSlideMs = 2000;
 constexpr uint32_t BarHoldMs = 2500;
 constexpr const char* BarCurve = "sin(t*1.57)";
+/// The most of a level's file name that a message box shows.
+constexpr size_t MessageNameChars = 40;
 
 void SlideBar(tulk::CSprite* bar, int y)
 {
@@ -98,11 +100,15 @@ void CSkriboGameSession::ReturnFromUnreadableLevel()
 {
     myLevelUnreadable = false;
     OpenMap(myLevelName);
-    // The name goes into a quoted argument of the statement: it keeps no quote of its own.
-    std::string name = myLevelName;
+    // The box has two lines: the file's own name, cut short when long, tells the player which
+    // level (the log has the whole name). It goes into a quoted argument of the statement, so it
+    // keeps no quote of its own.
+    std::string name = myLevelName.substr(myLevelName.find_last_of("/\\") + 1);
+    if (name.size() > MessageNameChars)
+        name = name.substr(0, MessageNameChars - 3) + "...";
     std::replace(name.begin(), name.end(), '"', '\'');
-    tulk::GetProgramConsole().RunStatement("Game::OpenPopUp( popup_messagebox, \"The level " + name +
-                                           " cannot be read.\", \"Game::ClosePopUp()\" )");
+    tulk::GetProgramConsole().RunStatement("Game::OpenPopUp( popup_messagebox, \"This level cannot be read: " +
+                                           name + "\", \"Game::ClosePopUp()\" )");
 }
 
 void CSkriboGameSession::SaveTempLevel()

@@ -443,15 +443,16 @@ TEST_F(GameSessionTest, ALevelThatResetsItselfOverAndOverIsLeftAsItIs)
             clock.Advance(17);
         }
     }
-    EXPECT_EQ(Noted("LoadLevel").size(), CSelfResetGuard::MaxResets);
+    EXPECT_EQ(Noted("LoadLevel").size(), size_t(CSelfResetGuard::MaxResets));
     EXPECT_TRUE(log.Contains("[WARNING] level 'a.xml' resets itself from its own scripts"));
-    // The player's resets always work, and the level's own ones again once a second has passed.
+    // The player's resets always work, and the level's own ones again once it has played a
+    // second.
     EXPECT_TRUE(session->OnCommand("Reset()"));
-    EXPECT_EQ(Noted("LoadLevel").size(), CSelfResetGuard::MaxResets + 1);
+    EXPECT_EQ(Noted("LoadLevel").size(), size_t(CSelfResetGuard::MaxResets) + 1);
     clock.Advance(CSelfResetGuard::WindowMs);
     CLevelScriptScope level;
     EXPECT_TRUE(session->OnCommand("Reset()"));
-    EXPECT_EQ(Noted("LoadLevel").size(), CSelfResetGuard::MaxResets + 2);
+    EXPECT_EQ(Noted("LoadLevel").size(), size_t(CSelfResetGuard::MaxResets) + 2);
 }
 
 /// The program's "Game" task as far as the session's own statements go: it notes them.
@@ -476,13 +477,13 @@ TEST_F(GameSessionTest, AnUnreadableLevelReturnsToTheMapWithAMessage)
     UseLevelList({"a.xml"});
     levelsUnreadable = true;
     // The name's quotes cannot end the message's argument.
-    Start("broken \"x\".xml");
+    Start("data/levels/broken \"x\".xml");
     EXPECT_FALSE(session->IsMapShown()) << "the session is made first";
     Frame();
     ASSERT_TRUE(session->IsMapShown());
-    EXPECT_EQ(map->openedAt, "broken \"x\".xml");
+    EXPECT_EQ(map->openedAt, "data/levels/broken \"x\".xml");
     EXPECT_EQ(CNotingGameTask::statements,
-              std::vector<std::string>{"OpenPopUp( popup_messagebox, \"The level broken 'x'.xml cannot be read.\", "
+              std::vector<std::string>{"OpenPopUp( popup_messagebox, \"This level cannot be read: broken 'x'.xml\", "
                                        "\"Game::ClosePopUp()\" )"});
     EXPECT_EQ(core->frames, 0);
 
