@@ -101,15 +101,20 @@ void ReadPackedFile(const std::string& path, std::string& data)
 }
 
 /// A loose file that shadows its pack's copy; false when there is none, or when it is damaged
-/// and the pack holds the file (logged), so the packed copy is read instead.
+/// and the pack holds the file (logged, the damaged file kept beside), so the packed copy is
+/// read instead.
 bool ReadLooseFirstFile(const std::string& path, std::string& data)
 {
     if (!ReadDiskFile(path, data))
         return false;
     if (IsCompleteXmlText(data) || !GetResourceArchive().Open(path))
         return true;
-    LogLine(LogWarning, "[WARNING] '" + path + "' in the program folder is damaged (its root element is "
-                                               "missing or never closes); the packed copy is read");
+    std::string error;
+    const std::string copy = KeepDamagedCopy(path, data, error);
+    LogLine(LogError, "[ERROR] '" + path + "' in the program folder is damaged (its root element is missing or "
+                                           "never closes); " +
+                          (copy.empty() ? "no copy of it can be kept (" + error + ")" : "it is kept as '" + copy + "'") +
+                          " and the packed copy is read");
     data.clear();
     return false;
 }

@@ -27,19 +27,13 @@ std::string FreeDamagedName(const std::string& path)
     return name;
 }
 
-void KeepDamagedCopy(const std::string& path, const std::string& bytes)
+} // namespace
+
+std::string KeepDamagedCopy(const std::string& path, const std::string& bytes, std::string& error)
 {
     const std::string copy = FreeDamagedName(path);
-    std::string error;
-    if (WriteFileReplacing(ResolveProgramPath(copy), bytes, error))
-        LogLine(LogError, "[ERROR] '" + path + "' is damaged (it ends before its root element closes, or "
-                                               "holds none); it is kept as '" + copy +
-                              "' and the game goes on with what could be read");
-    else
-        LogLine(LogError, "[ERROR] '" + path + "' is damaged, and no copy of it can be kept (" + error +
-                              "); the game goes on with what could be read");
+    return WriteFileReplacing(ResolveProgramPath(copy), bytes, error) ? copy : std::string();
 }
-} // namespace
 
 bool IsCompleteXmlText(std::string_view text)
 {
@@ -71,8 +65,14 @@ CXmlNodePtr ReadOwnXmlFile(const std::string& path)
     CXmlTreeBuilder builder;
     parser.SetHandler(&builder);
     ParseXmlBuffer(parser, path, bytes);
-    if (!builder.IsRootClosed())
-        KeepDamagedCopy(path, bytes);
+    if (builder.IsRootClosed())
+        return builder.TakeRoot();
+    std::string error;
+    const std::string copy = KeepDamagedCopy(path, bytes, error);
+    LogLine(LogError, "[ERROR] '" + path + "' is damaged (it ends before its root element closes, or holds "
+                                           "none); " +
+                          (copy.empty() ? "no copy of it can be kept (" + error + ")" : "it is kept as '" + copy + "'") +
+                          " and the game goes on with what could be read");
     return builder.TakeRoot();
 }
 } // namespace tulk

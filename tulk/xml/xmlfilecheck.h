@@ -25,6 +25,12 @@ struct CCheckedXmlFile
 /// Reads a file as ReadXmlFile does (packs included) and tells whether it was whole.
 CCheckedXmlFile ReadCheckedXmlFile(const std::string& path);
 
+/// Copies the bytes of a damaged file beside it, under the first free name of
+/// "<path>.damaged", "<path>.damaged.2" ... (relative to the program folder), so that a later
+/// save cannot take what it still held. Answers the copy's name, or an empty text (with the
+/// reason in `error`) when it could not be written.
+std::string KeepDamagedCopy(const std::string& path, const std::string& bytes, std::string& error);
+
 /// Reads a record file the program writes itself (the options, the player's progress) from
 /// the program folder. A file that is there but damaged (no root element, or one that never
 /// closes) is named in an [ERROR] line and copied beside it as "<path>.damaged" (the first free

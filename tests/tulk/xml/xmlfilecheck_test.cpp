@@ -84,7 +84,8 @@ TEST(XmlFileCheck, ADamagedLooseMapFileGivesWayToThePackedCopy)
     folder.Write("data/map/own_drawing.xml", "<Loose><Entry/>");
     ::test::CLogCapture log;
     EXPECT_EQ(DescribeTree(ReadXmlFile("data/map/map_data.xml").get()), "Packed{Entry}");
-    EXPECT_TRUE(log.Has("'data/map/map_data.xml' in the program folder is damaged")) << Joined(log);
+    EXPECT_TRUE(log.Has("[ERROR] 'data/map/map_data.xml' in the program folder is damaged")) << Joined(log);
+    EXPECT_EQ(CTemporaryFolder::Read(folder.Path("data/map/map_data.xml.damaged")), "<Loose><Entry/>");
     // Without a packed copy what the loose file holds is all there is.
     EXPECT_EQ(DescribeTree(ReadXmlFile("data/map/own_drawing.xml").get()), "Loose{Entry}");
 
