@@ -17,7 +17,7 @@ class CDrawingBudget
 {
 public:
     static constexpr int64_t MaxPicturePixels = 6000000;
-    static constexpr double MaxStrokePixels = 1000000.0;
+    static constexpr double MaxStrokePixels = 500000.0;
 
     /// Becomes the current budget; the one before comes back when this one goes.
     CDrawingBudget();

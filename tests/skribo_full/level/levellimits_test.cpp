@@ -117,7 +117,7 @@ TEST_F(LevelLimitsTest, LevelsBeyondTheLimitsAreRefusedBeforeTheyTakeWhatTheyAsk
     } cases[] = {
         {"far strokes", FarStrokes(), "pictures of more than 6000000 pixels"},
         {"many bodies", ManyBodies(CSkriboLevel::MaxBodies + 1), "501 bodies, more than 500"},
-        {"a stroke painted far too long", ZigzagStroke(), "strokes longer than 1000000 pixels"},
+        {"a stroke painted far too long", ZigzagStroke(), "strokes longer than 500000 pixels"},
         {"ropes of many pieces", LongRopes(), "ropes of more than 2000 pieces"},
     };
     for (const auto& c : cases)
