@@ -11,12 +11,12 @@
 /// strokes are not painted, and the reader refuses the level.
 ///
 /// The limits are many times what the game's own levels use (under half a million pixels of
-/// pictures and under ten thousand pixels of strokes each), so that no level the editor makes
-/// comes near them, while a level at the limits still loads within a second and some 24 MB.
+/// pictures and under ten thousand pixels of strokes each): twenty drawings the size of the
+/// screen fit. A level at the limits still loads within a second, its pictures in 32 MB.
 class CDrawingBudget
 {
 public:
-    static constexpr int64_t MaxPicturePixels = 6000000;
+    static constexpr int64_t MaxPicturePixels = 8000000;
     static constexpr double MaxStrokePixels = 500000.0;
 
     /// Becomes the current budget; the one before comes back when this one goes.

@@ -115,7 +115,7 @@ TEST_F(LevelLimitsTest, LevelsBeyondTheLimitsAreRefusedBeforeTheyTakeWhatTheyAsk
         std::string level;
         const char* refusal;
     } cases[] = {
-        {"far strokes", FarStrokes(), "pictures of more than 6000000 pixels"},
+        {"far strokes", FarStrokes(), "pictures of more than 8000000 pixels"},
         {"many bodies", ManyBodies(CSkriboLevel::MaxBodies + 1), "501 bodies, more than 500"},
         {"a stroke painted far too long", ZigzagStroke(), "strokes longer than 500000 pixels"},
         {"ropes of many pieces", LongRopes(), "ropes of more than 2000 pieces"},
