@@ -38,7 +38,7 @@ void CSessionGameplay::LoadLevel(const std::string& levelFile)
 {
     if (CPlaybackBase* recorder = myGameplay.GetRecorder())
         recorder->RecordReset();
-    myGameplay.LoadLevel(levelFile);
+    myLevelReadFailed = !myGameplay.LoadLevel(levelFile);
 }
 
 void CSessionGameplay::ReadLevel(const std::string& levelFile)

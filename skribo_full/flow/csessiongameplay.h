@@ -28,6 +28,7 @@ public:
     bool RunScript(const std::string& statement) override;
     void LoadLevel(const std::string& levelFile) override;
     void ReadLevel(const std::string& levelFile) override;
+    bool LevelReadFailed() const override { return myLevelReadFailed; }
     void ClearLevel() override;
     tulk::CXmlNodePtr SaveLevelToXml() override;
     bool IsLevelComplete() const override;
@@ -73,6 +74,7 @@ private:
     /// commands; goes before it.
     skribo::CGameplayLevel myLevel;
     tulk::CSharedPtr<ITutorial> myTutorial;
+    bool myLevelReadFailed = false;
 };
 
 /// Makes the running game's sessions use the game world's core.

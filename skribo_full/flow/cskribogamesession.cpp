@@ -14,6 +14,7 @@
 #include "skribo_full/store/cskribolevellist.h"
 #include "skribo_full/world/ccamera.h"
 #include "tulk/gfx/cgfxfactory.h"
+#include "tulk/kernel/cglobaltimer.h"
 #include "tulk/platform/platformclock.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/random.h"
@@ -136,6 +137,8 @@ void CSkriboGameSession::LoadLevel()
     ReleaseTutorial();
     tulk::LogLine(tulk::LogSuccess, "Loaded level: " + myLevelName);
     myCore->LoadLevel(myLevelName);
+    myLevelUnreadable = myCore->LevelReadFailed();
+    mySelfResets.OnLevelStarted(tulk::GetGlobalTimer().GetTime());
     myLevelFinished = false;
     myCore->ResetCameraAnimator();
     if (myPointer)
@@ -305,6 +308,11 @@ void CSkriboGameSession::CloseMenu()
 
 void CSkriboGameSession::Update()
 {
+    if (myLevelUnreadable)
+    {
+        ReturnFromUnreadableLevel();
+        return;
+    }
     if (myMenuButton)
     {
         if (myMenuButton->GetTimer().GetTime() > MenuButtonTimerMs)

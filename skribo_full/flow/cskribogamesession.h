@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skribo_full/flow/cselfresetguard.h"
 #include "skribo_full/flow/itutorial.h"
 #include "skribo_full/map/ilevelmapowner.h"
 #include "tulk/gfx/csprite.h"
@@ -98,6 +99,9 @@ private:
     void HandleMenuChoice();
     void CloseMenu();
     void SetMapPen(bool enabled);
+    /// The level just loaded could not be read: the map opens and a message box tells the
+    /// player (through the application task's pop-up).
+    void ReturnFromUnreadableLevel();
     void SaveTempLevel();
     void AddGamePin();
     void ReplaceTutorial(const tulk::CSharedPtr<ITutorial>& tutorial);
@@ -121,4 +125,7 @@ private:
     std::unique_ptr<CGameMenu> myMenu;
     bool myQuitRequested = false;
     bool myEditRequested = false;
+    CSelfResetGuard mySelfResets;
+    /// The last LoadLevel could not read its file; the next Update goes back to the map.
+    bool myLevelUnreadable = false;
 };

@@ -38,8 +38,10 @@ int RunSkriboProgram(const CSkriboProgramSettings& settings)
                       std::string(tulk::CApplicationRunner::WindowTitle) + " is already running.");
         return 0;
     }
-    // A fresh copy of the program folder gets the folders the game writes into.
+    // A fresh copy of the program folder gets the folders the game writes into; saves that a
+    // kill cut short left their temporary files there.
     CreateProgramWorkFolders();
+    RemoveSaveLeftovers();
     // The handset asked the user to close other applications here; a desktop has nothing to
     // ask, so the program simply goes on.
 

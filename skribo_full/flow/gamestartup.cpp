@@ -15,6 +15,7 @@
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/play/ccameraanimator.h"
 #include "skribo_full/popup/popupstartup.h"
+#include "skribo_full/share/cthumbnailcache.h"
 #include "skribo_full/share/cwebapi.h"
 #include "skribo_full/share/cwebinterface.h"
 #include "skribo_full/share/levelpng.h"
@@ -34,7 +35,9 @@ void RegisterGameStartup()
     // The application task, and the camera its constructor makes: from here on it exists.
     RegisterAppTaskFactory(CSkriboTaskManager::TypeName);
     GetCamera();
+    // The level-list update builds every listed level's thumbnails first.
     GetAppTaskPlugins().updateLevelMap = UpdatePlayerLevelList;
+    SetLevelThumbnailBuilder([] { CThumbnailCache::Build(GetLevelList()); });
     // The island map on its own, for looking at and editing it.
     RegisterMapTask();
     RegisterIslandMap();

@@ -32,6 +32,9 @@ public:
     virtual void LoadLevel(const std::string& levelFile) = 0;
     /// Only reads the level file into a cleared world.
     virtual void ReadLevel(const std::string& levelFile) = 0;
+    /// Whether the file the last LoadLevel named could not be read (missing, not XML, beyond
+    /// a level's limits): the world is then empty.
+    virtual bool LevelReadFailed() const { return false; }
     /// Empties the world (nothing without one).
     virtual void ClearLevel() = 0;
     /// The world as a `Level` element; none without a world.

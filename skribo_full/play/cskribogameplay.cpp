@@ -145,7 +145,7 @@ void CSkriboGameplay::PrepareLevel()
     mySteps.Reset(myFrameTimer.GetTime());
 }
 
-void CSkriboGameplay::LoadLevel(const std::string& name)
+bool CSkriboGameplay::LoadLevel(const std::string& name)
 {
     myLevelName = name;
     if (myPlayback)
@@ -156,9 +156,10 @@ void CSkriboGameplay::LoadLevel(const std::string& name)
     ShowProgress(0);
     PrepareLevel();
     ShowProgress(10);
-    ReadLevel(myLevelName);
+    const bool read = ReadLevel(myLevelName);
     ShowProgress(100);
     mySteps.Reset(myFrameTimer.GetTime());
+    return read;
 }
 
 bool CSkriboGameplay::ReadLevel(const std::string& name)

@@ -61,8 +61,9 @@ public:
     /// Readies the core for a level: script cursors popped, the three drawing colours, random
     /// colours on, no kick bar running, the start event due, the frame loop counting from now.
     void PrepareLevel();
-    /// Remembers the level, restarts the playback on it, prepares and reads it.
-    void LoadLevel(const std::string& name);
+    /// Remembers the level, restarts the playback on it, prepares and reads it; false (logged)
+    /// when the file could not be read.
+    bool LoadLevel(const std::string& name);
     /// Reads the level file through the level loader; false (logged) when it could not.
     bool ReadLevel(const std::string& name);
     void SetLevelName(const std::string& name) { myLevelName = name; }

@@ -2,6 +2,7 @@
 
 #include "tulk/util/clogger.h"
 #include "tulk/xml/cxmlserializer.h"
+#include "tulk/xml/xmlfilecheck.h"
 
 #include <memory>
 
@@ -39,7 +40,8 @@ std::unique_ptr<CSkriboLevelList>& TheLevelList()
 void CSkriboLevelList::Load()
 {
     tulk::LoadXmlFile(*this, ShippedFileName);
-    tulk::LoadXmlFile(*this, PlayerFileName);
+    // The player's progress: a damaged copy is kept before the next save writes over it.
+    tulk::XmlReadNode(tulk::ReadOwnXmlFile(PlayerFileName).get(), *this);
 }
 
 bool CSkriboLevelList::SavePlayerCopy()

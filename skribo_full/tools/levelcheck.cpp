@@ -7,7 +7,8 @@
 // would (the program folder and its packs, so "data/levels/x.xml" reads the shipped level).
 // Images and sprites come from the program folder's packs. --save writes the level back as
 // the current version to OUT (from the current folder). Exit status 0 when the level was read
-// (and saved), 1 when it could not be read or saved, 2 for wrong arguments.
+// (and saved), 1 when it could not be read (or was refused as beyond a level's limits) or
+// saved, 2 for wrong arguments.
 //
 // --run plays the level headless through the gameplay core for SECONDS of game time in 17 ms
 // frames on a clock of its own (nothing waits for real time), replaying the engine's input
@@ -221,7 +222,8 @@ int Run(const std::vector<std::string>& arguments)
         const tulk::CXmlNodePtr root = ReadLevelFile(parsed.file);
         if (root)
         {
-            level.LoadLevelFromXml(root.get());
+            if (!level.LoadLevelFromXml(root.get(), parsed.file))
+                status = 1;
             const tulk::CXmlNodePtr events = tulk::XmlWriteNode(*gameplay.GetScriptedEvents(), "Events");
             PrintObjects(task, level, events.get());
             if (!parsed.saveTo.empty() &&

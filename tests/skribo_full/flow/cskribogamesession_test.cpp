@@ -11,6 +11,7 @@
 #include "skribo_full/menu/copenmenubutton.h"
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/world/ccamera.h"
+#include "skribo_full/world/levelscript.h"
 #include "tulk/kernel/ctaskfactory.h"
 #include "tulk/kernel/ctimedtask.h"
 
@@ -52,6 +53,7 @@ protected:
             [this](CSkriboGameSession&)
             {
                 auto made = std::make_unique<CFakeGameplayCore>(journal);
+                made->readFails = levelsUnreadable;
                 core = made.get();
                 return made;
             });
@@ -96,6 +98,8 @@ protected:
     ILevelMap* ShownMap() const { return session->GetMapController().myMap.get(); }
 
     Journal journal;
+    /// The cores made from here on read no level.
+    bool levelsUnreadable = false;
     CFakeGameplayCore* core = nullptr;
     CFakeLevelMap* map = nullptr;
     std::unique_ptr<CSkriboGameSession> session;
@@ -475,6 +479,75 @@ TEST_F(GameSessionTest, Statements)
     EXPECT_FALSE(session->OnCommand("reset()")) << "statements are whole texts, with case";
     session->RunStatement("MenuOpen()");
     EXPECT_EQ(journal, Journal{"RunScript MenuOpen()"});
+}
+
+TEST_F(GameSessionTest, ALevelThatResetsItselfOverAndOverIsLeftAsItIs)
+{
+    UseLevelList({"a.xml"});
+    Start("a.xml");
+    journal.clear();
+    tulk::CCapturedLog log;
+    {
+        // The level's start script asks for a reset at each of its first frames.
+        CLevelScriptScope level;
+        for (int frame = 0; frame < 6; ++frame)
+        {
+            EXPECT_TRUE(session->OnCommand("Reset()"));
+            clock.Advance(17);
+        }
+    }
+    EXPECT_EQ(Noted("LoadLevel").size(), size_t(CSelfResetGuard::MaxResets));
+    EXPECT_TRUE(log.Contains("[WARNING] level 'a.xml' resets itself from its own scripts"));
+    // The player's resets always work, and the level's own ones again once it has played a
+    // second.
+    EXPECT_TRUE(session->OnCommand("Reset()"));
+    EXPECT_EQ(Noted("LoadLevel").size(), size_t(CSelfResetGuard::MaxResets) + 1);
+    clock.Advance(CSelfResetGuard::WindowMs);
+    CLevelScriptScope level;
+    EXPECT_TRUE(session->OnCommand("Reset()"));
+    EXPECT_EQ(Noted("LoadLevel").size(), size_t(CSelfResetGuard::MaxResets) + 2);
+}
+
+/// The program's "Game" task as far as the session's own statements go: it notes them.
+class CNotingGameTask : public tulk::CTask
+{
+public:
+    void Update() override {}
+    bool RunStatement(const std::string& statement) override
+    {
+        statements.push_back(statement);
+        return true;
+    }
+    static inline std::vector<std::string> statements;
+};
+
+TEST_F(GameSessionTest, AnUnreadableLevelReturnsToTheMapWithAMessage)
+{
+    tulk::CTaskFactory::DeleteSingleton();
+    tulk::RegisterTaskType<CNotingGameTask>("gamesessiontestgame");
+    ASSERT_TRUE(tulk::GetTaskFactory().StartTask("gamesessiontestgame", "Game", 10, nullptr));
+    CNotingGameTask::statements.clear();
+    UseLevelList({"a.xml"});
+    levelsUnreadable = true;
+    // The name's quotes cannot end the message's argument.
+    Start("data/levels/broken \"x\".xml");
+    EXPECT_FALSE(session->IsMapShown()) << "the session is made first";
+    Frame();
+    ASSERT_TRUE(session->IsMapShown());
+    EXPECT_EQ(map->openedAt, "data/levels/broken \"x\".xml");
+    EXPECT_EQ(CNotingGameTask::statements,
+              std::vector<std::string>{"OpenPopUp( popup_messagebox, \"This level cannot be read: broken 'x'.xml\", "
+                                       "\"Game::ClosePopUp()\" )"});
+    EXPECT_EQ(core->frames, 0);
+
+    // A level that reads is played from the map as ever.
+    core->readFails = false;
+    session->PlayLevelFromMap("a.xml");
+    Frame();
+    EXPECT_FALSE(session->IsMapShown());
+    EXPECT_EQ(core->frames, 1);
+    EXPECT_EQ(CNotingGameTask::statements.size(), 1u);
+    tulk::CTaskFactory::DeleteSingleton();
 }
 
 TEST_F(GameSessionTest, SaveLevelWritesTheTemporaryLevelMakingItsFolder)

@@ -34,6 +34,7 @@ public:
         complete = false;
     }
     void ReadLevel(const std::string& levelFile) override { Note("ReadLevel " + levelFile); }
+    bool LevelReadFailed() const override { return readFails; }
     void ClearLevel() override { Note("ClearLevel"); }
     tulk::CXmlNodePtr SaveLevelToXml() override { return tulk::ReadXmlString("<Level version=\"1.7.0\"/>"); }
     bool IsLevelComplete() const override { return complete; }
@@ -62,6 +63,8 @@ public:
     void ResetCameraAnimator() override { Note("ResetCameraAnimator"); }
 
     bool complete = false;
+    /// Every LoadLevel fails to read its file.
+    bool readFails = false;
     int frames = 0;
     tulk::CVector2 pointer;
     std::unique_ptr<CPlaybackBase> recorder;
