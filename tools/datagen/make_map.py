@@ -291,6 +291,19 @@ def map_data():
     return text + "</MapData>\n"
 
 
+# The map pen's colours as painted: the game pen's red, blue and green crayons, then black.
+PEN_COLOURS = [(223, 68, 55), (23, 107, 221), (26, 162, 102), (20, 20, 20)]
+
+
+def map_colors():
+    """The pen paints a colour scheme entry with red and blue exchanged, as drawings are
+    painted: each colour is stored in the byte order blue, green, red."""
+    text = "<ColorScheme>\n    <CurrentColor>0</CurrentColor>\n"
+    for r, g, b in PEN_COLOURS:
+        text += '    <Color r="%d" g="%d" b="%d" a="255"/>\n' % (b, g, r)
+    return text + "</ColorScheme>\n"
+
+
 def camera(low, high):
     return ("<MouseMoveCamera>\n"
             '    <WindowSize x="800" y="480"/>\n'
@@ -405,10 +418,7 @@ def main():
                                                   (size[0] - LOCK) // 2, (size[1] - LOCK) // 2))
     write_text(MAP, "island_data.xml", island_data + "</IslandData>\n")
     write_text(MAP, "map_data.xml", map_data())
-    write_text(MAP, "map_colors.xml", "<ColorScheme>\n    <CurrentColor>0</CurrentColor>\n"
-               '    <Color r="40" g="60" b="200" a="255"/>\n    <Color r="200" g="40" b="40" a="255"/>\n'
-               '    <Color r="30" g="140" b="50" a="255"/>\n    <Color r="20" g="20" b="20" a="255"/>\n'
-               "</ColorScheme>\n")
+    write_text(MAP, "map_colors.xml", map_colors())
     write_text(MAP, "islands_and_cameras.xml", "<IslandsAndCameras>\n"
                '    <IslandCameraData island_id="0" camera_filename="data/map/camera_sea.xml"/>\n'
                '    <IslandCameraData island_id="1" camera_filename="data/map/camera_island01.xml"/>\n'
