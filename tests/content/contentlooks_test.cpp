@@ -1,9 +1,12 @@
-// What the shipped levels show: the ball painted red, and one look for what the player may
-// erase that nothing else has.
+// What the shipped data shows: the ball painted red, one look for what the player may erase
+// that nothing else has, and locks that say how many stars they need.
 
 #include "skribo_full/drawing/cskribodrawingdata.h"
 #include "skribo_full/drawing/drawingsprite.h"
 #include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/map/cdrawingfilecache.h"
+#include "skribo_full/map/cislandselector.h"
+#include "skribo_full/map/cxmlfilecache.h"
 #include "skribo_full/play/cgameplaylevel.h"
 #include "skribo_full/play/cskribogameplay.h"
 #include "skribo_full/world/ccamera.h"
@@ -88,7 +91,30 @@ TEST_F(ContentLooksTest, TheFirstLevelsBallIsPaintedWithRedAboveBlue)
     ASSERT_NE(GetBridge(ball), nullptr);
     const std::optional<tulk::CColor> color = PaintedColor(*GetBridge(ball));
     ASSERT_TRUE(color.has_value()) << levels.front() << ": the ball has no picture";
-    EXPECT_GT(int(color->r), int(color->b) + 100) << levels.front() << ": the ball is painted " << ColorText(*color);
+    EXPECT_GT(int(color->r), int(color->b) + 100)
+        << levels.front() << ": the ball is painted " << ColorText(*color);
+}
+
+TEST_F(ContentLooksTest, TheSeaViewShowsOverEachLockedIslandTheStarsItNeeds)
+{
+    CXmlFileCache documents;
+    CDrawingFileCache drawings;
+    CIslandSelector sea(&documents, &drawings);
+    sea.LoadIslandData(CIslandSelector::FileName);
+    std::multiset<std::string> locks;
+    for (const tulk::CSharedPtr<tulk::CSprite>& sprite : sea.myIslandSprites)
+    {
+        if (sprite->GetName().find("map_star_lock") != std::string::npos)
+            locks.insert(sprite->GetName());
+    }
+    std::multiset<std::string> expected;
+    for (const IslandEntry& island : sea.myIslands)
+    {
+        if (island.myStarAmount > 0)
+            expected.insert(CIslandSelector::NumberedLockStem + std::to_string(island.myStarAmount) + ".xml");
+    }
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(locks, expected);
 }
 
 TEST_F(ContentLooksTest, WhatThePlayerMayEraseAndOnlyThatLooksErasable)

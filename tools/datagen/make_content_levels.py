@@ -526,34 +526,37 @@ def coast_finale():
     return text, [("erase", 30, (-6.2, 1.5))]
 
 
-# Island, name, maker, place on the map (map pixels).
+# Island, name, maker, place on the map (map pixels). Each island's levels follow one path
+# from its harbour that never crosses itself: island 1 a loop round the meadow, island 2 an
+# arc over the hills and back along the foot, island 3 a zigzag along the coast and back along
+# the cliffs. The harbours lie where the sea view shows each island (make_map.py checks it).
 LEVELS = [
     (1, "tutorial_draw_a_box", tutorial_draw_a_box, (300, 300)),
     (1, "tutorial_draw_a_line", tutorial_draw_a_line, (600, 200)),
     (1, "tutorial_kick_the_ball", tutorial_kick_the_ball, (900, 350)),
-    (1, "tutorial_erase", tutorial_erase, (1000, 480)),
-    (1, "meadow_bridge", meadow_bridge, (760, 560)),
-    (1, "meadow_wall", meadow_wall, (520, 470)),
-    (1, "meadow_step", meadow_step, (330, 560)),
-    (1, "meadow_pit", meadow_pit, (1100, 600)),
-    (2, "hills_seesaw", hills_seesaw, (2400, 300)),
-    (2, "hills_cut_the_rope", hills_cut_the_rope, (2300, 400)),
-    (2, "hills_rope_bridge", hills_rope_bridge, (2200, 330)),
-    (2, "hills_gate", hills_gate, (2100, 400)),
-    (2, "hills_lever", hills_lever, (2130, 320)),
-    (2, "hills_swing", hills_swing, (2250, 480)),
-    (2, "hills_two_ropes", hills_two_ropes, (2350, 480)),
-    (2, "hills_catapult", hills_catapult, (2040, 330)),
-    (3, "coast_rocket", coast_rocket, (3200, 500)),
-    (3, "coast_cannon", coast_cannon, (3350, 400)),
-    (3, "coast_button", coast_button, (3500, 480)),
-    (3, "coast_ghost_gate", coast_ghost_gate, (3650, 380)),
-    (3, "coast_rocket_ramp", coast_rocket_ramp, (3800, 470)),
-    (3, "coast_cannon_bridge", coast_cannon_bridge, (3900, 340)),
-    (3, "coast_timer", coast_timer, (3700, 260)),
-    (3, "coast_finale", coast_finale, (3450, 260)),
+    (1, "tutorial_erase", tutorial_erase, (1100, 470)),
+    (1, "meadow_bridge", meadow_bridge, (900, 590)),
+    (1, "meadow_wall", meadow_wall, (650, 500)),
+    (1, "meadow_step", meadow_step, (420, 590)),
+    (1, "meadow_pit", meadow_pit, (300, 470)),
+    (2, "hills_seesaw", hills_seesaw, (2150, 420)),
+    (2, "hills_cut_the_rope", hills_cut_the_rope, (2300, 250)),
+    (2, "hills_rope_bridge", hills_rope_bridge, (2500, 200)),
+    (2, "hills_gate", hills_gate, (2700, 300)),
+    (2, "hills_lever", hills_lever, (2850, 450)),
+    (2, "hills_swing", hills_swing, (2680, 610)),
+    (2, "hills_two_ropes", hills_two_ropes, (2480, 520)),
+    (2, "hills_catapult", hills_catapult, (2330, 610)),
+    (3, "coast_rocket", coast_rocket, (350, 1700)),
+    (3, "coast_cannon", coast_cannon, (550, 1850)),
+    (3, "coast_button", coast_button, (750, 1700)),
+    (3, "coast_ghost_gate", coast_ghost_gate, (950, 1850)),
+    (3, "coast_rocket_ramp", coast_rocket_ramp, (1100, 1650)),
+    (3, "coast_cannon_bridge", coast_cannon_bridge, (900, 1500)),
+    (3, "coast_timer", coast_timer, (650, 1560)),
+    (3, "coast_finale", coast_finale, (420, 1560)),
 ]
-HARBOURS = {1: (100, 600), 2: (2000, 500), 3: (3050, 560)}
+HARBOURS = {1: (100, 600), 2: (2000, 620), 3: (200, 1900)}
 # Stars needed to open each island.
 ISLAND_LOCKS = {1: 0, 2: 6, 3: 14}
 
