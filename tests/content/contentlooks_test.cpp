@@ -1,5 +1,6 @@
 // What the shipped data shows: the ball painted red, one look for what the player may erase
-// that nothing else has, and locks that say how many stars they need.
+// that nothing else has, locks that say how many stars they need, and every picture with
+// words in every language the options offer.
 
 #include "skribo_full/drawing/cskribodrawingdata.h"
 #include "skribo_full/drawing/drawingsprite.h"
@@ -14,11 +15,16 @@
 #include "skribo_full/world/cskribographicsbridge.h"
 #include "tests/content/contenttestsupport.h"
 #include "tests/skribo_full/menu/menutestsupport.h"
+#include "tulk/util/languagesetting.h"
+#include "tulk/xml/cxmlnode.h"
+#include "tulk/xml/cxmlparser.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -148,5 +154,58 @@ TEST_F(ContentLooksTest, WhatThePlayerMayEraseAndOnlyThatLooksErasable)
     const auto clash = others.find(ColorText(*erasable));
     EXPECT_EQ(clash, others.end()) << "bodies that cannot be erased look erasable: "
                                    << (clash == others.end() ? std::string() : *clash->second.begin());
+}
+} // namespace
+
+namespace
+{
+namespace fs = std::filesystem;
+
+/// The value of a sprite description's ImgText, 0 when it has none or is no description.
+int ImgTextOf(const fs::path& file, std::string& image)
+{
+    const tulk::CXmlNodePtr root = tulk::ReadXmlFile(file.string());
+    if (!root || root->GetName() != "Sprite")
+        return 0;
+    int texted = 0;
+    for (const tulk::CXmlNode* child = root->GetFirstChild(); child; child = child->GetNextSibling())
+    {
+        if (child->GetName() == "ImageFilename")
+            image = child->GetText();
+        if (child->GetName() == "ImgText")
+            texted = std::atoi(child->GetText().c_str());
+    }
+    return texted;
+}
+
+TEST(ContentTexts, EveryTextedPictureHasAVersionForEveryLanguage)
+{
+    const fs::path data = fs::path(SKRIBO_SOURCE_DIR) / "data";
+    int texted = 0;
+    std::set<std::string> textedNames;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data))
+    {
+        if (entry.path().extension() != ".xml")
+            continue;
+        std::string image;
+        if (ImgTextOf(entry.path(), image) < 1)
+            continue;
+        ++texted;
+        textedNames.insert(fs::relative(entry.path(), data).generic_string());
+        EXPECT_TRUE(fs::exists(fs::path(SKRIBO_SOURCE_DIR) / image)) << entry.path() << " shows no picture";
+        for (int language = 1; language < 10; ++language)
+        {
+            const std::string version = tulk::LocalisedImageName(image, language);
+            EXPECT_TRUE(fs::exists(fs::path(SKRIBO_SOURCE_DIR) / version))
+                << entry.path().filename() << " has no " << tulk::GetLanguageSuffix(language) << " version " << version;
+        }
+    }
+    EXPECT_GE(texted, 40);
+    // The pictures with words the player meets: menus, how-to pages, tutorial texts and cards.
+    for (const char* name : {"gfx/ui/mainmenu_button1.xml", "gfx/ui/openmenu_button2.xml", "gfx/ui/option_sound.xml",
+                             "gfx/ui/option_sound_on.xml", "gfx/ui/credit.xml", "gfx/ui/editmenu_save.xml",
+                             "gfx/how/howto2.xml", "tutorials/text_draw_a_box.xml",
+                             "tutorials/card_kick_left.xml", "tutorials/text_use_esc_to.xml"})
+        EXPECT_EQ(textedNames.count(name), 1u) << name << " is not written in every language";
 }
 } // namespace

@@ -123,7 +123,7 @@ def scripted_listener(script):
             'time_out="3000"><ExecuteScript>%s</ExecuteScript></OnCollision></CollisionListener>' % script)
 
 
-def scene(seed, sky=True):
+def scene(seed, sky=True, hints=()):
     """The background drawn with our brush, in screen pixels: hills, a sun, clouds, grass. The
     hills are pale, so nothing of the background passes for ground the ball could roll on."""
     strokes = []
@@ -144,17 +144,34 @@ def scene(seed, sky=True):
     for k in range(6):
         gx = 40 + ((seed * 97 + k * 131) % 720)
         strokes.append(((70, 130, 60), [(gx, 472), (gx + 4, 458), (gx + 8, 472), (gx + 12, 460), (gx + 16, 472)]))
-    return ml.background(strokes, [])
+    return ml.background(strokes + list(hints), [])
 
 
-def tutorial(name):
-    return ml.events([("event_startup", 'Game::TutorialStart( "data/tutorials/%s.xml" )' % name)])
+def tutorial(name, more=()):
+    """The level's events: its tutorial, "data/tutorials/<name>.xml", from the start, and more."""
+    return ml.events([("event_startup", 'Game::TutorialStart( "data/tutorials/%s.xml" )' % name)] + list(more))
 
 
-def level(events, stars, bodies, wall_pins=(), forces=(), user_pins=(), ropes=(), seed=1):
+def dynamite(x, y):
+    """A hint drawn into the background: three sticks of dynamite standing at the world point
+    (x, y) (their feet), a fuse curling up from them with its spark."""
+    sx, sy = to_screen(x, y)
+    strokes = []
+    for k in range(3):
+        left = sx - 13 + 9 * k
+        strokes.append(((200, 50, 40), [(left, sy), (left, sy - 30), (left + 7, sy - 30), (left + 7, sy), (left, sy)]))
+    fuse = [(sx + 0.5 + 10 * math.sin(t / 3.0), sy - 30 - 3 * t) for t in range(8)]
+    strokes.append(((70, 60, 50), fuse))
+    tip = fuse[-1]
+    strokes.append(((245, 180, 40), [(tip[0] + 6 * math.cos(a * math.pi / 3), tip[1] + 6 * math.sin(a * math.pi / 3))
+                                     for a in range(7)]))
+    return strokes
+
+
+def level(events, stars, bodies, wall_pins=(), forces=(), user_pins=(), ropes=(), seed=1, hints=()):
     return ml.level("1.7.0", [
         events if events else "<Events></Events>",
-        scene(seed),
+        scene(seed, hints=hints),
         "<Collectables>%s</Collectables>" % "".join(ml.star(x, y) for x, y in stars),
         "<WallPins>%s</WallPins>" % "".join(ml.wall_pin(x, y, sprite) for x, y, sprite in wall_pins),
         "<ForceObjects>%s</ForceObjects>" % "".join(
@@ -328,7 +345,7 @@ def meadow_pit():
     # wall (the right one is stone), then kick the ball to the left with the right button.
     bodies = [floor(), block(-3.0, 0.5, 0.3, 2.0, tag="removeable"), block(3.0, 0.5, 0.3, 2.0, STONE),
               ball(0.0, 1.75), block(-11.5, 0.0, 0.5, 2.5, STONE)]
-    text = level(None, [(-7.5, 1.5)], bodies, seed=8)
+    text = level(tutorial("meadow_pit"), [(-7.5, 1.5)], bodies, seed=8)
     return text, [("erase", 30, (-3.0, 0.5)), ("kickleft", 90, (0.0, 1.75))]
 
 
@@ -358,7 +375,7 @@ def hills_seesaw():
     plank = cradle_plank("plank", 0.0, 0.0, 4.0, 0.2, -3.0, 0.5)
     bodies = [floor(), block(0.0, 1.8, 0.3, 0.7, STONE), plank, block(-3.6, 1.35, 0.4, 1.15, STONE),
               ball(-3.0, -0.95)]
-    text = level(None, [STAR_SEESAW], bodies, wall_pins=[(0.0, 0.0, "pin_02")], seed=11)
+    text = level(tutorial("hills_seesaw"), [STAR_SEESAW], bodies, wall_pins=[(0.0, 0.0, "pin_02")], seed=11)
     return text, [("stroke", 30, box_stroke(2.4, -6.0, 4.0, -4.4))]
 
 
@@ -368,7 +385,8 @@ def hills_cut_the_rope():
     points = [(left[0] + (right[0] - left[0]) * k / 10.0, left[1] + 2.0 * math.sin(math.pi * k / 10.0))
               for k in range(11)]
     bodies = [floor(), hook(*left), hook(*right), ball(0.0, -5.3)]
-    text = level(None, [(0.0, 1.3)], bodies, user_pins=[left, right], ropes=[rope_body(points)], seed=12)
+    text = level(tutorial("hills_cut_the_rope"), [(0.0, 1.3)], bodies, user_pins=[left, right],
+                 ropes=[rope_body(points)], seed=12)
     return text, [("erase", 30, (-2.0, -4.6))]
 
 
@@ -376,7 +394,8 @@ def hills_rope_bridge():
     # A pit between two ledges with a pin at each edge: a rope drawn from pin to pin carries the
     # ball across when it is kicked.
     bodies = [floor(), block(-8.0, 0.5, 4.5, 2.0, STONE), block(8.0, 0.5, 4.5, 2.0, STONE), ball(-10.0, -2.25)]
-    text = level(None, [(9.5, -2.3)], bodies, user_pins=[(-3.8, -1.6), (3.8, -1.6)], seed=13)
+    text = level(tutorial("hills_rope_bridge"), [(9.5, -2.3)], bodies, user_pins=[(-3.8, -1.6), (3.8, -1.6)],
+                 seed=13)
     return text, [("stroke", 30, stroke_through([(-3.8, -1.6), (0.0, -1.2), (3.8, -1.6)])),
                   ("kick", 150, (-10.0, -2.25))]
 
@@ -438,21 +457,30 @@ def hills_catapult():
 # Island 3: rockets, cannons, scripted events.
 STAR_FINALE = (6.0, -4.0)
 
-def rocket_cart(extra_bodies, stars, seed, floor_parts=None):
+ROCKET = (150, 150, 160)
+FLAME = (240, 140, 30)
+
+
+def rocket_cart(extra_bodies, stars, seed, floor_parts=None, events=None):
     """A rocket cart (a wall pin on a force arrow) at the left, held by a heavy post the player
-    may erase: the rocket's push stays below what the post's friction on the floor holds."""
+    may erase: the rocket's push stays below what the post's friction on the floor holds. The
+    cart carries the drawing of its rocket, its flame at the back."""
+    rocket = [(ROCKET, [(-1.1, -0.15), (0.5, -0.15), (0.9, -0.3), (0.5, -0.45), (-1.1, -0.45), (-1.1, -0.15)]),
+              (FLAME, [(-1.15, -0.2), (-1.45, -0.3), (-1.15, -0.4)]),
+              (FLAME, [(-1.15, -0.25), (-1.3, -0.3), (-1.15, -0.35)])]
     cart = ml.body("cart", -8.0, 1.9, [ml.shape(2, vertices=ml.box_vertices(1.5, 0.5), friction=0.1)],
-                   ml.box_vertices(1.5, 0.5), IRON)
+                   ml.box_vertices(1.5, 0.5), IRON, details=rocket)
     bodies = (floor_parts or [floor()]) + [block(-11.5, 0.0, 0.5, 2.5, STONE), cart,
                                            block(-6.2, 1.5, 0.3, 1.0, tag="removeable", density=8.0)]
-    return level(None, stars, bodies + extra_bodies, wall_pins=[(-8.5, 1.9, "pin_03")],
+    return level(events, stars, bodies + extra_bodies, wall_pins=[(-8.5, 1.9, "pin_03")],
                  forces=[(-8.8, 1.9, 0.6, 0.0)], seed=seed)
 
 
 def coast_rocket():
     # A rocket cart pushes against a post that may be erased; without it the cart runs into the
     # ball and sends it to the star.
-    text = rocket_cart([block(12.3, 0.0, 0.3, 2.5, STONE), ball(-5.0, 1.75)], [(5.0, 1.5)], 21)
+    text = rocket_cart([block(12.3, 0.0, 0.3, 2.5, STONE), ball(-5.0, 1.75)], [(5.0, 1.5)], 21,
+                       events=tutorial("coast_rocket"))
     return text, [("erase", 30, (-6.2, 1.5))]
 
 
@@ -469,7 +497,7 @@ def coast_cannon():
     cannon = block(-4.0, 1.5, 1.0, 1.0, CANNON, tag="cannon",
                    listener=cannon_listener((1.5, 0.0), 3.0, 300.0, 500), name="cannon")
     bodies = [floor(), cannon, block(-1.5, 1.8, 0.3, 0.7, STONE), ball(-1.5, 0.35)]
-    text = level(None, [(5.0, -2.0)], bodies, seed=22)
+    text = level(tutorial("coast_cannon"), [(5.0, -2.0)], bodies, seed=22)
     return text, [("stroke", 30, box_stroke(-4.6, -3.0, -3.4, -1.8))]
 
 
@@ -478,7 +506,7 @@ def coast_button():
     button = block(4.0, 2.2, 0.8, 0.3, TRIGGER, tag="button",
                    listener=scripted_listener("Game::PhysicsAddExplosion(-4.6, 1.2, 3, 300)"), name="button")
     bodies = [floor(), button, block(-4.0, 1.8, 0.4, 0.7, STONE), ball(-4.0, 0.35)]
-    text = level(None, [(0.0, -3.0)], bodies, seed=23)
+    text = level(tutorial("coast_button"), [(0.0, -3.0)], bodies, seed=23)
     return text, [("stroke", 30, box_stroke(3.4, -2.0, 4.6, -0.8))]
 
 
@@ -490,7 +518,7 @@ def coast_ghost_gate():
                    name="switch")
     gate = block(2.0, 0.0, 0.3, 2.5, GATE, tag="gate", name="gate")
     bodies = [floor(), block(-11.5, 0.0, 0.5, 2.5, STONE), switch, gate, ball(-2.0, 1.75)]
-    text = level(None, [(6.0, 1.5)], bodies, seed=24)
+    text = level(tutorial("coast_ghost_gate"), [(6.0, 1.5)], bodies, seed=24)
     return text, [("stroke", 30, box_stroke(-6.6, -2.0, -5.4, -0.8)), ("kick", 150, (-2.0, 1.75))]
 
 
@@ -509,11 +537,11 @@ def coast_cannon_bridge():
 def coast_timer():
     # A scripted start: the first thing the player draws sets off, a second and a half later,
     # an explosion beside the ball that throws it over the wall to the star.
-    events = ml.events([("event_drawanobject",
-                         "SetTimeOut( \"Game::PhysicsAddExplosion(-6.1, 2.7, 3, 300)\", 1500 );")])
+    events = tutorial("coast_timer", [("event_drawanobject",
+                                       "SetTimeOut( \"Game::PhysicsAddExplosion(-6.1, 2.7, 3, 300)\", 1500 );")])
     bodies = [floor(), block(-11.5, 0.0, 0.5, 2.5, STONE), block(0.0, 1.25, 0.4, 1.25, STONE),
               block(12.3, 0.0, 0.3, 2.5, STONE), ball(-5.5, 1.75)]
-    text = level(events, [(5.0, 1.5)], bodies, seed=27)
+    text = level(events, [(5.0, 1.5)], bodies, seed=27, hints=dynamite(-6.9, 2.5))
     return text, [("stroke", 30, box_stroke(8.0, -2.0, 9.2, -0.8))]
 
 

@@ -99,11 +99,13 @@ def outline_pixels(x, y, angle, local):
 
 
 def gfx(strokes_pixels, colour, centre_pixels, tag="", listener="", reset=False):
+    """A body's picture: strokes in screen pixels, each a point list in the body's colour or a
+    (colour, points) pair of its own."""
     attributes = ' type="drawing_collection"' + (' reset_phys_pos="1"' if reset else "")
+    strokes = [p if isinstance(p, tuple) else (colour, p) for p in strokes_pixels]
     return ('<Gfx%s><GameSpecificData>%s</GameSpecificData>%s<InitialRotation>0</InitialRotation>'
             '<CenterPoint x="0.5" y="0.5"/>%s</Gfx>'
-            % (attributes, tag, listener, drawing("DrawingData", [(colour, p) for p in strokes_pixels],
-                                                  centre_pixels)))
+            % (attributes, tag, listener, drawing("DrawingData", strokes, centre_pixels)))
 
 
 def shape(kind, local=(0.0, 0.0), density=1.0, friction=0.3, restitution=0.2, radius=None, vertices=None):
@@ -129,8 +131,14 @@ def line_pixels(x, y, angle, local):
 
 def body(name, x, y, shapes, outline, colour, angle=0.0, tag="", listener="", reset=False, damping=0.0,
          details=()):
-    """A body drawn as its closed outline, and open detail lines inside it, in one colour."""
-    strokes = [outline_pixels(x, y, angle, outline)] + [line_pixels(x, y, angle, line) for line in details]
+    """A body drawn as its closed outline and open detail lines inside it, in its colour; a
+    detail given as (colour, line) has a colour of its own."""
+    strokes = [outline_pixels(x, y, angle, outline)]
+    for line in details:
+        if isinstance(line, tuple):
+            strokes.append((line[0], line_pixels(x, y, angle, line[1])))
+        else:
+            strokes.append(line_pixels(x, y, angle, line))
     return ('<Body linearDamping="%s" angularDamping="%s">%s<Rotation>%s</Rotation><Shapes>%s</Shapes>%s</Body>'
             % (num(damping), num(damping), point("Position", x, y) if name else point("Position", x, y, False),
                num(angle), "".join(shapes), gfx(strokes, colour, screen(x, y), tag, listener, reset)))
