@@ -465,9 +465,10 @@ def rocket_cart(extra_bodies, stars, seed, floor_parts=None, events=None):
     """A rocket cart (a wall pin on a force arrow) at the left, held by a heavy post the player
     may erase: the rocket's push stays below what the post's friction on the floor holds. The
     cart carries the drawing of its rocket, its flame at the back."""
-    rocket = [(ROCKET, [(-1.1, -0.15), (0.5, -0.15), (0.9, -0.3), (0.5, -0.45), (-1.1, -0.45), (-1.1, -0.15)]),
-              (FLAME, [(-1.15, -0.2), (-1.45, -0.3), (-1.15, -0.4)]),
-              (FLAME, [(-1.15, -0.25), (-1.3, -0.3), (-1.15, -0.35)])]
+    rocket = [(ROCKET, [(-1.0, -0.55), (0.5, -0.55), (0.95, -0.75), (0.5, -0.95), (-1.0, -0.95), (-1.0, -0.55)]),
+              (ROCKET, [(-0.2, -0.55), (-0.2, -0.5)]), (ROCKET, [(0.3, -0.55), (0.3, -0.5)]),
+              (FLAME, [(-1.05, -0.6), (-1.55, -0.75), (-1.05, -0.9)]),
+              (FLAME, [(-1.05, -0.68), (-1.3, -0.75), (-1.05, -0.82)])]
     cart = ml.body("cart", -8.0, 1.9, [ml.shape(2, vertices=ml.box_vertices(1.5, 0.5), friction=0.1)],
                    ml.box_vertices(1.5, 0.5), IRON, details=rocket)
     bodies = (floor_parts or [floor()]) + [block(-11.5, 0.0, 0.5, 2.5, STONE), cart,

@@ -224,7 +224,7 @@ CARDS = {
                   "En planka på en sprint gungar:", "En planke på en stift vipper:", "En planke på en stift vipper:",
                   "Una tabla en un eje se inclina:"),
                _t("drop a box on its far end", "在另一端丢下一个箱子", "lâchez une boîte sur l'autre bout",
-                  "lass eine Kiste aufs andere Ende fallen", "lascia cadere una scatola sull'altro capo",
+                  "wirf eine Kiste aufs andere Ende", "lascia cadere una scatola sull'altro capo",
                   "уроните ящик на другой конец", "släpp en låda på andra änden", "slipp en boks på den andre enden",
                   "tab en kasse på den anden ende", "deja caer una caja en el otro extremo")),
     "cut_rope": (_t("Right-click a rope", "右键点击绳子", "Clic droit sur une corde", "Rechtsklick auf ein Seil",
