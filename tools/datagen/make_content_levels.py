@@ -380,11 +380,12 @@ def hills_seesaw():
 
 
 def hills_cut_the_rope():
-    # The ball hangs in a rope cradle between two pins; erasing the rope drops it on the star.
+    # The ball hangs in a rope cradle between two pins, placed where the rope settles under
+    # it; erasing the rope drops it on the star.
     left, right = (-3.0, -6.0), (3.0, -6.0)
     points = [(left[0] + (right[0] - left[0]) * k / 10.0, left[1] + 2.0 * math.sin(math.pi * k / 10.0))
               for k in range(11)]
-    bodies = [floor(), hook(*left), hook(*right), ball(0.0, -5.3)]
+    bodies = [floor(), hook(*left), hook(*right), ball(0.25, -5.05)]
     text = level(tutorial("hills_cut_the_rope"), [(0.0, 1.3)], bodies, user_pins=[left, right],
                  ropes=[rope_body(points)], seed=12)
     return text, [("erase", 30, (-2.0, -4.6))]
