@@ -117,13 +117,15 @@ expect 150 220 'g > r + 40 && g > b' "island 1 on the sea view"
 smoke_tap 520 300
 # Island 2's view: its harbour at (76, 433) and its level at (190, 249), shifted as the
 # island's camera glides to the ball on the harbour; the harbour is found by its dark rim once
-# the glide has ended.
+# the glide has ended: the same place in two pictures in a row.
 sleep 2
 harbour=""
-for _ in $(seq 1 20); do
+last=""
+for _ in $(seq 1 40); do
     smoke_shot shot
     harbour=$(rim_centre_near 76 433)
-    [ -n "$harbour" ] && break
+    [ -n "$harbour" ] && [ "$harbour" = "$last" ] && break
+    last=$harbour
     sleep 0.25
 done
 [ -n "$harbour" ] || smoke_fail "no harbour on island 2's view"
