@@ -48,6 +48,8 @@ class CIslandSelector
 public:
     static constexpr const char* FileName = "data/map/island_data.xml";
     static constexpr const char* LockFile = "data/gfx/ui/map_star_lock.xml";
+    /// With the star amount and ".xml": a lock that shows its number, used when it exists.
+    static constexpr const char* NumberedLockStem = "data/gfx/ui/map_star_lock_";
     static constexpr const char* SeaDrawingFile = "data/map/sea_drawing.xml";
     /// The sea picture is painted at this fraction of its size and shown enlarged.
     static constexpr float SeaDrawingScale = 0.2925f;

@@ -63,15 +63,15 @@ key() {
 yellow() {
     smoke_count "$@" 'r > 200 && g > 150 && b < 100'
 }
-# blue NAME X Y W H: how many pixels of the area are the ball's blue.
-blue() {
-    smoke_count "$@" 'b > 150 && r < 120 && g < 140'
+# red NAME X Y W H: how many pixels of the area are the ball's red.
+red() {
+    smoke_count "$@" 'r > 150 && g < 110 && b < 90'
 }
-# ball_y NAME: the mean height of the ball's blue in the column the ball was dropped in (0
-# without any).
+# ball_y NAME: the top of the ball's red in the column the ball was dropped in, above the
+# drawn box (its red too) wherever it goes (0 without any).
 ball_y() {
-    smoke_select "$1" 300 100 80 340 'b > 150 && r < 120 && g < 140' |
-        awk '{ sum += $2; n++ } END { print n ? int(sum / n) : 0 }'
+    smoke_select "$1" 300 100 80 340 'r > 150 && g < 110 && b < 90' |
+        awk 'n == 0 || $2 < top { top = $2 } { n++ } END { print n ? top : 0 }'
 }
 # save: Ctrl+S, then waits up to five seconds for the editor's line about it.
 save() {
@@ -143,8 +143,8 @@ sleep 0.1
 smoke_move 400 350
 sleep 1.2
 smoke_shot stopped
-# The ball's crayon ring is painted afresh when the level is rebuilt: its blue is counted.
-[ "$(blue stopped 320 130 40 40)" -gt 50 ] || smoke_fail "the ball is not back after the stop"
+# The ball's crayon ring is painted afresh when the level is rebuilt: its red is counted.
+[ "$(red stopped 320 130 40 40)" -gt 50 ] || smoke_fail "the ball is not back after the stop"
 
 # 5. The level after the run is the level before it; the save shows its notice on the screen.
 save

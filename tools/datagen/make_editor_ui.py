@@ -172,8 +172,9 @@ def dark_card_sheet(w, h):
     return pic
 
 
-MENU_BUTTONS = [("editmenu_close", "Close"), ("editmenu_new", "New level"), ("editmenu_load", "Load level"),
-                ("editmenu_save", "Save level"), ("editmenu_quit", "Quit editor")]
+# Labels are keys of texts.TEXTS: the buttons are written in every language.
+MENU_BUTTONS = [("editmenu_close", "close"), ("editmenu_new", "new_level"), ("editmenu_load", "load_level"),
+                ("editmenu_save", "save_level"), ("editmenu_quit", "quit_editor")]
 
 
 def menu():

@@ -172,7 +172,7 @@ def drawing(strokes, centre):
     cx, cy = centre
     text = '<DrawingData>\n    <MoveBy x="0" y="0"/>\n'
     for (red, green, blue), points in strokes:
-        # Drawings store red and blue exchanged: the game paints the file's red as blue.
+        # The colour as painted; drawings store it in the byte order blue, green, red.
         r, g, b = blue, green, red
         hex_text = "%02X%02X%02X%02X" % (b, g, r, 255)
         text += ('    <DrawData version="1.3.1" is_erasable="0">\n'
@@ -196,7 +196,7 @@ def ball_drawing():
               for k in range(25)]
     shine = [(centre[0] + 15 * math.cos(a), centre[1] + 15 * math.sin(a))
              for a in [math.pi * (1.05 + 0.06 * k) for k in range(8)]]
-    return drawing([((40, 60, 200), circle), ((220, 230, 255), shine)], centre)
+    return drawing([((200, 60, 40), circle), ((255, 225, 210), shine)], centre)
 
 
 def check_drawing(text, centre):

@@ -12,6 +12,7 @@ import random
 import subprocess
 
 import raster
+import texts
 
 INK = "#2a4d8f"
 INK_DARK = "#1d3566"
@@ -30,8 +31,11 @@ LEAF_DARK = "#2f6b34"
 BARK = "#7a4b2a"
 BARK_DARK = "#4e2f1a"
 
-SANS = raster.SANS
-SANS_BOLD = raster.SANS_BOLD
+# The texts of the pictures, in every language (see texts.py); DejaVu draws the game's name.
+BOLD_MARK = "#bold"
+SANS = texts.FONT
+SANS_BOLD = texts.FONT_BOLD
+NAME_FONT = raster.SANS_BOLD
 SERIF_BOLD = raster.DEJAVU + "DejaVuSerif-Bold.ttf"
 
 
@@ -42,6 +46,11 @@ def mvg_text(text):
 
 class Picture:
     """An RGBA picture, width x height, transparent unless given a background colour."""
+
+    def copy(self):
+        out = Picture(self.width, self.height)
+        out.data = self.data
+        return out
 
     def __init__(self, width, height, background=None):
         self.width, self.height = width, height
@@ -64,7 +73,12 @@ class Picture:
         return self
 
     def text(self, x, y, text, size, colour, font=SANS_BOLD, anchor="start", stroke=None, stroke_width=0):
-        """Text with its baseline at y, starting, centred or ending at x."""
+        """Text with its baseline at y, starting, centred or ending at x. A font name ending in
+        "#bold" is that font emboldened by an outline of the text's own colour."""
+        if font.endswith(BOLD_MARK):
+            font = font[:-len(BOLD_MARK)]
+            if not stroke:
+                stroke, stroke_width = colour, max(0.5, size * 0.035)
         items = ["font '%s'" % font, "font-size %g" % size, "text-anchor %s" % anchor, "fill '%s'" % colour]
         if stroke:
             items += ["stroke '%s'" % stroke, "stroke-width %g" % stroke_width, "stroke-linejoin round"]
@@ -243,7 +257,8 @@ def card_sheet(width, height, label, size=None, font=SANS_BOLD, painter=None):
     top and 2 at the bottom (the shadow's), so buttons placed close together do not touch.
     `painter(pic, frame_top, look)` may draw more on a frame; look is 0, 1 or 2.
     """
-    size = size or fit_size(label, font, width - 24, height * 0.5)
+    # A given size shrinks when the label would not fit (a long translation).
+    size = fit_size(label, font, width - 24, size or height * 0.5)
     pic = Picture(width, 3 * height)
     looks = [(CARD, INK, INK, 0), (CARD_HOVER, ORANGE, ORANGE_DARK, 0), (ORANGE, ORANGE_DARK, "#ffffff", 1)]
     for k, (fill, border, text, sink) in enumerate(looks):
@@ -270,7 +285,7 @@ _metrics = {}
 def text_width(text, font, size):
     """Advance width of the text in pixels, from the font's own tables."""
     if font not in _metrics:
-        _metrics[font] = raster.FontMetrics(font)
+        _metrics[font] = raster.FontMetrics(font[:-len(BOLD_MARK)] if font.endswith(BOLD_MARK) else font)
     return sum(_metrics[font].advance(c) for c in text) * size
 
 

@@ -112,9 +112,9 @@ TEST_F(LevelMapTest, ButtonsStandAtTheirPlacesInTheirLooks)
     const std::vector<Case> cases = {
         {0, CLevelMapWidget::SeaLook, 66, 432},     {1, CLevelMapWidget::CompletedLook, 200, 144},
         {2, CLevelMapWidget::OpenLook, 400, 48},    {3, CLevelMapWidget::ClosedLook, 600, 192},
-        {4, CLevelMapWidget::ClosedLook, 666, 316}, {5, CLevelMapWidget::ClosedLook, 506, 393},
-        {6, CLevelMapWidget::ClosedLook, 346, 307}, {7, CLevelMapWidget::ClosedLook, 220, 393},
-        {8, CLevelMapWidget::ClosedLook, 733, 432},
+        {4, CLevelMapWidget::ClosedLook, 733, 307}, {5, CLevelMapWidget::ClosedLook, 600, 422},
+        {6, CLevelMapWidget::ClosedLook, 433, 336}, {7, CLevelMapWidget::ClosedLook, 280, 422},
+        {8, CLevelMapWidget::ClosedLook, 200, 307},
     };
     ASSERT_EQ(map->myWidget->myButtons.GetButtons().size(), cases.size());
     for (const Case& c : cases)
@@ -260,7 +260,7 @@ TEST_F(LevelMapTest, PenStrokesStartOnlyOffTheButtons)
     registry.OnButtonDown(1);
     EXPECT_FALSE(map->myDrawing);
     registry.OnButtonUp(1);
-    registry.OnMouseMove(400, 300);
+    registry.OnMouseMove(400, 240);
     registry.OnButtonDown(1);
     EXPECT_TRUE(map->myDrawing);
     EXPECT_FALSE(map->myWidget->myInput->myEnabled);
