@@ -2,7 +2,7 @@
 
 #include "skribo_full/flow/cselfresetguard.h"
 #include "skribo_full/flow/itutorial.h"
-#include "skribo_full/map/ilevelmapowner.h"
+#include "skribo_full/flow/ilevelmapowner.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/input/cmouselistenerregistry.h"
 #include "tulk/util/cpoint.h"

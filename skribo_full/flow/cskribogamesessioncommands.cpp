@@ -3,7 +3,7 @@
 
 #include "skribo_full/flow/igameplaycore.h"
 #include "skribo_full/flow/itutorial.h"
-#include "skribo_full/map/clevelmapcontroller.h"
+#include "skribo_full/flow/clevelmapcontroller.h"
 #include "skribo_full/menu/cgamemenu.h"
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/play/cplaybackbase.h"

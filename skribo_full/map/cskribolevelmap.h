@@ -3,7 +3,7 @@
 #include "skribo_full/map/ccolorcollection.h"
 #include "skribo_full/map/clevelmapdata.h"
 #include "skribo_full/map/cmappen.h"
-#include "skribo_full/map/ilevelmap.h"
+#include "skribo_full/flow/ilevelmap.h"
 #include "tulk/input/cmouselistenerregistry.h"
 #include "tulk/util/cpoint.h"
 #include "tulk/util/csharedptr.h"

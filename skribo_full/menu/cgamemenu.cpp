@@ -1,6 +1,6 @@
 #include "skribo_full/menu/cgamemenu.h"
 
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/menu/cloadlevelwidget.h"
 #include "tulk/gfx/csprite.h"
 #include "skribo_full/menu/cmenubutton.h"

@@ -3,7 +3,7 @@
 #include "skribo_full/drawing/cdrawingbrush.h"
 #include "skribo_full/drawing/cskribodrawingdata.h"
 #include "skribo_full/drawing/drawingsprite.h"
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/play/cstepaccumulator.h"
 #include "skribo_full/play/idrawingworld.h"

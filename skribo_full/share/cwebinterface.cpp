@@ -1,7 +1,7 @@
 #include "skribo_full/share/cwebinterface.h"
 
 #include "skribo_full/options/coptions.h"
-#include "skribo_full/share/capptaskwebscreens.h"
+#include "skribo_full/flow/capptaskwebscreens.h"
 #include "skribo_full/share/cwebapi.h"
 #include "tulk/console/cconsoleholder.h"
 #include "tulk/util/clogger.h"

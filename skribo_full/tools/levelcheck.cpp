@@ -17,7 +17,7 @@
 // the level completed, and the cost of the frame update (mean and maximum per frame, in
 // microseconds) with the contact count. A level that does not complete is no error.
 
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/level/cskribolevel.h"
 #include "skribo_full/play/cgameplaylevel.h"
 #include "skribo_full/play/cskribogameplay.h"

@@ -3,7 +3,7 @@
 #include "skribo_full/flow/capptaskplugins.h"
 #include "skribo_full/flow/cbuiltintutorial.h"
 #include "skribo_full/flow/ctutorialgeneric.h"
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/flow/cgametask.h"
 #include "skribo_full/flow/cskribotaskmanager.h"
 #include "skribo_full/menu/cgamemenu.h"

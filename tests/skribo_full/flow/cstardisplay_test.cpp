@@ -1,7 +1,7 @@
 #include "skribo_full/flow/cstardisplay.h"
 
-#include "skribo_full/map/clevelmapcontroller.h"
-#include "skribo_full/map/ilevelmap.h"
+#include "skribo_full/flow/clevelmapcontroller.h"
+#include "skribo_full/flow/ilevelmap.h"
 #include "skribo_full/store/cskribolevellist.h"
 #include "skribo_full/world/istarlistener.h"
 

@@ -2,7 +2,7 @@
 
 #include "skribo_full/flow/igameplaycore.h"
 #include "skribo_full/flow/itutorial.h"
-#include "skribo_full/map/ilevelmap.h"
+#include "skribo_full/flow/ilevelmap.h"
 #include "skribo_full/play/cplaybackbase.h"
 #include "tulk/xml/cxmlparser.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "skribo_full/flow/cstardisplay.h"
-#include "skribo_full/map/clevelmapcontroller.h"
+#include "skribo_full/flow/clevelmapcontroller.h"
 #include "tulk/gfx/ctextsprite.h"
 #include "tulk/kernel/cglobaltimer.h"
 

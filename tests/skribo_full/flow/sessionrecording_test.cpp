@@ -1,4 +1,4 @@
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/flow/csessiongameplay.h"
 #include "skribo_full/flow/cskribogamesession.h"
 #include "skribo_full/level/cbackgroundelement.h"

@@ -1,9 +1,9 @@
-#include "skribo_full/map/clevelmapcontroller.h"
+#include "skribo_full/flow/clevelmapcontroller.h"
 
 #include "skribo_full/flow/cstardisplay.h"
 #include "skribo_full/map/cdrawingfilecache.h"
 #include "skribo_full/map/cxmlfilecache.h"
-#include "skribo_full/map/ilevelmap.h"
+#include "skribo_full/flow/ilevelmap.h"
 #include "skribo_full/store/cskribolevellist.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/util/clogger.h"
