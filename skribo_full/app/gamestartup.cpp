@@ -3,6 +3,7 @@
 #include "skribo_full/editor/ceditortask.h"
 #include "skribo_full/editor/cleveleditor.h"
 #include "skribo_full/flow/capptaskplugins.h"
+#include "skribo_full/flow/capptaskwebscreens.h"
 #include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/flow/cgametask.h"
 #include "skribo_full/flow/csessiongameplay.h"
@@ -53,8 +54,11 @@ void RegisterGameStartup()
     UseSessionGameplay();
     GetAppTaskPlugins().resetCameraAnimator = [] { GetCameraAnimator().Reset(); };
     RegisterPopUps();
-    // The login box and the upload form talk to the sharing service.
+    // The login box and the upload form talk to the sharing service, which shows its steps on
+    // the application task's pop-ups; the developer command builds the level list's thumbnails.
     RegisterSharing();
+    SetDefaultWebInterfaceScreens(&GetAppTaskWebScreens());
+    GetAppTaskPlugins().createThumbnails = [] { CThumbnailCache::Build(GetLevelList()); };
     // The options object exists from here on; it reads "gameoptions.xml" once now and again
     // when main knows the program folder for sure.
     GetGameOptions();

@@ -40,12 +40,14 @@ protected:
     void SetUp() override
     {
         GetAppTaskPlugins().makePopUpManager = [this] { return std::make_unique<CJournalPopUps>(myJournal); };
+        SetDefaultWebInterfaceScreens(&GetAppTaskWebScreens());
         RegisterAppTaskFactory(CSkriboTaskManager::TypeName);
         GetGameOptions().GetGame().automaticUpdates = false;
     }
     void TearDown() override
     {
         CWebInterface::DeleteSingleton();
+        SetDefaultWebInterfaceScreens(nullptr);
         CWebApi::DeleteSingleton();
         tulk::CTaskFactory::DeleteSingleton();
         tulk::CKernel::DeleteSingleton();
