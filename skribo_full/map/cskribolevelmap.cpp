@@ -11,6 +11,7 @@
 #include "skribo_full/flow/ilevelmapowner.h"
 #include "skribo_full/map/mapgeometry.h"
 #include "skribo_full/options/coptions.h"
+#include "skribo_full/play/pathtolerances.h"
 #include "skribo_full/world/ccamera.h"
 #include "tulk/gfx/cgfxfactory.h"
 #include "tulk/platform/platformfiles.h"
@@ -358,7 +359,7 @@ void CSkriboLevelMap::OnMouseMove(int x, int y)
     if (myDrawing && myPen.myEnabled && myPen.myPainting)
     {
         myPen.myBrush->PaintAt(MapPixel(myPointerF));
-        myPen.myPath.AddPoint(myPointerF);
+        myPen.myPath.AddPoint(myPointerF, GetPathTolerances());
     }
     if (myErasing && myPen.myEnabled && myPen.myErasing)
     {
@@ -417,7 +418,7 @@ void CSkriboLevelMap::OnButtonDown(int buttonMask)
         if (myPen.myEnabled && !myPen.myPainting)
         {
             myPen.myPainting = true;
-            myPen.myPath.AddPoint(myPointerF);
+            myPen.myPath.AddPoint(myPointerF, GetPathTolerances());
             myPen.myBrush->BeginPaint(MapPixel(myPointerF));
         }
         return;
