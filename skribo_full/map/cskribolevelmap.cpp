@@ -6,6 +6,7 @@
 #include "skribo_full/map/cislandcameras.h"
 #include "skribo_full/map/cislandselector.h"
 #include "skribo_full/map/clevelmapwidget.h"
+#include "skribo_full/map/cdrawingfilecache.h"
 #include "skribo_full/map/cmapball.h"
 #include "skribo_full/map/cxmlfilecache.h"
 #include "skribo_full/flow/ilevelmapowner.h"
@@ -50,6 +51,7 @@ float DistanceToSegment(const CVector2& p, const CVector2& a, const CVector2& b)
         t = std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / lengthSquared, 0.0f, 1.0f);
     return (p - (a + ab * t)).Length();
 }
+
 } // namespace
 
 CSkriboLevelMap::CSkriboLevelMap(ILevelMapOwner* owner, CXmlFileCache* documents, CDrawingFileCache* drawings)
@@ -495,9 +497,25 @@ void CSkriboLevelMap::SetPenColor(const tulk::CColor& color)
     GetCursorManager().SetColor(color);
 }
 
+namespace
+{
+/// Makes the island maps of one level map controller over the file caches they share.
+class CIslandMapMaker : public ILevelMapMaker
+{
+public:
+    std::unique_ptr<ILevelMap> MakeMap(ILevelMapOwner* owner) override
+    {
+        return std::make_unique<CSkriboLevelMap>(owner, &myXmlFiles, &myDrawingFiles);
+    }
+
+private:
+    // The drawings go first, then the documents, each writing what changed.
+    CXmlFileCache myXmlFiles;
+    CDrawingFileCache myDrawingFiles;
+};
+} // namespace
+
 void RegisterIslandMap()
 {
-    SetLevelMapFactory(
-        [](const CLevelMapParts& parts) -> std::unique_ptr<ILevelMap>
-        { return std::make_unique<CSkriboLevelMap>(parts.owner, parts.xmlFiles, parts.drawingFiles); });
+    SetLevelMapFactory([] { return std::make_unique<CIslandMapMaker>(); });
 }

@@ -79,9 +79,8 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        UseSessionGameplay();
         RegisterGameCollisionListeners();
-        SetLevelMapFactory([](const CLevelMapParts&) { return std::make_unique<gametest::CFakeLevelMap>(); });
+        gametest::UseFakeLevelMaps();
         GetCamera().ResetCameraTransform();
         CAppTaskPlugins& plugins = GetAppTaskPlugins();
         mySavedPlugins = plugins;
@@ -97,7 +96,6 @@ protected:
         tulk::CTaskFactory::DeleteSingleton();
         tulk::CKernel::DeleteSingleton();
         GetAppTaskPlugins() = mySavedPlugins;
-        SetGameplayCoreFactory(nullptr);
         SetLevelMapFactory(nullptr);
         CCursorManager::DeleteSingleton();
         GameTest::TearDown();
