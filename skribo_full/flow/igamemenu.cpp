@@ -1,20 +1,7 @@
 #include "skribo_full/flow/igamemenu.h"
 
-namespace
-{
-CGameMenuFactory& Factory()
+CGameMenuFactory& GetGameMenuFactory()
 {
     static CGameMenuFactory factory;
     return factory;
-}
-} // namespace
-
-void SetGameMenuFactory(CGameMenuFactory factory)
-{
-    Factory() = std::move(factory);
-}
-
-const CGameMenuFactory& GetGameMenuFactory()
-{
-    return Factory();
 }

@@ -51,12 +51,14 @@ public:
     bool myMenuOpen = false;
 };
 
-/// The makers of the in-game menu (full or small) and of its button. The menu part installs
-/// them at start-up; without them a session opens no menu (logged) and shows no button.
+/// The makers of the in-game menu (full or small) and of its button. The menu part puts them
+/// in at start-up, tests put fakes in; without them a session opens no menu (logged) and
+/// shows no button.
 struct CGameMenuFactory
 {
     std::function<std::unique_ptr<IGameMenu>(bool full)> makeMenu;
     std::function<std::unique_ptr<IOpenMenuButton>()> makeButton;
 };
-void SetGameMenuFactory(CGameMenuFactory factory);
-const CGameMenuFactory& GetGameMenuFactory();
+
+/// The one table, lasting as long as the program.
+CGameMenuFactory& GetGameMenuFactory();

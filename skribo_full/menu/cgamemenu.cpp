@@ -128,8 +128,7 @@ bool CGameMenu::HoldsLoadWindow() const
 
 void RegisterGameMenus()
 {
-    CGameMenuFactory factory;
+    CGameMenuFactory& factory = GetGameMenuFactory();
     factory.makeMenu = [](bool full) { return std::make_unique<CGameMenu>(full); };
     factory.makeButton = [] { return std::make_unique<COpenMenuButton>(); };
-    SetGameMenuFactory(std::move(factory));
 }

@@ -443,7 +443,7 @@ TEST_F(GameSessionTest, MenuButtonOpensTheMenuAndComesBackToTheFront)
 
 TEST_F(GameSessionTest, WithoutTheMenuPartNoMenuOpensAndPlayGoesOn)
 {
-    SetGameMenuFactory(CGameMenuFactory());
+    GetGameMenuFactory() = CGameMenuFactory();
     UseLevelList({"a.xml"});
     tulk::CCapturedLog log;
     Start("a.xml");

@@ -32,7 +32,7 @@ protected:
     void TearDown() override
     {
         tulk::CGlobalTimer::DeleteSingleton();
-        SetGameMenuFactory(CGameMenuFactory());
+        GetGameMenuFactory() = CGameMenuFactory();
         MenuTest::TearDown();
     }
 
