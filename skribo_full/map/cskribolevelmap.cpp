@@ -18,6 +18,7 @@
 #include "tulk/platform/platformfiles.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
+#include "tulk/util/geometry.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/gfx/cspritefactory.h"
 #include "tulk/xml/cxmlserializer.h"
@@ -40,16 +41,6 @@ constexpr float SeaEraseScale = 0.2925f;
 bool IsSeaTarget(const std::string& target)
 {
     return target == CLevelMapWidget::SeaMapTarget || target == CLevelMapWidget::SeaExitTarget;
-}
-
-float DistanceToSegment(const CVector2& p, const CVector2& a, const CVector2& b)
-{
-    const CVector2 ab = b - a;
-    const float lengthSquared = ab.x * ab.x + ab.y * ab.y;
-    float t = 0.0f;
-    if (lengthSquared > 0.0f)
-        t = std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / lengthSquared, 0.0f, 1.0f);
-    return (p - (a + ab * t)).Length();
 }
 
 } // namespace
@@ -315,11 +306,11 @@ void CSkriboLevelMap::RemovePathAtMousePos()
         return CVector2(static_cast<float>(q.x), static_cast<float>(q.y));
     };
     size_t winner = connections.size();
-    float best = RemovePathDistance;
+    float best = RemovePathDistance * RemovePathDistance;
     for (size_t i = 0; i < connections.size(); ++i)
     {
-        const float d = DistanceToSegment(pointer, screenPosition(connections[i].myFirstId),
-                                          screenPosition(connections[i].mySecondId));
+        const float d = tulk::SquaredDistancePointToSegment(
+            screenPosition(connections[i].myFirstId), screenPosition(connections[i].mySecondId), pointer);
         if (d < best)
         {
             best = d;
