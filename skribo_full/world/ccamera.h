@@ -60,7 +60,8 @@ private:
 };
 
 /// Maps between the physics world (units, y down) and the pixels of the 800 x 480 screen
-/// surface, and owns the view transform. Its offsets and scales never change.
+/// surface (its screen mapping, whose offsets and scales never change), and owns the view
+/// transform.
 class CCamera : public tulk::CSingleton<CCamera>, public CScreenMapping
 {
 public:
