@@ -6,7 +6,7 @@
 // brushes come from the program folder's pack.
 #include "fuzz/fuzzsupport.h"
 
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/level/cdraggables.h"
 #include "skribo_full/level/cskribolevel.h"
 #include "skribo_full/play/cgameplaylevel.h"

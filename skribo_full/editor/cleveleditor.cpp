@@ -11,6 +11,7 @@
 #include "tulk/gfx/cgfxfactory.h"
 #include "tulk/gfx/cspritefactory.h"
 #include "tulk/util/clogger.h"
+#include "tulk/util/stringutils.h"
 #include "tulk/util/random.h"
 #include "tulk/xml/cxmlparser.h"
 
@@ -49,12 +50,6 @@ public:
 private:
     CBackgroundHandler& myBackground;
 };
-
-std::string GetFileExtension(const std::string& file)
-{
-    const size_t dot = file.rfind('.');
-    return dot == std::string::npos ? std::string() : file.substr(dot + 1);
-}
 
 CLevelPictureHooks& GetLevelPictureHooks()
 {
@@ -111,7 +106,7 @@ bool CLevelEditor::PushUndoState()
 
 tulk::CXmlNodePtr CLevelEditor::ReadLevelSnapshot(const std::string& file)
 {
-    if (GetFileExtension(file) == "xml")
+    if (tulk::GetFileExtension(file) == "xml")
     {
         if (ReadLevelFile(file))
             return myLevel->SaveLevelToXml();
@@ -194,7 +189,7 @@ bool CLevelEditor::SaveLevelFile(const std::string& file)
     if (myEditing)
         RebuildAsWritten();
     bool saved = false;
-    if (GetFileExtension(file) == "xml")
+    if (tulk::GetFileExtension(file) == "xml")
         saved = myLevel->SaveLevel(file);
     else if (const CLevelPictureHooks& hooks = GetLevelPictureHooks(); hooks.save)
         saved = hooks.save(file, *myLevel->SaveLevelToXml(), myPhysics->GetTask());

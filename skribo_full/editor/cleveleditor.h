@@ -170,9 +170,6 @@ private:
     bool myShowGameToolButton = true;
 };
 
-/// The extension of a file name: the text after its last dot (empty without a dot).
-std::string GetFileExtension(const std::string& file);
-
 /// Level pictures are read and written by the sharing part of the game, which plugs its
 /// reader and writer in at start-up; without them such files are refused (logged).
 struct CLevelPictureHooks

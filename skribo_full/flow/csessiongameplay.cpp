@@ -184,9 +184,3 @@ void CSessionGameplay::OnGameEvent(GameEvent event)
     if (myTutorial.IsValid() && event != GameEvent::DrawObject)
         myTutorial->OnEvent(static_cast<int>(event));
 }
-
-void UseSessionGameplay()
-{
-    SetGameplayCoreFactory([](CSkriboGameSession& session)
-                           { return std::make_unique<CSessionGameplay>(session); });
-}

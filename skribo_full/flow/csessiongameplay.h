@@ -76,6 +76,3 @@ private:
     tulk::CSharedPtr<ITutorial> myTutorial;
     bool myLevelReadFailed = false;
 };
-
-/// Makes the running game's sessions use the game world's core.
-void UseSessionGameplay();

@@ -1,13 +1,13 @@
 #include "skribo_full/flow/cskribogamesession.h"
 
 #include "skribo_full/flow/cbuiltintutorial.h"
+#include "skribo_full/flow/clevelmapcontroller.h"
+#include "skribo_full/flow/csessiongameplay.h"
 #include "skribo_full/flow/cstardisplay.h"
 #include "skribo_full/flow/ctutorialgeneric.h"
+#include "skribo_full/flow/igamemenu.h"
 #include "skribo_full/flow/igameplaycore.h"
-#include "skribo_full/map/clevelmapcontroller.h"
-#include "skribo_full/map/ilevelmap.h"
-#include "skribo_full/menu/cgamemenu.h"
-#include "skribo_full/menu/copenmenubutton.h"
+#include "skribo_full/flow/ilevelmap.h"
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/options/coptionsgameplay.h"
 #include "skribo_full/play/cplaybackbase.h"
@@ -27,47 +27,12 @@ constexpr uint32_t MenuButtonTimerMs = 20;
 constexpr int CounterCornerWidth = 200;
 constexpr int CounterCornerHeight = 80;
 
-/// The core of a build without the game world: nothing loads and nothing finishes.
-class CEmptyGameplayCore : public IGameplayCore
-{
-public:
-    void InstallCommands() override {}
-    bool RunScript(const std::string& statement) override
-    {
-        tulk::LogLine(tulk::LogWarning, "Unknown command - " + statement);
-        return false;
-    }
-    void LoadLevel(const std::string& levelFile) override { ReadLevel(levelFile); }
-    void ReadLevel(const std::string& levelFile) override
-    {
-        tulk::LogLine(tulk::LogWarning,
-                      "[WARNING] No game world in this build: " + levelFile + " not loaded");
-    }
-    void ClearLevel() override {}
-    tulk::CXmlNodePtr SaveLevelToXml() override { return nullptr; }
-    bool IsLevelComplete() const override { return false; }
-    void AddUserPin(const tulk::CVector2&, const std::string&) override {}
-    void UpdateFrame() override {}
-    void OnMouseButtonDown(int) override {}
-    void OnMouseButtonUp(int) override {}
-    void OnMouseMove(const tulk::CVector2&) override {}
-    tulk::CVector2 GetPointerPosition() const override { return tulk::CVector2(); }
-    void SetRecorder(std::unique_ptr<CPlaybackBase> recorder) override { myRecorder = std::move(recorder); }
-    void SetTutorial(const tulk::CSharedPtr<ITutorial>&) override {}
-    void RemoveDrawingButton() override {}
-    void UpdateCameraAnimator() override {}
-    void ResetCameraAnimator() override {}
-
-private:
-    std::unique_ptr<CPlaybackBase> myRecorder;
-};
-
 std::unique_ptr<IGameplayCore> MakeCore(CSkriboGameSession& session)
 {
     const GameplayCoreFactory& factory = GetGameplayCoreFactory();
     std::unique_ptr<IGameplayCore> core = factory ? factory(session) : nullptr;
     if (!core)
-        core = std::make_unique<CEmptyGameplayCore>();
+        core = std::make_unique<CSessionGameplay>(session);
     return core;
 }
 } // namespace
@@ -77,8 +42,9 @@ CSkriboGameSession::CSkriboGameSession(const std::string& levelName) : myCore(Ma
     tulk::SeedRandom(tulk::GetTickCount());
     tulk::GetMouseListenerRegistry().AddGlobalListener(this);
     myCore->InstallCommands();
-    if (GetGameOptions().GetGameplay().mouseOnlyMenu != 0)
-        myMenuButton = std::make_unique<COpenMenuButton>();
+    const CGameMenuFactory& menus = GetGameMenuFactory();
+    if (GetGameOptions().GetGameplay().mouseOnlyMenu != 0 && menus.makeButton)
+        myMenuButton = menus.makeButton();
     myMapController = std::make_unique<CLevelMapController>();
     myMapController->myOwner = this;
 
@@ -244,12 +210,18 @@ void CSkriboGameSession::TellTutorialAccessMenu()
 
 void CSkriboGameSession::OpenMenu()
 {
+    const CGameMenuFactory& menus = GetGameMenuFactory();
+    if (!menus.makeMenu)
+    {
+        tulk::LogLine(tulk::LogError, "[ERROR] Game: no in-game menu to open");
+        return;
+    }
     ++myPauseCounter;
     const bool overMap = IsMapShown();
     if (overMap)
         SetMapPen(false);
     myMenu.reset();
-    myMenu = std::make_unique<CGameMenu>(!overMap);
+    myMenu = menus.makeMenu(!overMap);
     if (myMenuButton && !myMenuButton->myMenuOpen)
         myMenuButton->myMenuOpen = true;
 }
@@ -262,7 +234,7 @@ void CSkriboGameSession::SetMapPen(bool enabled)
 
 void CSkriboGameSession::HandleMenuChoice()
 {
-    CGameMenu& menu = *myMenu;
+    IGameMenu& menu = *myMenu;
     if (menu.myRestart)
     {
         LoadLevel();

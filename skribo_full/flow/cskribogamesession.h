@@ -2,7 +2,7 @@
 
 #include "skribo_full/flow/cselfresetguard.h"
 #include "skribo_full/flow/itutorial.h"
-#include "skribo_full/map/ilevelmapowner.h"
+#include "skribo_full/flow/ilevelmapowner.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/input/cmouselistenerregistry.h"
 #include "tulk/util/cpoint.h"
@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-class CGameMenu;
 class CLevelMapController;
-class COpenMenuButton;
 class CPlaybackBase;
+class IGameMenu;
 class IGameplayCore;
+class IOpenMenuButton;
 class ITutorial;
 
 /// One game in progress: it loads a level by name, runs it frame by frame, sees the level
@@ -25,7 +25,8 @@ class ITutorial;
 /// along the player's level list and shows the island map between levels. It owns the
 /// gameplay core, the level map controller (with the star display), the in-game menu and its
 /// button, the running tutorial and the movie bars, and it is what the game's script commands
-/// and the level map call.
+/// and the level map call. The menu and its button come from the game menu factory the menu
+/// part installs (igamemenu.h).
 ///
 /// The pause counter is raised while the map is shown, while the menu is open and for each
 /// pause of the game task; play frames and stylus input run only while it is 0. A tutorial
@@ -90,8 +91,8 @@ public:
     bool IsMapShown() const;
     IGameplayCore& GetCore() const { return *myCore; }
     CLevelMapController& GetMapController() const { return *myMapController; }
-    CGameMenu* GetMenu() const { return myMenu.get(); }
-    COpenMenuButton* GetMenuButton() const { return myMenuButton.get(); }
+    IGameMenu* GetMenu() const { return myMenu.get(); }
+    IOpenMenuButton* GetMenuButton() const { return myMenuButton.get(); }
     const tulk::CSharedPtr<ITutorial>& GetTutorial() const { return myTutorial; }
     const std::vector<tulk::CSharedPtr<tulk::CSprite>>& GetMovieBars() const { return myMovieBars; }
 
@@ -113,7 +114,7 @@ private:
     std::unique_ptr<IGameplayCore> myCore;
     int myPauseCounter = 0;
     tulk::CSharedPtr<ITutorial> myTutorial;
-    std::unique_ptr<COpenMenuButton> myMenuButton;
+    std::unique_ptr<IOpenMenuButton> myMenuButton;
     std::unique_ptr<CLevelMapController> myMapController;
     std::vector<tulk::CSharedPtr<tulk::CSprite>> myMovieBars;
     bool myLevelFinished = false;
@@ -122,7 +123,7 @@ private:
     /// The pointer's last place (screen pixels), kept while paused too: a level picked on the
     /// map starts with the drawing tool where the pointer is, not where it left the last level.
     std::optional<tulk::CPoint> myPointer;
-    std::unique_ptr<CGameMenu> myMenu;
+    std::unique_ptr<IGameMenu> myMenu;
     bool myQuitRequested = false;
     bool myEditRequested = false;
     CSelfResetGuard mySelfResets;

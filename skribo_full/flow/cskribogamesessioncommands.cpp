@@ -3,8 +3,8 @@
 
 #include "skribo_full/flow/igameplaycore.h"
 #include "skribo_full/flow/itutorial.h"
-#include "skribo_full/map/clevelmapcontroller.h"
-#include "skribo_full/menu/cgamemenu.h"
+#include "skribo_full/flow/clevelmapcontroller.h"
+#include "skribo_full/flow/igamemenu.h"
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/play/cplaybackbase.h"
 #include "skribo_full/store/cskribolevellist.h"
@@ -96,6 +96,8 @@ void CSkriboGameSession::OpenLoadMenu()
     // window once its closing has run; the menu stays while the request or the window lives.
     if (!myMenu)
         OpenMenu();
+    if (!myMenu)
+        return;
     myMenu->myLoadRequest = true;
     myMenu->Close();
 }

@@ -1,10 +1,10 @@
 #include "skribo_full/flow/cskribotaskmanager.h"
 
 #include "skribo_full/flow/capptaskplugins.h"
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/flow/ctaskmanagercommands.h"
 #include "skribo_full/flow/ctitlefader.h"
-#include "skribo_full/flow/ipopupmanager.h"
+#include "skribo_full/popup/ipopupmanager.h"
 #include "skribo_full/world/ccamera.h"
 #include "tulk/kernel/ctaskfactory.h"
 #include "tulk/platform/platformfiles.h"

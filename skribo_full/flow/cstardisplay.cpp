@@ -1,7 +1,7 @@
 #include "skribo_full/flow/cstardisplay.h"
 
 #include "skribo_full/flow/cmenueffectkinds.h"
-#include "skribo_full/flow/ctweencurve.h"
+#include "skribo_full/play/ctweencurve.h"
 #include "skribo_full/store/cskribolevellist.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/gfx/cspritefactory.h"

@@ -14,8 +14,8 @@ class ITutorial;
 
 /// What the game session uses of the gameplay core: the physics world with the level, the
 /// drawing tool, the game's script commands, the recorder slot and the camera animations.
-/// The core is made for each session by the factory below, which also binds the game's script
-/// commands to the session (their owner).
+/// A session makes its core, the game world's (CSessionGameplay), with the game's script
+/// commands bound to the session (their owner); the factory below stands in for it in tests.
 class IGameplayCore
 {
 public:
@@ -67,7 +67,6 @@ public:
 };
 
 using GameplayCoreFactory = std::function<std::unique_ptr<IGameplayCore>(CSkriboGameSession&)>;
-/// The maker of the gameplay core for a session; without one a session runs an empty core
-/// (no world: nothing loads, nothing finishes).
+/// The maker of the gameplay core for a session in place of the game world's own.
 void SetGameplayCoreFactory(GameplayCoreFactory factory);
 const GameplayCoreFactory& GetGameplayCoreFactory();

@@ -1,21 +1,24 @@
 #include "skribo_full/map/cskribolevelmap.h"
 
 #include "skribo_full/drawing/cdrawingbrush.h"
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/flow/cstardisplay.h"
 #include "skribo_full/map/cislandcameras.h"
 #include "skribo_full/map/cislandselector.h"
 #include "skribo_full/map/clevelmapwidget.h"
+#include "skribo_full/map/cdrawingfilecache.h"
 #include "skribo_full/map/cmapball.h"
 #include "skribo_full/map/cxmlfilecache.h"
-#include "skribo_full/map/ilevelmapowner.h"
+#include "skribo_full/flow/ilevelmapowner.h"
 #include "skribo_full/map/mapgeometry.h"
 #include "skribo_full/options/coptions.h"
+#include "skribo_full/play/pathtolerances.h"
 #include "skribo_full/world/ccamera.h"
 #include "tulk/gfx/cgfxfactory.h"
 #include "tulk/platform/platformfiles.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
+#include "tulk/util/geometry.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/gfx/cspritefactory.h"
 #include "tulk/xml/cxmlserializer.h"
@@ -40,15 +43,6 @@ bool IsSeaTarget(const std::string& target)
     return target == CLevelMapWidget::SeaMapTarget || target == CLevelMapWidget::SeaExitTarget;
 }
 
-float DistanceToSegment(const CVector2& p, const CVector2& a, const CVector2& b)
-{
-    const CVector2 ab = b - a;
-    const float lengthSquared = ab.x * ab.x + ab.y * ab.y;
-    float t = 0.0f;
-    if (lengthSquared > 0.0f)
-        t = std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / lengthSquared, 0.0f, 1.0f);
-    return (p - (a + ab * t)).Length();
-}
 } // namespace
 
 CSkriboLevelMap::CSkriboLevelMap(ILevelMapOwner* owner, CXmlFileCache* documents, CDrawingFileCache* drawings)
@@ -312,11 +306,11 @@ void CSkriboLevelMap::RemovePathAtMousePos()
         return CVector2(static_cast<float>(q.x), static_cast<float>(q.y));
     };
     size_t winner = connections.size();
-    float best = RemovePathDistance;
+    float best = RemovePathDistance * RemovePathDistance;
     for (size_t i = 0; i < connections.size(); ++i)
     {
-        const float d = DistanceToSegment(pointer, screenPosition(connections[i].myFirstId),
-                                          screenPosition(connections[i].mySecondId));
+        const float d = tulk::SquaredDistancePointToSegment(
+            screenPosition(connections[i].myFirstId), screenPosition(connections[i].mySecondId), pointer);
         if (d < best)
         {
             best = d;
@@ -358,7 +352,7 @@ void CSkriboLevelMap::OnMouseMove(int x, int y)
     if (myDrawing && myPen.myEnabled && myPen.myPainting)
     {
         myPen.myBrush->PaintAt(MapPixel(myPointerF));
-        myPen.myPath.AddPoint(myPointerF);
+        myPen.myPath.AddPoint(myPointerF, GetPathTolerances());
     }
     if (myErasing && myPen.myEnabled && myPen.myErasing)
     {
@@ -417,7 +411,7 @@ void CSkriboLevelMap::OnButtonDown(int buttonMask)
         if (myPen.myEnabled && !myPen.myPainting)
         {
             myPen.myPainting = true;
-            myPen.myPath.AddPoint(myPointerF);
+            myPen.myPath.AddPoint(myPointerF, GetPathTolerances());
             myPen.myBrush->BeginPaint(MapPixel(myPointerF));
         }
         return;
@@ -494,9 +488,25 @@ void CSkriboLevelMap::SetPenColor(const tulk::CColor& color)
     GetCursorManager().SetColor(color);
 }
 
+namespace
+{
+/// Makes the island maps of one level map controller over the file caches they share.
+class CIslandMapMaker : public ILevelMapMaker
+{
+public:
+    std::unique_ptr<ILevelMap> MakeMap(ILevelMapOwner* owner) override
+    {
+        return std::make_unique<CSkriboLevelMap>(owner, &myXmlFiles, &myDrawingFiles);
+    }
+
+private:
+    // The drawings go first, then the documents, each writing what changed.
+    CXmlFileCache myXmlFiles;
+    CDrawingFileCache myDrawingFiles;
+};
+} // namespace
+
 void RegisterIslandMap()
 {
-    SetLevelMapFactory(
-        [](const CLevelMapParts& parts) -> std::unique_ptr<ILevelMap>
-        { return std::make_unique<CSkriboLevelMap>(parts.owner, parts.xmlFiles, parts.drawingFiles); });
+    SetLevelMapFactory([] { return std::make_unique<CIslandMapMaker>(); });
 }

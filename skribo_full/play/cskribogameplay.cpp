@@ -1,6 +1,6 @@
 #include "skribo_full/play/cskribogameplay.h"
 
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/play/cgamecommands.h"
 #include "skribo_full/play/cplaybackbase.h"
 #include "skribo_full/play/idrawingworld.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skribo_full/flow/ipopupmanager.h"
+#include "skribo_full/popup/ipopupmanager.h"
 #include "tulk/kernel/ctimer.h"
 #include "tulk/util/csharedptr.h"
 

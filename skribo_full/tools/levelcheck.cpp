@@ -17,12 +17,13 @@
 // the level completed, and the cost of the frame update (mean and maximum per frame, in
 // microseconds) with the contact count. A level that does not complete is no error.
 
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/level/cskribolevel.h"
 #include "skribo_full/play/cgameplaylevel.h"
 #include "skribo_full/play/cskribogameplay.h"
 #include "skribo_full/play/headlessrun.h"
 #include "skribo_full/play/idrawingworld.h"
+#include "skribo_full/tools/commandlinetool.h"
 #include "skribo_full/world/cphysicstask.h"
 #include "skribo_full/world/cskribographicsbridge.h"
 #include "skribo_full/world/physicsbody.h"
@@ -31,12 +32,10 @@
 #include "tulk/gfx/cscreenlayer.h"
 #include "tulk/gfx/ctexturemanager.h"
 #include "tulk/util/clogger.h"
-#include "tulk/util/cresourcearchive.h"
 #include "tulk/xml/cxmlparser.h"
 #include "tulk/xml/cxmlserializer.h"
 #include "tulk/xml/cxmltextwriter.h"
 
-#include <SDL.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
@@ -140,16 +139,6 @@ void PrintObjects(CPhysicsTask& task, CSkriboLevel& level, const tulk::CXmlNode*
     }
 }
 
-tulk::CXmlNodePtr ReadLevelFile(const std::string& path)
-{
-    std::ifstream input(path, std::ios::binary);
-    if (!input)
-        return tulk::ReadXmlFile(path);
-    std::ostringstream text;
-    text << input.rdbuf();
-    return tulk::ReadXmlString(text.str());
-}
-
 /// The command line: FILE, then options.
 struct CArguments
 {
@@ -249,20 +238,6 @@ int Run(const std::vector<std::string>& arguments)
 
 int main(int argc, char** argv)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    SDL_Init(SDL_INIT_VIDEO);
-    SDL_SetVideoMode(800, 480, 16, SDL_SWSURFACE);
-    int status = 0;
-    {
-        tulk::CGfxFactorySDL factory;
-        tulk::Gfx::SetFactory(&factory);
-        status = Run(std::vector<std::string>(argv + 1, argv + argc));
-        tulk::CScreenLayer::DeleteSingleton();
-        tulk::Gfx::SetFactory(nullptr);
-    }
-    tulk::CTextureManager::DeleteSingleton();
-    tulk::CResourceArchive::DeleteSingleton();
-    tulk::CLogger::DeleteSingleton();
-    SDL_Quit();
-    return status;
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    return RunWithHeadlessVideo([&arguments] { return Run(arguments); });
 }

@@ -1,4 +1,4 @@
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/play/cgameplaylevel.h"
 #include "skribo_full/play/cplaybackplayer.h"
 #include "skribo_full/play/cskribogameplay.h"

@@ -7,6 +7,7 @@
 #include "skribo_full/world/cskribographicsbridge.h"
 #include "skribo_full/world/cuserpin.h"
 #include "skribo_full/world/cuserpincontainer.h"
+#include "tulk/util/stringutils.h"
 #include "tulk/xml/cxmlparser.h"
 
 #include <box2d/b2_body.h>
@@ -331,8 +332,8 @@ TEST_F(LevelEditorTest, LoadingReadsTheFileWithOneUndoStateAndAMissingFileGivesT
 
 TEST_F(LevelEditorTest, ANameWithoutTheExactXmlExtensionGoesThePictureWay)
 {
-    EXPECT_EQ(GetFileExtension("a/b.c/level.XML"), "XML");
-    EXPECT_EQ(GetFileExtension("noextension"), "");
+    EXPECT_EQ(tulk::GetFileExtension("a/b.c/level.XML"), "XML");
+    EXPECT_EQ(tulk::GetFileExtension("noextension"), "");
     const CLevelPictureHooks saved = GetLevelPictureHooks();
     std::vector<std::string> asked;
     GetLevelPictureHooks().load = [&](const std::string& file)

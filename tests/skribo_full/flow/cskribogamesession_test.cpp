@@ -3,7 +3,7 @@
 #include "skribo_full/flow/capptaskplugins.h"
 #include "skribo_full/flow/cbuiltintutorial.h"
 #include "skribo_full/flow/ctutorialgeneric.h"
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/flow/cgametask.h"
 #include "skribo_full/flow/cskribotaskmanager.h"
 #include "skribo_full/menu/cgamemenu.h"
@@ -57,8 +57,8 @@ protected:
                 core = made.get();
                 return made;
             });
-        SetLevelMapFactory(
-            [this](const CLevelMapParts&)
+        gametest::UseFakeLevelMaps(
+            [this]
             {
                 auto made = std::make_unique<CFakeLevelMap>();
                 map = made.get();
@@ -96,6 +96,8 @@ protected:
         return lines;
     }
     ILevelMap* ShownMap() const { return session->GetMapController().myMap.get(); }
+    /// The in-game menu the session shows, as the menu part made it.
+    CGameMenu* Menu() const { return dynamic_cast<CGameMenu*>(session->GetMenu()); }
 
     Journal journal;
     /// The cores made from here on read no level.
@@ -342,10 +344,10 @@ TEST_F(GameSessionTest, LoadMenuStatementOpensTheLevelWindowAndLoadsTheChosenEnt
     EXPECT_TRUE(session->GetMenu()->IsClosing()) << "the menu's own buttons fade out";
     EXPECT_EQ(1, session->GetPauseCounter());
     // The session keeps the closing menu while its request waits.
-    for (int frame = 0; frame < 120 && session->GetMenu() && !session->GetMenu()->GetLoadWindow(); ++frame)
+    for (int frame = 0; frame < 120 && session->GetMenu() && !Menu()->GetLoadWindow(); ++frame)
         Frame();
     ASSERT_NE(nullptr, session->GetMenu());
-    CLoadLevelWidget* window = session->GetMenu()->GetLoadWindow();
+    CLoadLevelWidget* window = Menu()->GetLoadWindow();
     ASSERT_NE(nullptr, window);
     EXPECT_EQ(window, FindWidget(CGameMenu::LoadWindowName));
     ASSERT_GE(window->GetLevelButtons().size(), 2u);
@@ -373,10 +375,10 @@ TEST_F(GameSessionTest, ALevelChosenInTheLoadMenuOverTheMapClosesTheMapAndLoads)
     UseLevelList({"a.xml", "b.xml", "c.xml"});
     Start(CSkriboGameSession::OpenMapName);
     session->RunStatement("OpenLoadMenu()");
-    for (int frame = 0; frame < 120 && session->GetMenu() && !session->GetMenu()->GetLoadWindow(); ++frame)
+    for (int frame = 0; frame < 120 && session->GetMenu() && !Menu()->GetLoadWindow(); ++frame)
         Frame();
     ASSERT_NE(nullptr, session->GetMenu());
-    CLoadLevelWidget* window = session->GetMenu()->GetLoadWindow();
+    CLoadLevelWidget* window = Menu()->GetLoadWindow();
     ASSERT_NE(nullptr, window);
     journal.clear();
     window->OnLevelButton(2);
@@ -396,9 +398,9 @@ TEST_F(GameSessionTest, EscapeClosesTheLevelWindowFirstAndLoadsNothing)
     Start("a.xml");
     session->RunStatement("EscPressed()");
     session->RunStatement("OpenLoadMenu()");
-    for (int frame = 0; frame < 120 && session->GetMenu() && !session->GetMenu()->GetLoadWindow(); ++frame)
+    for (int frame = 0; frame < 120 && session->GetMenu() && !Menu()->GetLoadWindow(); ++frame)
         Frame();
-    CLoadLevelWidget* window = session->GetMenu()->GetLoadWindow();
+    CLoadLevelWidget* window = Menu()->GetLoadWindow();
     ASSERT_NE(nullptr, window);
     journal.clear();
     session->RunStatement("EscPressed()");
@@ -417,7 +419,7 @@ TEST_F(GameSessionTest, MenuButtonOpensTheMenuAndComesBackToTheFront)
 {
     UseLevelList({"a.xml"});
     Start("a.xml");
-    COpenMenuButton* button = session->GetMenuButton();
+    auto* button = dynamic_cast<COpenMenuButton*>(session->GetMenuButton());
     ASSERT_NE(nullptr, button);
     ASSERT_NE(nullptr, button->GetButton());
     TapAt(MenuButtonRect);
@@ -437,6 +439,20 @@ TEST_F(GameSessionTest, MenuButtonOpensTheMenuAndComesBackToTheFront)
     GetGameOptions().GetGameplay().mouseOnlyMenu = 0;
     Start("a.xml");
     EXPECT_EQ(nullptr, session->GetMenuButton());
+}
+
+TEST_F(GameSessionTest, WithoutTheMenuPartNoMenuOpensAndPlayGoesOn)
+{
+    GetGameMenuFactory() = CGameMenuFactory();
+    UseLevelList({"a.xml"});
+    tulk::CCapturedLog log;
+    Start("a.xml");
+    EXPECT_EQ(nullptr, session->GetMenuButton());
+    session->RunStatement("EscPressed()");
+    session->RunStatement("OpenLoadMenu()");
+    EXPECT_EQ(nullptr, session->GetMenu());
+    EXPECT_EQ(0, session->GetPauseCounter());
+    EXPECT_TRUE(log.Contains("[ERROR] Game: no in-game menu to open"));
 }
 
 TEST_F(GameSessionTest, Statements)

@@ -1,8 +1,8 @@
 #include "skribo_full/flow/cskribotaskmanager.h"
 
 #include "skribo_full/flow/capptaskplugins.h"
-#include "skribo_full/flow/ccursormanager.h"
-#include "skribo_full/flow/ipopupmanager.h"
+#include "skribo_full/play/ccursormanager.h"
+#include "skribo_full/popup/ipopupmanager.h"
 #include "skribo_full/options/coptions.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"

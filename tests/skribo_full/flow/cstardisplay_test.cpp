@@ -1,11 +1,13 @@
 #include "skribo_full/flow/cstardisplay.h"
 
-#include "skribo_full/map/clevelmapcontroller.h"
-#include "skribo_full/map/ilevelmap.h"
+#include "skribo_full/flow/clevelmapcontroller.h"
+#include "skribo_full/flow/ilevelmap.h"
 #include "skribo_full/store/cskribolevellist.h"
 #include "skribo_full/world/istarlistener.h"
 
+#include "tests/skribo_full/flow/fakegameplaycore.h"
 #include "tests/skribo_full/flow/gametestsupport.h"
+#include "tests/support/capturedlog.h"
 
 #include <gtest/gtest.h>
 
@@ -192,7 +194,33 @@ TEST_F(StarDisplayTest, EdgeCases)
     EXPECT_EQ(nullptr, GetStarListener()) << "the controller clears the listener it set";
 }
 
-TEST_F(StarDisplayTest, ControllerOpensOneMapAtTheLevelToShow)
+TEST_F(StarDisplayTest, WithoutTheIslandMapsMakerNoMapOpensAndTheLogSaysSo)
+{
+    tulk::CCapturedLog log;
+    CLevelMapController controller;
+    controller.myLevelToShow = "data/levels/b.xml";
+    controller.OpenMap();
+    EXPECT_EQ(nullptr, controller.myMap);
+    EXPECT_TRUE(log.Contains("[ERROR] no island map to open at data/levels/b.xml"));
+}
+
+/// A controller over the fake maps.
+class MapControllerTest : public StarDisplayTest
+{
+protected:
+    void SetUp() override
+    {
+        StarDisplayTest::SetUp();
+        gametest::UseFakeLevelMaps();
+    }
+    void TearDown() override
+    {
+        SetLevelMapFactory(nullptr);
+        StarDisplayTest::TearDown();
+    }
+};
+
+TEST_F(MapControllerTest, ControllerOpensOneMapAtTheLevelToShow)
 {
     CLevelMapController controller;
     controller.myLevelToShow = "data/levels/b.xml";

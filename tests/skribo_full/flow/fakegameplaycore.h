@@ -2,10 +2,11 @@
 
 #include "skribo_full/flow/igameplaycore.h"
 #include "skribo_full/flow/itutorial.h"
-#include "skribo_full/map/ilevelmap.h"
+#include "skribo_full/flow/ilevelmap.h"
 #include "skribo_full/play/cplaybackbase.h"
 #include "tulk/xml/cxmlparser.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,4 +93,28 @@ public:
     int updates = 0;
     bool pen = true;
 };
+
+/// A map maker that makes its maps by a function.
+class CFakeLevelMapMaker : public ILevelMapMaker
+{
+public:
+    using Make = std::function<std::unique_ptr<ILevelMap>()>;
+    explicit CFakeLevelMapMaker(Make make) : myMake(std::move(make)) {}
+    std::unique_ptr<ILevelMap> MakeMap(ILevelMapOwner*) override { return myMake(); }
+
+private:
+    Make myMake;
+};
+
+/// The controllers made from here on open the maps the function makes.
+inline void UseFakeLevelMaps(CFakeLevelMapMaker::Make make)
+{
+    SetLevelMapFactory([make] { return std::make_unique<CFakeLevelMapMaker>(make); });
+}
+
+/// The controllers made from here on open fake maps that note nothing.
+inline void UseFakeLevelMaps()
+{
+    UseFakeLevelMaps([] { return std::make_unique<CFakeLevelMap>(); });
+}
 } // namespace gametest

@@ -3,12 +3,12 @@
 // change nothing; a timer bomb and a level that resets itself end within a second of game
 // time with their warning.
 #include "skribo_full/flow/capptaskplugins.h"
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/flow/cgametask.h"
 #include "skribo_full/flow/csessiongameplay.h"
 #include "skribo_full/flow/cskribogamesession.h"
 #include "skribo_full/flow/cskribotaskmanager.h"
-#include "skribo_full/flow/ipopupmanager.h"
+#include "skribo_full/popup/ipopupmanager.h"
 #include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/cscriptedcollisions.h"
 #include "tulk/kernel/ckernel.h"
@@ -79,9 +79,8 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        UseSessionGameplay();
         RegisterGameCollisionListeners();
-        SetLevelMapFactory([](const CLevelMapParts&) { return std::make_unique<gametest::CFakeLevelMap>(); });
+        gametest::UseFakeLevelMaps();
         GetCamera().ResetCameraTransform();
         CAppTaskPlugins& plugins = GetAppTaskPlugins();
         mySavedPlugins = plugins;
@@ -97,7 +96,6 @@ protected:
         tulk::CTaskFactory::DeleteSingleton();
         tulk::CKernel::DeleteSingleton();
         GetAppTaskPlugins() = mySavedPlugins;
-        SetGameplayCoreFactory(nullptr);
         SetLevelMapFactory(nullptr);
         CCursorManager::DeleteSingleton();
         GameTest::TearDown();

@@ -1,4 +1,4 @@
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/flow/csessiongameplay.h"
 #include "skribo_full/flow/cskribogamesession.h"
 #include "skribo_full/level/cbackgroundelement.h"
@@ -64,8 +64,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        UseSessionGameplay();
-        SetLevelMapFactory([](const CLevelMapParts&) { return std::make_unique<gametest::CFakeLevelMap>(); });
+        gametest::UseFakeLevelMaps();
         GetCamera().ResetCameraTransform();
         session = std::make_unique<CSkriboGameSession>(Level);
         // A kernel of its own, whatever tasks tests before left.
@@ -84,7 +83,6 @@ protected:
         session.reset();
         for (const std::string& file : saved)
             std::filesystem::remove(tulk::ResolveProgramPath(file));
-        SetGameplayCoreFactory(nullptr);
         SetLevelMapFactory(nullptr);
         CCursorManager::DeleteSingleton();
         GameTest::TearDown();

@@ -1,6 +1,6 @@
 #include "skribo_full/store/cskribolevellist.h"
 
-#include "skribo_full/flow/gamestartup.h"
+#include "skribo_full/app/gamestartup.h"
 #include "tests/skribo_full/store/levellisttext.h"
 #include "tests/support/capturedlog.h"
 #include "tests/support/temporaryfolder.h"

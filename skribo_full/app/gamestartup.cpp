@@ -1,25 +1,26 @@
-#include "skribo_full/flow/gamestartup.h"
+#include "skribo_full/app/gamestartup.h"
 
+#include "skribo_full/app/popupstartup.h"
+#include "skribo_full/drawing/cskribodrawingdata.h"
 #include "skribo_full/editor/ceditortask.h"
 #include "skribo_full/editor/cleveleditor.h"
 #include "skribo_full/flow/capptaskplugins.h"
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/flow/capptaskwebscreens.h"
 #include "skribo_full/flow/cgametask.h"
-#include "skribo_full/flow/csessiongameplay.h"
 #include "skribo_full/flow/cskribotaskmanager.h"
-#include "skribo_full/flow/ctweencurve.h"
 #include "skribo_full/map/cmaptask.h"
 #include "skribo_full/map/cskribolevelmap.h"
 #include "skribo_full/map/levellistupdate.h"
+#include "skribo_full/menu/cgamemenu.h"
 #include "skribo_full/menu/cskribomainmenutask.h"
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/play/ccameraanimator.h"
-#include "skribo_full/popup/popupstartup.h"
+#include "skribo_full/play/ccursormanager.h"
+#include "skribo_full/play/ctweencurve.h"
 #include "skribo_full/share/cthumbnailcache.h"
 #include "skribo_full/share/cwebapi.h"
 #include "skribo_full/share/cwebinterface.h"
 #include "skribo_full/share/levelpng.h"
-#include "skribo_full/drawing/cskribodrawingdata.h"
 #include "skribo_full/share/sharingstartup.h"
 #include "skribo_full/store/cskribolevellist.h"
 #include "skribo_full/world/ccamera.h"
@@ -49,12 +50,15 @@ void RegisterGameStartup()
     GetLevelPictureHooks().load = [](const std::string& file) { return LoadLevelPng(file); };
     GetLevelPictureHooks().save = [](const std::string& file, const tulk::CXmlNode& level, CPhysicsTask& task)
     { return SaveLevelPngOfDrawing(file, level, *task.CreateBallAndStarDrawings()); };
-    // The running game plays on the game world's core and its sessions show the island map between levels.
-    UseSessionGameplay();
+    // The running game's sessions open the in-game menu and show its button.
+    RegisterGameMenus();
     GetAppTaskPlugins().resetCameraAnimator = [] { GetCameraAnimator().Reset(); };
     RegisterPopUps();
-    // The login box and the upload form talk to the sharing service.
+    // The login box and the upload form talk to the sharing service, which shows its steps on
+    // the application task's pop-ups; the developer command builds the level list's thumbnails.
     RegisterSharing();
+    SetDefaultWebInterfaceScreens(&GetAppTaskWebScreens());
+    GetAppTaskPlugins().createThumbnails = [] { CThumbnailCache::Build(GetLevelList()); };
     // The options object exists from here on; it reads "gameoptions.xml" once now and again
     // when main knows the program folder for sure.
     GetGameOptions();

@@ -1,4 +1,4 @@
-#include "skribo_full/flow/programfolders.h"
+#include "skribo_full/app/programfolders.h"
 
 #include "tulk/platform/platformfiles.h"
 #include "tulk/platform/platformpaths.h"

@@ -1,9 +1,9 @@
-#include "skribo_full/popup/popupstartup.h"
+#include "skribo_full/app/popupstartup.h"
 
 #include "skribo_full/flow/capptaskplugins.h"
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/flow/cskribotaskmanager.h"
-#include "skribo_full/flow/ipopupmanager.h"
+#include "skribo_full/popup/ipopupmanager.h"
 #include "skribo_full/popup/cpopup.h"
 #include "skribo_full/popup/cpopupmanager.h"
 #include "tulk/gfx/cgfxfactorysdl.h"

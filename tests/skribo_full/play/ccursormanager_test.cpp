@@ -1,4 +1,4 @@
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 
 #include "skribo_full/options/coptions.h"
 #include "tulk/gfx/canimatedsprite.h"

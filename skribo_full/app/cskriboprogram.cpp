@@ -1,7 +1,7 @@
-#include "skribo_full/flow/cskriboprogram.h"
+#include "skribo_full/app/cskriboprogram.h"
 
-#include "skribo_full/flow/gamestartup.h"
-#include "skribo_full/flow/programfolders.h"
+#include "skribo_full/app/gamestartup.h"
+#include "skribo_full/app/programfolders.h"
 #include "skribo_full/options/coptions.h"
 #include "tulk/app/capplicationrunner.h"
 #include "tulk/app/enginestartup.h"

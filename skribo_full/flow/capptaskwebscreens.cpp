@@ -1,4 +1,4 @@
-#include "skribo_full/share/capptaskwebscreens.h"
+#include "skribo_full/flow/capptaskwebscreens.h"
 
 #include "skribo_full/flow/cskribotaskmanager.h"
 #include "skribo_full/flow/ctaskmanagercommands.h"

@@ -1,4 +1,4 @@
-#include "skribo_full/flow/gamestartup.h"
+#include "skribo_full/app/gamestartup.h"
 
 #include "skribo_full/flow/cskribotaskmanager.h"
 #include "skribo_full/world/ccamera.h"

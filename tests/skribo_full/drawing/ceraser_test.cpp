@@ -1,4 +1,4 @@
-#include "skribo_full/editor/ceraser.h"
+#include "skribo_full/drawing/ceraser.h"
 
 #include "skribo_full/drawing/cskribodrawingdata.h"
 #include "tests/skribo_full/menu/menutestsupport.h"

@@ -1,4 +1,4 @@
-#include "skribo_full/popup/popupstartup.h"
+#include "skribo_full/app/popupstartup.h"
 
 #include "skribo_full/flow/capptaskplugins.h"
 #include "skribo_full/popup/cpopupmanager.h"

@@ -1,9 +1,9 @@
-#include "skribo_full/share/capptaskwebscreens.h"
+#include "skribo_full/flow/capptaskwebscreens.h"
 
 #include "skribo_full/flow/capptaskplugins.h"
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/flow/cskribotaskmanager.h"
-#include "skribo_full/flow/ipopupmanager.h"
+#include "skribo_full/popup/ipopupmanager.h"
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/share/cwebapi.h"
 #include "tests/support/logcapture.h"
@@ -40,12 +40,14 @@ protected:
     void SetUp() override
     {
         GetAppTaskPlugins().makePopUpManager = [this] { return std::make_unique<CJournalPopUps>(myJournal); };
+        SetDefaultWebInterfaceScreens(&GetAppTaskWebScreens());
         RegisterAppTaskFactory(CSkriboTaskManager::TypeName);
         GetGameOptions().GetGame().automaticUpdates = false;
     }
     void TearDown() override
     {
         CWebInterface::DeleteSingleton();
+        SetDefaultWebInterfaceScreens(nullptr);
         CWebApi::DeleteSingleton();
         tulk::CTaskFactory::DeleteSingleton();
         tulk::CKernel::DeleteSingleton();

@@ -1,9 +1,7 @@
-#include "skribo_full/map/clevelmapcontroller.h"
+#include "skribo_full/flow/clevelmapcontroller.h"
 
 #include "skribo_full/flow/cstardisplay.h"
-#include "skribo_full/map/cdrawingfilecache.h"
-#include "skribo_full/map/cxmlfilecache.h"
-#include "skribo_full/map/ilevelmap.h"
+#include "skribo_full/flow/ilevelmap.h"
 #include "skribo_full/store/cskribolevellist.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/util/clogger.h"
@@ -13,25 +11,6 @@
 
 namespace
 {
-/// The map before the island map is built: shows nothing and picks nothing.
-class CBlankLevelMap : public ILevelMap
-{
-public:
-    void Load(const std::string&, const std::string& levelToShow) override
-    {
-        tulk::LogLine(tulk::LogWarning, "[WARNING] No island map in this build; map at " + levelToShow);
-        myLevel = levelToShow;
-    }
-    void Update() override {}
-    void SetPenEnabled(bool enabled) override { myPenEnabled = enabled; }
-    bool IsPenEnabled() const override { return myPenEnabled; }
-    std::string GetCurrentLevel() const override { return myLevel; }
-
-private:
-    bool myPenEnabled = true;
-    std::string myLevel;
-};
-
 /// Every controller alive, so one that goes can hand its place in the chain of listeners on.
 std::vector<CLevelMapController*>& LiveControllers()
 {
@@ -57,9 +36,10 @@ const LevelMapFactory& GetLevelMapFactory()
 }
 
 CLevelMapController::CLevelMapController()
-    : myStarDisplay(std::make_unique<CStarDisplay>()), myXmlFileCache(std::make_unique<CXmlFileCache>()),
-      myDrawingFileCache(std::make_unique<CDrawingFileCache>()), myPreviousListener(GetStarListener())
+    : myStarDisplay(std::make_unique<CStarDisplay>()), myPreviousListener(GetStarListener())
 {
+    if (const LevelMapFactory& factory = GetLevelMapFactory())
+        myMapMaker = factory();
     LiveControllers().push_back(this);
     SetStarListener(this);
 }
@@ -76,8 +56,7 @@ CLevelMapController::~CLevelMapController()
     for (CLevelMapController* other : live)
         if (other->myPreviousListener == this)
             other->myPreviousListener = myPreviousListener;
-    myDrawingFileCache.reset();
-    myXmlFileCache.reset();
+    myMapMaker.reset();
     myStarDisplay.reset();
 }
 
@@ -85,11 +64,13 @@ void CLevelMapController::OpenMap()
 {
     if (myMap)
         return;
-    const CLevelMapParts parts{myOwner, myXmlFileCache.get(), myDrawingFileCache.get()};
-    const LevelMapFactory& factory = GetLevelMapFactory();
-    myMap = factory ? factory(parts) : nullptr;
+    if (myMapMaker)
+        myMap = myMapMaker->MakeMap(myOwner);
     if (!myMap)
-        myMap = std::make_unique<CBlankLevelMap>();
+    {
+        tulk::LogLine(tulk::LogError, "[ERROR] no island map to open at " + myLevelToShow);
+        return;
+    }
     const std::string levelToShow = myLevelToShow;
     myLevelToShow.clear();
     myMap->Load(MapDataFile, levelToShow);

@@ -4,8 +4,6 @@
 #include <memory>
 #include <string>
 
-class CXmlFileCache;
-class CDrawingFileCache;
 class ILevelMapOwner;
 
 /// The island map as the level map controller and the game session drive it: made by the
@@ -26,17 +24,19 @@ public:
     virtual std::string GetCurrentLevel() const = 0;
 };
 
-/// What the controller needs to make a map: the owner to tell of a picked level (may be
-/// null) and the controller's two file caches.
-struct CLevelMapParts
+/// The island map's part as a level map controller uses it: it makes the map each time the
+/// controller opens one and keeps what those maps share (the map's file caches, which write
+/// what changed when they go). Each controller has its own, made and deleted with it.
+class ILevelMapMaker
 {
-    ILevelMapOwner* owner = nullptr;
-    CXmlFileCache* xmlFiles = nullptr;
-    CDrawingFileCache* drawingFiles = nullptr;
+public:
+    virtual ~ILevelMapMaker() = default;
+    /// A new map that tells the owner of a picked level (the owner may be null).
+    virtual std::unique_ptr<ILevelMap> MakeMap(ILevelMapOwner* owner) = 0;
 };
 
-using LevelMapFactory = std::function<std::unique_ptr<ILevelMap>(const CLevelMapParts&)>;
-/// The maker of the island map. Until one is set the controller opens a blank map that shows
-/// nothing and picks no level.
+using LevelMapFactory = std::function<std::unique_ptr<ILevelMapMaker>()>;
+/// The maker of each controller's map maker; the island map installs it at start-up. A
+/// controller made without it opens no map (logged).
 void SetLevelMapFactory(LevelMapFactory factory);
 const LevelMapFactory& GetLevelMapFactory();

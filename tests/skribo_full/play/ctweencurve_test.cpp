@@ -1,4 +1,4 @@
-#include "skribo_full/flow/ctweencurve.h"
+#include "skribo_full/play/ctweencurve.h"
 
 #include <gtest/gtest.h>
 
