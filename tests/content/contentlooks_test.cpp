@@ -4,7 +4,7 @@
 
 #include "skribo_full/drawing/cskribodrawingdata.h"
 #include "skribo_full/drawing/drawingsprite.h"
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/map/cdrawingfilecache.h"
 #include "skribo_full/map/cislandselector.h"
 #include "skribo_full/map/cxmlfilecache.h"
