@@ -143,7 +143,7 @@ sleep 0.1
 smoke_move 400 350
 sleep 1.2
 smoke_shot stopped
-# The ball's crayon ring is painted afresh when the level is rebuilt: its red is counted.
+# The ball's wax ring is painted afresh when the level is rebuilt: its red is counted.
 [ "$(red stopped 320 130 40 40)" -gt 50 ] || smoke_fail "the ball is not back after the stop"
 
 # 5. The level after the run is the level before it; the save shows its notice on the screen.

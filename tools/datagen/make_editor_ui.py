@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Generates the level editor's pictures, sprite descriptions and its empty level, in the
-menus' look (ink and crayon on cream paper, button cards of three frames).
+menus' look (ink and wax on cream paper, button cards of three frames).
 
 Written files (pictures beside their descriptions):
 - data/editor/empty_level.xml: the level a new level starts from: the plain paper background
@@ -37,7 +37,7 @@ import make_content_levels as levels  # noqa: E402
 import make_main_menu as mainmenu  # noqa: E402
 import make_popups as popups  # noqa: E402
 import menuart  # noqa: E402
-from menuart import INK, Picture, crayon_stroke, draw_star  # noqa: E402
+from menuart import INK, Picture, wax_stroke, draw_star  # noqa: E402
 
 ROOT = mainmenu.ROOT
 UI = "data/gfx/ui/"
@@ -76,7 +76,7 @@ def strip(design_size, seed):
     pic = Picture(w, h)
     body = menuart.paper(w - 6, h - 6, seed=seed, ruled=False)
     pic.paste(body, 3, 3)
-    pic.draw(*crayon_stroke([(4, 4), (w - 5, 4), (w - 5, h - 5), (4, h - 5)], INK, 3.0, seed, closed=True))
+    pic.draw(*wax_stroke([(4, 4), (w - 5, 4), (w - 5, h - 5), (4, h - 5)], INK, 3.0, seed, closed=True))
     return pic
 
 
@@ -91,7 +91,7 @@ def icon_button(name, design_size, painter):
     mainmenu.animated_sprite(UI + name + ".xml", sheet, w, h, "mouse_out", mainmenu.BUTTON_EVENTS)
 
 
-# The ball as the levels show it (make_content_levels.py, make_level_objects.py): a blue crayon
+# The ball as the levels show it (make_content_levels.py, make_level_objects.py): a blue wax
 # ring with a pale shine, drawn with the stroke brush.
 BALL_RING = "#283cc8"
 BALL_SHINE = "#dce6ff"
@@ -100,10 +100,10 @@ BALL_SHINE = "#dce6ff"
 def paint_ball(pic, w, h, top, look):
     cx, cy, r = w / 2 + look, top + h / 2 + look, min(w, h) * 0.3
     ring = [(cx + r * math.cos(k * math.pi / 12), cy + r * math.sin(k * math.pi / 12)) for k in range(24)]
-    pic.draw(*crayon_stroke(ring, BALL_RING, 3.0, 5, closed=True))
+    pic.draw(*wax_stroke(ring, BALL_RING, 3.0, 5, closed=True))
     shine = [(cx + r * 0.62 * math.cos(a), cy + r * 0.62 * math.sin(a))
              for a in [math.pi * (1.05 + 0.06 * k) for k in range(8)]]
-    pic.draw(*crayon_stroke(shine, BALL_SHINE, 2.5, 9))
+    pic.draw(*wax_stroke(shine, BALL_SHINE, 2.5, 9))
 
 
 def paint_star(pic, w, h, top, look):
@@ -113,7 +113,7 @@ def paint_star(pic, w, h, top, look):
 def paint_triangle(colour):
     def paint(pic, w, h, top, look):
         cx, cy, r = w / 2 + look, top + h / 2 + look, min(w, h) * 0.28
-        pic.draw(*crayon_stroke([(cx - r * 0.7, cy - r), (cx + r, cy), (cx - r * 0.7, cy + r)], colour, 3.0,
+        pic.draw(*wax_stroke([(cx - r * 0.7, cy - r), (cx + r, cy), (cx - r * 0.7, cy + r)], colour, 3.0,
                                 11, closed=True, fill=colour))
     return paint
 
@@ -121,7 +121,7 @@ def paint_triangle(colour):
 def paint_square(colour):
     def paint(pic, w, h, top, look):
         cx, cy, r = w / 2 + look, top + h / 2 + look, min(w, h) * 0.24
-        pic.draw(*crayon_stroke([(cx - r, cy - r), (cx + r, cy - r), (cx + r, cy + r), (cx - r, cy + r)], colour,
+        pic.draw(*wax_stroke([(cx - r, cy - r), (cx + r, cy - r), (cx + r, cy + r), (cx - r, cy + r)], colour,
                                 3.0, 13, closed=True, fill=colour))
     return paint
 

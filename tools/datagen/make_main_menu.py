@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Generates the main menu's pictures and sprite descriptions: the logo, the menu's scene,
 the menu buttons (main menu and in-game sets), the options screen, the credits and the
-how-to pages with their texts. Everything is drawn in the menus' look, ink and crayon on
+how-to pages with their texts. Everything is drawn in the menus' look, ink and wax on
 cream paper; the texts are DejaVu, in English (the language buttons name each language in
 its own script where DejaVu has its letters).
 
@@ -43,7 +43,7 @@ import pngfile  # noqa: E402
 import texts  # noqa: E402
 from menuart import (BALL_RED, BARK, BARK_DARK, INK, INK_DARK, LEAF, LEAF_DARK, NAME_FONT, ORANGE,  # noqa: E402
                      ORANGE_DARK,
-                     PENCIL, SANS, SANS_BOLD, Picture, crayon_stroke, dashed, draw_ball, draw_pointer,
+                     PENCIL, SANS, SANS_BOLD, Picture, wax_stroke, dashed, draw_ball, draw_pointer,
                      draw_star)
 from raster import SCALE_X, SCALE_Y, design  # noqa: E402
 
@@ -175,20 +175,20 @@ def scene_background():
     pic.text(371, 85, title, size, INK, NAME_FONT, anchor="middle", stroke="#ffffff", stroke_width=1.5)
     width = menuart.text_width(title, NAME_FONT, size)
     squiggle = [(375 - width / 2 + 10 + i * (width - 20) / 12, 103 + (3 if i % 2 else -1)) for i in range(13)]
-    pic.draw(*crayon_stroke(squiggle, ORANGE, 4, seed=21))
+    pic.draw(*wax_stroke(squiggle, ORANGE, 4, seed=21))
     # A drawn ramp with the ball at its top and a star below its end, at the lower left.
-    pic.draw(*crayon_stroke([(50, 366), (140, 398), (226, 428)], PENCIL, 5, seed=22))
+    pic.draw(*wax_stroke([(50, 366), (140, 398), (226, 428)], PENCIL, 5, seed=22))
     draw_ball(pic, 86, 357, 17)
     draw_star(pic, 266, 420, 19)
     # The tree's trunk on the right, with grass at its foot.
     trunk = [(694, 480), (708, 400), (716, 300), (718, 210), (722, 168), (742, 168), (744, 220), (748, 320),
              (760, 410), (782, 480)]
-    pic.draw(*crayon_stroke(trunk, BARK_DARK, 3, seed=23, closed=True, fill=BARK))
-    pic.draw(*crayon_stroke([(728, 230), (732, 280), (729, 330)], BARK_DARK, 2, seed=24))
-    pic.draw(*crayon_stroke([(738, 360), (744, 420)], BARK_DARK, 2, seed=25))
+    pic.draw(*wax_stroke(trunk, BARK_DARK, 3, seed=23, closed=True, fill=BARK))
+    pic.draw(*wax_stroke([(728, 230), (732, 280), (729, 330)], BARK_DARK, 2, seed=24))
+    pic.draw(*wax_stroke([(738, 360), (744, 420)], BARK_DARK, 2, seed=25))
     grass = []
     for i, x in enumerate(range(560, 800, 9)):
-        grass += crayon_stroke([(x, 481), (x + 3 - (i % 3) * 3, 468 - (i * 7) % 9)], LEAF, 2.5, seed=30 + i,
+        grass += wax_stroke([(x, 481), (x + 3 - (i % 3) * 3, 468 - (i * 7) % 9)], LEAF, 2.5, seed=30 + i,
                                passes=1)
     pic.draw(*grass)
     return pic
@@ -221,8 +221,8 @@ def branch(path, box, stem, points, clumps, width, seed):
     left, top, right, bottom = box
     pic = Picture(right - left, bottom - top)
     local = [(x - left, y - top) for x, y in points]
-    pic.draw(*crayon_stroke(local, BARK_DARK, width + 2, seed))
-    pic.draw(*crayon_stroke(local, BARK, width - 1, seed + 1, passes=1))
+    pic.draw(*wax_stroke(local, BARK_DARK, width + 2, seed))
+    pic.draw(*wax_stroke(local, BARK, width - 1, seed + 1, passes=1))
     for k, (x, y, r) in enumerate(clumps):
         leaves(pic, x - left, y - top, r, seed + 10 + k)
     plain_sprite(path, pic, left, top, Z_BRANCH, centre=(stem[0] - left, stem[1] - top))
@@ -241,7 +241,7 @@ def scene_sprites():
            [(748, 324), (770, 312), (790, 304)], [(786, 300, 18)], 5, 70)
     # The apple hangs from branch 1 by its stem.
     apple = Picture(40, 56)
-    apple.draw(*crayon_stroke([(20, 2), (20, 16)], BARK_DARK, 3, seed=80))
+    apple.draw(*wax_stroke([(20, 2), (20, 16)], BARK_DARK, 3, seed=80))
     apple.draw("fill '%s'" % LEAF, "stroke '%s'" % LEAF_DARK, "stroke-width 1.2", "ellipse 27,10 7,3.5 0,360")
     draw_ball(apple, 20, 35, 16, seed=81)
     plain_sprite("data/gfx/ui/main_menu_apple.xml", apple, 612, 130, Z_APPLE, centre=(20, 2))
@@ -342,7 +342,7 @@ def logo():
     for k in range(36):
         a = k * 2 * math.pi / 36 + 0.05 * math.sin(k * 3.1)
         r0, r1 = 200 + (k * 37) % 40, 330 + (k * 53) % 90
-        rays += crayon_stroke([(400 + r0 * math.cos(a), 236 + r0 * 0.62 * math.sin(a)),
+        rays += wax_stroke([(400 + r0 * math.cos(a), 236 + r0 * 0.62 * math.sin(a)),
                                (400 + r1 * math.cos(a), 236 + r1 * 0.62 * math.sin(a))],
                               colours[k % len(colours)], 5, seed=200 + k, passes=1)
     pic.draw(*rays)
@@ -378,7 +378,7 @@ def credits():
     draw_ball(first_art, 110, 380, 22)
     draw_star(first_art, 690, 120, 26)
     second_art = page_paper(14)
-    second_art.draw(*crayon_stroke([(400, 136), (400, 390)], "#9fb8d8", 2, seed=300, passes=1))
+    second_art.draw(*wax_stroke([(400, 136), (400, 390)], "#9fb8d8", 2, seed=300, passes=1))
     rows = [("SDL 1.2", texts.TEXTS["lgpl"]), ("SDL_image 1.2", "zlib"), ("Box2D 2.4", "MIT"),
             ("libpng", "libpng"), ("zlib", "zlib"), (texts.TEXTS["dejavu"], "Bitstream Vera"),
             ("WenQuanYi Micro Hei", "Apache 2.0")]
@@ -414,7 +414,7 @@ def credits():
 
 
 def ground(pic, y=410):
-    pic.draw(*crayon_stroke([(40, y), (300, y + 1), (560, y - 1), (760, y)], PENCIL, 4, seed=400))
+    pic.draw(*wax_stroke([(40, y), (300, y + 1), (560, y - 1), (760, y)], PENCIL, 4, seed=400))
     hatch = ["fill none", "stroke '#4a4a5230'", "stroke-width 1.5"]
     for x in range(48, 760, 14):
         hatch.append("line %d,%d %d,%d" % (x, y + 6, x - 10, y + 18))
@@ -423,12 +423,12 @@ def ground(pic, y=410):
 
 def plank(pic, x0, x1, y, seed):
     pts = [(x0, y), (x1, y), (x1, y + 12), (x0, y + 12)]
-    pic.draw(*crayon_stroke(pts, BARK_DARK, 2.5, seed, closed=True, fill="#c8955f"))
+    pic.draw(*wax_stroke(pts, BARK_DARK, 2.5, seed, closed=True, fill="#c8955f"))
 
 
 def drawn_box(pic, x0, y0, x1, y1, seed, solid=False):
     pts = [(x0, y0), (x0, y1), (x1, y1), (x1, y0)]
-    pic.draw(*crayon_stroke(pts, INK, 5, seed, closed=True, fill="#9fc1ea" if solid else None))
+    pic.draw(*wax_stroke(pts, INK, 5, seed, closed=True, fill="#9fc1ea" if solid else None))
 
 
 def trail(pic, points, r):
@@ -477,7 +477,7 @@ def rope_art(pic, x0, y0):
     """Two pins and the rope drawn from one to the other."""
     a, b = (x0 + 50, y0 + 40), (x0 + 206, y0 + 40)
     sag = [(a[0] + (b[0] - a[0]) * t / 10.0, a[1] + 46 * math.sin(math.pi * t / 10.0)) for t in range(11)]
-    pic.draw(*crayon_stroke(sag, "#8a6a3a", 5, seed=470))
+    pic.draw(*wax_stroke(sag, "#8a6a3a", 5, seed=470))
     pic.draw(*dashed([(a[0] + 4, a[1] - 12), (b[0] - 4, b[1] - 12)], "#2a4d8f90", 2, (5, 5)))
     for x, y in (a, b):
         pic.draw("fill '#3a66c4'", "stroke '#1b1b22'", "stroke-width 1.5", "circle %d,%d %d,%d" % (x, y, x + 7, y))
@@ -488,8 +488,8 @@ def rope_art(pic, x0, y0):
 def cannon_art(pic, x0, y0):
     """A box dropped on the black box, which fires the ball beside it up and away."""
     gx = y0 + 118
-    pic.draw(*crayon_stroke([(x0 + 14, gx), (x0 + 242, gx)], PENCIL, 3, seed=471))
-    pic.draw(*crayon_stroke([(x0 + 40, gx), (x0 + 40, gx - 40), (x0 + 84, gx - 40), (x0 + 84, gx)], "#28282c", 3,
+    pic.draw(*wax_stroke([(x0 + 14, gx), (x0 + 242, gx)], PENCIL, 3, seed=471))
+    pic.draw(*wax_stroke([(x0 + 40, gx), (x0 + 40, gx - 40), (x0 + 84, gx - 40), (x0 + 84, gx)], "#28282c", 3,
                             seed=472, closed=True, fill="#3a3a40"))
     drawn_box(pic, x0 + 46, y0 + 14, x0 + 78, y0 + 44, 473, solid=True)
     pic.draw(*dashed([(x0 + 62, y0 + 50), (x0 + 62, y0 + 70)], ORANGE, 2.5, (5, 5)))
@@ -506,8 +506,8 @@ def cannon_art(pic, x0, y0):
 def rocket_art(pic, x0, y0):
     """The rocket cart held by a wooden post: the post erased, the cart runs."""
     gx = y0 + 118
-    pic.draw(*crayon_stroke([(x0 + 14, gx), (x0 + 242, gx)], PENCIL, 3, seed=474))
-    pic.draw(*crayon_stroke([(x0 + 24, gx - 2), (x0 + 24, gx - 26), (x0 + 92, gx - 26), (x0 + 92, gx - 2)],
+    pic.draw(*wax_stroke([(x0 + 14, gx), (x0 + 242, gx)], PENCIL, 3, seed=474))
+    pic.draw(*wax_stroke([(x0 + 24, gx - 2), (x0 + 24, gx - 26), (x0 + 92, gx - 26), (x0 + 92, gx - 2)],
                             "#3c5a82", 3, seed=475, closed=True, fill="#7d9cc4"))
     pic.draw("fill '#c8c8d0'", "stroke '#1b1b22'", "stroke-width 1.5",
              "path 'M %d,%d L %d,%d L %d,%d L %d,%d Z'" % (x0 + 34, gx - 30, x0 + 74, gx - 30, x0 + 84, gx - 36,
@@ -527,10 +527,10 @@ def rocket_art(pic, x0, y0):
 
 def wood(pic, x0, y0, x1, y1, seed):
     """A wooden post, as the levels draw what may be erased: brown, with its grain."""
-    pic.draw(*crayon_stroke([(x0, y0), (x0, y1), (x1, y1), (x1, y0)], "#a5692d", 4, seed, closed=True,
+    pic.draw(*wax_stroke([(x0, y0), (x0, y1), (x1, y1), (x1, y0)], "#a5692d", 4, seed, closed=True,
                             fill="#e2c08e"))
     for k, x in enumerate((x0 + (x1 - x0) * 0.35, x0 + (x1 - x0) * 0.68)):
-        pic.draw(*crayon_stroke([(x, y0 + 8), (x + 3, (y0 + y1) / 2), (x - 2, y1 - 10)], "#a5692d", 2, seed + k,
+        pic.draw(*wax_stroke([(x, y0 + 8), (x + 3, (y0 + y1) / 2), (x - 2, y1 - 10)], "#a5692d", 2, seed + k,
                                 passes=1))
 
 
@@ -542,13 +542,13 @@ def howto_art():
         pic = page_paper(20 + stage)
         ground(pic)
         plank(pic, 100, 400, 262, 410)
-        pic.draw(*crayon_stroke([(150, 274), (150, 410)], BARK_DARK, 6, seed=411))
+        pic.draw(*wax_stroke([(150, 274), (150, 410)], BARK_DARK, 6, seed=411))
         draw_star(pic, 626, 384, 24)
         if stage < 2:
             draw_ball(pic, 370, 239, 22)
         if stage == 0:
             drawn = [(318, 112), (318, 172), (378, 172), (378, 132)]
-            pic.draw(*crayon_stroke(drawn, INK, 5, seed=420))
+            pic.draw(*wax_stroke(drawn, INK, 5, seed=420))
             pic.draw(*dashed([(378, 132), (378, 112), (318, 112)], "#2a4d8f90"))
             draw_pointer(pic, 378, 132, 1.3, pressed=True)
         elif stage == 1:
@@ -571,11 +571,11 @@ def howto_art():
         draw_star(pic, 704, 384, 24)
         if stage == 0:
             draw_ball(pic, 172, 154, 22)
-            pic.draw(*crayon_stroke([(196, 236), (330, 276), (470, 318)], INK, 5, seed=431))
+            pic.draw(*wax_stroke([(196, 236), (330, 276), (470, 318)], INK, 5, seed=431))
             pic.draw(*dashed([(470, 318), (560, 345), (660, 372)], "#2a4d8f90"))
             draw_pointer(pic, 470, 318, 1.3, pressed=True)
         else:
-            pic.draw(*crayon_stroke([(196, 236), (330, 276), (470, 318), (560, 345), (660, 372)], INK, 5, seed=431))
+            pic.draw(*wax_stroke([(196, 236), (330, 276), (470, 318), (560, 345), (660, 372)], INK, 5, seed=431))
             trail(pic, [(230, 222), (300, 243), (370, 264)], 22)
             draw_ball(pic, 450, 285, 22)
             pic.draw(*dashed([(480, 300), (560, 322), (640, 348)], "#d8432c90"))
@@ -647,7 +647,7 @@ def howto_pages():
 
 
 def text_sprite(xml_path, key, place, widest):
-    """A tutorial text: a line on a yellow crayon mark, as wide as its longest translation
+    """A tutorial text: a line on a yellow wax mark, as wide as its longest translation
     (up to `widest` pixels, where the line shrinks to fit)."""
     size = 30
     lines = [texts.text(key, code) for code in texts.CODES]
@@ -657,7 +657,7 @@ def text_sprite(xml_path, key, place, widest):
         line = texts.text(key, code)
         out = Picture(w, 46)
         length = min(w - 6, menuart.text_width(line, SANS_BOLD, size) + 10)
-        out.draw(*crayon_stroke([(6, 36), (length, 34)], "#f5c518", 12, seed=500, passes=1))
+        out.draw(*wax_stroke([(6, 36), (length, 34)], "#f5c518", 12, seed=500, passes=1))
         out.text(8, 33, line, menuart.fit_size(line, SANS_BOLD, w - 16, size), INK)
         return out
     plain_sprite(xml_path, pic, place[0], place[1], Z_TEXT)

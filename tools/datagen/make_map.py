@@ -19,7 +19,7 @@ Under data/map/:
 - map_data.xml: three islands, each a harbour and a chain of the levels make_content_levels.py
   puts on it, from "data/levels/tutorial_draw_a_box.xml" on; island_data.xml locks island 2
   and 3 until the stars of the islands before them are collected.
-- map_colors.xml (the pen's colours, the game pen's crayons and black), islands_and_cameras.xml
+- map_colors.xml (the pen's colours, the game pen's wax sticks and black), islands_and_cameras.xml
   with the camera files camera_sea.xml and camera_island01.xml to camera_island03.xml,
   island_data.xml, sea_drawing.xml and island01_drawing.xml to island03_drawing.xml: the
   erasable picture of each island on its view, drawn under its level buttons and paths: a
@@ -528,7 +528,7 @@ def map_data():
     return text + "</MapData>\n"
 
 
-# The map pen's colours as painted: the game pen's red, blue and green crayons, then black.
+# The map pen's colours as painted: the game pen's red, blue and green wax sticks, then black.
 PEN_COLOURS = [(223, 68, 55), (23, 107, 221), (26, 162, 102), (20, 20, 20)]
 
 

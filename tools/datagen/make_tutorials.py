@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Generates the tutorials that teach each new move where it first matters, and the hint
-cards their pages show, in the menus' look (ink and crayon on a paper card), in every
+cards their pages show, in the menus' look (ink and wax on a paper card), in every
 language of texts.py.
 
 Written files:
@@ -38,7 +38,7 @@ import make_main_menu as menu  # noqa: E402
 import menuart  # noqa: E402
 import texts  # noqa: E402
 from menuart import (CARD, INK, INK_DARK, ORANGE, PENCIL, SANS, SANS_BOLD, SHADOW, Picture,  # noqa: E402
-                     crayon_stroke, dashed, draw_ball, draw_pointer, draw_star)
+                     wax_stroke, dashed, draw_ball, draw_pointer, draw_star)
 
 CARD_W, CARD_H = 360, 96
 # Centred between the star counter (top left) and the menu button (top right), below the top
@@ -50,13 +50,13 @@ ART_W = 104  # the drawing's part of the card, left of the caption
 
 def art_draw_a_box(pic, code):
     drawn = [(30, 22), (30, 72), (80, 72), (80, 38)]
-    pic.draw(*crayon_stroke(drawn, INK, 4, seed=601))
+    pic.draw(*wax_stroke(drawn, INK, 4, seed=601))
     pic.draw(*dashed([(80, 38), (80, 22), (30, 22)], "#2a4d8f90", 2, (5, 5)))
     draw_pointer(pic, 80, 38, 0.9, pressed=True)
 
 
 def art_draw_a_line(pic, code):
-    pic.draw(*crayon_stroke([(18, 30), (50, 48), (70, 59)], INK, 4, seed=611))
+    pic.draw(*wax_stroke([(18, 30), (50, 48), (70, 59)], INK, 4, seed=611))
     pic.draw(*dashed([(70, 59), (92, 72)], "#2a4d8f90", 2, (5, 5)))
     draw_pointer(pic, 70, 59, 0.9, pressed=True)
 
@@ -101,7 +101,7 @@ def art_erase(pic, code):
     # A mouse with its right button lit, beside a wooden post going up in puffs.
     mouse(pic, 10, 22)
     pic.draw(*dashed([(62, 20), (62, 76), (84, 76), (84, 20), (62, 20)], "#a5692d90", 2, (4, 5)))
-    pic.draw(*crayon_stroke([(70, 26), (72, 48), (69, 70)], "#a5692d", 2, seed=631, passes=1))
+    pic.draw(*wax_stroke([(70, 26), (72, 48), (69, 70)], "#a5692d", 2, seed=631, passes=1))
     puffs(pic, [(68, 36, 6), (80, 46, 7), (76, 62, 5), (66, 56, 5)])
 
 
@@ -128,7 +128,7 @@ def art_reach_the_star(pic, code):
     pic.draw(*dashed([(38, 56), (58, 44), (74, 46)], "#d8432c90", 2.5, (5, 5)))
     pic.draw("fill '%s'" % ORANGE, "stroke none", "polygon 72,39 82,47 71,53")
     draw_star(pic, 88, 56, 15)
-    pic.draw(*crayon_stroke([(6, 76), (100, 76)], PENCIL, 3, seed=621))
+    pic.draw(*wax_stroke([(6, 76), (100, 76)], PENCIL, 3, seed=621))
 
 
 def pin(pic, x, y):
@@ -137,13 +137,13 @@ def pin(pic, x, y):
 
 def art_seesaw(pic, code):
     # An iron plank on its pin, a box dropping on its right end, the ball thrown up from the left.
-    pic.draw(*crayon_stroke([(8, 58), (96, 70)], "#3c5a82", 5, seed=641))
+    pic.draw(*wax_stroke([(8, 58), (96, 70)], "#3c5a82", 5, seed=641))
     pin(pic, 52, 64)
     draw_ball(pic, 20, 42, 9)
     pic.draw(*dashed([(20, 30), (22, 12)], "#d8432c90", 2, (4, 4)))
     pic.draw("fill '%s'" % ORANGE, "stroke none", "polygon 16,14 22,4 28,14")
     drawn_box = [(76, 14), (76, 38), (98, 38), (98, 14), (76, 14)]
-    pic.draw(*crayon_stroke(drawn_box, INK, 3, seed=642))
+    pic.draw(*wax_stroke(drawn_box, INK, 3, seed=642))
     pic.draw(*dashed([(87, 44), (87, 58)], ORANGE, 2, (4, 4)))
 
 
@@ -151,10 +151,10 @@ def rope(pic, a, b, sag, seed, cut=False):
     points = [(a[0] + (b[0] - a[0]) * t / 8.0, a[1] + (b[1] - a[1]) * t / 8.0 + sag * math.sin(math.pi * t / 8.0))
               for t in range(9)]
     if cut:
-        pic.draw(*crayon_stroke(points[:4], "#8a6a3a", 4, seed=seed))
-        pic.draw(*crayon_stroke(points[5:], "#8a6a3a", 4, seed=seed + 1))
+        pic.draw(*wax_stroke(points[:4], "#8a6a3a", 4, seed=seed))
+        pic.draw(*wax_stroke(points[5:], "#8a6a3a", 4, seed=seed + 1))
     else:
-        pic.draw(*crayon_stroke(points, "#8a6a3a", 4, seed=seed))
+        pic.draw(*wax_stroke(points, "#8a6a3a", 4, seed=seed))
     return points
 
 
@@ -175,8 +175,8 @@ def art_draw_rope(pic, code):
 
 def art_rocket(pic, code):
     ground = 78
-    pic.draw(*crayon_stroke([(4, ground), (100, ground)], PENCIL, 2.5, seed=671))
-    pic.draw(*crayon_stroke([(10, ground - 2), (10, ground - 20), (58, ground - 20), (58, ground - 2)],
+    pic.draw(*wax_stroke([(4, ground), (100, ground)], PENCIL, 2.5, seed=671))
+    pic.draw(*wax_stroke([(10, ground - 2), (10, ground - 20), (58, ground - 20), (58, ground - 2)],
                             "#3c5a82", 2.5, seed=672, closed=True, fill="#7d9cc4"))
     pic.draw("fill '#c8c8d0'", "stroke '#1b1b22'", "stroke-width 1.2",
              "polygon %d,%d %d,%d %d,%d %d,%d" % (18, ground - 24, 46, ground - 24, 54, ground - 29, 18, ground - 34))
@@ -189,10 +189,10 @@ def art_rocket(pic, code):
 
 def art_cannon(pic, code):
     ground = 78
-    pic.draw(*crayon_stroke([(4, ground), (100, ground)], PENCIL, 2.5, seed=681))
-    pic.draw(*crayon_stroke([(20, ground), (20, ground - 30), (54, ground - 30), (54, ground)], "#28282c", 2.5,
+    pic.draw(*wax_stroke([(4, ground), (100, ground)], PENCIL, 2.5, seed=681))
+    pic.draw(*wax_stroke([(20, ground), (20, ground - 30), (54, ground - 30), (54, ground)], "#28282c", 2.5,
                             seed=682, closed=True, fill="#3a3a40"))
-    pic.draw(*crayon_stroke([(26, 6), (26, 28), (48, 28), (48, 6), (26, 6)], INK, 3, seed=683))
+    pic.draw(*wax_stroke([(26, 6), (26, 28), (48, 28), (48, 6), (26, 6)], INK, 3, seed=683))
     pic.draw(*dashed([(37, 34), (37, 44)], ORANGE, 2, (4, 4)))
     for k in range(5):
         a = -math.pi / 2 + (k - 2) * 0.5
@@ -204,10 +204,10 @@ def art_cannon(pic, code):
 
 def art_button(pic, code):
     ground = 78
-    pic.draw(*crayon_stroke([(4, ground), (100, ground)], PENCIL, 2.5, seed=691))
-    pic.draw(*crayon_stroke([(56, ground), (56, ground - 8), (92, ground - 8), (92, ground)], "#962ea8", 2.5,
+    pic.draw(*wax_stroke([(4, ground), (100, ground)], PENCIL, 2.5, seed=691))
+    pic.draw(*wax_stroke([(56, ground), (56, ground - 8), (92, ground - 8), (92, ground)], "#962ea8", 2.5,
                             seed=692, closed=True, fill="#c88cd4"))
-    pic.draw(*crayon_stroke([(62, 14), (62, 36), (86, 36), (86, 14), (62, 14)], INK, 3, seed=693))
+    pic.draw(*wax_stroke([(62, 14), (62, 36), (86, 36), (86, 14), (62, 14)], INK, 3, seed=693))
     pic.draw(*dashed([(74, 42), (74, 60)], ORANGE, 2, (4, 4)))
     draw_ball(pic, 22, ground - 9, 9)
     for k in range(5):
@@ -219,8 +219,8 @@ def art_button(pic, code):
 
 def art_switch(pic, code):
     ground = 78
-    pic.draw(*crayon_stroke([(4, ground), (100, ground)], PENCIL, 2.5, seed=701))
-    pic.draw(*crayon_stroke([(6, ground), (6, ground - 6), (30, ground - 6), (30, ground)], "#962ea8", 2.5,
+    pic.draw(*wax_stroke([(4, ground), (100, ground)], PENCIL, 2.5, seed=701))
+    pic.draw(*wax_stroke([(6, ground), (6, ground - 6), (30, ground - 6), (30, ground)], "#962ea8", 2.5,
                             seed=702, closed=True, fill="#c88cd4"))
     pic.draw(*dashed([(62, 16), (62, ground), (70, ground), (70, 16), (62, 16)], "#5a5aa0", 2, (4, 3)))
     draw_ball(pic, 46, ground - 9, 9)
@@ -231,17 +231,17 @@ def art_switch(pic, code):
 
 def art_fuse(pic, code):
     ground = 78
-    pic.draw(*crayon_stroke([(4, ground), (100, ground)], PENCIL, 2.5, seed=711))
+    pic.draw(*wax_stroke([(4, ground), (100, ground)], PENCIL, 2.5, seed=711))
     for k in range(3):
         x = 14 + 7 * k
-        pic.draw(*crayon_stroke([(x, ground), (x, ground - 24), (x + 5, ground - 24), (x + 5, ground)], "#c83228",
+        pic.draw(*wax_stroke([(x, ground), (x, ground - 24), (x + 5, ground - 24), (x + 5, ground)], "#c83228",
                                 2, seed=712 + k, closed=True, fill="#e4675a"))
-    pic.draw(*crayon_stroke([(24, ground - 26), (30, ground - 36), (24, ground - 46)], "#46403a", 2, seed=716,
+    pic.draw(*wax_stroke([(24, ground - 26), (30, ground - 36), (24, ground - 46)], "#46403a", 2, seed=716,
                             passes=1))
     pic.draw("fill '#f5c518'", "stroke '%s'" % ORANGE, "stroke-width 1.5", "circle 24,%d 28,%d" % (ground - 48,
                                                                                               ground - 48))
     draw_ball(pic, 54, ground - 9, 9)
-    pic.draw(*crayon_stroke([(66, 22), (96, 36)], INK, 3, seed=717))
+    pic.draw(*wax_stroke([(66, 22), (96, 36)], INK, 3, seed=717))
     draw_pointer(pic, 96, 36, 0.7, pressed=True)
 
 

@@ -1,10 +1,10 @@
 """Drawing for the menu generators: pictures drawn by ImageMagick's vector primitives (MVG)
-and composed here, in the look of the game's menus: crayon and ink on cream paper.
+and composed here, in the look of the game's menus: wax and ink on cream paper.
 
 A Picture keeps 8-bit RGBA bytes. Each draw call hands the bytes to `convert` with a list of
 MVG primitives and takes the result back, so shapes and text get ImageMagick's antialiasing
 while this module stays free of any imaging library. Everything is deterministic: the only
-randomness (paper grain, crayon wobble) comes from seeded generators.
+randomness (paper grain, wax wobble) comes from seeded generators.
 """
 
 import math
@@ -192,8 +192,8 @@ def wobble_path(points, seed, amount=1.2, closed=False):
     return " ".join(out)
 
 
-def crayon_stroke(points, colour, width, seed, closed=False, passes=2, fill=None):
-    """MVG primitives of a crayon line: two slightly different passes, the second lighter."""
+def wax_stroke(points, colour, width, seed, closed=False, passes=2, fill=None):
+    """MVG primitives of a wax line: two slightly different passes, the second lighter."""
     items = []
     if fill:
         items += ["stroke none", "fill '%s'" % fill, "path '%s'" % wobble_path(points, seed + 99, 0.6, closed)]
@@ -216,7 +216,7 @@ def star_points(cx, cy, outer, inner, turn=-math.pi / 2):
 
 def draw_star(pic, cx, cy, outer, seed=3):
     pts = star_points(cx, cy, outer, outer * 0.45)
-    pic.draw(*crayon_stroke(pts, "#c7920a", max(2.0, outer / 9), seed, closed=True, fill=STAR_YELLOW))
+    pic.draw(*wax_stroke(pts, "#c7920a", max(2.0, outer / 9), seed, closed=True, fill=STAR_YELLOW))
     pic.draw("fill '#ffffffa0'", "stroke none", "circle %g,%g %g,%g" % (cx - outer * 0.18, cy - outer * 0.22,
                                                                          cx - outer * 0.18 + outer * 0.12,
                                                                          cy - outer * 0.22))
@@ -224,7 +224,7 @@ def draw_star(pic, cx, cy, outer, seed=3):
 
 def draw_ball(pic, cx, cy, r, seed=5):
     pts = [(cx + r * math.cos(a * math.pi / 12), cy + r * math.sin(a * math.pi / 12)) for a in range(24)]
-    pic.draw(*crayon_stroke(pts, "#8e2416", max(2.0, r / 8), seed, closed=True, fill=BALL_RED))
+    pic.draw(*wax_stroke(pts, "#8e2416", max(2.0, r / 8), seed, closed=True, fill=BALL_RED))
     pic.draw("fill '#ffffff70'", "stroke none",
              "ellipse %g,%g %g,%g 0,360" % (cx - r * 0.35, cy - r * 0.38, r * 0.28, r * 0.18))
 
