@@ -1,4 +1,4 @@
-#include "skribo_full/flow/cskriboprogram.h"
+#include "skribo_full/app/cskriboprogram.h"
 
 int main(int argc, char** argv)
 {

@@ -13,7 +13,7 @@ namespace
 {
 constexpr int BrushSide = 32;
 
-/// A soft disc, as the eraser and crayon tips are.
+/// A soft disc, as the eraser and wax tips are.
 std::unique_ptr<CImageBuffer> DiscMask()
 {
     auto mask = std::make_unique<CImageBuffer>(BrushSide, BrushSide);

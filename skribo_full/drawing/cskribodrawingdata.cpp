@@ -10,6 +10,7 @@
 // every stamp has been hit (or lies on the first one) the whole drawing goes.
 
 #include "tulk/util/clogger.h"
+#include "tulk/util/datafilename.h"
 
 #include <cmath>
 
@@ -125,7 +126,7 @@ void CSkriboDrawingData::Rotate(float angle, const CVector2& pivot)
 
 void CSkriboDrawingData::LoadBrushIfNeeded()
 {
-    if (Brush.GetImages().empty() && !BrushFile.empty())
+    if (Brush.GetImages().empty() && !BrushFile.empty() && tulk::IsConfinedDataName(BrushFile))
         tulk::LoadBrushXmlFile(Brush, BrushFile);
 }
 

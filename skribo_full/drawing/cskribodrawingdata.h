@@ -79,7 +79,8 @@ public:
     /// The reading half of Serialize: false (logged, drawing left empty) when a value is out
     /// of range. Groups use it to leave such a drawing out.
     bool ReadDrawing(tulk::CXmlSerializer& serializer);
-    /// Loads Brush from BrushFile when it has no images yet and a file is named.
+    /// Loads Brush from BrushFile when it has no images yet and a file inside the program
+    /// folder is named (reading drops any other name).
     void LoadBrushIfNeeded();
 
     /// The stroke's polyline, in drawing order.

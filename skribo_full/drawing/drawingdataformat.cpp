@@ -182,7 +182,10 @@ bool CSkriboDrawingData::ReadDrawing(CXmlSerializer& serializer)
     if (VersionAtLeast(version, BrushFileSince) && serializer.HasChild("BrushFile"))
         tulk::GetXmlValue(serializer.GetChild("BrushFile"), BrushFile);
     Transform.reset();
-    if (!BrushFile.empty() && tulk::CheckDataFileName(BrushFile, "drawing brush"))
+    // A name the level may not reach is dropped at once, so that nothing loads or writes it later.
+    if (!tulk::CheckDataFileName(BrushFile, "drawing brush (the default brush is used)"))
+        BrushFile = DefaultDrawingBrushFile;
+    if (!BrushFile.empty())
         tulk::LoadBrushXmlFile(Brush, BrushFile);
     UncompressedPoints.clear();
     bool centreInRange = true;

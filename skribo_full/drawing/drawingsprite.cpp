@@ -1,5 +1,6 @@
 #include "skribo_full/drawing/drawingsprite.h"
 
+#include "skribo_full/drawing/cdrawingbudget.h"
 #include "skribo_full/drawing/cskribodrawingdata.h"
 #include "tulk/gfx/cbrush.h"
 #include "tulk/gfx/cgfxfactory.h"
@@ -9,6 +10,7 @@
 #include "tulk/util/clogger.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 using tulk::CPoint;
@@ -42,14 +44,17 @@ CPoint Truncated(const CVector2& v)
 }
 
 /// A side of the picture: the box's extent truncated, cut to the limit.
-int PictureSide(float extent, const char* axis)
+int PictureSide(float extent)
 {
-    const int side = int(std::clamp(extent, 0.0f, float(MaxStrokeSpritePixels)));
+    return int(std::clamp(extent, 0.0f, float(MaxStrokeSpritePixels)));
+}
+
+void WarnIfCut(float extent, const char* axis)
+{
     if (extent > float(MaxStrokeSpritePixels))
         tulk::LogLine(tulk::LogWarning, std::string("[WARNING] drawing: the picture's ") + axis + " of " +
                                             std::to_string(int64_t(extent)) + " pixels is cut to " +
                                             std::to_string(MaxStrokeSpritePixels));
-    return side;
 }
 
 tulk::CSharedPtr<tulk::CSprite> CreateStrokeDrawing(CSkriboDrawingData& drawing)
@@ -127,8 +132,17 @@ std::unique_ptr<tulk::CSprite> CreateStrokeSprite(const std::vector<CVector2>& p
     CBox box;
     for (const CVector2& p : points)
         box.Widen(p);
-    const int width = PictureSide(box.max.x - box.min.x, "width");
-    const int height = PictureSide(box.max.y - box.min.y, "height");
+    const CVector2 extent = box.max - box.min;
+    int width = PictureSide(extent.x);
+    int height = PictureSide(extent.y);
+    // Past the budget of the level being read the picture is left empty; the level is refused.
+    if (!CDrawingBudget::ChargePicture(int64_t(width + 2 * MarginPixels) * (height + 2 * MarginPixels)))
+        width = height = 0;
+    else
+    {
+        WarnIfCut(extent.x, "width");
+        WarnIfCut(extent.y, "height");
+    }
     tulk::CGfxSurface* surface = tulk::Gfx::NewBuffer(width + 2 * MarginPixels, height + 2 * MarginPixels, 0);
     surface->FillRect(tulk::CRect(0, 0, surface->GetWidth(), surface->GetHeight()));
     brush.SetColor(BrushColorOf(color));
@@ -147,9 +161,15 @@ void PaintStroke(const std::vector<CVector2>& points, const std::vector<CVector2
     if (stamps.empty())
     {
         for (size_t i = 0; i + 1 < points.size(); ++i)
+        {
+            if (!CDrawingBudget::ChargeStroke(std::sqrt(double(SquaredDistance(points[i], points[i + 1])))))
+                return;
             brush.DrawLine(Truncated(points[i]), Truncated(points[i + 1]), &sprite);
+        }
         return;
     }
+    if (!CDrawingBudget::ChargeStroke(double(stamps.size()) * std::max(1.0f, brush.GetStep())))
+        return;
     const float skip = StampSkipShare * brush.GetStep();
     const float skipSquared = skip * skip * sprite.GetScaleX();
     CVector2 previous;

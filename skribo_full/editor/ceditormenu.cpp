@@ -6,7 +6,6 @@
 #include "tulk/gfx/csprite.h"
 #include "tulk/gfx/cspritefactory.h"
 #include "tulk/kernel/cglobaltimer.h"
-#include "tulk/util/clogger.h"
 #include "tulk/util/random.h"
 #include "tulk/widgets/cbuttonwidget.h"
 #include "tulk/widgets/cdesktopwidget.h"
@@ -62,16 +61,33 @@ constexpr CMenuChoice Choices[] = {
      &CEditorMenu::ChooseQuit},
 };
 
-// The file list: two columns of text buttons below the close button.
+// The file list: a title below the close button, two columns of text buttons, and a row of
+// page buttons under them.
 constexpr const char* FileButtonFile = "data/gfx/ui/editmenu_file.xml";
-constexpr int FileRows = 7;
+constexpr const char* TitleFile = "data/gfx/ui/editmenu_title.xml";
+constexpr CRect TitleRect(266, 365, 512, 36);
+constexpr int FileRows = 5;
 constexpr int FileColumns = 2;
+static_assert(FileRows * FileColumns == CEditorMenu::FilesPerPage, "a page fills the columns");
 constexpr int FileListLeft = 266;
-constexpr int FileListTop = 365;
+constexpr int FileListTop = 405;
 constexpr int FileButtonWidth = 250;
 constexpr int FileButtonHeight = 36;
 constexpr int FileColumnPitch = 262;
 constexpr int FileRowPitch = 40;
+
+/// The file list's place of a column and row (the page buttons take row FileRows).
+CRect FileListRect(int column, int row)
+{
+    return CRect(FileListLeft + column * FileColumnPitch, FileListTop + row * FileRowPitch, FileButtonWidth,
+                 FileButtonHeight);
+}
+
+void SetWidgetText(tulk::CWidget& widget, const std::string& text)
+{
+    if (const tulk::CSharedPtr<tulk::CSprite> sprite = widget.GetSprite(); sprite.IsValid())
+        sprite->SetText(text);
+}
 
 tulk::CSharedPtr<tulk::CSprite> LoadVeil(const char* file, unsigned char alpha)
 {
@@ -249,37 +265,83 @@ void CEditorMenu::ShowFileList()
     if (window == nullptr)
         return;
     myFileNames = ListEditorLevels();
-    constexpr size_t Shown = size_t(FileRows * FileColumns);
-    if (myFileNames.size() > Shown)
-    {
-        tulk::LogLine(tulk::LogWarning, "Editor menu: " + std::to_string(myFileNames.size()) +
-                                            " level files in " + EditorFolder + ", the first " +
-                                            std::to_string(Shown) + " are listed");
-        myFileNames.resize(Shown);
-    }
     RemoveChoiceButtons();
     myFileListShown = true;
-    for (size_t i = 0; i < myFileNames.size(); ++i)
+    myFileListTitle = new tulk::CWidget(window, TitleRect, false, "file_list_title", TitleFile);
+    if (GetPageCount() > 1)
     {
-        const int column = int(i) / FileRows;
-        const int row = int(i) % FileRows;
-        const CRect rect(FileListLeft + column * FileColumnPitch, FileListTop + row * FileRowPitch,
-                         FileButtonWidth, FileButtonHeight);
-        auto* button =
-            new tulk::CModifiedButtonWidget(window, rect, false, "file_button", FileButtonFile, int(i));
-        if (const tulk::CSharedPtr<tulk::CSprite> sprite = button->GetSprite(); sprite.IsValid())
-            sprite->SetText(ShownName(myFileNames[i]));
+        myPreviousPage = new tulk::CButtonWidget(window, FileListRect(0, FileRows), false, "previous_page",
+                                                 FileButtonFile);
+        myNextPage =
+            new tulk::CButtonWidget(window, FileListRect(1, FileRows), false, "next_page", FileButtonFile);
+        SetWidgetText(*myPreviousPage, "< previous");
+        SetWidgetText(*myNextPage, "next >");
+        tulk::Connect(myPreviousPage->Clicked, this, &CEditorMenu::ShowPreviousPage);
+        tulk::Connect(myNextPage->Clicked, this, &CEditorMenu::ShowNextPage);
+    }
+    ShowPage(0);
+}
+
+int CEditorMenu::GetPageCount() const
+{
+    return std::max(1, (int(myFileNames.size()) + FilesPerPage - 1) / FilesPerPage);
+}
+
+void CEditorMenu::ShowPreviousPage()
+{
+    if (myFileListShown && !myClosing && myPage > 0)
+        ShowPage(myPage - 1);
+}
+
+void CEditorMenu::ShowNextPage()
+{
+    if (myFileListShown && !myClosing && myPage + 1 < GetPageCount())
+        ShowPage(myPage + 1);
+}
+
+void CEditorMenu::ShowPage(int page)
+{
+    CMenuButton* window = myWindow.Get();
+    if (window == nullptr)
+        return;
+    DeleteFileButtons();
+    myPage = page;
+    const int pages = GetPageCount();
+    if (myFileListTitle != nullptr)
+        SetWidgetText(*myFileListTitle, pages == 1 ? std::string("Load a level")
+                                                   : "Load a level - page " + std::to_string(page + 1) +
+                                                         " of " + std::to_string(pages));
+    const size_t first = size_t(page) * FilesPerPage;
+    const size_t end = std::min(myFileNames.size(), first + FilesPerPage);
+    for (size_t i = first; i < end; ++i)
+    {
+        const int place = int(i - first);
+        auto* button = new tulk::CModifiedButtonWidget(window, FileListRect(place / FileRows, place % FileRows),
+                                                       false, "file_button", FileButtonFile, int(i));
+        SetWidgetText(*button, ShownName(myFileNames[i]));
         tulk::Connect(button->Clicked, this, &CEditorMenu::OnFileChosen);
         myFileButtons.push_back(button);
     }
 }
 
-void CEditorMenu::HideFileList()
+void CEditorMenu::DeleteFileButtons()
 {
     for (tulk::CButtonWidget* button : myFileButtons)
         delete button;
     myFileButtons.clear();
+}
+
+void CEditorMenu::HideFileList()
+{
+    DeleteFileButtons();
+    delete myFileListTitle;
+    delete myPreviousPage;
+    delete myNextPage;
+    myFileListTitle = nullptr;
+    myPreviousPage = nullptr;
+    myNextPage = nullptr;
     myFileNames.clear();
+    myPage = 0;
     myFileListShown = false;
     AddMainButtons(false);
 }

@@ -15,6 +15,7 @@ namespace tulk
 {
 class CButtonWidget;
 class CSprite;
+class CWidget;
 } // namespace tulk
 
 /// The menu the editor opens on escape: a backdrop fades in over the scene, four veils fade
@@ -22,9 +23,11 @@ class CSprite;
 /// It does not act: a choice sets its request flag and starts the closing; the editor session
 /// reads and clears the flags and deletes the menu 1500 ms after the closing began.
 ///
-/// Load shows the level files of the editor's folder as a list of text buttons in the panel:
-/// a tap chooses that file; close leaves the list and the menu stays open. Save chooses the
-/// name EditorSaveFileName gives for the level being edited.
+/// Load shows the level files of the editor's folder as a list of text buttons in the panel,
+/// under a title, ten to a page: a tap chooses that file; with more than one page, the
+/// previous and next buttons below the list turn the pages (nothing past either end); close
+/// leaves the list and the menu stays open. Save chooses the name EditorSaveFileName gives for
+/// the level being edited.
 class CEditorMenu : public tulk::CEventReceiver
 {
 public:
@@ -33,6 +36,8 @@ public:
     /// Steps from one draw of the veils' targets to the next, less one.
     static constexpr int StepsPerRound = 64;
     static constexpr int FaderCount = 4;
+    /// Level files on one page of the load list.
+    static constexpr int FilesPerPage = 10;
 
     /// `levelFile` is the level being edited (what a save is named after).
     explicit CEditorMenu(const std::string& levelFile = std::string());
@@ -58,9 +63,21 @@ public:
     /// Milliseconds of the close timer since the closing began (0 while open).
     uint32_t GetTimeSinceClose() const;
     CMenuButton* GetWindow() const { return myWindow.Get(); }
-    /// The file list's buttons (children of the panel), empty while the list is not shown.
+    /// The file buttons of the page shown (children of the panel), empty while the list is
+    /// not shown.
     const std::vector<tulk::CButtonWidget*>& GetFileButtons() const { return myFileButtons; }
     bool IsFileListShown() const { return myFileListShown; }
+    /// The list's pages, from 0; one page at least.
+    int GetPage() const { return myPage; }
+    int GetPageCount() const;
+    /// One page back or on; nothing at either end.
+    void ShowPreviousPage();
+    void ShowNextPage();
+    /// The list's title and page buttons (children of the panel): none while the list is not
+    /// shown, and no page buttons for a single page.
+    tulk::CWidget* GetFileListTitle() const { return myFileListTitle; }
+    tulk::CButtonWidget* GetPreviousPageButton() const { return myPreviousPage; }
+    tulk::CButtonWidget* GetNextPageButton() const { return myNextPage; }
     tulk::CSprite* GetBackdrop() const { return myBackdrop.Get(); }
     tulk::CSprite* GetFader(int index) const { return myFaders[size_t(index)].Get(); }
     unsigned GetTargetAlpha(int index) const { return myTargets[size_t(index)]; }
@@ -80,7 +97,10 @@ private:
     /// Every choice's button but close.
     void RemoveChoiceButtons();
     void ShowFileList();
-    /// Deletes the file buttons and brings the choices back.
+    /// The file buttons of the page, and the title that names it.
+    void ShowPage(int page);
+    void DeleteFileButtons();
+    /// Deletes the list and brings the choices back.
     void HideFileList();
     void OnFileChosen(int index);
 
@@ -96,6 +116,10 @@ private:
     std::string myLevelFile;
     bool myFileListShown = false;
     std::vector<std::string> myFileNames;
-    /// Children of the panel, which deletes them.
+    int myPage = 0;
+    // Children of the panel, which deletes them.
     std::vector<tulk::CButtonWidget*> myFileButtons;
+    tulk::CWidget* myFileListTitle = nullptr;
+    tulk::CButtonWidget* myPreviousPage = nullptr;
+    tulk::CButtonWidget* myNextPage = nullptr;
 };

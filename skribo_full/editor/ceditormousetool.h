@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skribo_full/editor/ceraser.h"
+#include "skribo_full/drawing/ceraser.h"
 #include "skribo_full/play/cmousedrawer.h"
 #include "skribo_full/play/idrawingworld.h"
 #include "tulk/util/cpoint.h"

@@ -19,8 +19,15 @@ bool CEditorTask::Init(const tulk::CScriptArgumentList* arguments)
     if (arguments && !arguments->empty() &&
         tulk::IsArgumentOfKind(*arguments, 0, tulk::ScriptValueKind::String))
         levelFile = tulk::GetArgumentString(*arguments, 0);
+    std::string editsFile;
+    if (levelFile == CLevelEditor::RunFile && arguments->size() > 2 &&
+        tulk::IsArgumentOfKind(*arguments, 2, tulk::ScriptValueKind::String))
+    {
+        editsFile = levelFile;
+        levelFile = tulk::GetArgumentString(*arguments, 2);
+    }
     mySession.reset();
-    mySession = std::make_unique<CLevelEditorSession>(levelFile);
+    mySession = std::make_unique<CLevelEditorSession>(levelFile, editsFile);
     return true;
 }
 
@@ -42,27 +49,23 @@ void CEditorTask::Update()
 
 void CEditorTask::SwitchToGame()
 {
-    const std::string levelFile = mySession->GetEditor().GetLevelFileName();
-    if (levelFile.empty())
-    {
-        tulk::LogLine(tulk::LogWarning,
-                      "[WARNING] Editor: the level has no file name; save it before playing it");
-        mySession->ClearSwitchToGame();
-        return;
-    }
+    CLevelEditor& editor = mySession->GetEditor();
     auto* app = dynamic_cast<CSkriboTaskManager*>(tulk::GetTaskFactory().FindTask(AppTaskName));
-    if (app == nullptr)
+    if (app == nullptr || !editor.WriteEdits())
     {
-        tulk::LogLine(tulk::LogError, "[ERROR] Editor: no application task to play the level");
+        if (app == nullptr)
+            tulk::LogLine(tulk::LogError, "[ERROR] Editor: no application task to play the level");
         mySession->ClearSwitchToGame();
         return;
     }
+    const std::string levelFile = editor.GetLevelFileName();
     mySession.reset();
-    // The name travels as an argument, never inside a script line, so no character of it can
+    // The names travel as arguments, never inside a script line, so no character of them can
     // change what runs. Deletes this task: nothing of it is touched after.
     tulk::CScriptArgumentList arguments;
-    tulk::AddStringArgument(arguments, levelFile);
+    tulk::AddStringArgument(arguments, CLevelEditor::RunFile);
     arguments.push_back(std::make_unique<tulk::CScriptNumber>(1.0));
+    tulk::AddStringArgument(arguments, levelFile);
     app->StartSubTask("Game", &arguments);
 }
 

@@ -22,7 +22,9 @@ public:
     ~CEditorTask() override;
 
     /// The level file is the first argument when it is text (else the empty name); a new
-    /// session on it replaces any previous one.
+    /// session on it replaces any previous one. When the first argument is the editor's
+    /// RunFile and a third text argument follows (as the game hands back a level the editor
+    /// gave it), the session opens those edits under the third argument's name.
     bool Init(const tulk::CScriptArgumentList* arguments) override;
     bool Init() override { return Init(nullptr); }
     /// The session's pass, then the leaving it asked for (which deletes this task).
@@ -35,8 +37,9 @@ public:
     CLevelEditorSession* GetSession() const { return mySession.get(); }
 
 private:
-    /// Plays the level in the game; a level without a name is refused (logged): the game would
-    /// take it for the next level of the player's list.
+    /// Plays the level as it stands in the game: the edits go into RunFile, which the game
+    /// plays, with the level's own name behind them ("RunFile", 1, name), so that the way
+    /// back opens the same edits, saved or not. When they cannot be written the editor stays.
     void SwitchToGame();
 
     std::unique_ptr<CLevelEditorSession> mySession;

@@ -11,6 +11,7 @@
 #include "tulk/gfx/cgfxfactory.h"
 #include "tulk/gfx/cspritefactory.h"
 #include "tulk/util/clogger.h"
+#include "tulk/util/stringutils.h"
 #include "tulk/util/random.h"
 #include "tulk/xml/cxmlparser.h"
 
@@ -50,19 +51,13 @@ private:
     CBackgroundHandler& myBackground;
 };
 
-std::string GetFileExtension(const std::string& file)
-{
-    const size_t dot = file.rfind('.');
-    return dot == std::string::npos ? std::string() : file.substr(dot + 1);
-}
-
 CLevelPictureHooks& GetLevelPictureHooks()
 {
     static CLevelPictureHooks hooks;
     return hooks;
 }
 
-CLevelEditor::CLevelEditor(const std::string& levelFile)
+CLevelEditor::CLevelEditor(const std::string& levelFile, const std::string& editsFile)
     : myPhysics(std::make_unique<CPhysicsTaskFacade>()),
       myLevel(std::make_unique<CSkriboLevel>(myPhysics->GetTask())),
       myWorld(std::make_unique<CFacadeDrawingWorld>(*myPhysics)), myLevelFileName(levelFile)
@@ -77,7 +72,10 @@ CLevelEditor::CLevelEditor(const std::string& levelFile)
     // Reading a level in the editor keeps it as drawn: no reset positions, no pin joints.
     myPhysics->GetTask().SetSetUpAfterLoad(false);
     SetForceArrowsVisible(true);
-    LoadLevelFile(levelFile);
+    if (editsFile.empty())
+        LoadLevelFile(levelFile);
+    else
+        LoadEdits(editsFile, levelFile);
 }
 
 CLevelEditor::~CLevelEditor()
@@ -108,7 +106,7 @@ bool CLevelEditor::PushUndoState()
 
 tulk::CXmlNodePtr CLevelEditor::ReadLevelSnapshot(const std::string& file)
 {
-    if (GetFileExtension(file) == "xml")
+    if (tulk::GetFileExtension(file) == "xml")
     {
         if (ReadLevelFile(file))
             return myLevel->SaveLevelToXml();
@@ -139,6 +137,31 @@ void CLevelEditor::LoadLevelFile(const std::string& file)
     ReloadLevel();
 }
 
+bool CLevelEditor::WriteEdits()
+{
+    ToggleSimulation(true);
+    RebuildAsWritten();
+    if (myLevel->SaveLevel(RunFile))
+        return true;
+    tulk::LogLine(tulk::LogError, std::string("[ERROR] Editor: the level could not be written to ") + RunFile);
+    return false;
+}
+
+void CLevelEditor::LoadEdits(const std::string& editsFile, const std::string& levelFile)
+{
+    ToggleSimulation(true);
+    if (!ReadLevelFile(editsFile))
+    {
+        tulk::LogLine(tulk::LogWarning, "[WARNING] Editor: no edits in '" + editsFile + "'; opening '" +
+                                            levelFile + "' as saved");
+        LoadLevelFile(levelFile);
+        return;
+    }
+    myLevelSnapshot = Share(myLevel->SaveLevelToXml());
+    myLevelFileName = levelFile;
+    ReloadLevel();
+}
+
 bool CLevelEditor::ReadLevelFile(const std::string& file)
 {
     const bool read = myLevel->LoadLevel(file);
@@ -166,7 +189,7 @@ bool CLevelEditor::SaveLevelFile(const std::string& file)
     if (myEditing)
         RebuildAsWritten();
     bool saved = false;
-    if (GetFileExtension(file) == "xml")
+    if (tulk::GetFileExtension(file) == "xml")
         saved = myLevel->SaveLevel(file);
     else if (const CLevelPictureHooks& hooks = GetLevelPictureHooks(); hooks.save)
         saved = hooks.save(file, *myLevel->SaveLevelToXml(), myPhysics->GetTask());
@@ -245,11 +268,12 @@ void CLevelEditor::StartRun()
     CScriptedEvents* events = myGameHandler->GetScriptedEvents();
     myLevel->SetEventsSerializer([events](tulk::CXmlSerializer& serializer)
                                  { events->Serialize(serializer); });
-    Rebuild(myRunSnapshot.Get());
+    // Read as the game reads a level: the pins take their bodies before the ropes are built
+    // (so the ropes' ends join them), then the wall-pin joints and the reset positions.
     CPhysicsTask& task = myPhysics->GetTask();
-    task.CreateWallPinJoints();
-    task.GetUserPins().AttachAllPins();
-    task.StoreResetPositions();
+    task.SetSetUpAfterLoad(true);
+    Rebuild(myRunSnapshot.Get());
+    task.SetSetUpAfterLoad(false);
     myRunBackground = std::make_unique<CRunBackground>(myLevel->GetBackground());
     myGameHandler->SetBackgroundHandler(myRunBackground.get());
     myGameHandler->SetLevelName(myLevelFileName);
@@ -287,20 +311,35 @@ tulk::CVector2 CLevelEditor::GetPointerWorld() const
 
 void CLevelEditor::AddTheBall()
 {
-    myPhysics->GetTask().CreateBall(GetPointerWorld());
+    PlaceBall();
     myPhysics->UpdateUndoState();
 }
 
 void CLevelEditor::AddCollectable()
 {
-    myPhysics->GetTask().AddCollectable(GetPointerWorld());
+    PlaceCollectable();
     myPhysics->UpdateUndoState();
 }
 
 void CLevelEditor::AddAWallPin()
 {
-    myPhysics->GetTask().AddWallPin(std::make_unique<CWallPin>(GetPointer(), tulk::RandomInt(2, 5)));
+    PlaceWallPin(tulk::RandomInt(2, 5));
     myPhysics->UpdateUndoState();
+}
+
+void CLevelEditor::PlaceBall()
+{
+    myPhysics->GetTask().CreateBall(GetPointerWorld());
+}
+
+void CLevelEditor::PlaceCollectable()
+{
+    myPhysics->GetTask().AddCollectable(GetPointerWorld());
+}
+
+void CLevelEditor::PlaceWallPin(int spriteNumber)
+{
+    myPhysics->GetTask().AddWallPin(std::make_unique<CWallPin>(GetPointer(), spriteNumber));
 }
 
 void CLevelEditor::AddAGamePin()
@@ -323,35 +362,33 @@ void CLevelEditor::ImportObject(const std::string& file)
     myPhysics->UpdateUndoState();
 }
 
-void CLevelEditor::Drop(void (CLevelEditor::*add)())
+void CLevelEditor::Drop(const std::function<void()>& place)
 {
     if (!myEditing || myMouseTool->IsBusy())
         return;
-    (this->*add)();
+    place();
+    // The drag that lays the object down records it where it ends, so one undo takes back
+    // the whole drop. Without a drag (rope mode starts a stroke) the drop is recorded here.
     myMouseTool->OnMouseButtonDown(1);
+    if (!myMouseTool->IsDragging())
+        myPhysics->UpdateUndoState();
     if (myWindows)
         myWindows->HideToolbar();
 }
 
 void CLevelEditor::DropBall(int, int)
 {
-    Drop(&CLevelEditor::AddTheBall);
+    Drop([this] { PlaceBall(); });
 }
 
 void CLevelEditor::DropCollectable(int, int)
 {
-    Drop(&CLevelEditor::AddCollectable);
+    Drop([this] { PlaceCollectable(); });
 }
 
 void CLevelEditor::DropWallPin(int, int, int spriteNumber)
 {
-    if (!myEditing || myMouseTool->IsBusy())
-        return;
-    myPhysics->GetTask().AddWallPin(std::make_unique<CWallPin>(GetPointer(), spriteNumber));
-    myPhysics->UpdateUndoState();
-    myMouseTool->OnMouseButtonDown(1);
-    if (myWindows)
-        myWindows->HideToolbar();
+    Drop([this, spriteNumber] { PlaceWallPin(spriteNumber); });
 }
 
 void CLevelEditor::NextColor()

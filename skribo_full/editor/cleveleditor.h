@@ -41,8 +41,9 @@ public:
     static constexpr int WheelUpMask = 8;
     static constexpr int WheelDownMask = 16;
 
-    /// Builds the world, the tool and the windows (on the desktop), then loads the file.
-    explicit CLevelEditor(const std::string& levelFile);
+    /// Builds the world, the tool and the windows (on the desktop), then loads the file, or,
+    /// given an edits file, the edits under the file's name (LoadEdits).
+    explicit CLevelEditor(const std::string& levelFile, const std::string& editsFile = std::string());
     ~CLevelEditor() override;
     CLevelEditor(const CLevelEditor&) = delete;
     CLevelEditor& operator=(const CLevelEditor&) = delete;
@@ -58,6 +59,13 @@ public:
     const std::string& GetLevelFileName() const { return myLevelFileName; }
     /// Ends a run, rebuilds the level as last loaded and starts a new undo history.
     void ReloadLevel();
+    /// Ends a run and writes the level as it stands, saved or not, into RunFile, where the
+    /// game plays it; false (logged) when it cannot be written.
+    bool WriteEdits();
+    /// Opens the level written by WriteEdits (level XML, whatever its extension) under the
+    /// level's own name, as a load does; when the edits file gives no level (logged), the level
+    /// itself is loaded.
+    void LoadEdits(const std::string& editsFile, const std::string& levelFile);
     void Undo();
     void Redo();
     /// `editing` false starts a test run, true ends it and restores the level as it was at
@@ -73,6 +81,8 @@ public:
     /// that yields no object is logged and changes nothing.
     void ImportObject(const std::string& file);
 
+    /// The toolbar's drops: the object appears under the pointer and the tool drags it; the
+    /// drag's end records it in the history (one undo takes the drop back).
     void DropBall(int x, int y) override;
     void DropCollectable(int x, int y) override;
     void DropWallPin(int x, int y, int spriteNumber) override;
@@ -134,8 +144,12 @@ private:
     /// What a load reads when the file gives no level: the empty level (or nothing).
     tulk::CXmlNodePtr ReadLevelSnapshot(const std::string& file);
     void ApplyColor();
-    /// Drops the object, then the tool grabs it and the toolbar hides; nothing while busy.
-    void Drop(void (CLevelEditor::*add)());
+    /// The objects at the pointer, without an undo state.
+    void PlaceBall();
+    void PlaceCollectable();
+    void PlaceWallPin(int spriteNumber);
+    /// Places the object, then the tool grabs it and the toolbar hides; nothing while busy.
+    void Drop(const std::function<void()>& place);
 
     std::unique_ptr<CPhysicsTaskFacade> myPhysics;
     /// Reads and writes the task's level; the background's owner.
@@ -155,9 +169,6 @@ private:
     std::unique_ptr<CUndoQueue> myUndoQueue;
     bool myShowGameToolButton = true;
 };
-
-/// The extension of a file name: the text after its last dot (empty without a dot).
-std::string GetFileExtension(const std::string& file);
 
 /// Level pictures are read and written by the sharing part of the game, which plugs its
 /// reader and writer in at start-up; without them such files are refused (logged).

@@ -2,6 +2,7 @@
 
 #include "skribo_full/editor/ceditormenu.h"
 #include "skribo_full/editor/ceditormousetool.h"
+#include "skribo_full/editor/ceditornotice.h"
 #include "skribo_full/editor/cleveleditor.h"
 #include "skribo_full/editor/editorfiles.h"
 #include "skribo_full/level/cdraggables.h"
@@ -118,9 +119,9 @@ public:
 };
 } // namespace
 
-CLevelEditorSession::CLevelEditorSession(const std::string& levelFile)
-    : myLevelEditor(std::make_unique<CLevelEditor>(levelFile)),
-      myConsole(std::make_unique<tulk::CEchoConsole>())
+CLevelEditorSession::CLevelEditorSession(const std::string& levelFile, const std::string& editsFile)
+    : myLevelEditor(std::make_unique<CLevelEditor>(levelFile, editsFile)),
+      myConsole(std::make_unique<tulk::CEchoConsole>()), myNotice(std::make_unique<CEditorNotice>())
 {
     tulk::SeedRandom(tulk::GetTickCount());
     tulk::GetMouseListenerRegistry().AddGlobalListener(this);
@@ -129,6 +130,7 @@ CLevelEditorSession::CLevelEditorSession(const std::string& levelFile)
 
 CLevelEditorSession::~CLevelEditorSession()
 {
+    myNotice.reset();
     myMenu.reset();
     myConsole.reset();
     myCommands.clear();
@@ -229,11 +231,21 @@ void CLevelEditorSession::ApplyVariables()
 
 bool CLevelEditorSession::SaveLevel(const std::string& name)
 {
-    return myLevelEditor->SaveLevelFile(EditorSaveFileName(name));
+    const std::string file = EditorSaveFileName(name);
+    const bool saved = !file.empty() && myLevelEditor->SaveLevelFile(file);
+    const std::string shown = file.substr(file.find_last_of('/') + 1);
+    if (saved)
+        myNotice->Show("Saved " + shown);
+    else if (file.empty())
+        myNotice->Show(std::string("Not saved: no free name in ") + EditorFolder);
+    else
+        myNotice->Show("Could not save " + shown + " (see the log)");
+    return saved;
 }
 
 void CLevelEditorSession::Update()
 {
+    myNotice->Update();
     if (!myMenuOpen)
         myLevelEditor->Update();
     if (!myMenu)

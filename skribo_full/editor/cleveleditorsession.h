@@ -7,6 +7,7 @@
 #include <vector>
 
 class CEditorMenu;
+class CEditorNotice;
 class CLevelEditor;
 namespace tulk
 {
@@ -27,7 +28,8 @@ public:
     static constexpr uint32_t QuitDelayMs = 1400;
     static constexpr uint32_t MenuDeleteDelayMs = 1500;
 
-    explicit CLevelEditorSession(const std::string& levelFile);
+    /// On the level file, or on the edits of that level written for the game (CLevelEditor).
+    explicit CLevelEditorSession(const std::string& levelFile, const std::string& editsFile = std::string());
     ~CLevelEditorSession() override;
     CLevelEditorSession(const CLevelEditorSession&) = delete;
     CLevelEditorSession& operator=(const CLevelEditorSession&) = delete;
@@ -45,6 +47,7 @@ public:
 
     /// Saves under the editor's folder (EditorSaveFileName of the given name): the template
     /// and levels from elsewhere become a new "data/editor/level_NN.xml". True when written.
+    /// The notice tells the author either way.
     bool SaveLevel(const std::string& name);
 
     bool IsQuitRequested() const { return myQuitRequested; }
@@ -52,6 +55,7 @@ public:
     void ClearSwitchToGame() { mySwitchToGame = false; }
     bool IsMenuOpen() const { return myMenuOpen; }
     CEditorMenu* GetMenu() const { return myMenu.get(); }
+    const CEditorNotice& GetNotice() const { return *myNotice; }
     CLevelEditor& GetEditor() const { return *myLevelEditor; }
     tulk::CConsole& GetConsole() const { return *myConsole; }
 
@@ -76,4 +80,5 @@ private:
     std::unique_ptr<CEditorMenu> myMenu;
     bool myQuitRequested = false;
     bool mySwitchToGame = false;
+    std::unique_ptr<CEditorNotice> myNotice;
 };

@@ -10,9 +10,10 @@
 
 namespace
 {
-/// Opens the editor on the level through the application task; the name travels as an
-/// argument, never inside a script line, so no character of it can change what runs.
-void SwitchToEditor(const std::string& levelName)
+/// Opens the editor on the level through the application task, with the name of the level it
+/// stands for when there is one; the names travel as arguments, never inside a script line,
+/// so no character of them can change what runs.
+void SwitchToEditor(const std::string& levelName, const std::string* standsFor)
 {
     auto* app = dynamic_cast<CSkriboTaskManager*>(tulk::GetTaskFactory().FindTask(CGameTask::AppTaskName));
     if (app == nullptr)
@@ -23,6 +24,8 @@ void SwitchToEditor(const std::string& levelName)
     tulk::CScriptArgumentList arguments;
     tulk::AddStringArgument(arguments, levelName);
     arguments.push_back(std::make_unique<tulk::CScriptNumber>(1.0));
+    if (standsFor != nullptr)
+        tulk::AddStringArgument(arguments, *standsFor);
     app->StartSubTask("Editor", &arguments);
 }
 } // namespace
@@ -40,6 +43,14 @@ bool CGameTask::Init(const tulk::CScriptArgumentList* arguments)
     if (arguments && !arguments->empty() &&
         tulk::IsArgumentOfKind(*arguments, 0, tulk::ScriptValueKind::String))
         levelName = tulk::GetArgumentString(*arguments, 0);
+    myStandInLevel.clear();
+    myStoodForLevel.clear();
+    if (!levelName.empty() && arguments->size() > 2 &&
+        tulk::IsArgumentOfKind(*arguments, 2, tulk::ScriptValueKind::String))
+    {
+        myStandInLevel = levelName;
+        myStoodForLevel = tulk::GetArgumentString(*arguments, 2);
+    }
     RemoveSession();
     mySession = std::make_unique<CSkriboGameSession>(levelName);
     return true;
@@ -59,9 +70,11 @@ void CGameTask::Update()
     }
     if (mySession->IsEditRequested())
     {
-        const std::string levelName = mySession->GetLevelName();
+        const std::string levelName = mySession->GetEditLevelName();
+        const bool standsIn = !myStandInLevel.empty() && levelName == myStandInLevel;
+        const std::string standsFor = myStoodForLevel;
         RemoveSession();
-        SwitchToEditor(levelName);
+        SwitchToEditor(levelName, standsIn ? &standsFor : nullptr);
     }
 }
 

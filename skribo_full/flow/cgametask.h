@@ -21,7 +21,9 @@ public:
     CGameTask();
     ~CGameTask() override;
 
-    /// The level name is the first argument when it is text; the rest is ignored.
+    /// The level name is the first argument when it is text. A third text argument names the
+    /// level that the first stands for (the editor plays a level's edits from a file of its
+    /// own): the way back to the editor from that first level hands both over again.
     bool Init(const tulk::CScriptArgumentList* arguments) override;
     bool Init() override { return Init(nullptr); }
     /// The session's frame, then the leaving it asked for (which deletes this task).
@@ -40,6 +42,9 @@ private:
     void RemoveSession();
 
     std::unique_ptr<CSkriboGameSession> mySession;
+    /// The first and third arguments of Init, when a third was given.
+    std::string myStandInLevel;
+    std::string myStoodForLevel;
 };
 
 /// Registers the task type and the application task's sub-task "Game".

@@ -1,6 +1,6 @@
 #include "skribo_full/flow/cmenueffectkinds.h"
 
-#include "skribo_full/flow/ctweencurve.h"
+#include "skribo_full/play/ctweencurve.h"
 #include "tulk/gfx/csprite.h"
 
 namespace

@@ -7,16 +7,9 @@
 #include "skribo_full/play/cplaybackbase.h"
 #include "skribo_full/play/idrawingworld.h"
 #include "skribo_full/world/cphysicstask.h"
-#include "tulk/widgets/cbuttonwidget.h"
 
-CSessionGameplay::CSessionGameplay(CSkriboGameSession& session)
-    : mySession(session), myLevel(myGameplay.GetPhysics()->GetTask())
+CSessionGameplay::CSessionGameplay(CSkriboGameSession& session) : mySession(session), myLevel(myGameplay)
 {
-    CScriptedEvents& events = *myGameplay.GetScriptedEvents();
-    myLevel.SetEventsSerializer([&events](tulk::CXmlSerializer& serializer)
-                                { events.Serialize(serializer); });
-    myGameplay.SetLevelLoader([this](CPhysicsTask&, const std::string& file)
-                              { return myLevel.LoadLevel(file); });
     GetTask().AddTaskListener(this);
 }
 
@@ -45,22 +38,26 @@ void CSessionGameplay::LoadLevel(const std::string& levelFile)
 {
     if (CPlaybackBase* recorder = myGameplay.GetRecorder())
         recorder->RecordReset();
-    myGameplay.LoadLevel(levelFile);
+    myLevelReadFailed = !myGameplay.LoadLevel(levelFile);
 }
 
 void CSessionGameplay::ReadLevel(const std::string& levelFile)
 {
-    myLevel.LoadLevel(levelFile);
+    myLevel.GetLevel().LoadLevel(levelFile);
 }
 
 void CSessionGameplay::ClearLevel()
 {
+    // The drawing tool's leftovers and the tool button go with the level: the map has no use
+    // for them.
+    myGameplay.GetMouseDrawer()->EndLevel();
+    myGameplay.DropToolButton();
     GetTask().ClearLevel();
 }
 
 tulk::CXmlNodePtr CSessionGameplay::SaveLevelToXml()
 {
-    return myLevel.SaveLevelToXml();
+    return myLevel.GetLevel().SaveLevelToXml();
 }
 
 bool CSessionGameplay::IsLevelComplete() const
@@ -77,9 +74,6 @@ void CSessionGameplay::AddUserPin(const tulk::CVector2& worldPoint, const std::s
 void CSessionGameplay::UpdateFrame()
 {
     myGameplay.UpdateFrame();
-    if (tulk::CButtonWidget* button = myGameplay.GetToolButton();
-        button != nullptr && !myToolButtonWatch.IsAlive())
-        myToolButtonWatch = button->Watch();
 }
 
 void CSessionGameplay::OnMouseButtonDown(int buttonMask)
@@ -136,11 +130,7 @@ void CSessionGameplay::SetTutorial(const tulk::CSharedPtr<ITutorial>& tutorial)
 
 void CSessionGameplay::RemoveDrawingButton()
 {
-    // The desktop may have gone first (and taken the button with it).
-    if (tulk::CButtonWidget* button = myGameplay.GetToolButton();
-        button != nullptr && myToolButtonWatch.IsAlive())
-        delete button;
-    myToolButtonWatch = tulk::CLifeToken::CWatch();
+    myGameplay.RemoveToolButton();
 }
 
 void CSessionGameplay::UpdateCameraAnimator()
@@ -193,10 +183,4 @@ void CSessionGameplay::OnGameEvent(GameEvent event)
 {
     if (myTutorial.IsValid() && event != GameEvent::DrawObject)
         myTutorial->OnEvent(static_cast<int>(event));
-}
-
-void UseSessionGameplay()
-{
-    SetGameplayCoreFactory([](CSkriboGameSession& session)
-                           { return std::make_unique<CSessionGameplay>(session); });
 }

@@ -2,11 +2,10 @@
 
 #include "skribo_full/flow/igameplaycore.h"
 #include "skribo_full/flow/itutorial.h"
-#include "skribo_full/level/cskribolevel.h"
+#include "skribo_full/play/cgameplaylevel.h"
 #include "skribo_full/play/cskribogameplay.h"
 #include "skribo_full/play/igamescriptowner.h"
 #include "skribo_full/world/iphysicstasklistener.h"
-#include "tulk/widgets/clifetoken.h"
 
 #include <memory>
 #include <string>
@@ -29,6 +28,7 @@ public:
     bool RunScript(const std::string& statement) override;
     void LoadLevel(const std::string& levelFile) override;
     void ReadLevel(const std::string& levelFile) override;
+    bool LevelReadFailed() const override { return myLevelReadFailed; }
     void ClearLevel() override;
     tulk::CXmlNodePtr SaveLevelToXml() override;
     bool IsLevelComplete() const override;
@@ -70,11 +70,9 @@ private:
 
     CSkriboGameSession& mySession;
     skribo::CSkriboGameplay myGameplay;
-    /// Reads the level files into the core's world; goes before it.
-    CSkriboLevel myLevel;
+    /// Reads the level files into the core's world and takes the level scripts' background
+    /// commands; goes before it.
+    skribo::CGameplayLevel myLevel;
     tulk::CSharedPtr<ITutorial> myTutorial;
-    tulk::CLifeToken::CWatch myToolButtonWatch;
+    bool myLevelReadFailed = false;
 };
-
-/// Makes the running game's sessions use the game world's core.
-void UseSessionGameplay();

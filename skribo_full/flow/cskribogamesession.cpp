@@ -1,19 +1,20 @@
 #include "skribo_full/flow/cskribogamesession.h"
 
 #include "skribo_full/flow/cbuiltintutorial.h"
+#include "skribo_full/flow/clevelmapcontroller.h"
+#include "skribo_full/flow/csessiongameplay.h"
 #include "skribo_full/flow/cstardisplay.h"
 #include "skribo_full/flow/ctutorialgeneric.h"
+#include "skribo_full/flow/igamemenu.h"
 #include "skribo_full/flow/igameplaycore.h"
-#include "skribo_full/map/clevelmapcontroller.h"
-#include "skribo_full/map/ilevelmap.h"
-#include "skribo_full/menu/cgamemenu.h"
-#include "skribo_full/menu/copenmenubutton.h"
+#include "skribo_full/flow/ilevelmap.h"
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/options/coptionsgameplay.h"
 #include "skribo_full/play/cplaybackbase.h"
 #include "skribo_full/store/cskribolevellist.h"
 #include "skribo_full/world/ccamera.h"
 #include "tulk/gfx/cgfxfactory.h"
+#include "tulk/kernel/cglobaltimer.h"
 #include "tulk/platform/platformclock.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/random.h"
@@ -26,47 +27,12 @@ constexpr uint32_t MenuButtonTimerMs = 20;
 constexpr int CounterCornerWidth = 200;
 constexpr int CounterCornerHeight = 80;
 
-/// The core of a build without the game world: nothing loads and nothing finishes.
-class CEmptyGameplayCore : public IGameplayCore
-{
-public:
-    void InstallCommands() override {}
-    bool RunScript(const std::string& statement) override
-    {
-        tulk::LogLine(tulk::LogWarning, "Unknown command - " + statement);
-        return false;
-    }
-    void LoadLevel(const std::string& levelFile) override { ReadLevel(levelFile); }
-    void ReadLevel(const std::string& levelFile) override
-    {
-        tulk::LogLine(tulk::LogWarning,
-                      "[WARNING] No game world in this build: " + levelFile + " not loaded");
-    }
-    void ClearLevel() override {}
-    tulk::CXmlNodePtr SaveLevelToXml() override { return nullptr; }
-    bool IsLevelComplete() const override { return false; }
-    void AddUserPin(const tulk::CVector2&, const std::string&) override {}
-    void UpdateFrame() override {}
-    void OnMouseButtonDown(int) override {}
-    void OnMouseButtonUp(int) override {}
-    void OnMouseMove(const tulk::CVector2&) override {}
-    tulk::CVector2 GetPointerPosition() const override { return tulk::CVector2(); }
-    void SetRecorder(std::unique_ptr<CPlaybackBase> recorder) override { myRecorder = std::move(recorder); }
-    void SetTutorial(const tulk::CSharedPtr<ITutorial>&) override {}
-    void RemoveDrawingButton() override {}
-    void UpdateCameraAnimator() override {}
-    void ResetCameraAnimator() override {}
-
-private:
-    std::unique_ptr<CPlaybackBase> myRecorder;
-};
-
 std::unique_ptr<IGameplayCore> MakeCore(CSkriboGameSession& session)
 {
     const GameplayCoreFactory& factory = GetGameplayCoreFactory();
     std::unique_ptr<IGameplayCore> core = factory ? factory(session) : nullptr;
     if (!core)
-        core = std::make_unique<CEmptyGameplayCore>();
+        core = std::make_unique<CSessionGameplay>(session);
     return core;
 }
 } // namespace
@@ -76,8 +42,9 @@ CSkriboGameSession::CSkriboGameSession(const std::string& levelName) : myCore(Ma
     tulk::SeedRandom(tulk::GetTickCount());
     tulk::GetMouseListenerRegistry().AddGlobalListener(this);
     myCore->InstallCommands();
-    if (GetGameOptions().GetGameplay().mouseOnlyMenu != 0)
-        myMenuButton = std::make_unique<COpenMenuButton>();
+    const CGameMenuFactory& menus = GetGameMenuFactory();
+    if (GetGameOptions().GetGameplay().mouseOnlyMenu != 0 && menus.makeButton)
+        myMenuButton = menus.makeButton();
     myMapController = std::make_unique<CLevelMapController>();
     myMapController->myOwner = this;
 
@@ -94,9 +61,7 @@ CSkriboGameSession::~CSkriboGameSession()
     myMenu.reset();
     ReleaseMovieBars();
     myMapController.reset();
-    if (myTutorial.IsValid())
-        myCore->SetTutorial(tulk::CSharedPtr<ITutorial>());
-    myTutorial.Release();
+    ReleaseTutorial();
     myCore.reset();
     tulk::GetMouseListenerRegistry().Unregister(this);
 }
@@ -110,6 +75,13 @@ void CSkriboGameSession::RemoveButtons()
 bool CSkriboGameSession::IsMapShown() const
 {
     return myMapController->myMap != nullptr;
+}
+
+std::string CSkriboGameSession::GetEditLevelName() const
+{
+    if (const ILevelMap* map = myMapController->myMap.get())
+        return map->GetCurrentLevel();
+    return myLevelName;
 }
 
 void CSkriboGameSession::RunStatement(const std::string& statement)
@@ -127,10 +99,16 @@ void CSkriboGameSession::LoadLevel()
     myMapController->myCurrentLevel = myLevelName;
     myMapController->myStarDisplay->Create();
     ReleaseMovieBars();
+    // The level's own start-up script starts its tutorial again.
+    ReleaseTutorial();
     tulk::LogLine(tulk::LogSuccess, "Loaded level: " + myLevelName);
     myCore->LoadLevel(myLevelName);
+    myLevelUnreadable = myCore->LevelReadFailed();
+    mySelfResets.OnLevelStarted(tulk::GetGlobalTimer().GetTime());
     myLevelFinished = false;
     myCore->ResetCameraAnimator();
+    if (myPointer)
+        myCore->OnMouseMove(GetCamera().UntransformPoint(*myPointer));
 }
 
 void CSkriboGameSession::LoadLevelByName(const std::string& name)
@@ -168,9 +146,13 @@ void CSkriboGameSession::LoadNextLevel()
 void CSkriboGameSession::OpenMap(const std::string& name)
 {
     const std::string level = name.empty() ? GetLevelList().GetLastPlayedLevel() : name;
+    ReleaseTutorial();
     tulk::Gfx::UpdateLoadingProgress(0);
     myCore->ClearLevel();
     tulk::Gfx::UpdateLoadingProgress(10);
+    // The map shows its own counter: the level's would show beside it with its old number,
+    // a rising big star over the map.
+    myMapController->myStarDisplay->Hide();
     myMapController->myLevelToShow = level;
     myMapController->OpenMap();
     tulk::Gfx::UpdateLoadingProgress(100);
@@ -212,6 +194,14 @@ void CSkriboGameSession::ReplaceTutorial(const tulk::CSharedPtr<ITutorial>& tuto
     myCore->SetTutorial(myTutorial);
 }
 
+void CSkriboGameSession::ReleaseTutorial()
+{
+    if (!myTutorial.IsValid())
+        return;
+    myTutorial.Release();
+    myCore->SetTutorial(tulk::CSharedPtr<ITutorial>());
+}
+
 void CSkriboGameSession::TellTutorialAccessMenu()
 {
     if (myTutorial.IsValid())
@@ -220,12 +210,18 @@ void CSkriboGameSession::TellTutorialAccessMenu()
 
 void CSkriboGameSession::OpenMenu()
 {
+    const CGameMenuFactory& menus = GetGameMenuFactory();
+    if (!menus.makeMenu)
+    {
+        tulk::LogLine(tulk::LogError, "[ERROR] Game: no in-game menu to open");
+        return;
+    }
     ++myPauseCounter;
     const bool overMap = IsMapShown();
     if (overMap)
         SetMapPen(false);
     myMenu.reset();
-    myMenu = std::make_unique<CGameMenu>(!overMap);
+    myMenu = menus.makeMenu(!overMap);
     if (myMenuButton && !myMenuButton->myMenuOpen)
         myMenuButton->myMenuOpen = true;
 }
@@ -238,7 +234,7 @@ void CSkriboGameSession::SetMapPen(bool enabled)
 
 void CSkriboGameSession::HandleMenuChoice()
 {
-    CGameMenu& menu = *myMenu;
+    IGameMenu& menu = *myMenu;
     if (menu.myRestart)
     {
         LoadLevel();
@@ -257,7 +253,12 @@ void CSkriboGameSession::HandleMenuChoice()
     else if (menu.myLevelChosen)
     {
         menu.myLevelChosen = false;
-        LoadLevelByName(GetLevelList().GetFilename(menu.myLevelIndex));
+        // Over the map the chosen level is picked as on the map, which closes it.
+        const std::string chosen = GetLevelList().GetFilename(menu.myLevelIndex);
+        if (IsMapShown())
+            PlayLevelFromMap(chosen);
+        else
+            LoadLevelByName(chosen);
     }
     else if (menu.myQuit)
     {
@@ -279,6 +280,11 @@ void CSkriboGameSession::CloseMenu()
 
 void CSkriboGameSession::Update()
 {
+    if (myLevelUnreadable)
+    {
+        ReturnFromUnreadableLevel();
+        return;
+    }
     if (myMenuButton)
     {
         if (myMenuButton->GetTimer().GetTime() > MenuButtonTimerMs)
@@ -308,10 +314,7 @@ void CSkriboGameSession::Update()
     {
         myTutorial->Update();
         if (myTutorial->IsFinished())
-        {
-            myTutorial.Release();
-            myCore->SetTutorial(tulk::CSharedPtr<ITutorial>());
-        }
+            ReleaseTutorial();
     }
     if (myPauseCounter != 0)
         return;
@@ -341,6 +344,7 @@ void CSkriboGameSession::OnButtonUp(int buttonMask)
 
 void CSkriboGameSession::OnMouseMove(int x, int y)
 {
+    myPointer = tulk::CPoint(x, y);
     if (myPauseCounter != 0)
         return;
     myCore->OnMouseMove(GetCamera().UntransformPoint(tulk::CPoint(x, y)));

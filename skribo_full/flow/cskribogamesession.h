@@ -1,20 +1,23 @@
 #pragma once
 
+#include "skribo_full/flow/cselfresetguard.h"
 #include "skribo_full/flow/itutorial.h"
-#include "skribo_full/map/ilevelmapowner.h"
+#include "skribo_full/flow/ilevelmapowner.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/input/cmouselistenerregistry.h"
+#include "tulk/util/cpoint.h"
 #include "tulk/util/csharedptr.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-class CGameMenu;
 class CLevelMapController;
-class COpenMenuButton;
 class CPlaybackBase;
+class IGameMenu;
 class IGameplayCore;
+class IOpenMenuButton;
 class ITutorial;
 
 /// One game in progress: it loads a level by name, runs it frame by frame, sees the level
@@ -22,10 +25,12 @@ class ITutorial;
 /// along the player's level list and shows the island map between levels. It owns the
 /// gameplay core, the level map controller (with the star display), the in-game menu and its
 /// button, the running tutorial and the movie bars, and it is what the game's script commands
-/// and the level map call.
+/// and the level map call. The menu and its button come from the game menu factory the menu
+/// part installs (igamemenu.h).
 ///
 /// The pause counter is raised while the map is shown, while the menu is open and for each
-/// pause of the game task; play frames and stylus input run only while it is 0.
+/// pause of the game task; play frames and stylus input run only while it is 0. A tutorial
+/// ends with its level: every level load and the map's opening release it and its picture.
 class CSkriboGameSession : public tulk::CMouseListener, public ILevelMapOwner
 {
 public:
@@ -80,11 +85,14 @@ public:
     bool IsQuitRequested() const { return myQuitRequested; }
     bool IsEditRequested() const { return myEditRequested; }
     const std::string& GetLevelName() const { return myLevelName; }
+    /// The level the editor opens on F6: while the map is shown the level it shows as
+    /// current, otherwise the level being played; empty when there is none.
+    std::string GetEditLevelName() const;
     bool IsMapShown() const;
     IGameplayCore& GetCore() const { return *myCore; }
     CLevelMapController& GetMapController() const { return *myMapController; }
-    CGameMenu* GetMenu() const { return myMenu.get(); }
-    COpenMenuButton* GetMenuButton() const { return myMenuButton.get(); }
+    IGameMenu* GetMenu() const { return myMenu.get(); }
+    IOpenMenuButton* GetMenuButton() const { return myMenuButton.get(); }
     const tulk::CSharedPtr<ITutorial>& GetTutorial() const { return myTutorial; }
     const std::vector<tulk::CSharedPtr<tulk::CSprite>>& GetMovieBars() const { return myMovieBars; }
 
@@ -92,22 +100,33 @@ private:
     void HandleMenuChoice();
     void CloseMenu();
     void SetMapPen(bool enabled);
+    /// The level just loaded could not be read: the map opens and a message box tells the
+    /// player (through the application task's pop-up).
+    void ReturnFromUnreadableLevel();
     void SaveTempLevel();
     void AddGamePin();
     void ReplaceTutorial(const tulk::CSharedPtr<ITutorial>& tutorial);
+    /// Drops the tutorial (and its picture) from the session and the world.
+    void ReleaseTutorial();
     void TellTutorialAccessMenu();
     void ReleaseMovieBars();
 
     std::unique_ptr<IGameplayCore> myCore;
     int myPauseCounter = 0;
     tulk::CSharedPtr<ITutorial> myTutorial;
-    std::unique_ptr<COpenMenuButton> myMenuButton;
+    std::unique_ptr<IOpenMenuButton> myMenuButton;
     std::unique_ptr<CLevelMapController> myMapController;
     std::vector<tulk::CSharedPtr<tulk::CSprite>> myMovieBars;
     bool myLevelFinished = false;
     std::string myLevelName;
     bool myButtonHeld = false;
-    std::unique_ptr<CGameMenu> myMenu;
+    /// The pointer's last place (screen pixels), kept while paused too: a level picked on the
+    /// map starts with the drawing tool where the pointer is, not where it left the last level.
+    std::optional<tulk::CPoint> myPointer;
+    std::unique_ptr<IGameMenu> myMenu;
     bool myQuitRequested = false;
     bool myEditRequested = false;
+    CSelfResetGuard mySelfResets;
+    /// The last LoadLevel could not read its file; the next Update goes back to the map.
+    bool myLevelUnreadable = false;
 };

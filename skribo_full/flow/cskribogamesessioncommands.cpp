@@ -3,19 +3,24 @@
 
 #include "skribo_full/flow/igameplaycore.h"
 #include "skribo_full/flow/itutorial.h"
-#include "skribo_full/map/clevelmapcontroller.h"
-#include "skribo_full/menu/cgamemenu.h"
+#include "skribo_full/flow/clevelmapcontroller.h"
+#include "skribo_full/flow/igamemenu.h"
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/play/cplaybackbase.h"
 #include "skribo_full/store/cskribolevellist.h"
 #include "skribo_full/world/ccamera.h"
+#include "skribo_full/world/levelscript.h"
+#include "tulk/console/cconsoleholder.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/gfx/cspritefactory.h"
 #include "tulk/gfx/cspritetween.h"
+#include "tulk/kernel/cglobaltimer.h"
 #include "tulk/platform/platformfiles.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
 #include "tulk/xml/cxmltextwriter.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -25,6 +30,8 @@ constexpr int BarX = -3;
 constexpr uint32_t BarSlideMs = 2000;
 constexpr uint32_t BarHoldMs = 2500;
 constexpr const char* BarCurve = "sin(t*1.57)";
+/// The most of a level's file name that a message box shows.
+constexpr size_t MessageNameChars = 40;
 
 void SlideBar(tulk::CSprite* bar, int y)
 {
@@ -36,6 +43,8 @@ bool CSkriboGameSession::OnCommand(const std::string& statement)
 {
     if (statement == "Reset()")
     {
+        if (IsRunningLevelScript() && !mySelfResets.Allow(tulk::GetGlobalTimer().GetTime(), myLevelName))
+            return true;
         LoadLevel();
         if (myTutorial.IsValid())
             myTutorial->OnResetLevel();
@@ -71,7 +80,11 @@ bool CSkriboGameSession::OnCommand(const std::string& statement)
     else if (statement == "AddAGamePin()" || statement == "DebugExplosion()")
         AddGamePin();
     else if (statement == "SwapToBetweenEditorAndGame()")
-        myEditRequested = true;
+    {
+        myEditRequested = !GetEditLevelName().empty();
+        if (!myEditRequested)
+            tulk::LogLine(tulk::LogWarning, "[WARNING] Game: no level to open in the editor");
+    }
     else
         return false;
     return true;
@@ -83,8 +96,25 @@ void CSkriboGameSession::OpenLoadMenu()
     // window once its closing has run; the menu stays while the request or the window lives.
     if (!myMenu)
         OpenMenu();
+    if (!myMenu)
+        return;
     myMenu->myLoadRequest = true;
     myMenu->Close();
+}
+
+void CSkriboGameSession::ReturnFromUnreadableLevel()
+{
+    myLevelUnreadable = false;
+    OpenMap(myLevelName);
+    // The box has two lines: the file's own name, cut short when long, tells the player which
+    // level (the log has the whole name). It goes into a quoted argument of the statement, so it
+    // keeps no quote of its own.
+    std::string name = myLevelName.substr(myLevelName.find_last_of("/\\") + 1);
+    if (name.size() > MessageNameChars)
+        name = name.substr(0, MessageNameChars - 3) + "...";
+    std::replace(name.begin(), name.end(), '"', '\'');
+    tulk::GetProgramConsole().RunStatement("Game::OpenPopUp( popup_messagebox, \"This level cannot be read: " +
+                                           name + "\", \"Game::ClosePopUp()\" )");
 }
 
 void CSkriboGameSession::SaveTempLevel()

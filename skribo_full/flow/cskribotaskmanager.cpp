@@ -1,12 +1,14 @@
 #include "skribo_full/flow/cskribotaskmanager.h"
 
 #include "skribo_full/flow/capptaskplugins.h"
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/flow/ctaskmanagercommands.h"
 #include "skribo_full/flow/ctitlefader.h"
-#include "skribo_full/flow/ipopupmanager.h"
+#include "skribo_full/popup/ipopupmanager.h"
 #include "skribo_full/world/ccamera.h"
 #include "tulk/kernel/ctaskfactory.h"
+#include "tulk/platform/platformfiles.h"
+#include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
 #include "tulk/xml/cxmlnodepool.h"
 
@@ -49,6 +51,7 @@ bool CSkriboTaskManager::Init(const tulk::CScriptArgumentList* arguments)
         subTaskArguments = CopyArguments(*arguments);
     StartSubTaskFromArguments(subTaskArguments);
     myCommands = std::make_unique<CTaskManagerCommands>(*this);
+    WarnIfNothingCanBeSaved();
     return true;
 }
 
@@ -188,6 +191,17 @@ void CSkriboTaskManager::ClosePopUp()
 {
     if (myPopUpManager)
         myPopUpManager->Close();
+}
+
+void CSkriboTaskManager::WarnIfNothingCanBeSaved()
+{
+    if (tulk::CanWriteInFolder(tulk::GetProgramFolder()))
+        return;
+    tulk::LogLine(tulk::LogError, "[ERROR] nothing can be saved in the program folder '" +
+                                      tulk::GetProgramFolder() + "': progress and options will be lost");
+    OpenPopUp(GetPopupIndex("popup_messagebox"),
+              "Nothing can be saved in the game's folder: your progress and options will be lost.",
+              "Game::ClosePopUp()");
 }
 
 void CSkriboTaskManager::WriteMemoryDump() const

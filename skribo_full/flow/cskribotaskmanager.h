@@ -59,6 +59,9 @@ public:
     /// the manager to the new pop-up.
     void OpenPopUp(int kind, const std::string& title, const std::string& text);
     void ClosePopUp();
+    /// When nothing can be saved in the program folder, says so in a message box (and the log),
+    /// since progress and options would be lost without a word. Init calls it, once per run.
+    void WarnIfNothingCanBeSaved();
 
     /// None between an unknown name and the next switch.
     tulk::CTask* GetSubTask() const { return mySubTask.get(); }

@@ -1,7 +1,7 @@
 #include "skribo_full/flow/cstardisplay.h"
 
 #include "skribo_full/flow/cmenueffectkinds.h"
-#include "skribo_full/flow/ctweencurve.h"
+#include "skribo_full/play/ctweencurve.h"
 #include "skribo_full/store/cskribolevellist.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/gfx/cspritefactory.h"
@@ -86,6 +86,14 @@ void CStarDisplay::ShowBigStar(float x, float y)
     effect->SetKind(std::make_unique<CMoveEffectKind>(startX, startY, endX, endY, &GetDefaultTweenCurve()),
                     BigStarRiseMs);
     // The effect now holds the only handle: the star goes when its rise has finished.
+}
+
+void CStarDisplay::Hide()
+{
+    myCountText.Release();
+    myStarIcon.Release();
+    myEffects.Clear();
+    myCountRefreshTime = 0;
 }
 
 void CStarDisplay::Update()

@@ -40,6 +40,9 @@ public:
     void Create();
     /// A big star at the screen point that rises 15 pixels in 150 ms and then goes.
     void ShowBigStar(float x, float y);
+    /// Takes the display off the screen (the map shows its own): both small sprites and every
+    /// effect, a rising big star too, go. The count stays and shows at once at the next Create.
+    void Hide();
     /// One effect step when more than 16 ms have passed since the last, then the pending
     /// count refresh once its time has passed.
     void Update();

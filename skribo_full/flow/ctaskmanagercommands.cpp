@@ -150,8 +150,8 @@ void ApplyGameOptions(const COptionsGame& game, tulk::CConsole& console)
 
 int GetPopupIndex(const std::string& name)
 {
-    static const std::array<const char*, 5> names = {"popup_login", "popup_connecting", "popup_messagebox",
-                                                     "popup_upload", "popup_timeplayed"};
+    static const std::array<const char*, 6> names = {"popup_login",  "popup_connecting", "popup_messagebox",
+                                                     "popup_upload", "popup_timeplayed", "popup_confirm"};
     for (size_t kind = 0; kind < names.size(); ++kind)
     {
         if (name == names[kind])

@@ -40,6 +40,6 @@ std::vector<std::unique_ptr<tulk::CScriptVariable>> MakeTaskManagerVariables(COp
 /// updates are on.
 void ApplyGameOptions(const COptionsGame& game, tulk::CConsole& console);
 
-/// The pop-up kind of a name ("popup_login" 0 .. "popup_timeplayed" 4), exact and with case;
-/// 0 for any other name.
+/// The pop-up kind of a name ("popup_login" 0 .. "popup_timeplayed" 4, "popup_confirm" 5),
+/// exact and with case; 0 for any other name.
 int GetPopupIndex(const std::string& name);

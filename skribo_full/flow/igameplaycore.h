@@ -14,8 +14,8 @@ class ITutorial;
 
 /// What the game session uses of the gameplay core: the physics world with the level, the
 /// drawing tool, the game's script commands, the recorder slot and the camera animations.
-/// The core is made for each session by the factory below, which also binds the game's script
-/// commands to the session (their owner).
+/// A session makes its core, the game world's (CSessionGameplay), with the game's script
+/// commands bound to the session (their owner); the factory below stands in for it in tests.
 class IGameplayCore
 {
 public:
@@ -32,6 +32,9 @@ public:
     virtual void LoadLevel(const std::string& levelFile) = 0;
     /// Only reads the level file into a cleared world.
     virtual void ReadLevel(const std::string& levelFile) = 0;
+    /// Whether the file the last LoadLevel named could not be read (missing, not XML, beyond
+    /// a level's limits): the world is then empty.
+    virtual bool LevelReadFailed() const { return false; }
     /// Empties the world (nothing without one).
     virtual void ClearLevel() = 0;
     /// The world as a `Level` element; none without a world.
@@ -64,7 +67,6 @@ public:
 };
 
 using GameplayCoreFactory = std::function<std::unique_ptr<IGameplayCore>(CSkriboGameSession&)>;
-/// The maker of the gameplay core for a session; without one a session runs an empty core
-/// (no world: nothing loads, nothing finishes).
+/// The maker of the gameplay core for a session in place of the game world's own.
 void SetGameplayCoreFactory(GameplayCoreFactory factory);
 const GameplayCoreFactory& GetGameplayCoreFactory();

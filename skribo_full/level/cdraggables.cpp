@@ -13,8 +13,6 @@
 
 #include <box2d/b2_body.h>
 
-#include <cmath>
-
 using tulk::CPoint;
 using tulk::CVector2;
 
@@ -28,12 +26,9 @@ CVector2 ToWorld(const CPoint& screen)
 /// The point turned about the centre by the angle (radians), each coordinate truncated.
 CPoint RotatePointAround(const CPoint& point, const CPoint& centre, float angle)
 {
-    const float dx = float(point.x - centre.x);
-    const float dy = float(point.y - centre.y);
-    const float c = std::cos(angle);
-    const float s = std::sin(angle);
-    return CPoint(static_cast<int>(float(centre.x) + dx * c - dy * s),
-                  static_cast<int>(float(centre.y) + dx * s + dy * c));
+    CVector2 turned(float(point.x), float(point.y));
+    turned.RotateAbout(CVector2(float(centre.x), float(centre.y)), angle);
+    return CPoint(static_cast<int>(turned.x), static_cast<int>(turned.y));
 }
 
 /// Brings the sprite to the front, remembering its depth unless it is there already.

@@ -1,9 +1,11 @@
 #include "skribo_full/level/cskribolevel.h"
 
+#include "skribo_full/drawing/cdrawingbudget.h"
 #include "skribo_full/drawing/cskribodrawingdata.h"
 #include "skribo_full/level/cphysicsserializer.h"
 #include "skribo_full/level/ilevelbodybuilder.h"
 #include "skribo_full/level/levelversion.h"
+#include "skribo_full/options/coptions.h"
 #include "skribo_full/world/cphysicstask.h"
 #include "skribo_full/world/cskribographicsbridge.h"
 #include "tulk/gfx/cgfxfactory.h"
@@ -11,6 +13,7 @@
 #include "tulk/xml/cxmlparser.h"
 #include "tulk/xml/cxmlserializer.h"
 #include "tulk/xml/cxmltextwriter.h"
+#include "tulk/xml/xmlfilecheck.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
@@ -22,6 +25,26 @@ namespace
 /// The loading bar once a file is read.
 constexpr int LoadedProgress = 90;
 constexpr const char* RopeTagPart = "da_rope";
+
+/// Elements named `name` in the tree below `node` (the tree's depth is bounded by its reader).
+size_t CountElements(const tulk::CXmlNode& node, const std::string& name)
+{
+    size_t count = 0;
+    for (const tulk::CXmlNode* child = node.GetFirstChild(); child; child = child->GetNextSibling())
+        count += (child->GetName() == name ? 1 : 0) + CountElements(*child, name);
+    return count;
+}
+
+/// About how many pieces the ropes make: their lines' length over the piece length.
+double EstimatedRopePieces(const std::vector<CRopeData>& ropes)
+{
+    const double pieceLength = std::max(0.001f, GetGameOptions().GetGameplay().ropeExtents.x);
+    double pieces = 0.0;
+    for (const CRopeData& rope : ropes)
+        for (size_t i = 1; i < rope.points.size(); ++i)
+            pieces += double((rope.points[i] - rope.points[i - 1]).Length()) / pieceLength;
+    return pieces;
+}
 
 /// Runs `part` inside the child element `name`: writing makes it, reading only when present.
 template <class Part> void InElement(tulk::CXmlSerializer& serializer, const char* name, Part part)
@@ -179,6 +202,10 @@ void CSkriboLevel::ReadRopes(tulk::CXmlSerializer& serializer)
     SerializeRopeList(serializer, myRopes);
     if (!myBuilder)
         return;
+    // Each piece is a body of its own: the level is refused before any is made.
+    myRopesTooLong = EstimatedRopePieces(myRopes) > MaxRopePieces;
+    if (myRopesTooLong)
+        return;
     for (const CRopeData& rope : myRopes)
         myBuilder->BuildRope(rope.points, rope.color, rope.tag);
 }
@@ -216,21 +243,48 @@ void CSkriboLevel::WriteRopes(tulk::CXmlSerializer& serializer)
 
 bool CSkriboLevel::LoadLevel(const std::string& fileName)
 {
-    const tulk::CXmlNodePtr root = tulk::ReadXmlFile(fileName);
-    if (!root)
+    const tulk::CCheckedXmlFile file = tulk::ReadCheckedXmlFile(fileName);
+    if (!file.root)
         return false;
-    tulk::XmlReadNode(root.get(), *this);
+    if (!file.complete)
+        tulk::LogLine(tulk::LogWarning, "[WARNING] level '" + fileName +
+                                            "' ends before its root element closes; what could be read is loaded");
+    if (!ReadWithinLimits(*file.root, fileName))
+        return false;
     tulk::Gfx::UpdateLoadingProgress(LoadedProgress);
-    myTask.RecheckBallPosition();
     return true;
 }
 
-void CSkriboLevel::LoadLevelFromXml(const tulk::CXmlNode* node)
+bool CSkriboLevel::LoadLevelFromXml(const tulk::CXmlNode* node, const std::string& name)
 {
-    if (!node)
-        return;
-    tulk::XmlReadNode(node, *this);
+    return node && ReadWithinLimits(*node, name);
+}
+
+bool CSkriboLevel::ReadWithinLimits(const tulk::CXmlNode& root, const std::string& name)
+{
+    const size_t bodies = CountElements(root, "Body");
+    std::string overrun;
+    if (bodies > MaxBodies)
+        overrun = std::to_string(bodies) + " bodies, more than " + std::to_string(MaxBodies);
+    else
+    {
+        CDrawingBudget budget;
+        myRopesTooLong = false;
+        tulk::XmlReadNode(&root, *this);
+        if (budget.IsSpent())
+            overrun = "drawings that ask for " + budget.DescribeOverrun();
+        else if (myRopesTooLong)
+            overrun = "ropes of more than " + std::to_string(int(MaxRopePieces)) + " pieces";
+    }
+    if (!overrun.empty())
+    {
+        myTask.ClearLevel();
+        tulk::LogLine(tulk::LogError, "[ERROR] level '" + name + "' holds " + overrun +
+                                          " (more than a level may ask for); it is not loaded");
+        return false;
+    }
     myTask.RecheckBallPosition();
+    return true;
 }
 
 tulk::CXmlNodePtr CSkriboLevel::SaveLevelToXml()

@@ -27,9 +27,18 @@ class CXmlSerializer;
 ///
 /// The Level element holds, in the order written: Events, Background, Collectables, WallPins,
 /// ForceObjects, UserPins, World, Ropes. On reading, the order in the file does not matter.
+///
+/// Levels come from files that players exchange, so reading one is bounded: a level with more
+/// than MaxBodies bodies, ropes of more than MaxRopePieces pieces in all (each piece is a body),
+/// or drawings that ask for more than the drawing budget (CDrawingBudget: picture area and
+/// stroke length) is refused with an [ERROR] line and the world left empty. The game's own
+/// levels use a small part of each limit (at most 8 bodies and some 20 rope pieces).
 class CSkriboLevel : public IPhysicsTaskListener
 {
 public:
+    static constexpr size_t MaxBodies = 500;
+    static constexpr double MaxRopePieces = 2000.0;
+
     using EventsSerializer = std::function<void(tulk::CXmlSerializer&)>;
 
     explicit CSkriboLevel(CPhysicsTask& task);
@@ -47,10 +56,12 @@ public:
     /// The content of a Level element, read (replacing the whole level) or written.
     void Serialize(tulk::CXmlSerializer& serializer);
     /// Reads a level file (a relative name from the program folder or its packs). False, the
-    /// level unchanged, when the file holds no element.
+    /// level unchanged, when the file holds no element; false, the world empty, when the level
+    /// is beyond the limits above; a file cut short is read as far as it goes, with a warning.
     bool LoadLevel(const std::string& fileName);
-    /// Reads a parsed Level element (whatever its name); null does nothing.
-    void LoadLevelFromXml(const tulk::CXmlNode* node);
+    /// Reads a parsed Level element (whatever its name) as LoadLevel does; null does nothing
+    /// and answers false. `name` names the level in log lines.
+    bool LoadLevelFromXml(const tulk::CXmlNode* node, const std::string& name = "(Level element)");
     /// A new Level element of the whole level, for the caller.
     tulk::CXmlNodePtr SaveLevelToXml();
     /// Writes the level as a file through a temporary file: false (logged as an error) when it
@@ -76,6 +87,8 @@ public:
     void AddToLevelPicture(CSkriboDrawingGroup& picture) const override;
 
 private:
+    /// Reads the element within the limits; `name` names the level in the refusal.
+    bool ReadWithinLimits(const tulk::CXmlNode& root, const std::string& name);
     void ReadCurrent(tulk::CXmlSerializer& serializer);
     void ReadLegacy(tulk::CXmlSerializer& serializer);
     void ReadEvents(tulk::CXmlSerializer& serializer);
@@ -95,4 +108,6 @@ private:
     std::string myEventsText;
     std::vector<CRopeData> myRopes;
     std::vector<COldBodyRecord> myLegacyBodies;
+    /// The ropes read last would make more than MaxRopePieces pieces; none was built.
+    bool myRopesTooLong = false;
 };

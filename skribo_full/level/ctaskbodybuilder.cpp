@@ -3,7 +3,6 @@
 #include "skribo_full/world/cphysicstask.h"
 #include "skribo_full/world/cskribographicsbridge.h"
 #include "skribo_full/world/drawnbody.h"
-#include "skribo_full/world/physicsbody.h"
 
 using tulk::CVector2;
 
@@ -20,15 +19,10 @@ CDrawnBody MakeDrawnBody(const CVector2& position, float angle, ShapeType type, 
     return drawn;
 }
 
-/// The body takes the bridge read from the file in place of the one the builder made.
-b2Body* Adopt(b2Body* body, std::unique_ptr<CSkriboGraphicsBridge> bridge)
+/// The bridge read from the file, or an empty one.
+std::unique_ptr<CSkriboGraphicsBridge> OrEmpty(std::unique_ptr<CSkriboGraphicsBridge> bridge)
 {
-    if (!body || !bridge)
-        return body;
-    DeleteBridge(body);
-    CSkriboGraphicsBridge* adopted = AttachBridge(body, std::move(bridge));
-    adopted->SetTransform(GetBodyPosition(body), body->GetAngle(), CVector2());
-    return body;
+    return bridge ? std::move(bridge) : std::make_unique<CSkriboGraphicsBridge>();
 }
 } // namespace
 
@@ -39,7 +33,7 @@ b2Body* CTaskBodyBuilder::CreatePrimitiveBody(const CVector2& position, float an
     CDrawnBody drawn = MakeDrawnBody(
         position, angle, kind == PrimitiveKind::Circle ? ShapeType::Circle : ShapeType::Box, isStatic);
     drawn.size = size;
-    return Adopt(myTask.AddPrimitiveBody(drawn), std::move(bridge));
+    return myTask.CreatePrimitiveBody(drawn, OrEmpty(std::move(bridge)));
 }
 
 b2Body* CTaskBodyBuilder::CreatePolygonBody(const CVector2& position, float angle,
@@ -48,7 +42,7 @@ b2Body* CTaskBodyBuilder::CreatePolygonBody(const CVector2& position, float angl
 {
     CDrawnBody drawn = MakeDrawnBody(position, angle, ShapeType::Polygon, isStatic);
     drawn.outline = vertices;
-    return Adopt(myTask.AddPolygonBody(drawn), std::move(bridge));
+    return myTask.CreatePolygonBody(drawn, OrEmpty(std::move(bridge)));
 }
 
 void CTaskBodyBuilder::BuildRope(const std::vector<CVector2>& points, const tulk::CColor& color,

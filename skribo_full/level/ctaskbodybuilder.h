@@ -7,6 +7,9 @@ class CPhysicsTask;
 /// The level's bodies and ropes made by the physics task's own builders: legacy bodies become
 /// the task's boxes, circles and polygons (not erasable) and keep the bridge read from their
 /// file; ropes are built and recorded by the task. The task must outlive the builder.
+///
+/// A legacy body is built as its file describes it: a polygon is always solid, even around
+/// another body (only a stroke drawn around a body becomes hollow).
 class CTaskBodyBuilder : public ILevelBodyBuilder
 {
 public:

@@ -8,6 +8,7 @@
 #include "tulk/gfx/csprite.h"
 #include "tulk/gfx/cspritecollection.h"
 #include "tulk/gfx/cspritefactory.h"
+#include "tulk/util/cresourcearchive.h"
 #include "tulk/xml/cxmlserializer.h"
 
 namespace
@@ -22,6 +23,15 @@ tulk::CSharedPtr<tulk::CSprite> LoadPicture(const std::string& file)
         sprite = nullptr;
     }
     return tulk::CSharedPtr<tulk::CSprite>(sprite);
+}
+
+/// The lock that shows how many stars open the island ("map_star_lock_6.xml") when the data
+/// has one, else the plain lock.
+std::string LockFileFor(int starAmount)
+{
+    const std::string numbered =
+        std::string(CIslandSelector::NumberedLockStem) + std::to_string(starAmount) + ".xml";
+    return tulk::GetResourceArchive().Open(numbered) ? numbered : std::string(CIslandSelector::LockFile);
 }
 } // namespace
 
@@ -47,7 +57,7 @@ CIslandSelector::~CIslandSelector()
 
 int CIslandSelector::CountStars()
 {
-    return GetLevelList().GetStarManager().CountCollected();
+    return GetLevelList().CountListedStars();
 }
 
 void CIslandSelector::LoadIslandData(const std::string& filename)
@@ -96,7 +106,8 @@ void CIslandSelector::BuildIslands()
         tulk::CSharedPtr<tulk::CSprite> lock;
         if (stars < island.myStarAmount)
         {
-            lock = tulk::CSharedPtr<tulk::CSprite>(tulk::GetSpriteFactory().LoadSprite(LockFile));
+            lock = tulk::CSharedPtr<tulk::CSprite>(
+                tulk::GetSpriteFactory().LoadSprite(LockFileFor(island.myStarAmount)));
             if (lock.IsValid())
             {
                 lock->MoveTo(static_cast<int>(static_cast<float>(place.x) + island.myLockPosition.x),
@@ -197,7 +208,7 @@ void CIslandSelector::CreateSeaDrawing()
     const tulk::CRect rect = sprite->GetRect();
     sprite->Resize(static_cast<int>(rect.w * back), static_cast<int>(rect.h * back));
     sprite->MoveTo(static_cast<int>(corner.x), static_cast<int>(corner.y));
-    sprite->SetZ(PictureDepth);
+    sprite->SetZ(SeaDepth);
     sprite->SetFollowsView(true);
     if (myInactive)
         sprite->SetAlpha(0);

@@ -48,11 +48,15 @@ class CIslandSelector
 public:
     static constexpr const char* FileName = "data/map/island_data.xml";
     static constexpr const char* LockFile = "data/gfx/ui/map_star_lock.xml";
+    /// With the star amount and ".xml": a lock that shows its number, used when it exists.
+    static constexpr const char* NumberedLockStem = "data/gfx/ui/map_star_lock_";
     static constexpr const char* SeaDrawingFile = "data/map/sea_drawing.xml";
     /// The sea picture is painted at this fraction of its size and shown enlarged.
     static constexpr float SeaDrawingScale = 0.2925f;
     static constexpr int LockDepth = 57;
     static constexpr int PictureDepth = 58;
+    /// The sea picture (the surf) lies behind the islands.
+    static constexpr int SeaDepth = PictureDepth + 1;
     static constexpr uint32_t EffectStepMs = 16;
 
     /// The caches are borrowed and must outlive the selector.
@@ -76,7 +80,8 @@ public:
     /// The view's buttons and the edge scrolling stay off while the player draws.
     void SetDrawingActive(bool on);
 
-    /// The collected stars of the player's level list, counted afresh.
+    /// The collected stars of the levels in the player's level list (stars of the player's own
+    /// levels open no island), counted afresh.
     static int CountStars();
 
     bool myInactive = true;

@@ -159,8 +159,12 @@ void CLevelMapWidget::OnLevelButtonClicked(int level)
     const CLevelMapEntry& entry = myEntries[static_cast<size_t>(level)];
     if (entry.myType == CLevelMapEntry::TypeFixedPoint)
         return;
+    // A level the ball finds no way to is not picked: the pick of a ball still on its way
+    // must stand, or it would start this level on arrival.
+    if (myBall && !myBall->TravelTo(level))
+        return;
     myPickedLevel = entry.myLevelFile;
-    if (myBall && myBall->TravelTo(level) && !entry.myCompleted)
+    if (myBall && !entry.myCompleted)
         myBall->myArrived = true;
     if (entry.myType == CLevelMapEntry::TypeSeaGate)
         myPickedLevel = SeaMapTarget;

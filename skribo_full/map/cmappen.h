@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skribo_full/editor/ceraser.h"
+#include "skribo_full/drawing/ceraser.h"
 #include "skribo_full/recognition/cmousepath.h"
 #include "tulk/util/csharedptr.h"
 #include "tulk/util/cvector2.h"

@@ -1,7 +1,7 @@
 #include "skribo_full/map/cmaptask.h"
 
 #include "skribo_full/flow/cstardisplay.h"
-#include "skribo_full/map/clevelmapcontroller.h"
+#include "skribo_full/flow/clevelmapcontroller.h"
 #include "skribo_full/map/cskribolevelmap.h"
 #include "skribo_full/world/ccamera.h"
 #include "tulk/gfx/cgfxfactory.h"

@@ -1,21 +1,24 @@
 #include "skribo_full/map/cskribolevelmap.h"
 
 #include "skribo_full/drawing/cdrawingbrush.h"
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/flow/cstardisplay.h"
 #include "skribo_full/map/cislandcameras.h"
 #include "skribo_full/map/cislandselector.h"
 #include "skribo_full/map/clevelmapwidget.h"
+#include "skribo_full/map/cdrawingfilecache.h"
 #include "skribo_full/map/cmapball.h"
 #include "skribo_full/map/cxmlfilecache.h"
-#include "skribo_full/map/ilevelmapowner.h"
+#include "skribo_full/flow/ilevelmapowner.h"
 #include "skribo_full/map/mapgeometry.h"
 #include "skribo_full/options/coptions.h"
+#include "skribo_full/play/pathtolerances.h"
 #include "skribo_full/world/ccamera.h"
 #include "tulk/gfx/cgfxfactory.h"
 #include "tulk/platform/platformfiles.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
+#include "tulk/util/geometry.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/gfx/cspritefactory.h"
 #include "tulk/xml/cxmlserializer.h"
@@ -40,15 +43,6 @@ bool IsSeaTarget(const std::string& target)
     return target == CLevelMapWidget::SeaMapTarget || target == CLevelMapWidget::SeaExitTarget;
 }
 
-float DistanceToSegment(const CVector2& p, const CVector2& a, const CVector2& b)
-{
-    const CVector2 ab = b - a;
-    const float lengthSquared = ab.x * ab.x + ab.y * ab.y;
-    float t = 0.0f;
-    if (lengthSquared > 0.0f)
-        t = std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / lengthSquared, 0.0f, 1.0f);
-    return (p - (a + ab * t)).Length();
-}
 } // namespace
 
 CSkriboLevelMap::CSkriboLevelMap(ILevelMapOwner* owner, CXmlFileCache* documents, CDrawingFileCache* drawings)
@@ -95,8 +89,12 @@ void CSkriboLevelMap::LoadMapData(const std::string& filename)
         myLevelToShow = DefaultLevel;
     myMapDataFile = filename;
     myStarDisplay = std::make_unique<CStarDisplay>();
+    // Over the map's pictures; the count stays nearer than its icon's plate, which would
+    // otherwise dim it.
     if (tulk::CSprite* icon = myStarDisplay->GetStarIcon())
-        icon->SetZ(1);
+        icon->SetZ(StarIconDepth);
+    if (tulk::CSprite* count = myStarDisplay->GetCountText())
+        count->SetZ(StarIconDepth - 1);
     tulk::LoadXmlFile(*this, filename);
     Build(myEntries, myConnections);
 }
@@ -164,6 +162,14 @@ void CSkriboLevelMap::Build(const std::vector<CLevelMapEntry>& entries,
     std::ostringstream line;
     line << "Map: island " << island << ", view at " << view.x << ", " << view.y;
     tulk::LogLine(tulk::LogNormal, line.str());
+}
+
+std::string CSkriboLevelMap::GetCurrentLevel() const
+{
+    if (!myBall || myBall->myLevel < 0 || size_t(myBall->myLevel) >= myEntries.size())
+        return std::string();
+    const CLevelMapEntry& entry = myEntries[size_t(myBall->myLevel)];
+    return entry.myType == CLevelMapEntry::TypeLevel ? entry.myLevelFile : std::string();
 }
 
 void CSkriboLevelMap::Update()
@@ -300,11 +306,11 @@ void CSkriboLevelMap::RemovePathAtMousePos()
         return CVector2(static_cast<float>(q.x), static_cast<float>(q.y));
     };
     size_t winner = connections.size();
-    float best = RemovePathDistance;
+    float best = RemovePathDistance * RemovePathDistance;
     for (size_t i = 0; i < connections.size(); ++i)
     {
-        const float d = DistanceToSegment(pointer, screenPosition(connections[i].myFirstId),
-                                          screenPosition(connections[i].mySecondId));
+        const float d = tulk::SquaredDistancePointToSegment(
+            screenPosition(connections[i].myFirstId), screenPosition(connections[i].mySecondId), pointer);
         if (d < best)
         {
             best = d;
@@ -346,7 +352,7 @@ void CSkriboLevelMap::OnMouseMove(int x, int y)
     if (myDrawing && myPen.myEnabled && myPen.myPainting)
     {
         myPen.myBrush->PaintAt(MapPixel(myPointerF));
-        myPen.myPath.AddPoint(myPointerF);
+        myPen.myPath.AddPoint(myPointerF, GetPathTolerances());
     }
     if (myErasing && myPen.myEnabled && myPen.myErasing)
     {
@@ -405,7 +411,7 @@ void CSkriboLevelMap::OnButtonDown(int buttonMask)
         if (myPen.myEnabled && !myPen.myPainting)
         {
             myPen.myPainting = true;
-            myPen.myPath.AddPoint(myPointerF);
+            myPen.myPath.AddPoint(myPointerF, GetPathTolerances());
             myPen.myBrush->BeginPaint(MapPixel(myPointerF));
         }
         return;
@@ -482,9 +488,25 @@ void CSkriboLevelMap::SetPenColor(const tulk::CColor& color)
     GetCursorManager().SetColor(color);
 }
 
+namespace
+{
+/// Makes the island maps of one level map controller over the file caches they share.
+class CIslandMapMaker : public ILevelMapMaker
+{
+public:
+    std::unique_ptr<ILevelMap> MakeMap(ILevelMapOwner* owner) override
+    {
+        return std::make_unique<CSkriboLevelMap>(owner, &myXmlFiles, &myDrawingFiles);
+    }
+
+private:
+    // The drawings go first, then the documents, each writing what changed.
+    CXmlFileCache myXmlFiles;
+    CDrawingFileCache myDrawingFiles;
+};
+} // namespace
+
 void RegisterIslandMap()
 {
-    SetLevelMapFactory(
-        [](const CLevelMapParts& parts) -> std::unique_ptr<ILevelMap>
-        { return std::make_unique<CSkriboLevelMap>(parts.owner, parts.xmlFiles, parts.drawingFiles); });
+    SetLevelMapFactory([] { return std::make_unique<CIslandMapMaker>(); });
 }

@@ -3,7 +3,7 @@
 #include "skribo_full/map/ccolorcollection.h"
 #include "skribo_full/map/clevelmapdata.h"
 #include "skribo_full/map/cmappen.h"
-#include "skribo_full/map/ilevelmap.h"
+#include "skribo_full/flow/ilevelmap.h"
 #include "tulk/input/cmouselistenerregistry.h"
 #include "tulk/util/cpoint.h"
 #include "tulk/util/csharedptr.h"
@@ -30,7 +30,7 @@ class ILevelMapOwner;
 /// paths, the sea view with its islands, the ball, and the pen with which the player draws
 /// and erases on the map. It reads the map data, runs its parts every frame and tells its
 /// owner once about the level the player picks. Made and deleted by the level map controller;
-/// the caches are the controller's and outlive the map.
+/// the caches are its map maker's and outlive the map.
 class CSkriboLevelMap : public ILevelMap, public tulk::CMouseListener
 {
 public:
@@ -42,6 +42,7 @@ public:
     static constexpr const char* CameraDumpFile = "temp/map_camerastuff.txt";
     /// The pen paints at this depth and hands out strokes at the next.
     static constexpr int PenDepth = 57;
+    static constexpr int StarIconDepth = 1;
     /// The farthest a path may be from the pointer to be removed, pixels.
     static constexpr float RemovePathDistance = 500.0f;
 
@@ -75,6 +76,8 @@ public:
     void SetPenColor(const tulk::CColor& color);
     void SetPenEnabled(bool enabled) override { myPen.myEnabled = enabled; }
     bool IsPenEnabled() const override { return myPen.myEnabled; }
+    /// The level entry the ball stands on; empty without a ball or on a sea gate.
+    std::string GetCurrentLevel() const override;
 
     std::unique_ptr<CLevelMapWidget> myWidget;
     std::unique_ptr<CIslandSelector> myIslandSelector;
@@ -112,5 +115,5 @@ private:
     bool myRedrawAll = true;
 };
 
-/// Lets the level map controller make this island map.
+/// Lets the level map controllers make this island map, each over caches of its own.
 void RegisterIslandMap();

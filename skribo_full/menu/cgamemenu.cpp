@@ -1,7 +1,8 @@
 #include "skribo_full/menu/cgamemenu.h"
 
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/menu/cloadlevelwidget.h"
+#include "skribo_full/menu/copenmenubutton.h"
 #include "tulk/gfx/csprite.h"
 #include "skribo_full/menu/cmenubutton.h"
 #include "tulk/kernel/cglobaltimer.h"
@@ -123,4 +124,11 @@ void CGameMenu::OnLevelChosen(int levelIndex)
 bool CGameMenu::HoldsLoadWindow() const
 {
     return myLoadRequest || myLoadWindow.Get() != nullptr;
+}
+
+void RegisterGameMenus()
+{
+    CGameMenuFactory& factory = GetGameMenuFactory();
+    factory.makeMenu = [](bool full) { return std::make_unique<CGameMenu>(full); };
+    factory.makeButton = [] { return std::make_unique<COpenMenuButton>(); };
 }

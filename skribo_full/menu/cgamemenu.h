@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skribo_full/flow/igamemenu.h"
 #include "tulk/kernel/ceventsignal.h"
 #include "tulk/kernel/ctimer.h"
 #include "tulk/widgets/cwidgethandle.h"
@@ -13,7 +14,7 @@ class CMenuButton;
 /// star is collected, quit) or over the island map (small: continue, quit). It does not act:
 /// a choice sets its result flag and starts the closing; the game session reads the flags in
 /// its next update and deletes the menu. Each menu pushes one cursor and pops it when deleted.
-class CGameMenu : public tulk::CEventReceiver
+class CGameMenu : public tulk::CEventReceiver, public IGameMenu
 {
 public:
     static constexpr const char* WindowName = "mainmenu Window";
@@ -29,14 +30,13 @@ public:
 
     /// Starts the closing (the continue choice); nothing once closing. While a level window
     /// is open and not yet closing, closes only that window and leaves the menu open.
-    void Close();
+    void Close() override;
     /// Opens the level window once a load request has waited 1450 ms after the closing
     /// started, and deletes the window once its exit fade has run.
-    void Update();
+    void Update() override;
     /// The level window's choice: the level-chosen result with that index, then the closing.
     void OnLevelChosen(int levelIndex);
-    /// The session keeps the menu while this holds: a load request waits or a level window lives.
-    bool HoldsLoadWindow() const;
+    bool HoldsLoadWindow() const override;
     CLoadLevelWidget* GetLoadWindow() const { return myLoadWindow.Get(); }
 
     void OnContinue() { Close(); }
@@ -44,17 +44,8 @@ public:
     void OnMap();
     void OnQuit();
 
-    bool IsClosing() const { return myClosing; }
+    bool IsClosing() const override { return myClosing; }
     CMenuButton* GetWindow() const { return myWindow.Get(); }
-
-    // Results, read and cleared by the session.
-    bool myRestart = false;
-    /// Asks for the level window (the session's "OpenLoadMenu()"); no button offers it.
-    bool myLoadRequest = false;
-    bool myMap = false;
-    bool myQuit = false;
-    bool myLevelChosen = false;
-    int myLevelIndex = 0;
 
 private:
     tulk::CWidgetHandle<CMenuButton> myWindow;
@@ -63,3 +54,6 @@ private:
     bool myClosing = false;
     uint32_t myClosingStart = 0;
 };
+
+/// Lets the running game's sessions open this menu and show its button.
+void RegisterGameMenus();

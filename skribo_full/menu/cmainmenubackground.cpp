@@ -1,7 +1,7 @@
 #include "skribo_full/menu/cmainmenubackground.h"
 
 #include "skribo_full/flow/cmenueffectkinds.h"
-#include "skribo_full/flow/ctweencurve.h"
+#include "skribo_full/play/ctweencurve.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/gfx/cspritefactory.h"
 #include "tulk/kernel/cglobaltimer.h"

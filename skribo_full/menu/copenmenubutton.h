@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skribo_full/flow/igamemenu.h"
 #include "tulk/kernel/ceventsignal.h"
 #include "tulk/kernel/ctimer.h"
 #include "tulk/widgets/cwidgethandle.h"
@@ -13,7 +14,7 @@ class CButtonWidget;
 /// the pressed flag, which the game session takes on its next frame (several taps between two
 /// frames count once); the session marks the button while the menu is open and calls Show
 /// when the menu has closed and when the map opens.
-class COpenMenuButton : public tulk::CEventReceiver
+class COpenMenuButton : public tulk::CEventReceiver, public IOpenMenuButton
 {
 public:
     static constexpr const char* SpriteFile = "data/gfx/ui/openmenu_menu_button.xml";
@@ -26,16 +27,14 @@ public:
     ~COpenMenuButton() override;
 
     void OnPressed() { myPressed = true; }
-    /// Answers whether the button was pressed since the last call, and clears the flag.
-    bool TakePressed();
+    bool TakePressed() override;
     /// With the menu-open flag set: clears it and logs "Show called: ". Then brings the button
     /// to the front of the desktop.
-    void Show();
+    void Show() override;
 
     tulk::CButtonWidget* GetButton() const { return myButton.Get(); }
-    tulk::CTimer& GetTimer() { return myTimer; }
+    tulk::CTimer& GetTimer() override { return myTimer; }
 
-    bool myMenuOpen = false;
     bool myPressed = false;
 
 private:

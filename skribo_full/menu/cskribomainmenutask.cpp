@@ -22,6 +22,7 @@ constexpr const char* QuitLine = "Quit()";
 constexpr tulk::CRect FirstPanelRect(361, 280, 302, 392);
 constexpr tulk::CRect ReturnPanelRect(323, 245, 377, 525);
 constexpr const char* PanelName = "mainmenu Window";
+constexpr const char* NewGameQuestion = "A new game clears all your stars.";
 
 std::string NewGameLine(const std::string& levelFile)
 {
@@ -42,7 +43,8 @@ bool CSkriboMainMenuTask::Init(const tulk::CScriptArgumentList* arguments)
         tulk::IsArgumentOfKind(*arguments, 0, tulk::ScriptValueKind::Number))
         showLogo = static_cast<int>(tulk::GetArgumentNumber(*arguments, 0)) != 0;
     myImpl.reset();
-    myImpl = std::make_unique<CSkriboMainMenuTaskImpl>(showLogo);
+    tulk::CConsole& console = myLineConsole != nullptr ? *myLineConsole : tulk::GetProgramConsole();
+    myImpl = std::make_unique<CSkriboMainMenuTaskImpl>(showLogo, console);
     return true;
 }
 
@@ -84,7 +86,7 @@ void RegisterMainMenuTask()
 
 // The implementation: construction, updates and the main menu itself.
 
-Impl::CSkriboMainMenuTaskImpl(bool showLogo)
+Impl::CSkriboMainMenuTaskImpl(bool showLogo, tulk::CConsole& console) : myConsole(console)
 {
     tulk::SeedRandom(tulk::GetTickCount());
     if (showLogo)
@@ -166,6 +168,8 @@ void Impl::HandleStatement(const std::string& statement)
 {
     if (statement == "EscPressed()" && myLogo)
         myLogo->SetDone();
+    else if (statement == NewGameConfirmedStatement)
+        StartNewGame();
 }
 
 void Impl::BuildMainMenu()
@@ -229,6 +233,22 @@ void Impl::OnContinue()
 }
 
 void Impl::OnNewGame()
+{
+    if (myChosen)
+        return;
+    if (!HasProgress())
+    {
+        StartNewGame();
+        return;
+    }
+    // One tap must not lose the player's progress: the question's YES starts the new game,
+    // Escape keeps everything.
+    myConsole.RunStatement(std::string("Game::OpenPopUp( popup_confirm, \"") + NewGameQuestion + "\", \"Game::" +
+                               NewGameConfirmedStatement + "\" )",
+                           false);
+}
+
+void Impl::StartNewGame()
 {
     if (!myChosen)
         Choose(NewGameLine(StartNewGameProgress()));

@@ -15,6 +15,10 @@
 #include <vector>
 
 class CLogoScreen;
+namespace tulk
+{
+class CConsole;
+}
 class CMainMenuBackground;
 
 /// The screens of the main menu, told apart by what is built.
@@ -44,20 +48,26 @@ public:
     /// The x (design space) a how-to text must not reach past.
     static constexpr int HowToTextRightEdge = 630;
 
-    /// Seeds the random generator from the clock, then shows the logo or the main menu.
-    explicit CSkriboMainMenuTaskImpl(bool showLogo);
+    /// The statement the new game's question runs when the player confirms it.
+    static constexpr const char* NewGameConfirmedStatement = "NewGameConfirmed()";
+
+    /// Seeds the random generator from the clock, then shows the logo or the main menu. The
+    /// console runs the statement that opens the new game's question; it must outlive this.
+    CSkriboMainMenuTaskImpl(bool showLogo, tulk::CConsole& console);
     /// Deletes every sprite and widget the menu still shows, panel and buttons included.
     ~CSkriboMainMenuTaskImpl() override;
 
     /// Once per frame: removes the widgets no open screen uses, runs the logo or the scene.
     void Update();
-    /// "EscPressed()" on the logo ends it; nothing else does anything.
+    /// "EscPressed()" on the logo ends it; "NewGameConfirmed()" starts the new game the
+    /// player was asked about; nothing else does anything.
     void HandleStatement(const std::string& statement);
 
     // The main menu (cskribomainmenutask.cpp).
     void BuildMainMenu();
     void ShowMainMenu();
     void OnContinue();
+    /// With progress to lose, first asks (the confirming pop-up); else starts the new game.
     void OnNewGame();
     void OnQuit();
 
@@ -89,6 +99,8 @@ private:
     template <int Language> void SelectLanguageEntry() { SelectLanguage(Language); }
     /// The leaving line, unless a choice was made already.
     void Choose(const std::string& line);
+    /// Forgets the progress and chooses the first level, unless a choice was made already.
+    void StartNewGame();
     /// Connects the main-menu set's buttons present in the panel.
     void ConnectMainMenuButtons();
     void ShowHowToPage(int page);
@@ -101,6 +113,7 @@ private:
     tulk::CButtonWidget* MakeButton(const std::string& name, const tulk::CRect& designRect,
                                     const std::string& picture, void (CSkriboMainMenuTaskImpl::*handler)());
 
+    tulk::CConsole& myConsole;
     tulk::CWidgetHandle<CMenuButton> myPanel;
     /// Restarted when the main menu is built.
     tulk::CTimer myTimer;

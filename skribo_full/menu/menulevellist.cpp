@@ -21,6 +21,17 @@ int CountCollectedStars()
     return GetLevelList().GetStarManager().CountCollected();
 }
 
+bool HasProgress()
+{
+    const CSkriboLevelList& list = GetLevelList();
+    for (int index = 0; index < list.GetEntryCount(); ++index)
+    {
+        if (list.IsCompletedAt(index))
+            return true;
+    }
+    return CountCollectedStars() > 0;
+}
+
 std::string StartNewGameProgress()
 {
     CSkriboLevelList& list = GetLevelList();

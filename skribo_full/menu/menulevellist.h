@@ -9,6 +9,8 @@
 bool IsContinueOffered();
 /// The stars the player has collected in every level.
 int CountCollectedStars();
+/// Whether a new game would lose something: a completed level or a collected star.
+bool HasProgress();
 /// A new game: forgets the completed flags and the collected stars, starts the play time
 /// again at 0 and makes the map's showing after a finished level follow the list. Answers the
 /// first level's file name (entry 1), empty when the list holds none.

@@ -3,6 +3,7 @@
 #include "tulk/console/cscriptvariable.h"
 #include "tulk/util/clogger.h"
 #include "tulk/xml/cxmlserializer.h"
+#include "tulk/xml/xmlfilecheck.h"
 
 #include <string>
 
@@ -10,6 +11,30 @@ namespace
 {
 /// Languages 0 (English) to 9; screens index their texts by it.
 constexpr int LanguageCount = 10;
+/// The screen widths, pixels, a resolution may name.
+constexpr int MinResolution = 320;
+constexpr int MaxResolution = 7680;
+
+/// A value read from the file, brought into its range (logged), so that it is neither used
+/// nor written back out of it.
+template <class T> void ClampOption(T& value, T low, T high, T fallback, const char* key)
+{
+    T kept = value;
+    if (!(value == value))
+        kept = fallback; // not a number
+    else if (value < low)
+        kept = low;
+    else if (value > high)
+        kept = high;
+    if (kept == value)
+        return;
+    tulk::LogLine(tulk::LogWarning, std::string("[WARNING] ") + COptions::FileName + ": " + key + " " +
+                                        tulk::FormatScriptText(double(value)) + " is outside " +
+                                        tulk::FormatScriptText(double(low)) + " to " +
+                                        tulk::FormatScriptText(double(high)) + "; " +
+                                        tulk::FormatScriptText(double(kept)) + " is used");
+    value = kept;
+}
 
 const char* DebugFlagName(DebugFlag flag)
 {
@@ -52,7 +77,12 @@ COptions& GetGameOptions()
 void LoadGameOptions(COptions& options)
 {
     COptionsGame& game = options.GetGame();
-    tulk::LoadXmlFile(game, COptions::FileName);
+    // The file the game writes at its end: a damaged one is kept before that write.
+    tulk::XmlReadNode(tulk::ReadOwnXmlFile(COptions::FileName).get(), game);
+    ClampOption(game.fullscreen, 0, 1, 1, "fullscreen");
+    ClampOption(game.resolution, MinResolution, MaxResolution, 800, "resolution");
+    ClampOption(game.soundFxVolume, 0.0f, 1.0f, 1.0f, "soundFxVolume");
+    ClampOption(game.musicVolume, 0.0f, 1.0f, 1.0f, "musicVolume");
     if (game.language < 0 || game.language >= LanguageCount)
     {
         tulk::LogLine(tulk::LogWarning, std::string("[WARNING] ") + COptions::FileName + ": language " +

@@ -67,8 +67,10 @@ private:
 };
 
 COptions& GetGameOptions();
-/// Lays the file's keys over the game record; a missing or broken file changes nothing. A
-/// language outside 0..9 is logged and becomes 0.
+/// Lays the file's keys over the game record; a missing file changes nothing, a damaged one is
+/// logged and kept beside as "gameoptions.xml.damaged" and what could be read is used. Values
+/// outside their ranges are logged and clamped (fullscreen 0 or 1, resolution 320 to 7680,
+/// volumes 0 to 1, a volume that is no number 1); a language outside 0..9 becomes 0.
 void LoadGameOptions(COptions& options);
 /// Writes all seven keys; a failure is logged and the old file stays.
 bool SaveGameOptions(COptions& options);

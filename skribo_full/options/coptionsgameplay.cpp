@@ -1,6 +1,5 @@
 #include "skribo_full/options/coptionsgameplay.h"
 
-#include "skribo_full/world/ccamera.h"
 #include "tulk/console/cscriptvariable.h"
 #include "tulk/xml/cxmlserializer.h"
 
@@ -8,8 +7,6 @@
 
 namespace
 {
-constexpr int PinMaxWidthPixels = 32;
-
 using VariableList = std::vector<std::unique_ptr<tulk::CScriptVariable>>;
 
 template <class T> void AddVariable(VariableList& variables, const std::string& key, T& field)
@@ -17,12 +14,6 @@ template <class T> void AddVariable(VariableList& variables, const std::string& 
     variables.push_back(std::make_unique<tulk::CScriptVariableRef<T>>("gameplay_" + key, &field));
 }
 } // namespace
-
-COptionsGameplay::COptionsGameplay()
-{
-    const tulk::CVector2& scale = GetCamera().GetScale();
-    userPinMaxWidths = tulk::CVector2(PinMaxWidthPixels / scale.x, PinMaxWidthPixels / scale.y);
-}
 
 void COptionsGameplay::Serialize(tulk::CXmlSerializer& serializer)
 {

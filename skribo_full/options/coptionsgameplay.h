@@ -20,9 +20,6 @@ class CXmlSerializer;
 class COptionsGameplay
 {
 public:
-    /// Every default, then the pin widths from the camera's scale (which makes the camera).
-    COptionsGameplay();
-
     /// Every key as a child element named after it, in the file's key order: scalars as text,
     /// the two vectors as attributes "x" and "y". Reading leaves a key without an element, or
     /// with a text that is not a value of its type, unchanged.
@@ -31,8 +28,9 @@ public:
     /// Size of the background canvas image, pixels.
     int screenWidth = 1024;
     int screenHeight = 768;
-    /// A recognised drawing smaller than this in both directions makes nothing.
-    tulk::CVector2 userPinMaxWidths;
+    /// A recognised drawing smaller than this in both directions makes nothing: 32 pixels at
+    /// the camera's 32 pixels per unit.
+    tulk::CVector2 userPinMaxWidths{1.0f, 1.0f};
     bool userPinsCanBeAttachedToTheBall = false;
     float userPinInGameRadius = 0.35f;
     float wallPinInGameRadius = 0.25f;

@@ -1,11 +1,12 @@
 #include "skribo_full/play/ccameraanimator.h"
 
-#include "skribo_full/flow/ctweencurve.h"
+#include "skribo_full/play/ctweencurve.h"
 #include "skribo_full/world/ccamera.h"
 #include "tulk/kernel/cglobaltimer.h"
 #include "tulk/xml/cxmlserializer.h"
 
 #include <cmath>
+#include <type_traits>
 
 using tulk::CVector2;
 
@@ -77,15 +78,9 @@ void CCameraScaleAnimation::Begin(CCamera& camera)
 
 void CCameraScaleAnimation::Apply(int dtMs, CCamera* camera)
 {
-    const float t = Advance(dtMs);
-    const float value = myStart + (myTarget - myStart) * t;
+    const float value = AdvanceValue(dtMs);
     if (camera)
         SetViewScale(camera->GetTransform(), value);
-}
-
-void CCameraScaleAnimation::SerializeTarget(tulk::CXmlSerializer& serializer)
-{
-    tulk::SerializeElement(serializer, "Target", myTarget);
 }
 
 void CCameraAngleAnimation::Begin(CCamera& camera)
@@ -97,18 +92,12 @@ void CCameraAngleAnimation::Begin(CCamera& camera)
 
 void CCameraAngleAnimation::Apply(int dtMs, CCamera* camera)
 {
-    const float t = Advance(dtMs);
-    const float value = myStart + (myTarget - myStart) * t;
+    const float value = AdvanceValue(dtMs);
     if (!camera)
         return;
     CCameraTransform& view = camera->GetTransform();
     if (value != view.GetAngle())
         view.SetView(value, view.GetScale(), view.GetPosition());
-}
-
-void CCameraAngleAnimation::SerializeTarget(tulk::CXmlSerializer& serializer)
-{
-    tulk::SerializeElement(serializer, "Target", myTarget);
 }
 
 void CCameraOffsetAnimation::Begin(CCamera& camera)
@@ -118,18 +107,25 @@ void CCameraOffsetAnimation::Begin(CCamera& camera)
 
 void CCameraOffsetAnimation::Apply(int dtMs, CCamera* camera)
 {
-    const float t = Advance(dtMs);
-    const CVector2 value(myStart.x + (myTarget.x - myStart.x) * t, myStart.y + (myTarget.y - myStart.y) * t);
+    const CVector2 value = AdvanceValue(dtMs);
     if (!camera)
         return;
     CCameraTransform& view = camera->GetTransform();
     view.SetView(view.GetAngle(), view.GetScale(), value);
 }
 
-void CCameraOffsetAnimation::SerializeTarget(tulk::CXmlSerializer& serializer)
+template <class T, CameraAnimationType Type>
+void CCameraValueAnimation<T, Type>::SerializeTarget(tulk::CXmlSerializer& serializer)
 {
-    tulk::SerializeObject(serializer, "Target", myTarget);
+    if constexpr (std::is_same_v<T, float>)
+        tulk::SerializeElement(serializer, "Target", myTarget);
+    else
+        tulk::SerializeObject(serializer, "Target", myTarget);
 }
+
+template class CCameraValueAnimation<float, CameraAnimationType::Scale>;
+template class CCameraValueAnimation<float, CameraAnimationType::Angle>;
+template class CCameraValueAnimation<CVector2, CameraAnimationType::Offset>;
 
 void CCameraAnimationGroup::Begin(CCamera& camera)
 {

@@ -68,70 +68,61 @@ private:
     bool myAllowExtras = false;
 };
 
+/// The kinds below: the target value of their kind, the value it had when the animation
+/// began, and the value in between after each advance.
+template <class T, CameraAnimationType Type> class CCameraValueAnimation : public CCameraAnimation
+{
+public:
+    CameraAnimationType GetType() const override { return Type; }
+    const T& GetTarget() const { return myTarget; }
+    const T& GetStart() const { return myStart; }
+
+protected:
+    CCameraValueAnimation(const T& target, uint32_t lengthMs) : CCameraAnimation(lengthMs), myTarget(target)
+    {
+    }
+    /// The value after dt more milliseconds.
+    T AdvanceValue(int dtMs) { return myStart + (myTarget - myStart) * Advance(dtMs); }
+    void SerializeTarget(tulk::CXmlSerializer& serializer) override;
+
+    T myTarget;
+    T myStart{};
+};
+
 /// Zooms both axes alike.
-class CCameraScaleAnimation : public CCameraAnimation
+class CCameraScaleAnimation : public CCameraValueAnimation<float, CameraAnimationType::Scale>
 {
 public:
     CCameraScaleAnimation(float target = 1.0f, uint32_t lengthMs = 0)
-        : CCameraAnimation(lengthMs), myTarget(target)
+        : CCameraValueAnimation(target, lengthMs)
     {
     }
     void Apply(int dtMs, CCamera* camera) override;
     void Begin(CCamera& camera) override;
-    CameraAnimationType GetType() const override { return CameraAnimationType::Scale; }
-    float GetTarget() const { return myTarget; }
-    float GetStart() const { return myStart; }
-
-protected:
-    void SerializeTarget(tulk::CXmlSerializer& serializer) override;
-
-private:
-    float myTarget;
-    float myStart = 0.0f;
 };
 
 /// Turns the view (radians), the short way round.
-class CCameraAngleAnimation : public CCameraAnimation
+class CCameraAngleAnimation : public CCameraValueAnimation<float, CameraAnimationType::Angle>
 {
 public:
     CCameraAngleAnimation(float target = 0.0f, uint32_t lengthMs = 0)
-        : CCameraAnimation(lengthMs), myTarget(target)
+        : CCameraValueAnimation(target, lengthMs)
     {
     }
     void Apply(int dtMs, CCamera* camera) override;
     void Begin(CCamera& camera) override;
-    CameraAnimationType GetType() const override { return CameraAnimationType::Angle; }
-    float GetTarget() const { return myTarget; }
-    float GetStart() const { return myStart; }
-
-protected:
-    void SerializeTarget(tulk::CXmlSerializer& serializer) override;
-
-private:
-    float myTarget;
-    float myStart = 0.0f;
 };
 
 /// Pans the view: moves the point where the design centre is shown.
-class CCameraOffsetAnimation : public CCameraAnimation
+class CCameraOffsetAnimation : public CCameraValueAnimation<tulk::CVector2, CameraAnimationType::Offset>
 {
 public:
     CCameraOffsetAnimation(const tulk::CVector2& target = tulk::CVector2(), uint32_t lengthMs = 0)
-        : CCameraAnimation(lengthMs), myTarget(target)
+        : CCameraValueAnimation(target, lengthMs)
     {
     }
     void Apply(int dtMs, CCamera* camera) override;
     void Begin(CCamera& camera) override;
-    CameraAnimationType GetType() const override { return CameraAnimationType::Offset; }
-    const tulk::CVector2& GetTarget() const { return myTarget; }
-    const tulk::CVector2& GetStart() const { return myStart; }
-
-protected:
-    void SerializeTarget(tulk::CXmlSerializer& serializer) override;
-
-private:
-    tulk::CVector2 myTarget;
-    tulk::CVector2 myStart;
 };
 
 /// Animations that run together; each leaves the group in the update in which it reaches its

@@ -1,6 +1,6 @@
 #include "skribo_full/play/cgamecommands.h"
 
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/play/igamescriptowner.h"
 #include "skribo_full/world/cscriptedevents.h"

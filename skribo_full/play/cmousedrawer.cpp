@@ -3,10 +3,11 @@
 #include "skribo_full/drawing/cdrawingbrush.h"
 #include "skribo_full/drawing/cskribodrawingdata.h"
 #include "skribo_full/drawing/drawingsprite.h"
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/play/cstepaccumulator.h"
 #include "skribo_full/play/idrawingworld.h"
+#include "skribo_full/play/pathtolerances.h"
 #include "skribo_full/recognition/cshaperecognizer.h"
 #include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/cphysicstask.h"
@@ -140,7 +141,7 @@ void CMouseDrawer::OnMouseButtonDown(int buttonMask)
             if (!myWorld || myWorld->GetTask().GetUserPins().GetPins().size() < 2)
                 return;
             CUserPin* start = myWorld->GetTask().GetUserPins().NearestPin(world);
-            myPath.AddPoint(ToScreen(start->GetWorldPoint()));
+            myPath.AddPoint(ToScreen(start->GetWorldPoint()), GetPathTolerances());
             StartStroke();
             myPath.StartPin = start;
             return;
@@ -160,7 +161,7 @@ void CMouseDrawer::StartStroke()
 {
     myClickPosition = myPosition;
     myDrawing = true;
-    myPath.AddPoint(myPosition);
+    myPath.AddPoint(myPosition, GetPathTolerances());
     if (myBrush)
         myBrush->BeginPaint(ToPoint(myPosition));
 }
@@ -174,7 +175,7 @@ void CMouseDrawer::OnMouseMove(float x, float y)
         myClickPosition = CVector2(-1.0f, -1.0f);
         if (myBrush)
             myBrush->PaintAt(ToPoint(myPosition));
-        myPath.AddPoint(myPosition);
+        myPath.AddPoint(myPosition, GetPathTolerances());
     }
     UpdateBallHover();
 }
@@ -285,7 +286,23 @@ void CMouseDrawer::Update()
 
 void CMouseDrawer::StartLevel()
 {
+    EndLevel();
+}
+
+void CMouseDrawer::EndLevel()
+{
     myKickBar.reset();
+    if (myDrawing)
+    {
+        TakeStrokePoints();
+        if (myBrush)
+            myBrush->GetImage();
+    }
+    if (!myOverBall)
+        return;
+    myOverBall = false;
+    if (ShowsCustomCursors())
+        GetCursorManager().PopCursor();
 }
 
 void CMouseDrawer::SetColor(const CColor& color)

@@ -60,9 +60,12 @@ public:
 
     /// Once an update pass: the hover follows the pointer, the kick bar runs down one pass.
     void Update();
-    /// A level begins: a kick bar still running from before goes, so the first kick of every
+    /// A level begins: what the last one left goes (EndLevel), so the first kick of every
     /// level is free whatever happened before (and a replay meets the state it was recorded in).
     void StartLevel();
+    /// The level ends: nothing of it outlives it. The kick bar goes, the kick cursor pushed
+    /// over its ball is popped, and a stroke still being drawn is dropped with its paint.
+    void EndLevel();
     virtual bool IsDrawing() const { return myDrawing; }
     virtual void SetColor(const tulk::CColor& color);
     /// Hands the brush to the drawing brush.

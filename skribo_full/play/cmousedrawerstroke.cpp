@@ -7,6 +7,7 @@
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/play/cmousedrawer.h"
 #include "skribo_full/play/idrawingworld.h"
+#include "skribo_full/play/pathtolerances.h"
 #include "skribo_full/recognition/cshaperecognizer.h"
 #include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/cphysicstask.h"
@@ -62,7 +63,7 @@ void CMouseDrawer::AddRopeEnds(bool doubleClick, CMousePath& path) const
     if (myMode == DrawingMode::Rope && !path.SimplifiedPathPoints.empty())
     {
         if (CUserPin* end = pins.NearestPinExcept(WorldOf(path.SimplifiedPathPoints.back()), path.StartPin))
-            path.AddPoint(ScreenOf(end->GetWorldPoint()));
+            path.AddPoint(ScreenOf(end->GetWorldPoint()), GetPathTolerances());
     }
     if (doubleClick || !Tuning().ropeAllowRopeFixing || !path.StartPin || path.PathPoints.size() < 2 ||
         path.SimplifiedPathPoints.size() < 2)
@@ -168,6 +169,8 @@ void CMouseDrawer::MakeObject(CShapeRecord& record, const std::vector<CVector2>&
         return;
     CDrawnBody drawn(record);
     drawn.sprite = sprite;
+    // The stroke was painted as drawn: it is turned by the record's angle already.
+    drawn.pictureAngle = record.angle;
     drawn.isStatic = myStaticDrawings;
     drawn.removeable = myGameFlag;
     b2Body* body = nullptr;

@@ -1,6 +1,6 @@
 #include "skribo_full/play/cskribogameplay.h"
 
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/play/cgamecommands.h"
 #include "skribo_full/play/cplaybackbase.h"
 #include "skribo_full/play/idrawingworld.h"
@@ -87,11 +87,16 @@ void CSkriboGameplay::MakeToolButton()
     myToolButtonMade = true;
     if (!myShowToolButton)
         return;
-    delete myToolButton;
+    RemoveToolButton();
+    myToolButtonMade = true;
     myToolButton = new tulk::CButtonWidget(
         &tulk::GetDesktopWidget(), tulk::CRect(ToolButtonX, ToolButtonY, ToolButtonWidth, ToolButtonHeight),
         false, "uibutton", ToolButtonFile);
+    myToolButtonWatch = myToolButton->Watch();
     tulk::Connect(myToolButton->Clicked, this, &CSkriboGameplay::OnToolButton);
+    // A new button shows the pen: the tool and the pointer follow it.
+    myMouseDrawer.SetMode(DrawingMode::Pen);
+    GetCursorManager().SetText(ToolCycle[0].current);
 }
 
 void CSkriboGameplay::UpdateFrame()
@@ -140,7 +145,7 @@ void CSkriboGameplay::PrepareLevel()
     mySteps.Reset(myFrameTimer.GetTime());
 }
 
-void CSkriboGameplay::LoadLevel(const std::string& name)
+bool CSkriboGameplay::LoadLevel(const std::string& name)
 {
     myLevelName = name;
     if (myPlayback)
@@ -151,9 +156,10 @@ void CSkriboGameplay::LoadLevel(const std::string& name)
     ShowProgress(0);
     PrepareLevel();
     ShowProgress(10);
-    ReadLevel(myLevelName);
+    const bool read = ReadLevel(myLevelName);
     ShowProgress(100);
     mySteps.Reset(myFrameTimer.GetTime());
+    return read;
 }
 
 bool CSkriboGameplay::ReadLevel(const std::string& name)
@@ -167,8 +173,16 @@ bool CSkriboGameplay::ReadLevel(const std::string& name)
 void CSkriboGameplay::RemoveToolButton()
 {
     myToolButtonMade = true;
-    delete myToolButton;
+    if (myToolButtonWatch.IsAlive())
+        delete myToolButton;
     myToolButton = nullptr;
+    myToolButtonWatch = tulk::CLifeToken::CWatch();
+}
+
+void CSkriboGameplay::DropToolButton()
+{
+    RemoveToolButton();
+    myToolButtonMade = false;
 }
 
 void CSkriboGameplay::SetRecorder(std::unique_ptr<CPlaybackBase> playback)

@@ -7,6 +7,7 @@
 #include "tulk/input/cinputdispatcher.h"
 #include "tulk/kernel/ceventsignal.h"
 #include "tulk/kernel/ctimer.h"
+#include "tulk/widgets/clifetoken.h"
 
 #include <functional>
 #include <memory>
@@ -60,13 +61,17 @@ public:
     /// Readies the core for a level: script cursors popped, the three drawing colours, random
     /// colours on, no kick bar running, the start event due, the frame loop counting from now.
     void PrepareLevel();
-    /// Remembers the level, restarts the playback on it, prepares and reads it.
-    void LoadLevel(const std::string& name);
+    /// Remembers the level, restarts the playback on it, prepares and reads it; false (logged)
+    /// when the file could not be read.
+    bool LoadLevel(const std::string& name);
     /// Reads the level file through the level loader; false (logged) when it could not.
     bool ReadLevel(const std::string& name);
     void SetLevelName(const std::string& name) { myLevelName = name; }
-    /// Takes the drawing-tool button off the desktop for good.
+    /// Takes the drawing-tool button off the desktop for good (nothing when the desktop took
+    /// it already).
     void RemoveToolButton();
+    /// The level ends and its button with it: the next UpdateFrame makes a new one, on the pen.
+    void DropToolButton();
     /// The next frame counts game time from now (after the game clock was replaced).
     void RestartFrameClock() { mySteps.Reset(myFrameTimer.GetTime()); }
     /// The drawing-tool button: pen, pin, rope, erase and round again.
@@ -114,8 +119,9 @@ private:
     bool myShowToolButton = true;
     std::string myLevelName;
     std::unique_ptr<CPlaybackBase> myPlayback;
-    /// Owned by the desktop's widget tree.
+    /// Owned by the desktop's widget tree; the watch tells whether the desktop deleted it.
     tulk::CButtonWidget* myToolButton = nullptr;
+    tulk::CLifeToken::CWatch myToolButtonWatch;
     IScriptBackground* myBackground = nullptr;
     std::function<bool(CPhysicsTask&, const std::string&)> myLevelLoader;
 };

@@ -1,7 +1,7 @@
 // The game commands of the private console, as one table: name, usage text, least number of
 // arguments and the actions. Kind tests are exact (a number is not text); a failed one answers
 // CGameCommand::WrongKind, which the command turns into its usage text.
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/play/ccameraanimator.h"
 #include "skribo_full/play/cgamecommands.h"

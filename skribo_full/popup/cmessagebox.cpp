@@ -9,13 +9,14 @@ const CPopUpPlacement MessagePlacement{"connecting_to", "data/gfx/ui/connecting_
                                        tulk::CRect(251, 250, 521, 171), tulk::CVector2(251.0f, -300.0f)};
 } // namespace
 
-CMessageBox::CMessageBox(const std::string& message, const std::string& closeLine, const std::string& caption)
+CMessageBox::CMessageBox(const std::string& message, const std::string& closeLine, const std::string& caption,
+                         const std::string& buttonText)
     : CPopUp(MessagePlacement), myCloseLine(closeLine)
 {
     AddDecoration("data/gfx/ui/message_box_title.xml", tulk::CRect(48, 26, 424, 30), caption);
     AddDecoration("data/gfx/ui/message_box_text.xml", tulk::CRect(48, 63, 424, 60), message);
     tulk::CButtonWidget* close =
-        AddDecoration("data/gfx/ui/message_box_button.xml", tulk::CRect(208, 124, 109, 43), "CLOSE");
+        AddDecoration("data/gfx/ui/message_box_button.xml", tulk::CRect(208, 124, 109, 43), buttonText);
     tulk::Connect(close->Clicked, this, &CMessageBox::OnClose);
 }
 

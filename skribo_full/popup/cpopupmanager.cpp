@@ -25,6 +25,10 @@ constexpr int ScreenWidth = 800;
 constexpr int ScreenHeight = 480;
 /// The time-played message stands this far in, roughly centred under its caption.
 constexpr size_t TimeIndent = 19;
+/// The confirming message box: the title is the question's message, the text the statement
+/// its button runs.
+constexpr const char* ConfirmCaption = "Are you sure?";
+constexpr const char* ConfirmButton = "YES";
 
 std::string TwoDigits(uint32_t value)
 {
@@ -73,7 +77,7 @@ CPopUpManager::~CPopUpManager()
 CPopUp* CPopUpManager::MakePopUp(int kind, const std::string& title, const std::string& text)
 {
     using Maker = std::function<CPopUp*(IPopUpWebInterface&, const std::string&, const std::string&)>;
-    static const std::array<Maker, 5> makers = {
+    static const std::array<Maker, 6> makers = {
         [](IPopUpWebInterface& web, const std::string&, const std::string&) { return new CLoginBox(web); },
         [](IPopUpWebInterface&, const std::string& title, const std::string& text)
         { return new CConnectingPopUp(title, text); },
@@ -82,6 +86,8 @@ CPopUp* CPopUpManager::MakePopUp(int kind, const std::string& title, const std::
         [](IPopUpWebInterface& web, const std::string& title, const std::string&)
         { return new CUpload(web, title); },
         [](IPopUpWebInterface&, const std::string&, const std::string&) { return MakeTimePlayed(); },
+        [](IPopUpWebInterface&, const std::string& title, const std::string& text)
+        { return new CMessageBox(title, text, ConfirmCaption, ConfirmButton); },
     };
     if (kind < 0 || kind >= int(makers.size()))
         return nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skribo_full/flow/ipopupmanager.h"
+#include "skribo_full/popup/ipopupmanager.h"
 #include "tulk/kernel/ctimer.h"
 #include "tulk/util/csharedptr.h"
 
@@ -37,7 +37,8 @@ public:
     ~CPopUpManager() override;
 
     /// Makes the pop-up of the kind (0 login, 1 connecting, 2 message box, 3 upload, 4 time
-    /// played) and switches to it; a kind outside 0 to 4 makes nothing. Either way a close
+    /// played, 5 a message box that asks to confirm: its YES runs the text as a statement)
+    /// and switches to it; a kind outside 0 to 5 makes nothing. Either way a close
     /// asked for before is forgotten, so the manager stays.
     void Open(int kind, const std::string& title, const std::string& text) override;
     /// Once the current pop-up stands still: it slides out and the manager will finish.
@@ -58,7 +59,7 @@ public:
     tulk::CSprite* GetBackdrop() const { return myBackdrop.Get(); }
 
 private:
-    /// A new pop-up of the kind, or none for a kind outside 0 to 4.
+    /// A new pop-up of the kind, or none for a kind outside 0 to 5.
     CPopUp* MakePopUp(int kind, const std::string& title, const std::string& text);
     void UpdateBackdrop();
 

@@ -1,6 +1,5 @@
 #include "skribo_full/recognition/cmousepath.h"
 
-#include "skribo_full/options/coptions.h"
 #include "tulk/console/cscriptvariable.h"
 #include "tulk/util/geometry.h"
 #include "tulk/util/clogger.h"
@@ -101,7 +100,7 @@ void CMousePath::Clear()
     StartPin = nullptr;
 }
 
-void CMousePath::AddPoint(const CVector2& point)
+void CMousePath::AddPoint(const CVector2& point, const CPathTolerances& tolerances)
 {
     // Equal coordinates: left and top keep the first point, right and bottom the last.
     if (point.x >= PRight.x)
@@ -121,9 +120,8 @@ void CMousePath::AddPoint(const CVector2& point)
     if (point.y > RectMax.y)
         RectMax.y = point.y;
 
-    const COptionsGameplay& options = GetGameOptions().GetGameplay();
-    ThinInto(PathPoints, point, options.highDetailPixelPlot, options.highDetailPixelChange, false);
-    ThinInto(SimplifiedPathPoints, point, options.lowDetailPixelPlot, options.lowDetailPixelChange, true);
+    ThinInto(PathPoints, point, tolerances.detailedPlot, tolerances.detailedChange, false);
+    ThinInto(SimplifiedPathPoints, point, tolerances.coarsePlot, tolerances.coarseChange, true);
 }
 
 bool CMousePath::IsUsable() const

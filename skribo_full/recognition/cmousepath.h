@@ -13,6 +13,18 @@ class CXmlSerializer;
 
 class CUserPin;
 
+/// The tolerances that thin a stroke as it grows, squared pixel distances: a new point closer
+/// than the plot distance to the last one is dropped, and the last point is replaced when it
+/// lies within the change distance of the line to the new one. The detailed list uses the
+/// first pair, the coarse list the second.
+struct CPathTolerances
+{
+    float detailedPlot = 0.0f;
+    float detailedChange = 0.0f;
+    float coarsePlot = 0.0f;
+    float coarseChange = 0.0f;
+};
+
 /// One stylus stroke in screen pixels of the 800 x 480 surface, thinned as it grows into a
 /// detailed and a coarse point list, with its extreme points and bounds. Owned by whoever
 /// records it (the drawing tool keeps one for its whole life). The fields carry the names of
@@ -22,9 +34,9 @@ class CMousePath
 public:
     CMousePath();
 
-    /// Adds one stylus position; reads the thinning tolerances from the tuning record at every
-    /// call.
-    void AddPoint(const tulk::CVector2& point);
+    /// Adds one stylus position, thinned by the tolerances its owner reads at every call (the
+    /// gameplay options', so a change applies at once).
+    void AddPoint(const tulk::CVector2& point, const CPathTolerances& tolerances);
     std::vector<tulk::CVector2> GetPathPoints() const { return PathPoints; }
     /// Both lists emptied; extremes, bounds and the start pin back to their initial values.
     void Clear();

@@ -18,7 +18,7 @@
 // stylus falls back to the drawn polygon.
 #include "skribo_full/recognition/cshaperecognizer.h"
 
-#include "skribo_full/world/ccamera.h"
+#include "skribo_full/recognition/cscreenmapping.h"
 #include "skribo_full/recognition/cshapegrid.h"
 #include "skribo_full/recognition/pixelmath.h"
 #include "tulk/util/clogger.h"
@@ -75,13 +75,13 @@ CPoint ToCell(const CVector2& relativePixels, float cellsPerPixel)
 }
 
 // The cells of a polygon given in world units, through the camera's rounding mapping.
-std::vector<CPoint> WorldToCells(const CCamera& camera, const std::vector<CVector2>& world,
+std::vector<CPoint> WorldToCells(const CScreenMapping& mapping, const std::vector<CVector2>& world,
                                  const CRaster& raster, std::vector<CVector2>* relativePixels)
 {
     std::vector<CPoint> cells;
     for (const CVector2& w : world)
     {
-        const CVector2 pixel = ToVector(camera.WorldToScreen(w)) - raster.origin;
+        const CVector2 pixel = ToVector(mapping.WorldToScreen(w)) - raster.origin;
         cells.push_back(ToCell(pixel, raster.cellsPerPixel));
         if (relativePixels)
             relativePixels->push_back(pixel);
@@ -103,23 +103,23 @@ void Score(CShapeRecord& candidate, int64_t overlap, double candidateArea, int64
     candidate.score = static_cast<float>((m / drawnArea - (1.0 - m / candidateArea)) * candidate.weight);
 }
 
-void ScoreBox(const CCamera& camera, CShapeRecord& box, CRaster& raster)
+void ScoreBox(const CScreenMapping& mapping, CShapeRecord& box, CRaster& raster)
 {
     const std::array<CVector2, 4> corners = GetBoxCorners(box);
     const std::vector<CPoint> cells =
-        WorldToCells(camera, std::vector<CVector2>(corners.begin(), corners.end()), raster, nullptr);
+        WorldToCells(mapping, std::vector<CVector2>(corners.begin(), corners.end()), raster, nullptr);
     const int64_t overlap =
         ToArea(raster.grid.FillPolygonCells(cells, CShapeGrid::SpanMode::Count), raster.cellsPerPixel);
-    const CVector2& scale = camera.GetScale();
+    const CVector2& scale = mapping.GetScale();
     const double area = static_cast<double>(TruncToInt(box.size.x * scale.x + 0.5f)) *
                         static_cast<double>(TruncToInt(box.size.y * scale.y + 0.5f));
     Score(box, overlap, area, raster.drawnArea);
 }
 
-void ScoreCircle(const CCamera& camera, CShapeRecord& circle, CRaster& raster)
+void ScoreCircle(const CScreenMapping& mapping, CShapeRecord& circle, CRaster& raster)
 {
-    const CPoint centre = camera.WorldToScreen(circle.centre);
-    const int diameter = TruncToInt(circle.size.x * camera.GetScale().x + 0.5f);
+    const CPoint centre = mapping.WorldToScreen(circle.centre);
+    const int diameter = TruncToInt(circle.size.x * mapping.GetScale().x + 0.5f);
     const int radius = TruncToInt((static_cast<double>(diameter) + 1.0) * 0.5);
     const double relativeX = static_cast<double>(centre.x) - TruncToInt(raster.origin.x + 0.5f);
     const double relativeY = static_cast<double>(centre.y) - TruncToInt(raster.origin.y + 0.5f);
@@ -130,13 +130,13 @@ void ScoreCircle(const CCamera& camera, CShapeRecord& circle, CRaster& raster)
     Score(circle, ToArea(counted, s), area, raster.drawnArea);
 }
 
-void ScorePolygon(const CCamera& camera, CShapeRecord& polygon, CRaster& raster)
+void ScorePolygon(const CScreenMapping& mapping, CShapeRecord& polygon, CRaster& raster)
 {
     const std::vector<CVector2> outline = GetRecordOutline(polygon);
     if (outline.size() >= MaxScoredOutlinePoints)
         return;
     std::vector<CVector2> pixels;
-    const std::vector<CPoint> cells = WorldToCells(camera, outline, raster, &pixels);
+    const std::vector<CPoint> cells = WorldToCells(mapping, outline, raster, &pixels);
     const int64_t overlap =
         ToArea(raster.grid.FillPolygonCells(cells, CShapeGrid::SpanMode::Count), raster.cellsPerPixel);
     Score(polygon, overlap, PolygonArea(pixels), raster.drawnArea);
@@ -150,7 +150,8 @@ float AngleOf(const CVector2& v)
 
 // A thin diagonal line touches two opposite pairs of extremes: boxes along it, of growing
 // thickness.
-void AddThinLineBoxes(const CCamera& camera, const CMousePath& path, std::vector<CShapeRecord>& candidates)
+void AddThinLineBoxes(const CScreenMapping& mapping, const CMousePath& path,
+                      std::vector<CShapeRecord>& candidates)
 {
     const CVector2& top = path.PTop;
     const CVector2& bottom = path.PBottom;
@@ -164,22 +165,23 @@ void AddThinLineBoxes(const CCamera& camera, const CMousePath& path, std::vector
     const float length = (top - bottom).Length() + MinRotatedSidePixels;
     float thickness = 2.0f;
     for (int k = 0; k <= 10; ++k, thickness *= 1.5f)
-        candidates.push_back(MakeBoxRecord(camera, centre, AngleOf(top - bottom), length, thickness));
+        candidates.push_back(MakeBoxRecord(mapping, centre, AngleOf(top - bottom), length, thickness));
 }
 
 // The bounding box, then six slightly narrower and lower ones.
-void AddBoundingBoxes(const CCamera& camera, const CMousePath& path, std::vector<CShapeRecord>& candidates)
+void AddBoundingBoxes(const CScreenMapping& mapping, const CMousePath& path,
+                      std::vector<CShapeRecord>& candidates)
 {
     const CVector2 centre = (path.RectMin + path.RectMax) * 0.5f;
     float width = std::max(path.RectMax.x - path.RectMin.x, MinBoundingSidePixels);
     float height = std::max(path.RectMax.y - path.RectMin.y, MinBoundingSidePixels);
-    candidates.push_back(MakeBoxRecord(camera, centre, 0.0f, width, height));
+    candidates.push_back(MakeBoxRecord(mapping, centre, 0.0f, width, height));
     for (int i = 0; i < 3; ++i)
     {
         width *= 0.95f;
-        candidates.push_back(MakeBoxRecord(camera, centre, 0.0f, width, height));
+        candidates.push_back(MakeBoxRecord(mapping, centre, 0.0f, width, height));
         height *= 0.95f;
-        candidates.push_back(MakeBoxRecord(camera, centre, 0.0f, width, height));
+        candidates.push_back(MakeBoxRecord(mapping, centre, 0.0f, width, height));
     }
 }
 
@@ -190,7 +192,8 @@ float SignedAngle(const CVector2& from, const CVector2& to)
 
 // Boxes turned to the sides between the extreme points, centred where the two diagonals cross
 // (the screen origin when they miss each other).
-void AddTurnedBoxes(const CCamera& camera, const CMousePath& path, std::vector<CShapeRecord>& candidates)
+void AddTurnedBoxes(const CScreenMapping& mapping, const CMousePath& path,
+                    std::vector<CShapeRecord>& candidates)
 {
     CVector2 crossing;
     if (!tulk::SegmentIntersection(path.PTop, path.PBottom, path.PLeft, path.PRight, crossing))
@@ -210,7 +213,7 @@ void AddTurnedBoxes(const CCamera& camera, const CMousePath& path, std::vector<C
     const float l3 = e3.Length();
     const float l4 = e4.Length();
     auto add = [&](float angle, float width, float height)
-    { candidates.push_back(MakeBoxRecord(camera, crossing, angle + HalfTurn, side(width), side(height))); };
+    { candidates.push_back(MakeBoxRecord(mapping, crossing, angle + HalfTurn, side(width), side(height))); };
     add(AngleOf(turned1), std::max(l1, l2), std::max(l3, l4));
     add(AngleOf(turned3), std::max(l3, l4), std::max(l1, l2));
     add(AngleOf(e2), std::min(l1, l2), std::min(l3, l4));
@@ -264,11 +267,11 @@ CShapeRecord CShapeRecognizer::Analyse(CShapeWorkingCopy& work) const
     for (CShapeRecord& candidate : candidates)
     {
         if (candidate.type == ShapeType::Box)
-            ScoreBox(myCamera, candidate, raster);
+            ScoreBox(myMapping, candidate, raster);
         else if (candidate.type == ShapeType::Circle)
-            ScoreCircle(myCamera, candidate, raster);
+            ScoreCircle(myMapping, candidate, raster);
         else if (candidate.type == ShapeType::Polygon)
-            ScorePolygon(myCamera, candidate, raster);
+            ScorePolygon(myMapping, candidate, raster);
     }
     return PickBest(candidates);
 }
@@ -317,8 +320,8 @@ CShapeRecord CShapeRecognizer::MakeOutlineRecord(const CShapeWorkingCopy& work, 
     CShapeRecord record;
     record.type = type;
     record.weight = OutlineWeight;
-    record.centre = myCamera.ScreenToWorld(work.centroid);
-    const CVector2& scale = myCamera.GetScale();
+    record.centre = myMapping.ScreenToWorld(work.centroid);
+    const CVector2& scale = myMapping.GetScale();
     for (const CVector2& p : work.path.SimplifiedPathPoints)
     {
         const CVector2 offset((p.x - work.centroid.x) / scale.x, (p.y - work.centroid.y) / scale.y);
@@ -342,12 +345,12 @@ CShapeRecord CShapeRecognizer::MakeStrokeRecord(const CShapeWorkingCopy& work) c
 
 void CShapeRecognizer::AddBoxCandidates(const CMousePath& path, std::vector<CShapeRecord>& candidates) const
 {
-    AddThinLineBoxes(myCamera, path, candidates);
-    AddBoundingBoxes(myCamera, path, candidates);
+    AddThinLineBoxes(myMapping, path, candidates);
+    AddBoundingBoxes(myMapping, path, candidates);
     // Without two distinct diagonals between the extremes there are no sides to turn to.
     if (path.PTop == path.PBottom || path.PLeft == path.PRight)
         return;
-    AddTurnedBoxes(myCamera, path, candidates);
+    AddTurnedBoxes(myMapping, path, candidates);
 }
 
 CShapeRecord CShapeRecognizer::MakeCircleCandidate(const CShapeWorkingCopy& work, const CShapeGrid& grid,
@@ -376,7 +379,7 @@ CShapeRecord CShapeRecognizer::MakeCircleCandidate(const CShapeWorkingCopy& work
         lengths += (hit - centreCell).Length() / cellsPerPixel;
     }
     const float diameter = 2.0f * lengths / static_cast<float>(ends.size());
-    CShapeRecord circle = MakeBoxRecord(myCamera, c, 0.0f, diameter, diameter);
+    CShapeRecord circle = MakeBoxRecord(myMapping, c, 0.0f, diameter, diameter);
     circle.type = ShapeType::Circle;
     return circle;
 }
@@ -392,7 +395,7 @@ CShapeRecord CShapeRecognizer::CheckUnrotatedBox(const CShapeRecord& box, const 
                                      {box.centre.x - half.x, box.centre.y + half.y}};
     CVector2 corners[4];
     for (int i = 0; i < 4; ++i)
-        corners[i] = ToVector(myCamera.WorldToScreen(worldCorners[i]));
+        corners[i] = ToVector(myMapping.WorldToScreen(worldCorners[i]));
     float nearest[4] = {101.0f, 101.0f, 101.0f, 101.0f};
     for (const CVector2& p : work.path.PathPoints)
     {
@@ -414,15 +417,16 @@ CShapeRecord CShapeRecognizer::CheckUnrotatedBox(const CShapeRecord& box, const 
 
 CShapeRecord RecognizeDrawnShape(const CMousePath& path)
 {
-    const CCamera& camera = GetCamera();
+    // The camera's mapping, which never changes.
+    const CScreenMapping mapping;
     CShapeWorkingCopy work(path);
-    const CShapeRecognizer recognizer(camera);
+    const CShapeRecognizer recognizer(mapping);
     CShapeRecord result = recognizer.Analyse(work);
     if (result.points.empty())
     {
         // Boxes and circles carry the drawn outline too, for the drawing that stands on them.
-        const CVector2 centre = ToVector(camera.WorldToScreen(result.centre));
-        const CVector2& scale = camera.GetScale();
+        const CVector2 centre = ToVector(mapping.WorldToScreen(result.centre));
+        const CVector2& scale = mapping.GetScale();
         for (const CVector2& p : work.path.SimplifiedPathPoints)
         {
             const CVector2 offset((p.x - centre.x) / scale.x, (p.y - centre.y) / scale.y);

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-class CCamera;
+class CScreenMapping;
 class CShapeGrid;
 
 /// The copy of a stroke that recognition works on (it may reverse the point lists), with the
@@ -22,11 +22,11 @@ struct CShapeWorkingCopy
 
 /// Decides what a finished stroke was meant to be by scoring box, polygon and circle
 /// candidates against the drawn area on a small raster grid. Works in screen pixels and
-/// answers in world units through the camera, which must outlive it.
+/// answers in world units through the screen mapping (the camera), which must outlive it.
 class CShapeRecognizer
 {
 public:
-    explicit CShapeRecognizer(const CCamera& camera) : myCamera(camera) {}
+    explicit CShapeRecognizer(const CScreenMapping& mapping) : myMapping(mapping) {}
 
     /// The best-scoring candidate, a stroke record for open, straight, tangled or degenerate
     /// strokes, or the empty record when no candidate scores.
@@ -57,9 +57,9 @@ private:
     CShapeRecord MakeCircleCandidate(const CShapeWorkingCopy& work, const CShapeGrid& grid,
                                      float cellsPerPixel) const;
 
-    const CCamera& myCamera;
+    const CScreenMapping& myMapping;
 };
 
-/// The shape record of a finished stroke, through the program's camera. Never fails: degenerate
+/// The shape record of a finished stroke, through the screen mapping. Never fails: degenerate
 /// strokes become stroke or polygon records.
 CShapeRecord RecognizeDrawnShape(const CMousePath& path);

@@ -1,6 +1,6 @@
 #include "skribo_full/recognition/cshaperecord.h"
 
-#include "skribo_full/world/ccamera.h"
+#include "skribo_full/recognition/cscreenmapping.h"
 #include "skribo_full/recognition/pixelmath.h"
 
 #include <algorithm>
@@ -23,16 +23,16 @@ void CShapeRecord::GrowBounds(const CVector2& point)
     boundsMax = CVector2(std::max(boundsMax.x, point.x), std::max(boundsMax.y, point.y));
 }
 
-CShapeRecord MakeBoxRecord(const CCamera& camera, const CVector2& centrePixels, float angle,
+CShapeRecord MakeBoxRecord(const CScreenMapping& mapping, const CVector2& centrePixels, float angle,
                            float widthPixels, float heightPixels)
 {
     const tulk::CPoint centre(TruncToInt(centrePixels.x), TruncToInt(centrePixels.y));
-    const CVector2& scale = camera.GetScale();
+    const CVector2& scale = mapping.GetScale();
     CShapeRecord box;
     box.type = ShapeType::Box;
     box.weight = 1.0f;
     box.angle = angle;
-    box.centre = camera.ScreenToWorld(centre);
+    box.centre = mapping.ScreenToWorld(centre);
     box.size = CVector2(static_cast<float>(TruncToInt(widthPixels)) / scale.x,
                         static_cast<float>(TruncToInt(heightPixels)) / scale.y);
     const CVector2 half = box.size * 0.5f;

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-class CCamera;
+class CScreenMapping;
 
 /// What a stroke was recognised as. The drawing tool alone makes ropes.
 enum class ShapeType : int
@@ -42,7 +42,7 @@ struct CShapeRecord
 
 /// A box candidate from a screen rectangle (pixels): centre and size are truncated to whole
 /// pixels first, then taken into world units; the bounds ignore the angle.
-CShapeRecord MakeBoxRecord(const CCamera& camera, const tulk::CVector2& centrePixels, float angle,
+CShapeRecord MakeBoxRecord(const CScreenMapping& mapping, const tulk::CVector2& centrePixels, float angle,
                            float widthPixels, float heightPixels);
 
 /// The four corners of a box in world units, starting at (-w/2, -h/2), turned by its angle.

@@ -10,6 +10,7 @@
 #include "tulk/platform/platformfiles.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
+#include "tulk/util/stringutils.h"
 #include "tulk/xml/cxmlserializer.h"
 
 namespace
@@ -37,12 +38,9 @@ bool WritePicture(CSkriboDrawingData& drawing, const std::string& fileName)
 
 std::string CThumbnailCache::GetLevelName(const std::string& levelFile)
 {
-    const size_t slash = levelFile.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? levelFile : levelFile.substr(slash + 1);
-    const size_t dot = name.rfind('.');
-    if (dot != std::string::npos)
-        name.erase(dot);
-    return name;
+    // Unlike tulk::GetFileNameOnly, a backslash separates too and a name without a folder
+    // keeps its name, so that no two levels share "cache/_dd.xml".
+    return tulk::RemoveFileExtension(levelFile.substr(levelFile.find_last_of("/\\") + 1));
 }
 
 std::string CThumbnailCache::DrawingDataPath(const std::string& levelFile)

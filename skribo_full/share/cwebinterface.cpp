@@ -1,7 +1,6 @@
 #include "skribo_full/share/cwebinterface.h"
 
 #include "skribo_full/options/coptions.h"
-#include "skribo_full/share/capptaskwebscreens.h"
 #include "skribo_full/share/cwebapi.h"
 #include "tulk/console/cconsoleholder.h"
 #include "tulk/util/clogger.h"
@@ -9,7 +8,18 @@
 namespace
 {
 constexpr const char* UpdateDownloaderStatement = "StartTask( \"updatedownloader\", \"UpdateDownloader\" )";
+
+IWebInterfaceScreens*& DefaultScreens()
+{
+    static IWebInterfaceScreens* screens = nullptr;
+    return screens;
+}
 } // namespace
+
+void SetDefaultWebInterfaceScreens(IWebInterfaceScreens* screens)
+{
+    DefaultScreens() = screens;
+}
 
 CWebInterfaceTicker::CWebInterfaceTicker(CWebInterface& owner) : myOwner(owner)
 {
@@ -26,7 +36,7 @@ void CWebInterfaceTicker::OnTimer()
 
 CWebInterface::CWebInterface()
     : myTicker(std::make_unique<CWebInterfaceTicker>(*this)), myUserInfo(LoadUserInfo()),
-      myScreens(&GetAppTaskWebScreens())
+      myScreens(DefaultScreens())
 {
 }
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-/// The pop-ups the sharing service shows (the application task's, CAppTaskWebScreens). Texts
-/// the player typed arrive as they are, never inside a script statement.
+/// The pop-ups the sharing service shows (the application task's, which the start-up installs).
+/// Texts the player typed arrive as they are, never inside a script statement.
 class IWebInterfaceScreens
 {
 public:
@@ -52,8 +52,8 @@ public:
 
     ~CWebInterface() override;
 
-    /// The pop-ups to show, the application task's unless set; not owned, must outlive its use
-    /// here. With none, nothing is shown and a line is logged.
+    /// The pop-ups to show, the default ones unless set; not owned, must outlive its use here.
+    /// With none, nothing is shown and a line is logged.
     void SetScreens(IWebInterfaceScreens* screens) { myScreens = screens; }
 
     /// Logs in with the address. The game has no login exchange with the service, so no
@@ -85,6 +85,10 @@ private:
     CUserInfo myUserInfo;
     IWebInterfaceScreens* myScreens = nullptr;
 };
+
+/// The pop-ups a web interface made from here on shows (the start-up installs the application
+/// task's); not owned, must outlive every web interface.
+void SetDefaultWebInterfaceScreens(IWebInterfaceScreens* screens);
 
 inline CWebInterface& GetWebInterface()
 {

@@ -8,6 +8,8 @@
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/cresourcearchive.h"
+#include "tulk/xml/cxmlhandler.h"
+#include "tulk/xml/cxmlparser.h"
 
 #include <filesystem>
 
@@ -44,7 +46,16 @@ CSkriboLevelResaver::~CSkriboLevelResaver()
 
 bool CSkriboLevelResaver::LoadLevelFile(const std::string& fileName)
 {
-    return myLevel->LoadLevel(fileName);
+    std::string bytes;
+    if (tulk::ReadWholeFile(tulk::ResolveProgramPath(fileName), bytes) != tulk::FileReadResult::Read)
+        return false;
+    tulk::CXmlParser parser;
+    tulk::CXmlTreeBuilder builder;
+    parser.SetHandler(&builder);
+    tulk::ParseXmlBuffer(parser, fileName, bytes);
+    if (!builder.IsRootClosed())
+        return false;
+    return myLevel->LoadLevelFromXml(builder.GetRoot(), fileName);
 }
 
 bool CSkriboLevelResaver::SaveLevelFile(const std::string& fileName)
@@ -52,19 +63,15 @@ bool CSkriboLevelResaver::SaveLevelFile(const std::string& fileName)
     return myLevel->SaveLevel(fileName);
 }
 
-std::string ShippedLevelSources()
-{
-    return SKRIBO_LEVEL_SOURCES;
-}
-
 int UpdateShippedLevels(const std::string& folder)
 {
     // A file in the folder tells: the folder name itself lies in no pack.
-    if (tulk::IsPackedDataPath(folder + "/level.xml"))
+    if (tulk::GetResourceArchive().HasPackFor(folder + "/level.xml"))
     {
         tulk::LogLine(tulk::LogError, "[ERROR] resave: '" + folder +
-                                          "' is read from its pack only; resave the level sources (" +
-                                          ShippedLevelSources() + ") and build again");
+                                          "' is read from its pack, so its loose files are not the "
+                                          "game's levels; nothing is resaved (name a folder of level "
+                                          "files, such as the level sources, as the task's argument)");
         return 0;
     }
     std::error_code error;

@@ -24,8 +24,10 @@ public:
 /// name. A file that does not load is logged and left as it is. Answers how many were saved.
 int UpdateLevelsInDirectory(const std::string& folder, ILevelResaver& resaver);
 
-/// The game's own level reader and writer as a resaver: reads a level of any version into a
-/// world of its own and writes it as the current version, through a temporary file.
+/// The game's own level reader and writer as a resaver: reads a loose level file of any
+/// version (never a pack's copy) into a world of its own and writes it as the current version,
+/// through a temporary file. A file cut short, or holding no level, does not load: writing what
+/// could be read over it would lose the rest.
 class CSkriboLevelResaver : public ILevelResaver
 {
 public:
@@ -42,19 +44,20 @@ private:
     std::unique_ptr<CSkriboLevel> myLevel;
 };
 
-/// The sources of the shipped levels: the "data/levels" of the source tree this program was
-/// built from. The program folder's "data/levels" is read only from its pack (levels.rmd),
-/// which the build makes from these files.
-std::string ShippedLevelSources();
+/// The folder the resave task takes without an argument: the program folder's own levels.
+inline constexpr const char* ProgramLevelFolder = "data/levels";
 
-/// Resaves every level of the folder (default: the shipped levels' sources) with the game's own
-/// reader and writer, and logs how many were saved. A folder that is missing, or one the
-/// program reads only from a pack, is refused with a log line. Answers how many were saved.
-int UpdateShippedLevels(const std::string& folder = ShippedLevelSources());
+/// Resaves every level file of the folder (relative to the program folder unless absolute)
+/// with the game's own reader and writer, and logs how many were saved. A folder that is
+/// missing, or one the program reads from a pack (the program folder's "data/levels" beside
+/// "levels.rmd": its loose files are not the levels the game plays), is refused with a log
+/// line. Nothing but the folder's own level files is written. Answers how many were saved.
+int UpdateShippedLevels(const std::string& folder = ProgramLevelFolder);
 
-/// The developer task that resaves the shipped levels ("utils_updatelevels"; an optional text
-/// argument names another folder): its Init does the whole resave and answers false, so the
-/// kernel keeps it paused until it is stopped. Rebuilding then packs the rewritten sources.
+/// The developer task that resaves levels ("utils_updatelevels"): the program folder's loose
+/// "data/levels", or the folder its optional text argument names (the level sources, say,
+/// which the build then packs). Its Init does the whole resave and answers false, so the
+/// kernel keeps it paused until it is stopped.
 class CUpdateLevelsTask : public tulk::CTask
 {
 public:

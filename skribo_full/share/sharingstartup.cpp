@@ -1,10 +1,7 @@
 #include "skribo_full/share/sharingstartup.h"
 
-#include "skribo_full/flow/capptaskplugins.h"
-#include "skribo_full/share/cthumbnailcache.h"
 #include "skribo_full/share/cwebinterface.h"
 #include "skribo_full/share/levelresave.h"
-#include "skribo_full/store/cskribolevellist.h"
 #include "tulk/kernel/ctaskfactory.h"
 
 std::string CSharingPopUpInterface::GetStoredEmail()
@@ -41,6 +38,5 @@ void RegisterSharing()
 {
     static CSharingPopUpInterface popUps;
     SetPopUpWebInterface(&popUps);
-    GetAppTaskPlugins().createThumbnails = [] { CThumbnailCache::Build(GetLevelList()); };
     tulk::RegisterTaskType<CUpdateLevelsTask>(CUpdateLevelsTask::TypeName);
 }

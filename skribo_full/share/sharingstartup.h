@@ -15,6 +15,6 @@ public:
                      const std::string& description, const std::string& tags) override;
 };
 
-/// Plugs the sharing service into the pop-ups and the developer tools in: the thumbnail cache
-/// of the level list on the application task, and the level-resave task type.
+/// Plugs the sharing service into the pop-ups and the level-resave task type into the task
+/// factory.
 void RegisterSharing();

@@ -2,6 +2,7 @@
 
 #include "tulk/util/clogger.h"
 #include "tulk/xml/cxmlserializer.h"
+#include "tulk/xml/xmlfilecheck.h"
 
 #include <memory>
 
@@ -39,7 +40,8 @@ std::unique_ptr<CSkriboLevelList>& TheLevelList()
 void CSkriboLevelList::Load()
 {
     tulk::LoadXmlFile(*this, ShippedFileName);
-    tulk::LoadXmlFile(*this, PlayerFileName);
+    // The player's progress: a damaged copy is kept before the next save writes over it.
+    tulk::XmlReadNode(tulk::ReadOwnXmlFile(PlayerFileName).get(), *this);
 }
 
 bool CSkriboLevelList::SavePlayerCopy()
@@ -119,6 +121,15 @@ void CSkriboLevelList::SetCompletedByName(const std::string& filename, bool comp
     const int index = FindIndex(filename);
     if (index >= 0)
         myEntries[static_cast<size_t>(index)].myCompleted = completed;
+}
+
+int CSkriboLevelList::CountListedStars() const
+{
+    std::vector<std::string> levels;
+    for (const LevelListEntry& entry : myEntries)
+        if (!entry.myFilename.empty())
+            levels.push_back(entry.myFilename);
+    return myStarManager.CountCollectedOf(levels);
 }
 
 int CSkriboLevelList::FindIndex(const std::string& filename) const

@@ -81,6 +81,9 @@ public:
     int GetVersion() const { return myVersion; }
     /// Whether the map opens after a finished level in a new game (the file's "show_map").
     bool GetShowMap() const { return myShowMap; }
+    /// The collected stars of the levels this list holds (a level played from elsewhere, such
+    /// as the player's own, adds none).
+    int CountListedStars() const;
     CStarManager& GetStarManager() { return myStarManager; }
     const CStarManager& GetStarManager() const { return myStarManager; }
 

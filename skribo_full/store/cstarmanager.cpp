@@ -3,14 +3,35 @@
 #include "tulk/xml/cxmlserializer.h"
 
 #include <algorithm>
+#include <set>
 
 namespace
 {
 constexpr const char* StarElement = "StarData";
 
+constexpr const char* IndexMark = "_s";
+
 char LowerAscii(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+/// The part of the level's star keys before the index.
+std::string LevelPartOfKeys(const std::string& levelFile)
+{
+    std::string part = levelFile;
+    std::transform(part.begin(), part.end(), part.begin(), LowerAscii);
+    return part + IndexMark;
+}
+
+/// The part of the key before its index; empty when the key ends in no index.
+std::string LevelPartOfKey(const std::string& key)
+{
+    const size_t mark = key.rfind(IndexMark);
+    const size_t digits = mark == std::string::npos ? key.size() : mark + 2;
+    if (digits >= key.size() || key.find_first_not_of("0123456789", digits) != std::string::npos)
+        return std::string();
+    return key.substr(0, digits);
 }
 } // namespace
 
@@ -22,9 +43,7 @@ void SerializeStarData(StarData& star, tulk::CXmlSerializer& serializer)
 
 std::string CStarManager::MakeStarKey(const std::string& levelFile, int starIndex)
 {
-    std::string key = levelFile;
-    std::transform(key.begin(), key.end(), key.begin(), LowerAscii);
-    return key + "_s" + std::to_string(starIndex);
+    return LevelPartOfKeys(levelFile) + std::to_string(starIndex);
 }
 
 bool CStarManager::IsCollected(const std::string& levelFile, int starIndex) const
@@ -42,6 +61,15 @@ int CStarManager::CountCollected() const
 {
     return static_cast<int>(
         std::count_if(myRecords.begin(), myRecords.end(), [](const auto& record) { return record.second; }));
+}
+
+int CStarManager::CountCollectedOf(const std::vector<std::string>& levelFiles) const
+{
+    std::set<std::string> levels;
+    for (const std::string& file : levelFiles)
+        levels.insert(LevelPartOfKeys(file));
+    return static_cast<int>(std::count_if(myRecords.begin(), myRecords.end(), [&levels](const auto& record)
+                                          { return record.second && levels.count(LevelPartOfKey(record.first)); }));
 }
 
 void CStarManager::Serialize(tulk::CXmlSerializer& serializer)

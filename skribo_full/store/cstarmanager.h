@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace tulk
 {
@@ -31,6 +32,8 @@ public:
     void SetCollected(const std::string& levelFile, int starIndex);
     /// Records whose flag is set (a file may hold records that say false).
     int CountCollected() const;
+    /// The collected stars of these levels only (names compared as their keys are).
+    int CountCollectedOf(const std::vector<std::string>& levelFiles) const;
     void Clear() { myRecords.clear(); }
 
     /// Reading replaces every record by the `StarData` children (the first of two equal ids

@@ -12,14 +12,10 @@
 
 #include "skribo_full/drawing/cskribodrawingdata.h"
 #include "skribo_full/drawing/drawingsprite.h"
-#include "tulk/gfx/cgfxfactory.h"
-#include "tulk/gfx/cgfxfactorysdl.h"
+#include "skribo_full/tools/commandlinetool.h"
 #include "tulk/gfx/cgfxsurface.h"
-#include "tulk/gfx/cscreenlayer.h"
 #include "tulk/gfx/csprite.h"
-#include "tulk/gfx/ctexturemanager.h"
 #include "tulk/util/clogger.h"
-#include "tulk/util/cresourcearchive.h"
 #include "tulk/xml/cxmlparser.h"
 #include "tulk/xml/cxmlserializer.h"
 
@@ -159,16 +155,5 @@ int Run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    int status = 0;
-    {
-        tulk::CGfxFactorySDL factory;
-        tulk::Gfx::SetFactory(&factory);
-        status = Run(argc, argv);
-        tulk::CScreenLayer::DeleteSingleton();
-        tulk::Gfx::SetFactory(nullptr);
-    }
-    tulk::CTextureManager::DeleteSingleton();
-    tulk::CResourceArchive::DeleteSingleton();
-    tulk::CLogger::DeleteSingleton();
-    return status;
+    return RunWithGraphicsFactory([argc, argv] { return Run(argc, argv); });
 }

@@ -7,7 +7,8 @@
 // would (the program folder and its packs, so "data/levels/x.xml" reads the shipped level).
 // Images and sprites come from the program folder's packs. --save writes the level back as
 // the current version to OUT (from the current folder). Exit status 0 when the level was read
-// (and saved), 1 when it could not be read or saved, 2 for wrong arguments.
+// (and saved), 1 when it could not be read (or was refused as beyond a level's limits) or
+// saved, 2 for wrong arguments.
 //
 // --run plays the level headless through the gameplay core for SECONDS of game time in 17 ms
 // frames on a clock of its own (nothing waits for real time), replaying RECORDING when given:
@@ -20,13 +21,14 @@
 // update (mean and maximum per frame, in microseconds) with the contact count. A level that
 // does not complete is no error; a recording that holds nothing to replay is (exit status 1).
 
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/level/cskribolevel.h"
 #include "skribo_full/play/cgameplaylevel.h"
 #include "skribo_full/play/cplaybackplayer.h"
 #include "skribo_full/play/cskribogameplay.h"
 #include "skribo_full/play/headlessrun.h"
 #include "skribo_full/play/idrawingworld.h"
+#include "skribo_full/tools/commandlinetool.h"
 #include "skribo_full/world/cphysicstask.h"
 #include "skribo_full/world/cskribographicsbridge.h"
 #include "skribo_full/world/physicsbody.h"
@@ -36,12 +38,10 @@
 #include "tulk/gfx/ctexturemanager.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
-#include "tulk/util/cresourcearchive.h"
 #include "tulk/xml/cxmlparser.h"
 #include "tulk/xml/cxmlserializer.h"
 #include "tulk/xml/cxmltextwriter.h"
 
-#include <SDL.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
@@ -144,16 +144,6 @@ void PrintObjects(CPhysicsTask& task, CSkriboLevel& level, const tulk::CXmlNode*
              event = event->GetNextSibling(), ++i)
             std::cout << "event " << i << ": " << tulk::WriteXmlString(*event, true) << '\n';
     }
-}
-
-tulk::CXmlNodePtr ReadLevelFile(const std::string& path)
-{
-    std::ifstream input(path, std::ios::binary);
-    if (!input)
-        return tulk::ReadXmlFile(path);
-    std::ostringstream text;
-    text << input.rdbuf();
-    return tulk::ReadXmlString(text.str());
 }
 
 /// The command line: FILE, then options.
@@ -275,7 +265,8 @@ int Run(const std::vector<std::string>& arguments)
         const tulk::CXmlNodePtr root = ReadLevelFile(parsed.file);
         if (root)
         {
-            level.LoadLevelFromXml(root.get());
+            if (!level.LoadLevelFromXml(root.get(), parsed.file))
+                status = 1;
             const tulk::CXmlNodePtr events = tulk::XmlWriteNode(*gameplay.GetScriptedEvents(), "Events");
             PrintObjects(task, level, events.get());
             if (!parsed.saveTo.empty() &&
@@ -301,20 +292,6 @@ int Run(const std::vector<std::string>& arguments)
 
 int main(int argc, char** argv)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    SDL_Init(SDL_INIT_VIDEO);
-    SDL_SetVideoMode(800, 480, 16, SDL_SWSURFACE);
-    int status = 0;
-    {
-        tulk::CGfxFactorySDL factory;
-        tulk::Gfx::SetFactory(&factory);
-        status = Run(std::vector<std::string>(argv + 1, argv + argc));
-        tulk::CScreenLayer::DeleteSingleton();
-        tulk::Gfx::SetFactory(nullptr);
-    }
-    tulk::CTextureManager::DeleteSingleton();
-    tulk::CResourceArchive::DeleteSingleton();
-    tulk::CLogger::DeleteSingleton();
-    SDL_Quit();
-    return status;
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    return RunWithHeadlessVideo([&arguments] { return Run(arguments); });
 }

@@ -15,24 +15,14 @@
 
 #include "skribo_full/drawing/cskribodrawingdata.h"
 #include "skribo_full/level/cskribolevel.h"
+#include "skribo_full/tools/commandlinetool.h"
 #include "skribo_full/world/cphysicstask.h"
-#include "tulk/gfx/cgfxfactory.h"
-#include "tulk/gfx/cgfxfactorysdl.h"
-#include "tulk/gfx/cscreenlayer.h"
-#include "tulk/gfx/ctexturemanager.h"
 #include "tulk/util/clogger.h"
-#include "tulk/util/cresourcearchive.h"
-#include "tulk/xml/cxmlparser.h"
 #include "tulk/xml/cxmltextwriter.h"
 
-#include <SDL.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,16 +32,6 @@ namespace
 std::string FromCurrentFolder(const std::string& name)
 {
     return name.empty() ? name : std::filesystem::absolute(name).string();
-}
-
-tulk::CXmlNodePtr ReadLevelFile(const std::string& name)
-{
-    std::ifstream input(name, std::ios::binary);
-    if (!input)
-        return tulk::ReadXmlFile(name);
-    std::ostringstream text;
-    text << input.rdbuf();
-    return tulk::ReadXmlString(text.str());
 }
 
 /// Reads the level into a world of its own, as the game does, and writes it back with the
@@ -100,21 +80,6 @@ int Run(const std::vector<std::string>& arguments)
 
 int main(int argc, char** argv)
 {
-    // Pictures are painted on images of the graphics factory; no window is shown.
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    SDL_Init(SDL_INIT_VIDEO);
-    SDL_SetVideoMode(800, 480, 16, SDL_SWSURFACE);
-    int status = 0;
-    {
-        tulk::CGfxFactorySDL factory;
-        tulk::Gfx::SetFactory(&factory);
-        status = Run(std::vector<std::string>(argv + 1, argv + argc));
-        tulk::CScreenLayer::DeleteSingleton();
-        tulk::Gfx::SetFactory(nullptr);
-    }
-    tulk::CTextureManager::DeleteSingleton();
-    tulk::CResourceArchive::DeleteSingleton();
-    tulk::CLogger::DeleteSingleton();
-    SDL_Quit();
-    return status;
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    return RunWithHeadlessVideo([&arguments] { return Run(arguments); });
 }

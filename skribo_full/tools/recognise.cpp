@@ -7,6 +7,7 @@
 // Prints "type cx cy angle w h" (type 0 box, 1 circle, 2 polygon, 3 stroke; world units;
 // radians). The log goes to standard error.
 #include "skribo_full/world/ccamera.h"
+#include "skribo_full/play/pathtolerances.h"
 #include "skribo_full/recognition/cmousepath.h"
 #include "skribo_full/recognition/cshaperecognizer.h"
 #include "tulk/platform/platformpaths.h"
@@ -28,7 +29,7 @@ void ReadPoints(std::istream& input, CMousePath& path)
         float x = 0.0f;
         float y = 0.0f;
         if (fields >> x >> y)
-            path.AddPoint({x, y});
+            path.AddPoint({x, y}, GetPathTolerances());
         else if (line.find_first_not_of(" \t\r") != std::string::npos)
             tulk::LogLine(tulk::LogWarning,
                           "[WARNING] recognise: line " + std::to_string(number) + " is not \"x y\"; skipped");

@@ -2,7 +2,7 @@
 // statement on the program console (echoed with its answer to the log, on standard error),
 // then runs the main loop until every task has ended and shuts down.
 
-#include "skribo_full/flow/cskriboprogram.h"
+#include "skribo_full/app/cskriboprogram.h"
 
 #include <iostream>
 

@@ -28,6 +28,9 @@ constexpr float MinBoxHalfLength = b2_linearSlop;
 constexpr int MaxTriangulationPoints = TESK_VectorContainer::Capacity;
 /// Far more pieces than the longest line across the world bound needs at the usual length.
 constexpr size_t MaxRopePieces = 1000;
+/// A rest of the line below this share of a piece makes no last piece: the overlap of the
+/// pieces hides so small a gap.
+constexpr float RopeRestShare = 0.01f;
 
 CShapeDefinition MakeDefinition(const b2PolygonShape& shape, float friction, float density)
 {
@@ -274,6 +277,7 @@ std::vector<CRopePiece> CreateRopeSegmentShapes(const std::vector<CVector2>& poi
     CVector2 start = points[0];
     CVector2 walker = points[0];
     float remaining = length;
+    bool cut = false;
     for (size_t i = 1; i < points.size();)
     {
         const float distance = (points[i] - walker).Length();
@@ -291,6 +295,7 @@ std::vector<CRopePiece> CreateRopeSegmentShapes(const std::vector<CVector2>& poi
             tulk::LogLine(tulk::LogError, "[ERROR] Rope: the line is cut after " +
                                               std::to_string(pieces.size()) + " pieces of length " +
                                               std::to_string(length) + ".");
+            cut = true;
             break;
         }
         pieces.push_back({MakeSegmentBox(start, end, extents.y, overlap), start});
@@ -298,5 +303,9 @@ std::vector<CRopePiece> CreateRopeSegmentShapes(const std::vector<CVector2>& poi
         walker = end;
         remaining = length;
     }
+    // The rest shorter than a piece becomes a shorter last piece: without it the rope would
+    // stop short of its last point, and of the pin there.
+    if (!cut && !pieces.empty() && (points.back() - start).Length() > RopeRestShare * length)
+        pieces.push_back({MakeSegmentBox(start, points.back(), extents.y, overlap), start});
     return pieces;
 }

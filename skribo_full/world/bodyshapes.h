@@ -81,7 +81,8 @@ struct CRopePiece
 
 /// The pieces along a drawn line: chords of length extents.x (half thickness extents.y), each
 /// from the end of the last towards the first drawn point at least that far along the line,
-/// boxes reaching `overlap` past both ends. The rest shorter than a piece makes none. A piece
-/// length of 0 or less makes none and logs an error.
+/// boxes reaching `overlap` past both ends; the rest shorter than a piece makes a shorter last
+/// piece ending at the last point, so the rope reaches it. A line shorter than one piece makes
+/// none. A piece length of 0 or less makes none and logs an error.
 std::vector<CRopePiece> CreateRopeSegmentShapes(const std::vector<tulk::CVector2>& points,
                                                 const tulk::CVector2& extents, float overlap);

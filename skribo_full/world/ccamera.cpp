@@ -8,15 +8,6 @@
 using tulk::CPoint;
 using tulk::CVector2;
 
-namespace
-{
-// trunc(a) + trunc(b) without int overflow for a world point far away.
-int AddTruncated(float a, float b)
-{
-    return TruncToInt(std::trunc(static_cast<double>(a)) + std::trunc(static_cast<double>(b)));
-}
-} // namespace
-
 CMatrix2 CMatrix2::Rotation(float angle)
 {
     const float cosine = std::cos(angle);
@@ -99,22 +90,6 @@ CCamera::~CCamera()
     // Pointer input must not be mapped through a transform that is about to go.
     if (&tulk::Gfx::GetScreenTransform() == myTransform.get())
         tulk::Gfx::SetScreenTransform(nullptr);
-}
-
-CPoint CCamera::WorldToScreen(const CVector2& world) const
-{
-    return {AddTruncated(world.x * myScale.x + 0.5f, myOffset.x),
-            AddTruncated(world.y * myScale.y + 0.5f, myOffset.y)};
-}
-
-CVector2 CCamera::ScreenToWorld(const CPoint& screen) const
-{
-    return ScreenToWorld(CVector2(static_cast<float>(screen.x), static_cast<float>(screen.y)));
-}
-
-CVector2 CCamera::ScreenToWorld(const CVector2& screen) const
-{
-    return {(screen.x - myOffset.x) / myScale.x, (screen.y - myOffset.y) / myScale.y};
 }
 
 CVector2 CCamera::GetPosition() const

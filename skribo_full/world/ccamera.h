@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skribo_full/recognition/cscreenmapping.h"
 #include "tulk/gfx/cscreentransform.h"
 #include "tulk/util/cpoint.h"
 #include "tulk/util/csingleton.h"
@@ -59,24 +60,14 @@ private:
 };
 
 /// Maps between the physics world (units, y down) and the pixels of the 800 x 480 screen
-/// surface, and owns the view transform. Its offsets and scales never change.
-class CCamera : public tulk::CSingleton<CCamera>
+/// surface (its screen mapping, whose offsets and scales never change), and owns the view
+/// transform.
+class CCamera : public tulk::CSingleton<CCamera>, public CScreenMapping
 {
 public:
     /// Half of the 1024 x 768 design screen: the pivot of the view transform.
     static constexpr float DesignCentreX = 512.0f;
     static constexpr float DesignCentreY = 384.0f;
-
-    /// Each coordinate: trunc(world * scale + 0.5) + trunc(offset), truncation toward zero.
-    tulk::CPoint WorldToScreen(const tulk::CVector2& world) const;
-    /// (screen - offset) / scale per axis, with the untruncated offset: the two directions use
-    /// the offset differently (399 one way, 399.872 the other).
-    tulk::CVector2 ScreenToWorld(const tulk::CPoint& screen) const;
-    /// The same mapping of a float pixel position (stroke analysis works on floats).
-    tulk::CVector2 ScreenToWorld(const tulk::CVector2& screen) const;
-
-    const tulk::CVector2& GetOffset() const { return myOffset; }
-    const tulk::CVector2& GetScale() const { return myScale; }
 
     /// The view transform's position: where the design centre is shown.
     tulk::CVector2 GetPosition() const;
@@ -91,10 +82,6 @@ private:
     CCamera();
     ~CCamera() override;
 
-    /// The screen point of world (0, 0): the design centre's x (512 x 0.781) and y (584 x 0.625).
-    tulk::CVector2 myOffset{399.872f, 365.0f};
-    /// Pixels per world unit.
-    tulk::CVector2 myScale{32.0f, 32.0f};
     std::unique_ptr<CCameraTransform> myTransform;
 };
 

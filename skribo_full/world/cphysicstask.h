@@ -129,18 +129,26 @@ public:
 
     // Ropes (cphysicstaskropes.cpp).
 
-    /// A rope drawn by the player: named "da_rope_<n>" ("removeable_da_rope_<n>" when it may be
-    /// erased), n counting every rope of the process from 1.
+    /// A rope drawn by the player, under the name FreeRopeName gives.
     void AddRope(const tulk::CVector2& position, float angle, const std::vector<tulk::CVector2>& points,
                  bool removeable, const tulk::CColor& colour);
+    /// "da_rope_<n>" ("removeable_da_rope_<n>" when it may be erased) with the first n from 1
+    /// that no body of the world uses in either form.
+    std::string FreeRopeName(bool removeable) const;
     /// A rope of pieces along the points (offsets from the position), each with a rope sprite
     /// in the colour and the name as its tag, its ends joined to the user pins there; recorded
     /// under the name. A line shorter than one piece makes nothing.
     void BuildRope(const tulk::CVector2& position, float angle, const std::vector<tulk::CVector2>& points,
                    const tulk::CColor& colour, const std::string& name);
+    /// A rope piece's body and the length of line it covers (world units).
+    struct CRopePieceBody
+    {
+        b2Body* body;
+        float length;
+    };
     /// The joined piece bodies along the points, from the first; no bridges.
-    std::vector<b2Body*> BuildRopePieces(const tulk::CVector2& position,
-                                         const std::vector<tulk::CVector2>& points);
+    std::vector<CRopePieceBody> BuildRopePieces(const tulk::CVector2& position,
+                                                const std::vector<tulk::CVector2>& points);
     /// One of the five rope sprite files (index 1 to 5) in the set the colour's blue byte picks:
     /// 55 red, 102 green, 25 or 221 blue, any other the plain set.
     static std::string RopeSpriteFile(const tulk::CColor& colour, int index);

@@ -10,6 +10,7 @@
 #include "skribo_full/world/physicsbody.h"
 #include "tulk/gfx/cspritefactory.h"
 #include "tulk/util/clogger.h"
+#include "tulk/xml/cxmlparser.h"
 #include "tulk/xml/cxmlserializer.h"
 
 #include <box2d/b2_body.h>
@@ -47,6 +48,32 @@ float DrawnDensity(const CDrawnBody& drawn)
     return drawn.isStatic ? 0.0f : GetGameOptions().GetGameplay().physicsDefaultDensity;
 }
 
+/// The ball's bridge, made as a level's ball is read: the ball picture's strokes (the ball the
+/// levels show), turning about their middle. Without the picture, the ball's sprite file.
+std::unique_ptr<CSkriboGraphicsBridge> MakeBallBridge()
+{
+    auto bridge = std::make_unique<CSkriboGraphicsBridge>();
+    if (tulk::CXmlNodePtr picture = tulk::ReadXmlFile(BallPictureFile))
+    {
+        const tulk::CXmlNodePtr gfx = tulk::MakeXmlNode("Gfx");
+        gfx->SetAttribute("type", tulk::CTypedValue("drawing_collection"));
+        tulk::CXmlNode* centre = gfx->AddChild(tulk::MakeXmlNode("CenterPoint"));
+        centre->SetAttribute("x", tulk::CTypedValue(0.5f));
+        centre->SetAttribute("y", tulk::CTypedValue(0.5f));
+        picture->SetName("DrawingData");
+        gfx->AddChild(std::move(picture));
+        tulk::XmlReadNode(gfx.get(), *bridge);
+    }
+    if (!bridge->GetMainSprite())
+    {
+        tulk::LogLine(tulk::LogWarning,
+                      std::string("[WARNING] the ball: cannot read ") + BallPictureFile + "; its sprite instead");
+        bridge = std::make_unique<CSkriboGraphicsBridge>(
+            tulk::CSharedPtr<tulk::CSprite>(tulk::GetSpriteFactory().LoadSprite(BallSprite)));
+    }
+    return bridge;
+}
+
 /// Adds a copy of the picture with its bounds' centre moved onto the point.
 void AddPictureAt(CSkriboDrawingGroup& result, const CSkriboDrawingGroup& picture, const CVector2& centre)
 {
@@ -79,6 +106,8 @@ b2Body* CPhysicsTask::CreateDrawnBody(const CDrawnBody& drawn, const std::vector
     MakeStaticWhenMassless(body);
     if (drawn.removeable)
         bridge->SetTag("removeable");
+    // Before the first turn: a sprite turned once cannot be turned back to 0.
+    bridge->SetRotationOffset(drawn.pictureAngle);
     CSkriboGraphicsBridge* attached = AttachBridge(body, std::move(bridge));
     attached->SetTransform(GetBodyPosition(body), body->GetAngle(), CVector2());
     return body;
@@ -197,8 +226,7 @@ b2Body* CPhysicsTask::CreateBall(const CVector2& position)
     CDrawnBody drawn;
     drawn.position = position;
     drawn.removeable = false;
-    tulk::CSharedPtr<tulk::CSprite> sprite(tulk::GetSpriteFactory().LoadSprite(BallSprite));
-    auto bridge = std::make_unique<CSkriboGraphicsBridge>(sprite);
+    std::unique_ptr<CSkriboGraphicsBridge> bridge = MakeBallBridge();
     bridge->SetTag(CSkriboGraphicsBridge::BallTag);
     bridge->CreateResetState();
     return CreateDrawnBody(drawn, std::vector<b2FixtureDef>{fixture}, std::move(bridge));

@@ -29,9 +29,6 @@ constexpr int RopeSpriteCount = 5;
 /// A rope sprite is this many pixels wider than the piece it shows, so neighbours overlap.
 constexpr int RopeSpriteExtraPixels = 8;
 
-/// Counts every rope drawn since the program started; never reset.
-int ourRopeCounter = 0;
-
 /// A rope sprite of one of the five files, sized to the target width: a random window of a
 /// wider image, a narrower one stretched.
 tulk::CSharedPtr<tulk::CSprite> LoadRopeSprite(const tulk::CColor& colour, int targetWidth)
@@ -72,16 +69,26 @@ std::string CPhysicsTask::RopeSpriteFile(const tulk::CColor& colour, int index)
 void CPhysicsTask::AddRope(const CVector2& position, float angle, const std::vector<CVector2>& points,
                            bool removeable, const tulk::CColor& colour)
 {
-    ++ourRopeCounter;
-    const std::string name =
-        std::string(removeable ? "removeable_" : "") + "da_rope_" + std::to_string(ourRopeCounter);
-    BuildRope(position, angle, points, colour, name);
+    BuildRope(position, angle, points, colour, FreeRopeName(removeable));
 }
 
-std::vector<b2Body*> CPhysicsTask::BuildRopePieces(const CVector2& position,
-                                                   const std::vector<CVector2>& points)
+std::string CPhysicsTask::FreeRopeName(bool removeable) const
 {
-    std::vector<b2Body*> bodies;
+    // A name taken twice would make two ropes one: erased together, saved as one. A number
+    // that either form of the name uses is taken, so no rope's name lies inside another's. The
+    // record of an erased rope is replaced when its name is taken again.
+    for (int number = 1;; ++number)
+    {
+        const std::string plain = "da_rope_" + std::to_string(number);
+        if (!FindBodyById(plain) && !FindBodyById("removeable_" + plain))
+            return removeable ? "removeable_" + plain : plain;
+    }
+}
+
+std::vector<CPhysicsTask::CRopePieceBody> CPhysicsTask::BuildRopePieces(const CVector2& position,
+                                                                        const std::vector<CVector2>& points)
+{
+    std::vector<CRopePieceBody> bodies;
     if (myWorld->IsLocked())
         return bodies;
     const COptionsGameplay& options = GetGameOptions().GetGameplay();
@@ -107,12 +114,12 @@ std::vector<b2Body*> CPhysicsTask::BuildRopePieces(const CVector2& position,
             break;
         }
         MakeStaticWhenMassless(body);
-        bodies.push_back(body);
+        bodies.push_back({body, 2.0f * (piece.box.halfExtents.x - options.ropeOverlap)});
     }
     for (size_t k = 1; k < bodies.size(); ++k)
     {
         b2RevoluteJointDef joint;
-        joint.Initialize(bodies[k - 1], bodies[k], ToB2(position + pieces[k].start));
+        joint.Initialize(bodies[k - 1].body, bodies[k].body, ToB2(position + pieces[k].start));
         joint.collideConnected = false;
         myWorld->CreateJoint(&joint);
     }
@@ -122,15 +129,15 @@ std::vector<b2Body*> CPhysicsTask::BuildRopePieces(const CVector2& position,
 void CPhysicsTask::BuildRope(const CVector2& position, float angle, const std::vector<CVector2>& points,
                              const tulk::CColor& colour, const std::string& name)
 {
-    const std::vector<b2Body*> pieces = BuildRopePieces(position, points);
+    const std::vector<CRopePieceBody> pieces = BuildRopePieces(position, points);
     if (pieces.empty())
         return;
-    const COptionsGameplay& options = GetGameOptions().GetGameplay();
-    const int targetWidth =
-        int(GetCamera().GetScale().x * options.ropeExtents.x + 0.5f) + RopeSpriteExtraPixels;
     b2Body* previous = nullptr;
-    for (b2Body* piece : pieces)
+    for (const CRopePieceBody& made : pieces)
     {
+        b2Body* piece = made.body;
+        // As long as the line the piece covers (the last may be shorter), a little longer.
+        const int targetWidth = int(GetCamera().GetScale().x * made.length + 0.5f) + RopeSpriteExtraPixels;
         auto bridge = std::make_unique<CSkriboGraphicsBridge>(LoadRopeSprite(colour, targetWidth));
         bridge->SetColor(colour);
         bridge->SetSavedWithLevel(false);
@@ -144,8 +151,8 @@ void CPhysicsTask::BuildRope(const CVector2& position, float angle, const std::v
         attached->SetTransform(GetBodyPosition(piece), piece->GetAngle(), CVector2());
         previous = piece;
     }
-    AttachRopeEnd(position + points.front(), pieces.front());
-    AttachRopeEnd(position + points.back(), pieces.back());
+    AttachRopeEnd(position + points.front(), pieces.front().body);
+    AttachRopeEnd(position + points.back(), pieces.back().body);
     CShapeRecord record;
     record.type = ShapeType::Box;
     record.centre = position;

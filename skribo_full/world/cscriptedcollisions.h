@@ -20,10 +20,13 @@ struct CScriptedCollision
     /// The limits as the file writes them: a number or the name of a gameplay option.
     std::string myMinImpactText = "0";
     std::string myMaxImpactText = "0";
-    /// Least time between two runs, ms; 0 means none.
+    /// Least time between two runs, ms; 0 means none. The first run waits as long after the
+    /// rule was read (the level's start).
     uint32_t myTimeOut = 0;
-    /// Global timer ms of the last run.
+    /// Global timer ms of the last run, or of the reading before the first.
     uint32_t myLastTrigger = 0;
+    /// Reset: the next match runs whatever the time-out.
+    bool myRunsAtOnce = false;
     std::string myScript;
 };
 
@@ -31,7 +34,8 @@ struct CScriptedCollision
 /// value of the option `rocketImpactThreshold` for that name, 0 otherwise.
 float ImpactLimitFromText(const std::string& text);
 /// Reads or writes one `OnCollision` element: attributes "limit_type", "min_impact",
-/// "max_impact", "time_out" and the child "ExecuteScript"; reading derives the limits.
+/// "max_impact", "time_out" and the child "ExecuteScript"; reading derives the limits and
+/// starts the time-out from now.
 void SerializeScriptedCollision(CScriptedCollision& rule, tulk::CXmlSerializer& serializer);
 
 /// Scripted collisions: when a drawing hits the body, the first rule that matches runs its

@@ -52,6 +52,8 @@ void CScriptedEvents::Clear()
     myEventScripts.clear();
     myTimedScripts.clear();
     myLevelTime = 0;
+    myLevelTimersStopped = false;
+    ResetLevelScriptLimits();
 }
 
 void CScriptedEvents::Serialize(tulk::CXmlSerializer& serializer)
@@ -100,18 +102,55 @@ void CScriptedEvents::AddTimedScript(const std::string& script, uint32_t delayMs
     entry.script = script;
     entry.owner = GetScriptOwnerBody();
     entry.levelScript = IsRunningLevelScript();
+    if (entry.levelScript && myLevelTimersStopped)
+        return;
+    if (myTimedScripts.size() >= MaxPendingTimedScripts)
+    {
+        RefuseOverflow(entry);
+        return;
+    }
     InsertSorted(std::move(entry));
+}
+
+void CScriptedEvents::RefuseOverflow(const CTimedScript& entry)
+{
+    const std::string limit = std::to_string(MaxPendingTimedScripts);
+    if (!entry.levelScript)
+    {
+        tulk::LogLine(tulk::LogWarning, "[WARNING] timed scripts: " + limit +
+                                            " are pending; refused: " + entry.script);
+        return;
+    }
+    tulk::LogLine(tulk::LogWarning, "[WARNING] level scripts: more than " + limit +
+                                        " timed scripts asked for; the level's timed scripts are "
+                                        "stopped (refused: " + entry.script + ")");
+    StopLevelTimers();
+}
+
+void CScriptedEvents::StopLevelTimers()
+{
+    myLevelTimersStopped = true;
+    myTimedScripts.remove_if([](const CTimedScript& queued) { return queued.levelScript; });
 }
 
 void CScriptedEvents::Update(uint32_t stepMs)
 {
+    StartLevelScriptPass();
     myLevelTime += stepMs;
-    while (!myTimedScripts.empty() && myTimedScripts.front().time <= myLevelTime)
+    // Scripts queued from here on wait for the next pass: a script that queues itself without
+    // a delay would otherwise keep this loop going for ever. New entries never come before
+    // the old ones that are due (their time is at least the level time).
+    const uint64_t passEnd = myNextSerial;
+    while (!myTimedScripts.empty() && myTimedScripts.front().time <= myLevelTime &&
+           myTimedScripts.front().serial < passEnd)
     {
         const CTimedScript entry = myTimedScripts.front();
         myTimedScripts.pop_front();
         RunScriptWithRights(entry.script, entry.levelScript);
     }
+    // The overrun was logged where it happened.
+    if (HasLevelScriptOverrun() && !myLevelTimersStopped)
+        StopLevelTimers();
     GetSharedRecord20().AddPlayTimeMs(stepMs);
 }
 
@@ -155,6 +194,7 @@ void CScriptedEvents::QueueAt(const std::string& script, uint32_t timeMs)
 
 void CScriptedEvents::InsertSorted(CTimedScript entry)
 {
+    entry.serial = myNextSerial++;
     auto place = myTimedScripts.begin();
     while (place != myTimedScripts.end() && place->time <= entry.time)
         ++place;

@@ -34,6 +34,12 @@ std::string ScriptedEventName(int id);
 /// runs as a level script (levelscript.h) unless a developer's console statement queued it;
 /// answers are dropped.
 ///
+/// The queue holds at most MaxPendingTimedScripts entries. A level that asks for more, or whose
+/// scripts run too deep or too often (levelscript.h), has its timed scripts stopped (its
+/// pending ones dropped, later ones refused) until the level is cleared, with one warning: a
+/// script that queues two copies of itself would otherwise double the queue at every pass. A script queued while the queue runs waits for the next pass, even
+/// when it is due at once, so one pass always ends.
+///
 /// Hears the physics task as one of its task listeners: the level time, bodies that leave (their
 /// collision scripts' timed scripts go), drawn objects and the level's clearing. The tutorial
 /// hears the player as a task listener of its own.
@@ -48,7 +54,12 @@ public:
         std::string script;
         const b2Body* owner = nullptr;
         bool levelScript = true;
+        /// The order of queuing: a pass runs only what was queued before it began.
+        uint64_t serial = 0;
     };
+
+    /// Entries the queue holds at most.
+    static constexpr size_t MaxPendingTimedScripts = 256;
 
     /// Empties the map and the queue; level time back to 0.
     void Clear();
@@ -57,10 +68,11 @@ public:
     void Serialize(tulk::CXmlSerializer& serializer);
 
     /// Queues the script `delayMs` after the current level time, behind entries of the same
-    /// time, with the current owner body and the rights of the script that queues it.
+    /// time, with the current owner body and the rights of the script that queues it. Refused
+    /// (logged) when the queue is full or the level's timed scripts are stopped.
     void AddTimedScript(const std::string& script, uint32_t delayMs);
-    /// Level time moves on; every queued script now due runs, oldest first; a script queued
-    /// meanwhile with no delay runs in the same call.
+    /// Level time moves on; every script queued before this call and now due runs, oldest
+    /// first; scripts queued meanwhile wait for the next call.
     void Update(uint32_t stepMs);
     void RunEvent(int id);
     /// The level's first frame: its start script.
@@ -90,9 +102,17 @@ private:
     void QueueAt(const std::string& script, uint32_t timeMs);
     /// Behind every entry of the same or an earlier time.
     void InsertSorted(CTimedScript entry);
+    /// The queue is full: a level's entry stops the level's timed scripts, a developer's is
+    /// refused. Logged.
+    void RefuseOverflow(const CTimedScript& entry);
+    /// Drops the level's pending timed scripts and refuses its later ones.
+    void StopLevelTimers();
 
     std::map<int, std::string> myEventScripts;
     /// Ascending by time.
     std::list<CTimedScript> myTimedScripts;
     uint32_t myLevelTime = 0;
+    uint64_t myNextSerial = 0;
+    /// The level asked for more timed scripts than the queue holds.
+    bool myLevelTimersStopped = false;
 };

@@ -53,6 +53,9 @@ public:
     /// Turns every sprite to (angle - its initial rotation) and puts its rotation centre on the
     /// screen point of the position.
     void UpdateSprites();
+    /// The body angle at which the main sprite stands unturned (radians): a picture painted
+    /// where a turned body is made is already turned by the body's angle.
+    void SetRotationOffset(float radians) { myInitialRotations.front() = radians; }
     /// Stores the colour and gives it to every sprite's image.
     void SetColor(const tulk::CColor& color);
     /// A sprite that follows the body from now on, keeping its present orientation and turning

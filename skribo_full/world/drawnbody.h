@@ -30,6 +30,9 @@ struct CDrawnBody
     /// The picture the body's bridge starts with; may be empty. It is placed with its rotation
     /// centre on the body's centre of mass (GetBodyPosition).
     tulk::CSharedPtr<tulk::CSprite> sprite;
+    /// The body angle at which the picture stands as it is (radians): a stroke painted where
+    /// it was drawn shows the record's turn already, and the body must not turn it again.
+    float pictureAngle = 0.0f;
     /// Density 0: the body never moves.
     bool isStatic = false;
     /// The player may erase it: its tag becomes "removeable".

@@ -11,6 +11,10 @@
 namespace
 {
 int ourLevelScriptDepth = 0;
+/// Level scripts run since the last physics pass began.
+int ourRunsThisPass = 0;
+/// The level has been told once that its scripts ran too deep or too often.
+bool ourOverrunLogged = false;
 b2Body* ourScriptOwnerBody = nullptr;
 std::function<std::string(const std::string&)>& GameHandler()
 {
@@ -25,25 +29,52 @@ const std::set<std::string>& AllowedProgramCommands()
     return names;
 }
 
-/// Game commands that read or write files, record input or switch screens: the developer's.
-const std::set<std::string>& RefusedGameCommands()
+/// What a level may call in the game's namespace: the game's script commands that act on the
+/// running level, `Not`, and the running game's "Reset()" (which a level may use to start
+/// itself over). The commands that record or replay input or read stroke files are the
+/// developer's, and everything else the "Game" task answers (screens, pop-ups, options,
+/// progress, developer tools, the console variables) is the application's.
+const std::set<std::string>& AllowedGameCommands()
 {
-    static const std::set<std::string> names = {"RECORDINGSTART", "RECORDINGPLAY", "DEBUGOPENRECORDING",
-                                                "DEBUGLOADSHAPE", "STARTSUBTASK"};
+    static const std::set<std::string> names = {
+        "TUTORIALSTART",         "CAMERALOADANIMATION",   "MENUOPEN",
+        "OPTIONSRELOAD",         "BACKGROUNDADDELEMENT",  "BACKGROUNDHIDEELEMENT",
+        "BACKGROUNDSHOWELEMENT", "MOUSEPUSHCURSOR",       "MOUSEPOPCURSOR",
+        "MOVIEBARSOPEN",         "MOVIEBARSCLOSE",        "PHYSICSSETPROPERTY",
+        "PHYSICSSETCOLLISIONBETWEEN", "PHYSICSREMOVEALLJOINTS", "PHYSICSRENAMEOBJECT",
+        "PHYSICSADDEXPLOSION",   "PHYSICSEXPLODEOBJECT",  "PHYSICSADDCONSTANTFORCE",
+        "CLEAREVENT",            "NOT",                   "RESET"};
     return names;
 }
 
-bool IsRefusedName(const std::string& upperName)
+/// The game's commands a level may not call: a bare word naming one runs it too.
+const std::set<std::string>& RefusedGameCommands()
 {
-    if (RefusedGameCommands().count(upperName) != 0)
-        return true;
+    static const std::set<std::string> names = {"RECORDINGSTART", "RECORDINGSTOP", "RECORDINGPLAY",
+                                                "DEBUGOPENRECORDING", "DEBUGLOADSHAPE"};
+    return names;
+}
+
+/// A program-console command a level may not call.
+bool IsRefusedProgramCommand(const std::string& upperName)
+{
     if (AllowedProgramCommands().count(upperName) != 0)
         return false;
     return tulk::GetProgramConsole().FindCommand(upperName) != nullptr;
 }
 
-/// The first word outside double quotes that names a refused command, or an empty text.
-std::string FindRefusedWord(const std::string& statement)
+bool IsWordCharacter(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+/// The first word outside double quotes that a level may not use in a `Game::` statement: a
+/// call (a word before "(") of anything but the allowed game commands, or a bare word naming
+/// a refused game command (the game's console runs a command named without arguments too;
+/// it knows no other commands, so other bare words are text). An "=" outside quotes
+/// counts as a word: the game task's console binds variables to the options and debug flags.
+/// Empty when the statement is the level's to run.
+std::string FindRefusedGameWord(const std::string& statement)
 {
     bool quoted = false;
     std::string word;
@@ -52,27 +83,61 @@ std::string FindRefusedWord(const std::string& statement)
         const char c = i < statement.size() ? statement[i] : ' ';
         if (c == '"')
             quoted = !quoted;
-        if (!quoted && (std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
+        if (quoted)
+            continue;
+        if (IsWordCharacter(c))
         {
-            word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            word += c;
             continue;
         }
-        if (!word.empty() && IsRefusedName(word))
+        if (c == '=')
+            return "=";
+        if (word.empty())
+            continue;
+        size_t next = i;
+        while (next < statement.size() && (statement[next] == ' ' || statement[next] == '\t'))
+            ++next;
+        const bool called = next < statement.size() && statement[next] == '(';
+        const std::string upper = tulk::ToUpper(word);
+        if (called ? AllowedGameCommands().count(upper) == 0 : RefusedGameCommands().count(upper) != 0)
             return word;
         word.clear();
     }
     return std::string();
 }
 
+/// The command a `Game::` statement names must be one of the level's, whatever follows it.
+std::string FindRefusedGameStatement(const std::string& statement)
+{
+    const std::string trimmed = tulk::Trim(statement);
+    size_t end = 0;
+    while (end < trimmed.size() && IsWordCharacter(trimmed[end]))
+        ++end;
+    const std::string name = trimmed.substr(0, end);
+    if (name.empty() || AllowedGameCommands().count(tulk::ToUpper(name)) == 0)
+        return name.empty() ? trimmed : name;
+    return FindRefusedGameWord(trimmed);
+}
+
 std::string Refuse(const std::string& word, const std::string& statement)
 {
-    tulk::LogLine(tulk::LogWarning,
-                  "level script: command '" + word + "' is not allowed in level scripts: " + statement);
+    tulk::LogLine(tulk::LogWarning, "[WARNING] level script: '" + word +
+                                        "' is not allowed in level scripts; refused: " + statement);
     return "Error - '" + word + "' is not allowed in level scripts.";
 }
 
+/// One line per level for scripts that run too deep or too often; the runs are refused.
+std::string RefuseOverrun(const std::string& why, const std::string& script)
+{
+    if (!ourOverrunLogged)
+        tulk::LogLine(tulk::LogWarning, "[WARNING] level script: " + why + "; refused: " + script +
+                                            " (further refusals of this level are not logged)");
+    ourOverrunLogged = true;
+    return "Error - " + why + ".";
+}
+
 /// The console level scripts run on: it finds only the allowed commands of the program console
-/// and passes `Game::` statements on; its variables are its own.
+/// and passes `Game::` statements the level may make to the game; its variables are its own.
 class CLevelScriptConsole : public tulk::CConsole
 {
 public:
@@ -80,8 +145,8 @@ public:
     {
         if (!IsCompound(statement))
         {
-            const std::string name = tulk::ToUpper(GetCommandName(statement));
-            if (statement.find('(') != std::string::npos && IsRefusedName(name))
+            const std::string name = GetCommandName(statement);
+            if (statement.find('(') != std::string::npos && IsRefusedProgramCommand(tulk::ToUpper(name)))
                 return Refuse(name, statement);
         }
         return tulk::CConsole::RunStatement(statement);
@@ -100,11 +165,11 @@ public:
         const std::string space = tulk::Trim(spaceName);
         if (space != "Game")
         {
-            tulk::LogLine(tulk::LogWarning, "level script: namespace '" + space +
-                                                "' is not open to level scripts: " + statement);
+            tulk::LogLine(tulk::LogWarning, "[WARNING] level script: namespace '" + space +
+                                                "' is not open to level scripts; refused: " + statement);
             return "Error - namespace '" + space + "' is not open to level scripts.";
         }
-        const std::string refused = FindRefusedWord(statement);
+        const std::string refused = FindRefusedGameStatement(statement);
         if (!refused.empty())
             return Refuse(refused, statement);
         if (tulk::GetTaskFactory().FindTask(space))
@@ -133,6 +198,15 @@ CLevelScriptScope::~CLevelScriptScope()
 std::string RunLevelScript(const std::string& script)
 {
     static CLevelScriptConsole console;
+    if (ourLevelScriptDepth >= MaxLevelScriptDepth)
+        return RefuseOverrun("level scripts run inside each other more than " +
+                                 std::to_string(MaxLevelScriptDepth) + " deep",
+                             script);
+    if (ourRunsThisPass >= MaxLevelScriptRunsPerPass)
+        return RefuseOverrun("more than " + std::to_string(MaxLevelScriptRunsPerPass) +
+                                 " level scripts in one physics pass",
+                             script);
+    ++ourRunsThisPass;
     CLevelScriptScope level;
     return console.RunStatement(script, false);
 }
@@ -147,6 +221,22 @@ std::string RunScriptWithRights(const std::string& script, bool levelScript)
 bool IsRunningLevelScript()
 {
     return ourLevelScriptDepth > 0;
+}
+
+void StartLevelScriptPass()
+{
+    ourRunsThisPass = 0;
+}
+
+void ResetLevelScriptLimits()
+{
+    ourRunsThisPass = 0;
+    ourOverrunLogged = false;
+}
+
+bool HasLevelScriptOverrun()
+{
+    return ourOverrunLogged;
 }
 
 void SetLevelScriptGameHandler(std::function<std::string(const std::string&)> handler)

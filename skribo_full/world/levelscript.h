@@ -7,11 +7,25 @@ class b2Body;
 
 // Level scripts: the event scripts, timed scripts, scripted collisions and cannon shots of a
 // level. Levels come from files that players exchange, so their scripts run on a filtering
-// console in front of the program console: they reach the game's own commands (`Game::...`),
-// the timer commands and the harmless base command `Not`, nothing else. Commands that start,
-// stop or load tasks or libraries, quit, run script files or record input are refused with a
-// warning, wherever they stand in the line (arguments are statements too). Scripts typed in
-// the developer console run on the program console itself and keep every command.
+// console in front of the program console. They reach the game's script commands that act on
+// the running level (`Game::PhysicsAddExplosion( ... )` and the like, and the running game's
+// `Game::Reset()`), the timer commands and the harmless base command `Not`, nothing else:
+// the rest of what the "Game" task answers (screens, pop-ups, options, progress, developer
+// tools, console variables), the commands that record or replay input, every other program
+// command and other namespaces are refused with one warning naming the statement, wherever
+// they stand in the line (arguments are statements too, and a timed script keeps the rights
+// of the script that queued it). Scripts typed in the developer console run on the program
+// console itself and keep every command.
+//
+// Work is bounded too: level scripts run inside each other (SetTimeout with no delay) at most
+// MaxLevelScriptDepth deep, and at most MaxLevelScriptRunsPerPass of them run in one physics
+// pass; beyond that they are refused, logged once per level, and the level's timed scripts
+// are stopped (CScriptedEvents).
+
+/// Level scripts inside level scripts, the outermost counted.
+constexpr int MaxLevelScriptDepth = 8;
+/// Level scripts in one physics pass (timed scripts, event scripts and those they run at once).
+constexpr int MaxLevelScriptRunsPerPass = 1024;
 
 /// Runs the script as a level script, without echo; answers what the console answered (callers
 /// drop it). Timed scripts queued while it runs remember that they came from a level.
@@ -21,6 +35,12 @@ std::string RunLevelScript(const std::string& script);
 std::string RunScriptWithRights(const std::string& script, bool levelScript);
 /// True while a level script runs (also inside the commands it calls).
 bool IsRunningLevelScript();
+/// A physics pass begins: the count of level scripts run in a pass starts again.
+void StartLevelScriptPass();
+/// A new level: the pass count starts again and its first overrun is logged.
+void ResetLevelScriptLimits();
+/// The level's scripts ran too deep or too often since it began.
+bool HasLevelScriptOverrun();
 
 /// Marks the code that runs while it lives as acting for a level (as RunLevelScript does).
 class CLevelScriptScope

@@ -1,5 +1,6 @@
 #include "skribo_full/map/cislandselector.h"
 #include "skribo_full/map/clevelmapdata.h"
+#include "skribo_full/map/clevelmapwidget.h"
 #include "skribo_full/map/mapgeometry.h"
 #include "tests/content/contenttestsupport.h"
 #include "tulk/xml/cxmlnode.h"
@@ -18,6 +19,29 @@ using content_test::ListedLevels;
 
 /// The diameter of a level button on the screen, pixels.
 constexpr int ButtonPixels = 48;
+/// The island view's star counter and menu button, screen pixels, and how far a button keeps
+/// off them: its radius and the camera's scroll.
+const tulk::CRect StarCounter(0, 0, 176, 48);
+const tulk::CRect MenuButton(728, 0, 72, 60);
+constexpr int HudKeepOff = ButtonPixels / 2 + 30;
+
+bool Near(const tulk::CRect& rect, const tulk::CPoint& p, int margin)
+{
+    return p.x > rect.x - margin && p.x < rect.x + rect.w + margin && p.y > rect.y - margin &&
+           p.y < rect.y + rect.h + margin;
+}
+
+/// Whether the segments a-b and c-d cross at a point inside both.
+bool Cross(const tulk::CPoint& a, const tulk::CPoint& b, const tulk::CPoint& c, const tulk::CPoint& d)
+{
+    const auto side = [](const tulk::CPoint& p, const tulk::CPoint& q, const tulk::CPoint& r)
+    {
+        const long long turn =
+            static_cast<long long>(q.x - p.x) * (r.y - p.y) - static_cast<long long>(q.y - p.y) * (r.x - p.x);
+        return (turn > 0) - (turn < 0);
+    };
+    return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
+}
 
 std::string SourceFile(const std::string& name)
 {
@@ -122,6 +146,9 @@ TEST_F(ContentMapTest, ThreeIslandsEachWithAHarbourSixLevelsAndRoomForTheirButto
         EXPECT_TRUE(p.x >= ButtonPixels / 2 && p.x <= 800 - ButtonPixels / 2 && p.y >= ButtonPixels / 2 &&
                     p.y <= 480 - ButtonPixels / 2)
             << "entry " << a << " stands at " << p.x << "," << p.y;
+        EXPECT_FALSE(Near(StarCounter, p, HudKeepOff) || Near(MenuButton, p, HudKeepOff))
+            << "entry " << a << " at " << p.x << "," << p.y
+            << " hides under the star counter or the menu button";
         for (size_t b = a + 1; b < map.myEntries.size(); ++b)
         {
             const CLevelMapEntry& second = map.myEntries[b];
@@ -130,6 +157,53 @@ TEST_F(ContentMapTest, ThreeIslandsEachWithAHarbourSixLevelsAndRoomForTheirButto
             const tulk::CPoint q = IslandScreenPosition(map.myEntries, second.myIslandId, second.myPosition);
             EXPECT_GE(std::hypot(p.x - q.x, p.y - q.y), ButtonPixels)
                 << "entries " << a << " and " << b << " overlap";
+        }
+    }
+}
+
+TEST_F(ContentMapTest, EachIslandsPathsNeverCrossSoTheOrderReads)
+{
+    for (size_t i = 0; i < map.myConnections.size(); ++i)
+    {
+        for (size_t j = i + 1; j < map.myConnections.size(); ++j)
+        {
+            const CLevelMapConnection& first = map.myConnections[i];
+            const CLevelMapConnection& second = map.myConnections[j];
+            const CLevelMapEntry& a = map.myEntries.at(size_t(first.myFirstId));
+            const CLevelMapEntry& b = map.myEntries.at(size_t(first.mySecondId));
+            const CLevelMapEntry& c = map.myEntries.at(size_t(second.myFirstId));
+            const CLevelMapEntry& d = map.myEntries.at(size_t(second.mySecondId));
+            if (a.myIslandId != c.myIslandId)
+                continue;
+            const auto place = [this](const CLevelMapEntry& entry)
+            { return IslandScreenPosition(map.myEntries, entry.myIslandId, entry.myPosition); };
+            EXPECT_FALSE(Cross(place(a), place(b), place(c), place(d)))
+                << "on island " << a.myIslandId << " the path " << first.myFirstId << "-" << first.mySecondId
+                << " crosses " << second.myFirstId << "-" << second.mySecondId;
+        }
+    }
+}
+
+TEST_F(ContentMapTest, EveryIslandHasItsDrawingAndEveryLockedOneALockWithItsNumber)
+{
+    std::set<int> islands;
+    for (const CLevelMapEntry& entry : map.myEntries)
+        islands.insert(entry.myIslandId);
+    ASSERT_EQ(islands.size(), 3u);
+    for (int island : islands)
+    {
+        const std::string file = CLevelMapWidget::IslandDrawingFile(island);
+        const tulk::CXmlNodePtr root = tulk::ReadXmlFile(SourceFile(file));
+        ASSERT_TRUE(root) << "island " << island << " has no drawing: " << file;
+        EXPECT_GE(CountElements(root.get(), "DrawData"), 20) << file << " draws too little of the island";
+    }
+    for (const auto& [island, stars] : islandLocks)
+    {
+        if (stars > 0)
+        {
+            const std::string lock = CIslandSelector::NumberedLockStem + std::to_string(stars) + ".xml";
+            EXPECT_TRUE(tulk::ReadXmlFile(SourceFile(lock)))
+                << "island " << island << " has no lock showing " << stars;
         }
     }
 }

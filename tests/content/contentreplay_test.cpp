@@ -1,4 +1,4 @@
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/play/cgameplaylevel.h"
 #include "skribo_full/play/cplaybackplayer.h"
 #include "skribo_full/play/cskribogameplay.h"
@@ -6,11 +6,14 @@
 #include "skribo_full/play/idrawingworld.h"
 #include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/cphysicstask.h"
+#include "skribo_full/world/physicsbody.h"
 #include "tests/content/contenttestsupport.h"
 #include "tests/skribo_full/menu/menutestsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace
@@ -23,6 +26,10 @@ using content_test::SolutionOf;
 constexpr uint32_t SolutionTimeMs = 60000;
 /// How long a level is left alone to show that it waits for the player.
 constexpr uint32_t IdleTimeMs = 15000;
+/// Left alone this long, the ball stays within this many world units of where it started: a
+/// player still drawing finds it where it was.
+constexpr uint32_t BallWaitMs = 10000;
+constexpr float BallWaitUnits = 0.4f;
 
 /// One shipped level read the way the running game reads it, played headless in 17 ms frames.
 class ContentReplayTest : public menutest::MenuTest, public ::testing::WithParamInterface<std::string>
@@ -82,11 +89,19 @@ TEST_P(ContentReplayTest, TheShippedSolutionCompletesTheLevel)
                                   << FormatRunReport(report);
 }
 
-TEST_P(ContentReplayTest, TheLevelWaitsForThePlayer)
+TEST_P(ContentReplayTest, TheLevelAndItsBallWaitForThePlayer)
 {
     const std::string file = GetParam();
     ASSERT_TRUE(Load(file));
-    const CHeadlessRunReport report = RunLevelHeadless(*gameplay, IdleTimeMs);
+    const tulk::CVector2 start = GetBodyPosition(gameplay->GetPhysics()->GetTask().FindBall());
+    const CHeadlessRunReport waited = RunLevelHeadless(*gameplay, BallWaitMs);
+    const auto ball = std::find_if(waited.bodies.begin(), waited.bodies.end(),
+                                   [](const CBodyPlace& body) { return body.tag == "da_ball"; });
+    ASSERT_NE(ball, waited.bodies.end()) << file << " lost its ball";
+    EXPECT_LT(std::hypot(ball->x - start.x, ball->y - start.y), BallWaitUnits)
+        << file << ": the ball left alone rolls away from (" << start.x << ", " << start.y << ")\n"
+        << FormatRunReport(waited);
+    const CHeadlessRunReport report = RunLevelHeadless(*gameplay, IdleTimeMs - BallWaitMs);
     EXPECT_FALSE(report.completed) << file << " completes on its own\n" << FormatRunReport(report);
     EXPECT_EQ(report.starsTaken, 0) << file << " gives a star on its own\n" << FormatRunReport(report);
 }

@@ -141,8 +141,20 @@ TEST_F(ProgramTest, TheLevelListUpdateWritesIntoTheProgramFolderAndKeepsTheProgr
                                    "</LevelFilename><GfxPosition x=\"40\" y=\"50\"/></LevelEntry>\n"
                                    "<LevelEntry id=\"2\"><LevelFilename>data/levels/c.xml</LevelFilename>"
                                    "</LevelEntry>\n</MapData>\n"}});
-    std::ofstream(myFolder + "/update.txt") << "StartTask( \"skribo\", \"Game\" )\n"
-                                               "Game::DevUpdateLevelMap()\nquit\n";
+    // Level a with one drawn body, for its thumbnails; the game's brushes from its pack.
+    std::ofstream(myFolder + "/levels.rmd", std::ios::binary) << tulk::MakePackBytes(
+        {{"data/levels/a.xml",
+          "<Level version=\"1.7.0\"><World><Bodies><Body><Position x=\"10\" y=\"8\"/><Shapes>"
+          "<Shape shape_type=\"0\"><Radius>1</Radius></Shape></Shapes><Gfx type=\"drawing_collection\">"
+          "<DrawingData><DrawData version=\"1.3.1\"><BrushFile>data/gfx/skribo_brush.xml</BrushFile>"
+          "<Points><DrawData>380,400;420,420;400,460;380,400;</DrawData></Points></DrawData></DrawingData>"
+          "</Gfx></Body></Bodies></World></Level>"}});
+    Shell("cp '" SKRIBO_PROGRAM_DIR "/gfx.rmd' '" + myFolder + "/'");
+    // The pictures are painted with the graphics task's images.
+    std::ofstream(myFolder + "/update.txt")
+        << "TaskLoad( \"sdl\" )\nStartTask( \"window\", \"Window\", 1000, 800, 480, 32, 0, 0, \"t\" )\n"
+           "StartTask( \"gfx\", \"Gfx\", 500 )\nStartTask( \"skribo\", \"Game\" )\n"
+           "Game::DevUpdateLevelMap()\nquit\n";
     char pattern[] = "/tmp/workingXXXXXX";
     const std::string working = mkdtemp(pattern);
 
@@ -169,8 +181,36 @@ TEST_F(ProgramTest, TheLevelListUpdateWritesIntoTheProgramFolderAndKeepsTheProgr
         << player;
     EXPECT_NE(player.find("filename=\"data/levels/c.xml\" position=\"3\""), std::string::npos) << player;
 
+    // The update built the thumbnails of every level listed before it ran (c came from the
+    // map later): pictures of the level that reads, the drawing data of each.
+    for (const char* file : {"cache/a_dd.xml", "cache/a_big_thumb.png", "cache/a_small_thumb.png",
+                             "cache/b_dd.xml"})
+        EXPECT_TRUE(std::filesystem::exists(myFolder + "/" + file)) << file << "\n" << result.output;
+    EXPECT_EQ(ReadFile("cache/a_big_thumb.png").substr(1, 3), "PNG");
+
     EXPECT_TRUE(std::filesystem::is_empty(working));
     Shell("rm -rf '" + working + "'");
+}
+
+TEST_F(ProgramTest, TheStartRemovesWhatSavesCutShortLeftAndNothingElse)
+{
+    const char* const leftovers[] = {"player_level_list.xml.7pmfCg", "gameoptions.xml.AbC123",
+                                     "data/map/map_data.xml.q1w2e3", "cache/a_big_thumb.png.Zz9Yy8"};
+    const char* const kept[] = {"player_level_list.xml", "notes.xml.old", "photo.jpg.abcdef",
+                                "data/map/map_data.xml", "cache/a.xml.ab-cd1"};
+    for (const char* file : leftovers)
+        Shell("mkdir -p \"$(dirname '" + myFolder + "/" + file + "')\" && echo x > '" + myFolder + "/" + file + "'");
+    for (const char* file : kept)
+        Shell("mkdir -p \"$(dirname '" + myFolder + "/" + file + "')\" && echo x > '" + myFolder + "/" + file + "'");
+    const RunResult result = Run("./SkriboTinker");
+    EXPECT_EQ(result.status, 0) << result.output;
+    for (const char* file : leftovers)
+    {
+        EXPECT_FALSE(std::filesystem::exists(myFolder + "/" + file)) << file;
+        EXPECT_NE(result.output.find(std::string("cut short: ") + file), std::string::npos) << result.output;
+    }
+    for (const char* file : kept)
+        EXPECT_TRUE(std::filesystem::exists(myFolder + "/" + file)) << file;
 }
 
 TEST_F(ProgramTest, TheDefaultScriptStartsTheMusicFromTheProgramFolder)

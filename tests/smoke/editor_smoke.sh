@@ -8,8 +8,11 @@
 # 3. Ctrl+S saves a new "data/editor/level_01.xml" and leaves the empty level as it was;
 # 4. the toolbar's start button runs the level: the ball moves, and "current_edit.tmp" equals
 #    the saved file; the stop menu's button stops the run and the ball is back where it was;
-# 5. a second Ctrl+S writes the same bytes again;
-# 6. F6 plays the saved level in the game.
+# 5. a second Ctrl+S writes the same bytes again, and says so at the top of the screen;
+# 6. a second star, not saved: F6 plays the level as it stands in the game (through
+#    "current_edit.tmp"), F6 there brings the same edits back to the editor, and Ctrl+S then
+#    saves them under the level's name.
+# The empty level has a ground at the bottom edge.
 # Exit 77 (reported as skipped) when Xvfb or the X tools are missing or Xvfb cannot start.
 set -u
 program=$1
@@ -56,6 +59,20 @@ key() {
     xdotool key --window "$smoke_window" "$1"
     sleep 0.6
 }
+# yellow NAME X Y W H: how many pixels of the area are a star's yellow.
+yellow() {
+    smoke_count "$@" 'r > 200 && g > 150 && b < 100'
+}
+# red NAME X Y W H: how many pixels of the area are the ball's red.
+red() {
+    smoke_count "$@" 'r > 150 && g < 110 && b < 90'
+}
+# ball_y NAME: the top of the ball's red in the column the ball was dropped in, above the
+# drawn box (its red too) wherever it goes (0 without any).
+ball_y() {
+    smoke_select "$1" 300 100 80 340 'r > 150 && g < 110 && b < 90' |
+        awk 'n == 0 || $2 < top { top = $2 } { n++ } END { print n ? top : 0 }'
+}
 # save: Ctrl+S, then waits up to five seconds for the editor's line about it.
 save() {
     local before
@@ -76,6 +93,8 @@ smoke_alive "the editor opened"
 smoke_move 400 150
 sleep 0.5
 smoke_shot empty
+[ "$(smoke_count empty 2 440 16 40 'r < 150 && g < 130 && b < 110')" -gt 20 ] ||
+    smoke_fail "the empty level has no ground at the bottom edge"
 
 # 1. A box: its ink shows where it was drawn.
 smoke_stroke 300,250 380,250 380,300 300,300 300,252
@@ -114,7 +133,7 @@ smoke_tap $start_button
 sleep 1.1
 smoke_alive "the level ran"
 smoke_shot running
-smoke_differs saved running 320 130 40 40 || smoke_fail "the ball did not move in the run"
+[ "$(ball_y running)" -gt $(($(ball_y saved) + 10)) ] || smoke_fail "the ball did not fall in the run"
 cmp -s "$folder/data/editor/current_edit.tmp" "$saved" ||
     smoke_fail "current_edit.tmp differs from the saved level"
 smoke_move 670 472
@@ -124,19 +143,42 @@ sleep 0.1
 smoke_move 400 350
 sleep 1.2
 smoke_shot stopped
-smoke_differs saved stopped 320 130 40 40 && smoke_fail "the ball is not back after the stop"
+# The ball's wax ring is painted afresh when the level is rebuilt: its red is counted.
+[ "$(red stopped 320 130 40 40)" -gt 50 ] || smoke_fail "the ball is not back after the stop"
 
-# 5. The level after the run is the level before it.
+# 5. The level after the run is the level before it; the save shows its notice on the screen.
 save
+smoke_shot notice
 [ "$(md5sum < "$saved")" = "$first_save" ] || smoke_fail "the level changed across the run: $(diff \
     "$folder/data/editor/current_edit.tmp" "$saved")"
+smoke_differs stopped notice 250 10 300 30 || smoke_fail "the save showed nothing on the screen"
 
-# 6. F6: the game plays the saved level.
+# 6. An unsaved second star goes to the game and back, then is saved.
+show_toolbar 600
+drag $star_button 600 250
+smoke_move 400 350
+sleep 1.2
+smoke_shot edited
+[ "$(yellow edited 580 230 40 40)" -gt 50 ] || smoke_fail "no second star where it was dragged"
 key F6
-smoke_expect_line "Loaded level: data/editor/level_01.xml"
+smoke_expect_line "Loaded level: data/editor/current_edit.tmp"
+sleep 1
+smoke_alive "the game took the edits"
+smoke_shot game
+[ "$(yellow game 580 230 40 40)" -gt 50 ] || smoke_fail "the game does not play the unsaved star"
+[ "$(grep -c "<Collectable " "$saved")" = 1 ] || smoke_fail "the unsaved star was saved on the way"
+key F6
+# A level opened in the editor starts its undo history.
+smoke_expect_line "UndoQueue size: 1" 2
 sleep 0.5
-smoke_alive "the game took the level"
+smoke_alive "back in the editor"
+smoke_move 400 350
+sleep 0.5
+smoke_shot back
+[ "$(yellow back 580 230 40 40)" -gt 50 ] || smoke_fail "the unsaved star did not come back from the game"
+save
+[ "$(grep -c "<Collectable " "$saved")" = 2 ] || smoke_fail "Ctrl+S after the game did not save both stars"
 smoke_stop_program
 
 smoke_check_logs "$smoke_log"
-echo "PASSED: a box, a star and the ball from the toolbar, saved as level_01.xml, run and stopped unchanged, played in the game"
+echo "PASSED: a box, a star and the ball from the toolbar, saved as level_01.xml, run and stopped unchanged, an unsaved star played in the game and back, then saved"

@@ -115,20 +115,22 @@ start
 smoke_tap $((66 + sx)) $((432 + sy))
 expect 150 220 'g > r + 40 && g > b' "island 1 on the sea view"
 smoke_tap 520 300
-# Island 2's view: its harbour at (132, 401) and its level at (666, 80), shifted as the
+# Island 2's view: its harbour at (76, 433) and its level at (190, 249), shifted as the
 # island's camera glides to the ball on the harbour; the harbour is found by its dark rim once
-# the glide has ended.
+# the glide has ended: the same place in two pictures in a row.
 sleep 2
 harbour=""
-for _ in $(seq 1 20); do
+last=""
+for _ in $(seq 1 40); do
     smoke_shot shot
-    harbour=$(rim_centre_near 132 401)
-    [ -n "$harbour" ] && break
+    harbour=$(rim_centre_near 76 433)
+    [ -n "$harbour" ] && [ "$harbour" = "$last" ] && break
+    last=$harbour
     sleep 0.25
 done
 [ -n "$harbour" ] || smoke_fail "no harbour on island 2's view"
 read -r hx hy <<< "$harbour"
-smoke_tap $((666 + hx - 132)) $((80 + hy - 401))
+smoke_tap $((190 + hx - 76)) $((249 + hy - 433))
 smoke_expect_line 'Loaded level: data/levels/hills_seesaw.xml'
 stop
 

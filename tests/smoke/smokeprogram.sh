@@ -309,9 +309,9 @@ smoke_wait_for_start_screens() {
 }
 
 # smoke_wait_for_main_menu SECONDS WHAT: waits for the letters of the main menu's "Options"
-# button.
+# button, in whatever language: ink in a band across the middle of its label.
 smoke_wait_for_main_menu() {
-    smoke_wait_for_colour "$1" 400 338 "$smoke_menu_ink" "$2"
+    smoke_wait_for_colour "$1" 380 334 "$smoke_menu_ink" "$2" 40 8
 }
 
 # smoke_stars LIST: the stars a player's level list records collected.

@@ -4,9 +4,9 @@ skribo_brush_06.png, and data/gfx/eraser_brush.xml with eraser_brush.png.
 
 A brush stamps only the alpha channel of its mask images (colour comes from the brush),
 so the masks are RGBA with white colour. Repeated stamps along a stroke raise the target's
-opacity towards the mask's value, so a grainy mask gives a crayon stroke whose paper grain
+opacity towards the mask's value, so a grainy mask gives a wax stroke whose paper grain
 stays visible where the stamps overlap. The brush picks one of its images at random after
-every stamp; six crayon variants with different grain keep a stroke from repeating.
+every stamp; six wax variants with different grain keep a stroke from repeating.
 
 The stroke brush paints every drawing of the game. A drawing's picture leaves a margin of
 5 pixels around the stroke's points, so the tips are 10 x 10 pixels and clear beyond a
@@ -71,12 +71,12 @@ def value_noise(size, cell, rng):
     return out
 
 
-def crayon_tip(seed):
+def wax_tip(seed):
     rng = random.Random(seed)
     size = TIP_SIZE
     coarse = value_noise(size, 3, rng)
     centre = (size - 1) / 2.0
-    # A slightly flattened, tilted tip reads as a crayon held at an angle.
+    # A slightly flattened, tilted tip reads as a wax stick held at an angle.
     angle = rng.uniform(0, math.pi)
     ca, sa = math.cos(angle), math.sin(angle)
     alpha = []
@@ -156,7 +156,7 @@ def main():
     os.makedirs(os.path.join(ROOT, FOLDER), exist_ok=True)
     tips = ["skribo_brush_%02d.png" % (i + 1) for i in range(TIP_VARIANTS)]
     for i, name in enumerate(tips):
-        write_mask(name, TIP_SIZE, crayon_tip(7 + i), TIP_RADIUS, args.preview)
+        write_mask(name, TIP_SIZE, wax_tip(7 + i), TIP_RADIUS, args.preview)
     write_mask("eraser_brush.png", ERASER_SIZE, eraser_mask(), ERASER_RIM, args.preview)
     images = "".join('  <BrushImage image_file="%s/%s"/>\n' % (FOLDER, name) for name in tips)
     write_text("skribo_brush.xml", STROKE_BRUSH % images)

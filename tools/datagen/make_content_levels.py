@@ -45,25 +45,54 @@ def to_screen(x, y):
 
 # --- Level pieces ------------------------------------------------------------------------
 
+# The looks. Static ground and stone never move; what the player may erase is always wood
+# (brown, with its grain drawn in) and nothing else is; parts that move but stay (planks on
+# pins, carts, the plank on ropes) are iron. Colours as painted.
 GROUND = (96, 72, 48)
 STONE = (110, 110, 120)
-WOOD = (150, 100, 50)
-RED = (200, 60, 40)
+WOOD = (165, 105, 45)
+IRON = (60, 90, 130)
+CANNON = (40, 40, 44)
+TRIGGER = (150, 70, 170)
+GATE = (90, 90, 160)
+RED = ml.BALL_RED
 
 
 def ball(x, y):
     r = BALL_RADIUS
     return ml.body("ball", x, y, [ml.shape(0, radius=r, restitution=0.2, friction=0.4, density=0.3)],
-                   ml.circle_points(0, 0, r)[:-1], (40, 60, 200), tag="da_ball", reset=True)
+                   ml.circle_points(0, 0, r)[:-1], RED, tag="da_ball", reset=True)
+
+
+def wood_grain(hw, hh):
+    """Grain lines along the long side of a wooden block, inside its outline (local units)."""
+    lines = []
+    long_x = hw >= hh
+    half_long, half_short = (hw, hh) if long_x else (hh, hw)
+    count = 1 if half_short < 0.25 else 2
+    for k in range(count):
+        across = half_short * (-0.35 + 0.7 * k) if count == 2 else 0.0
+        start, end = -half_long * 0.8, half_long * (0.55 if k == 0 else 0.8)
+        wobble = min(0.06, half_short * 0.25)
+        points = [(start + (end - start) * t / 6.0, across + (wobble if t % 2 else -wobble) * (1 if k == 0 else -1))
+                  for t in range(7)]
+        lines.append(points if long_x else [(b, a) for a, b in points])
+    return lines
 
 
 def block(x, y, hw, hh, colour=GROUND, tag="", listener="", angle=0.0, dynamic=False, density=1.0,
           friction=0.5, name="block"):
-    # The player may erase only moving bodies: a removeable block is a dynamic one.
-    dynamic = dynamic or "removeable" in tag
+    # The player may erase only moving bodies: a removeable block is a dynamic one, drawn in wood.
+    erasable = "removeable" in tag
+    dynamic = dynamic or erasable
+    if erasable:
+        colour = WOOD
+    elif colour == WOOD:
+        sys.exit("self-check failed: %s looks like wood but cannot be erased" % name)
     return ml.body(name, x, y, [ml.shape(2, density=density if dynamic else 0.0, friction=friction,
                                          vertices=ml.box_vertices(hw, hh))],
-                   ml.box_vertices(hw, hh), colour, angle=angle, tag=tag, listener=listener)
+                   ml.box_vertices(hw, hh), colour, angle=angle, tag=tag, listener=listener,
+                   details=wood_grain(hw, hh) if erasable else ())
 
 
 def floor(left=-12.6, right=12.6, top=2.5):
@@ -94,15 +123,16 @@ def scripted_listener(script):
             'time_out="3000"><ExecuteScript>%s</ExecuteScript></OnCollision></CollisionListener>' % script)
 
 
-def scene(seed, sky=True):
-    """The background drawn with our brush, in screen pixels: hills, a sun, clouds, grass."""
+def scene(seed, sky=True, hints=()):
+    """The background drawn with our brush, in screen pixels: hills, a sun, clouds, grass. The
+    hills are pale, so nothing of the background passes for ground the ball could roll on."""
     strokes = []
     phase = seed * 1.7
     hill = [(x, 400 - 38 * math.sin(x / 130.0 + phase) - 18 * math.sin(x / 47.0 + 2 * phase))
             for x in range(0, 801, 16)]
-    strokes.append(((120, 170, 90), hill))
+    strokes.append(((178, 208, 158), hill))
     hill2 = [(x, 420 - 22 * math.sin(x / 90.0 + 3 * phase)) for x in range(0, 801, 16)]
-    strokes.append(((90, 150, 80), hill2))
+    strokes.append(((192, 218, 176), hill2))
     if sky:
         sx, sy = 80 + (seed * 137) % 640, 60 + (seed * 29) % 40
         strokes.append(((240, 200, 60), [(sx + 24 * math.cos(a / 8.0 * math.pi), sy + 24 * math.sin(a / 8.0 * math.pi))
@@ -114,17 +144,34 @@ def scene(seed, sky=True):
     for k in range(6):
         gx = 40 + ((seed * 97 + k * 131) % 720)
         strokes.append(((70, 130, 60), [(gx, 472), (gx + 4, 458), (gx + 8, 472), (gx + 12, 460), (gx + 16, 472)]))
-    return ml.background(strokes, [])
+    return ml.background(strokes + list(hints), [])
 
 
-def tutorial(name):
-    return ml.events([("event_startup", 'Game::TutorialStart( "data/tutorials/%s.xml" )' % name)])
+def tutorial(name, more=()):
+    """The level's events: its tutorial, "data/tutorials/<name>.xml", from the start, and more."""
+    return ml.events([("event_startup", 'Game::TutorialStart( "data/tutorials/%s.xml" )' % name)] + list(more))
 
 
-def level(events, stars, bodies, wall_pins=(), forces=(), user_pins=(), ropes=(), seed=1):
+def dynamite(x, y):
+    """A hint drawn into the background: three sticks of dynamite standing at the world point
+    (x, y) (their feet), a fuse curling up from them with its spark."""
+    sx, sy = to_screen(x, y)
+    strokes = []
+    for k in range(3):
+        left = sx - 13 + 9 * k
+        strokes.append(((200, 50, 40), [(left, sy), (left, sy - 30), (left + 7, sy - 30), (left + 7, sy), (left, sy)]))
+    fuse = [(sx + 0.5 + 10 * math.sin(t / 3.0), sy - 30 - 3 * t) for t in range(8)]
+    strokes.append(((70, 60, 50), fuse))
+    tip = fuse[-1]
+    strokes.append(((245, 180, 40), [(tip[0] + 6 * math.cos(a * math.pi / 3), tip[1] + 6 * math.sin(a * math.pi / 3))
+                                     for a in range(7)]))
+    return strokes
+
+
+def level(events, stars, bodies, wall_pins=(), forces=(), user_pins=(), ropes=(), seed=1, hints=()):
     return ml.level("1.7.0", [
         events if events else "<Events></Events>",
-        scene(seed),
+        scene(seed, hints=hints),
         "<Collectables>%s</Collectables>" % "".join(ml.star(x, y) for x, y in stars),
         "<WallPins>%s</WallPins>" % "".join(ml.wall_pin(x, y, sprite) for x, y, sprite in wall_pins),
         "<ForceObjects>%s</ForceObjects>" % "".join(
@@ -142,7 +189,7 @@ class Stroke:
     """The drawing tool's mouse path, built point by point as the tool builds it."""
 
     def __init__(self):
-        self.path, self.simple = [], []
+        self.path, self.simple, self.raw = [], [], []
         self.left = (1e9, 0.0)
         self.right = (-1e9, 0.0)
         self.top = (0.0, 1e9)
@@ -180,6 +227,7 @@ class Stroke:
             points.append(p)
 
     def add(self, p):
+        self.raw.append((int(p[0]), int(p[1])))
         if p[0] >= self.right[0]:
             self.right = p
         if p[0] < self.left[0]:
@@ -263,7 +311,7 @@ def tutorial_kick_the_ball():
 def tutorial_erase():
     # The ball lies on a plank across a pit; erasing the plank drops it onto the star.
     bodies = [floor(), block(-4.0, -0.5, 2.0, 3.0, STONE), block(4.0, -0.5, 2.0, 3.0, STONE),
-              block(0.0, -3.7, 2.3, 0.2, WOOD, tag="removeable"), ball(0.0, -4.65)]
+              block(0.0, -3.7, 2.3, 0.2, tag="removeable"), ball(0.0, -4.65)]
     text = level(tutorial("tutorial_erase"), [(0.0, 1.3)], bodies, seed=4)
     return text, [("erase", 30, (1.2, -3.7))]
 
@@ -278,7 +326,7 @@ def meadow_bridge():
 def meadow_wall():
     # A wall of the level that may be erased stands between the ball and the star.
     bodies = [floor(), block(-11.5, 0.0, 0.5, 2.5, STONE), block(11.5, 0.0, 0.5, 2.5, STONE),
-              block(0.0, 0.5, 0.3, 2.0, WOOD, tag="removeable"), ball(-7.0, 1.75)]
+              block(0.0, 0.5, 0.3, 2.0, tag="removeable"), ball(-7.0, 1.75)]
     text = level(None, [(6.0, 1.5), (9.0, 1.5)], bodies, seed=6)
     return text, [("erase", 30, (0.0, 0.5)), ("kick", 90, (-7.0, 1.75))]
 
@@ -295,10 +343,27 @@ def meadow_step():
 def meadow_pit():
     # The ball rests in a pit between two walls, the star beyond the left one: erase the left
     # wall (the right one is stone), then kick the ball to the left with the right button.
-    bodies = [floor(), block(-3.0, 0.5, 0.3, 2.0, WOOD, tag="removeable"), block(3.0, 0.5, 0.3, 2.0, STONE),
+    bodies = [floor(), block(-3.0, 0.5, 0.3, 2.0, tag="removeable"), block(3.0, 0.5, 0.3, 2.0, STONE),
               ball(0.0, 1.75), block(-11.5, 0.0, 0.5, 2.5, STONE)]
-    text = level(None, [(-7.5, 1.5)], bodies, seed=8)
+    text = level(tutorial("meadow_pit"), [(-7.5, 1.5)], bodies, seed=8)
     return text, [("erase", 30, (-3.0, 0.5)), ("kickleft", 90, (0.0, 1.75))]
+
+
+def cradle_plank(name, x, y, hw, hh, cradle_x, density):
+    """An iron plank with a cradle on its top: two small bumps either side of the place
+    cradle_x (local units) where the ball lies, so the ball waits there however the plank
+    settles, and is thrown up and out of it when the plank swings."""
+    bump_w, bump_h, gap = 0.12, 0.22, 0.5
+    shapes = [ml.shape(2, density=density, vertices=ml.box_vertices(hw, hh))]
+    outline = [(-hw, hh), (-hw, -hh)]
+    for side in (-1, 1):
+        inner = cradle_x + side * gap
+        left, right = sorted((inner, inner + side * 2 * bump_w))
+        shapes.append(ml.shape(2, density=density, vertices=[(left, -hh - bump_h), (right, -hh - bump_h),
+                                                             (right, -hh), (left, -hh)]))
+        outline += [(left, -hh), (left, -hh - bump_h), (right, -hh - bump_h), (right, -hh)]
+    outline += [(hw, -hh), (hw, hh)]
+    return ml.body(name, x, y, shapes, outline, IRON)
 
 
 # Island 2: pins and ropes.
@@ -307,21 +372,22 @@ STAR_SEESAW = (-1.6, -4.4)
 def hills_seesaw():
     # A plank on a wall pin: the ball rests on its left end, held level by a stone; a box
     # dropped on the right end throws the ball up to the star.
-    plank = ml.body("plank", 0.0, 0.0, [ml.shape(2, density=0.5, vertices=ml.box_vertices(4.0, 0.2))],
-                    ml.box_vertices(4.0, 0.2), WOOD)
+    plank = cradle_plank("plank", 0.0, 0.0, 4.0, 0.2, -3.0, 0.5)
     bodies = [floor(), block(0.0, 1.8, 0.3, 0.7, STONE), plank, block(-3.6, 1.35, 0.4, 1.15, STONE),
               ball(-3.0, -0.95)]
-    text = level(None, [STAR_SEESAW], bodies, wall_pins=[(0.0, 0.0, "pin_02")], seed=11)
+    text = level(tutorial("hills_seesaw"), [STAR_SEESAW], bodies, wall_pins=[(0.0, 0.0, "pin_02")], seed=11)
     return text, [("stroke", 30, box_stroke(2.4, -6.0, 4.0, -4.4))]
 
 
 def hills_cut_the_rope():
-    # The ball hangs in a rope cradle between two pins; erasing the rope drops it on the star.
+    # The ball hangs in a rope cradle between two pins, placed where the rope settles under
+    # it; erasing the rope drops it on the star.
     left, right = (-3.0, -6.0), (3.0, -6.0)
     points = [(left[0] + (right[0] - left[0]) * k / 10.0, left[1] + 2.0 * math.sin(math.pi * k / 10.0))
               for k in range(11)]
-    bodies = [floor(), hook(*left), hook(*right), ball(0.0, -5.3)]
-    text = level(None, [(0.0, 1.3)], bodies, user_pins=[left, right], ropes=[rope_body(points)], seed=12)
+    bodies = [floor(), hook(*left), hook(*right), ball(0.25, -5.05)]
+    text = level(tutorial("hills_cut_the_rope"), [(0.0, 1.3)], bodies, user_pins=[left, right],
+                 ropes=[rope_body(points)], seed=12)
     return text, [("erase", 30, (-2.0, -4.6))]
 
 
@@ -329,7 +395,8 @@ def hills_rope_bridge():
     # A pit between two ledges with a pin at each edge: a rope drawn from pin to pin carries the
     # ball across when it is kicked.
     bodies = [floor(), block(-8.0, 0.5, 4.5, 2.0, STONE), block(8.0, 0.5, 4.5, 2.0, STONE), ball(-10.0, -2.25)]
-    text = level(None, [(9.5, -2.3)], bodies, user_pins=[(-3.8, -1.6), (3.8, -1.6)], seed=13)
+    text = level(tutorial("hills_rope_bridge"), [(9.5, -2.3)], bodies, user_pins=[(-3.8, -1.6), (3.8, -1.6)],
+                 seed=13)
     return text, [("stroke", 30, stroke_through([(-3.8, -1.6), (0.0, -1.2), (3.8, -1.6)])),
                   ("kick", 150, (-10.0, -2.25))]
 
@@ -338,7 +405,7 @@ def hills_gate():
     # A plank balanced on a wall pin over a pit: the kicked ball rolls onto its left half, the
     # plank tips and drops the ball to the star at the pit's bottom.
     plank = ml.body("plank", 0.0, -0.2, [ml.shape(2, density=0.5, vertices=ml.box_vertices(4.0, 0.2))],
-                    ml.box_vertices(4.0, 0.2), WOOD)
+                    ml.box_vertices(4.0, 0.2), IRON)
     bodies = [floor(), block(-8.5, 1.1, 4.1, 1.4, STONE), block(11.0, 0.0, 1.6, 2.5, STONE), plank,
               ball(-9.0, -1.05)]
     text = level(None, [(-3.0, 1.3)], bodies, wall_pins=[(0.0, -0.2, "pin_02")], seed=14)
@@ -348,9 +415,8 @@ def hills_gate():
 def hills_lever():
     # A lever pinned at its end: the ball lies on the lever; a box dropped on the lever's far
     # end tips the ball into the pit where the star waits.
-    lever = ml.body("lever", -2.0, -1.0, [ml.shape(2, density=0.5, vertices=ml.box_vertices(3.0, 0.2))],
-                    ml.box_vertices(3.0, 0.2), WOOD)
-    bodies = [floor(), block(-6.7, 0.5, 1.4, 2.0, STONE), block(-2.0, 0.85, 0.2, 1.65, WOOD, tag="removeable"),
+    lever = cradle_plank("lever", -2.0, -1.0, 3.0, 0.2, 0.0, 0.5)
+    bodies = [floor(), block(-6.7, 0.5, 1.4, 2.0, STONE), block(-2.0, 0.85, 0.2, 1.65, tag="removeable"),
               lever, ball(-2.0, -1.95)]
     text = level(None, [(2.5, 1.3)], bodies, wall_pins=[(-4.8, -1.0, "pin_02")], seed=15)
     return text, [("erase", 30, (-2.0, 1.0))]
@@ -360,7 +426,7 @@ def hills_swing():
     # A short see-saw on a wall pin: a box dropped on its right end throws the ball straight up,
     # through two stars on its way up and down.
     plank = ml.body("plank", 2.0, 0.0, [ml.shape(2, density=0.5, vertices=ml.box_vertices(3.5, 0.2))],
-                    ml.box_vertices(3.5, 0.2), WOOD)
+                    ml.box_vertices(3.5, 0.2), IRON)
     bodies = [floor(), block(2.0, 1.8, 0.3, 0.7, STONE), plank, block(-1.0, 1.45, 0.4, 1.05, STONE),
               block(-1.75, 0.75, 0.2, 1.75, STONE), ball(-0.75, -0.95)]
     text = level(None, [(0.4, -4.3), (2.3, -1.2)], bodies, wall_pins=[(2.0, 0.0, "pin_02")], seed=16)
@@ -370,44 +436,53 @@ def hills_swing():
 def hills_two_ropes():
     # Two ropes hold a plank with the ball on it; cutting the left rope tips the ball to the
     # star below on the left.
-    plank = block(0.0, -4.0, 2.5, 0.2, WOOD, dynamic=True, density=0.5, name="plank")
+    plank = block(0.0, -4.0, 2.5, 0.2, IRON, dynamic=True, density=0.5, name="plank")
     left_points = [(-2.3, -8.0 + 3.8 * k / 8.0) for k in range(9)]
     right_points = [(2.3, -8.0 + 3.8 * k / 8.0) for k in range(9)]
     bodies = [floor(), hook(-2.3, -8.0), hook(2.3, -8.0), plank, ball(0.0, -4.95)]
     text = level(None, [(-4.0, 1.3)], bodies, user_pins=[(-2.3, -8.0), (2.3, -8.0), (-2.3, -4.2), (2.3, -4.2)],
-                 ropes=[rope_body(left_points, "removeable_da_rope_1"), rope_body(right_points, "da_rope_2")], seed=17)
+                 ropes=[rope_body(left_points, "removeable_da_rope_1"), rope_body(right_points, "removeable_da_rope_2")], seed=17)
     return text, [("erase", 30, (-2.3, -6.0))]
 
 
 def hills_catapult():
     # A long see-saw with the ball on the low end; the star is high and far: a heavy box
     # dropped from high on the other end.
-    plank = ml.body("plank", -1.0, 0.0, [ml.shape(2, density=0.3, vertices=ml.box_vertices(5.0, 0.2))],
-                    ml.box_vertices(5.0, 0.2), WOOD)
+    plank = cradle_plank("plank", -1.0, 0.0, 5.0, 0.2, -4.0, 0.3)
     bodies = [floor(), block(-1.0, 1.8, 0.3, 0.7, STONE), plank, block(-5.6, 1.35, 0.4, 1.15, STONE),
               ball(-5.0, -0.95)]
-    text = level(None, [(-2.6, -8.2)], bodies, wall_pins=[(-1.0, 0.0, "pin_02")], seed=18)
+    text = level(None, [(-0.8, -6.5)], bodies, wall_pins=[(-1.0, 0.0, "pin_02")], seed=18)
     return text, [("stroke", 30, box_stroke(1.8, -8.5, 4.2, -6.1))]
 
 
 # Island 3: rockets, cannons, scripted events.
 STAR_FINALE = (6.0, -4.0)
 
-def rocket_cart(extra_bodies, stars, seed, floor_parts=None):
+ROCKET = (150, 150, 160)
+FLAME = (240, 140, 30)
+
+
+def rocket_cart(extra_bodies, stars, seed, floor_parts=None, events=None):
     """A rocket cart (a wall pin on a force arrow) at the left, held by a heavy post the player
-    may erase: the rocket's push stays below what the post's friction on the floor holds."""
+    may erase: the rocket's push stays below what the post's friction on the floor holds. The
+    cart carries the drawing of its rocket, its flame at the back."""
+    rocket = [(ROCKET, [(-1.0, -0.55), (0.5, -0.55), (0.95, -0.75), (0.5, -0.95), (-1.0, -0.95), (-1.0, -0.55)]),
+              (ROCKET, [(-0.2, -0.55), (-0.2, -0.5)]), (ROCKET, [(0.3, -0.55), (0.3, -0.5)]),
+              (FLAME, [(-1.05, -0.6), (-1.55, -0.75), (-1.05, -0.9)]),
+              (FLAME, [(-1.05, -0.68), (-1.3, -0.75), (-1.05, -0.82)])]
     cart = ml.body("cart", -8.0, 1.9, [ml.shape(2, vertices=ml.box_vertices(1.5, 0.5), friction=0.1)],
-                   ml.box_vertices(1.5, 0.5), (200, 120, 40))
+                   ml.box_vertices(1.5, 0.5), IRON, details=rocket)
     bodies = (floor_parts or [floor()]) + [block(-11.5, 0.0, 0.5, 2.5, STONE), cart,
-                                           block(-6.2, 1.5, 0.3, 1.0, WOOD, tag="removeable", density=8.0)]
-    return level(None, stars, bodies + extra_bodies, wall_pins=[(-8.5, 1.9, "pin_03")],
+                                           block(-6.2, 1.5, 0.3, 1.0, tag="removeable", density=8.0)]
+    return level(events, stars, bodies + extra_bodies, wall_pins=[(-8.5, 1.9, "pin_03")],
                  forces=[(-8.8, 1.9, 0.6, 0.0)], seed=seed)
 
 
 def coast_rocket():
     # A rocket cart pushes against a post that may be erased; without it the cart runs into the
     # ball and sends it to the star.
-    text = rocket_cart([block(12.3, 0.0, 0.3, 2.5, STONE), ball(-5.0, 1.75)], [(5.0, 1.5)], 21)
+    text = rocket_cart([block(12.3, 0.0, 0.3, 2.5, STONE), ball(-5.0, 1.75)], [(5.0, 1.5)], 21,
+                       events=tutorial("coast_rocket"))
     return text, [("erase", 30, (-6.2, 1.5))]
 
 
@@ -421,38 +496,38 @@ def coast_rocket_ramp():
 
 def coast_cannon():
     # A cannon next to the ball fires when something hits it: a box dropped on it.
-    cannon = block(-4.0, 1.5, 1.0, 1.0, (60, 60, 60), tag="cannon",
+    cannon = block(-4.0, 1.5, 1.0, 1.0, CANNON, tag="cannon",
                    listener=cannon_listener((1.5, 0.0), 3.0, 300.0, 500), name="cannon")
     bodies = [floor(), cannon, block(-1.5, 1.8, 0.3, 0.7, STONE), ball(-1.5, 0.35)]
-    text = level(None, [(5.0, -2.0)], bodies, seed=22)
+    text = level(tutorial("coast_cannon"), [(5.0, -2.0)], bodies, seed=22)
     return text, [("stroke", 30, box_stroke(-4.6, -3.0, -3.4, -1.8))]
 
 
 def coast_button():
     # A scripted button: a drawing that hits it sets off an explosion under the ball.
-    button = block(4.0, 2.2, 0.8, 0.3, RED, tag="button",
+    button = block(4.0, 2.2, 0.8, 0.3, TRIGGER, tag="button",
                    listener=scripted_listener("Game::PhysicsAddExplosion(-4.6, 1.2, 3, 300)"), name="button")
     bodies = [floor(), button, block(-4.0, 1.8, 0.4, 0.7, STONE), ball(-4.0, 0.35)]
-    text = level(None, [(0.0, -3.0)], bodies, seed=23)
+    text = level(tutorial("coast_button"), [(0.0, -3.0)], bodies, seed=23)
     return text, [("stroke", 30, box_stroke(3.4, -2.0, 4.6, -0.8))]
 
 
 def coast_ghost_gate():
     # A gate the ball cannot pass; a box dropped on the switch lets the ball through it, then a
     # kick rolls the ball to the star.
-    switch = block(-6.0, 2.2, 0.8, 0.3, RED, tag="switch",
+    switch = block(-6.0, 2.2, 0.8, 0.3, TRIGGER, tag="switch",
                    listener=scripted_listener("Game::PhysicsSetCollisionBetween(\"gate\", \"da_ball\", 0)"),
                    name="switch")
-    gate = block(2.0, 0.0, 0.3, 2.5, (90, 90, 160), tag="gate", name="gate")
+    gate = block(2.0, 0.0, 0.3, 2.5, GATE, tag="gate", name="gate")
     bodies = [floor(), block(-11.5, 0.0, 0.5, 2.5, STONE), switch, gate, ball(-2.0, 1.75)]
-    text = level(None, [(6.0, 1.5)], bodies, seed=24)
+    text = level(tutorial("coast_ghost_gate"), [(6.0, 1.5)], bodies, seed=24)
     return text, [("stroke", 30, box_stroke(-6.6, -2.0, -5.4, -0.8)), ("kick", 150, (-2.0, 1.75))]
 
 
 def coast_cannon_bridge():
     # A cannon across a pit: a line drawn as a bridge, then a box dropped on the cannon fires
     # the ball over the bridge.
-    cannon = block(-9.0, -0.5, 1.0, 1.0, (60, 60, 60), tag="cannon",
+    cannon = block(-9.0, -0.5, 1.0, 1.0, CANNON, tag="cannon",
                    listener=cannon_listener((1.5, 0.0), 3.0, 300.0, 500), name="cannon")
     bodies = [floor(), block(-8.0, 1.5, 4.5, 1.0, STONE), block(8.0, 1.5, 4.5, 1.0, STONE), cannon,
               ball(-6.5, -0.25)]
@@ -464,51 +539,54 @@ def coast_cannon_bridge():
 def coast_timer():
     # A scripted start: the first thing the player draws sets off, a second and a half later,
     # an explosion beside the ball that throws it over the wall to the star.
-    events = ml.events([("event_drawanobject",
-                         "SetTimeOut( \"Game::PhysicsAddExplosion(-6.1, 2.7, 3, 300)\", 1500 );")])
+    events = tutorial("coast_timer", [("event_drawanobject",
+                                       "SetTimeOut( \"Game::PhysicsAddExplosion(-6.1, 2.7, 3, 300)\", 1500 );")])
     bodies = [floor(), block(-11.5, 0.0, 0.5, 2.5, STONE), block(0.0, 1.25, 0.4, 1.25, STONE),
               block(12.3, 0.0, 0.3, 2.5, STONE), ball(-5.5, 1.75)]
-    text = level(events, [(5.0, 1.5)], bodies, seed=27)
+    text = level(events, [(5.0, 1.5)], bodies, seed=27, hints=dynamite(-6.9, 2.5))
     return text, [("stroke", 30, box_stroke(8.0, -2.0, 9.2, -0.8))]
 
 
 def coast_finale():
     # The rocket cart behind its post, the ball ahead of it and a cannon at the end of the
     # track under a star high up: erase the post; the ball hits the cannon, which fires it up.
-    cannon = block(9.0, 1.0, 1.0, 1.5, (60, 60, 60), tag="cannon",
+    cannon = block(9.0, 1.0, 1.0, 1.5, CANNON, tag="cannon",
                    listener=cannon_listener((-1.6, 1.0), 2.5, 300.0, 200), name="cannon")
     text = rocket_cart([cannon, ball(-5.0, 1.75)], [STAR_FINALE], 28)
     return text, [("erase", 30, (-6.2, 1.5))]
 
 
-# Island, name, maker, place on the map (map pixels).
+# Island, name, maker, place on the map (map pixels). Each island's levels follow one path
+# from its harbour that never crosses itself: island 1 a loop round the meadow, island 2 an
+# arc over the hills and back along the foot, island 3 a zigzag along the coast and back along
+# the cliffs. The harbours lie where the sea view shows each island (make_map.py checks it).
 LEVELS = [
     (1, "tutorial_draw_a_box", tutorial_draw_a_box, (300, 300)),
     (1, "tutorial_draw_a_line", tutorial_draw_a_line, (600, 200)),
     (1, "tutorial_kick_the_ball", tutorial_kick_the_ball, (900, 350)),
-    (1, "tutorial_erase", tutorial_erase, (1000, 480)),
-    (1, "meadow_bridge", meadow_bridge, (760, 560)),
-    (1, "meadow_wall", meadow_wall, (520, 470)),
-    (1, "meadow_step", meadow_step, (330, 560)),
-    (1, "meadow_pit", meadow_pit, (1100, 600)),
-    (2, "hills_seesaw", hills_seesaw, (2400, 300)),
-    (2, "hills_cut_the_rope", hills_cut_the_rope, (2300, 400)),
-    (2, "hills_rope_bridge", hills_rope_bridge, (2200, 330)),
-    (2, "hills_gate", hills_gate, (2100, 400)),
-    (2, "hills_lever", hills_lever, (2130, 320)),
-    (2, "hills_swing", hills_swing, (2250, 480)),
-    (2, "hills_two_ropes", hills_two_ropes, (2350, 480)),
-    (2, "hills_catapult", hills_catapult, (2040, 330)),
-    (3, "coast_rocket", coast_rocket, (3200, 500)),
-    (3, "coast_cannon", coast_cannon, (3350, 400)),
-    (3, "coast_button", coast_button, (3500, 480)),
-    (3, "coast_ghost_gate", coast_ghost_gate, (3650, 380)),
-    (3, "coast_rocket_ramp", coast_rocket_ramp, (3800, 470)),
-    (3, "coast_cannon_bridge", coast_cannon_bridge, (3900, 340)),
-    (3, "coast_timer", coast_timer, (3700, 260)),
-    (3, "coast_finale", coast_finale, (3450, 260)),
+    (1, "tutorial_erase", tutorial_erase, (1100, 470)),
+    (1, "meadow_bridge", meadow_bridge, (900, 590)),
+    (1, "meadow_wall", meadow_wall, (650, 500)),
+    (1, "meadow_step", meadow_step, (420, 590)),
+    (1, "meadow_pit", meadow_pit, (300, 470)),
+    (2, "hills_seesaw", hills_seesaw, (2150, 420)),
+    (2, "hills_cut_the_rope", hills_cut_the_rope, (2300, 250)),
+    (2, "hills_rope_bridge", hills_rope_bridge, (2500, 200)),
+    (2, "hills_gate", hills_gate, (2700, 300)),
+    (2, "hills_lever", hills_lever, (2850, 450)),
+    (2, "hills_swing", hills_swing, (2680, 610)),
+    (2, "hills_two_ropes", hills_two_ropes, (2480, 520)),
+    (2, "hills_catapult", hills_catapult, (2330, 610)),
+    (3, "coast_rocket", coast_rocket, (350, 1700)),
+    (3, "coast_cannon", coast_cannon, (550, 1850)),
+    (3, "coast_button", coast_button, (750, 1700)),
+    (3, "coast_ghost_gate", coast_ghost_gate, (950, 1850)),
+    (3, "coast_rocket_ramp", coast_rocket_ramp, (1100, 1650)),
+    (3, "coast_cannon_bridge", coast_cannon_bridge, (900, 1500)),
+    (3, "coast_timer", coast_timer, (650, 1560)),
+    (3, "coast_finale", coast_finale, (420, 1560)),
 ]
-HARBOURS = {1: (100, 600), 2: (2000, 500), 3: (3050, 560)}
+HARBOURS = {1: (100, 600), 2: (2000, 620), 3: (200, 1900)}
 # Stars needed to open each island.
 ISLAND_LOCKS = {1: 0, 2: 6, 3: 14}
 

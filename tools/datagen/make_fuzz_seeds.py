@@ -73,6 +73,60 @@ def outline(form, points):
     return bytes(reversed(read))
 
 
+def hostile_body(x, y, points, gfx="<GameSpecificData>removeable</GameSpecificData>", brush="data/gfx/skribo_brush.xml"):
+    """A small box body at the design-space point with a drawing through the design-space points."""
+    drawn = "".join("%g,%g;" % p for p in points)
+    return ('<Body><Position x="%g" y="%g"/><Shapes><Shape shape_type="2"><Density>1</Density><Vertices>'
+            '<Vertex x="-0.5" y="-0.5"/><Vertex x="0.5" y="-0.5"/><Vertex x="0.5" y="0.5"/><Vertex x="-0.5" y="0.5"/>'
+            '</Vertices></Shape></Shapes><Gfx type="drawing_collection">%s<DrawingData><DrawData version="1.3.1">'
+            '<BrushFile>%s</BrushFile><Points><DrawData>%s</DrawData></Points></DrawData></DrawingData></Gfx></Body>\n'
+            % (x, y, gfx, brush, drawn))
+
+
+def hostile_level(bodies, start="Not( 0 )", ropes=""):
+    return ('<Level version="1.7.0">\n<Events><OnEvent event="event_startup"><ExecuteScript>%s</ExecuteScript>'
+            '</OnEvent></Events>\n<World><Bodies>\n%s</Bodies></World>\n<Ropes>%s</Ropes>\n</Level>\n'
+            % (start.replace("&", "&amp;").replace("<", "&lt;"), "".join(bodies), ropes))
+
+
+def scripted_floor(script):
+    """A static floor whose collisions run the script, and a drawn box falling onto it."""
+    floor = hostile_body(16, 22.4, [(0, 691), (1024, 691)],
+                         '<GameSpecificData>floor</GameSpecificData><CollisionListener type="scripted">'
+                         '<OnCollision limit_type="0"><ExecuteScript>%s</ExecuteScript></OnCollision>'
+                         '</CollisionListener>' % script)
+    return [floor.replace("<Density>1</Density>", "<Density>0</Density>"), hostile_body(16, 20, [(400, 400), (420, 420)])]
+
+
+# Levels a player might be sent: strokes reaching far away, more bodies than a level may hold,
+# ropes of thousands of pieces, scripts that reach for the application or arm themselves for
+# ever, brush names outside the program folder, a file cut short.
+HOSTILE_LEVELS = {
+    "far_strokes.xml": hostile_level([hostile_body(2 + i % 10 * 2.5, 2 + i // 10 * 3,
+                                                   [(100 + 20 * i, 100), (100 + 20 * i - 99000, 99000)])
+                                      for i in range(40)]),
+    "many_bodies.xml": hostile_level(['<Body><Position x="%d" y="%d"/><Shapes><Shape shape_type="0"><Radius>0.2'
+                                      '</Radius></Shape></Shapes></Body>\n' % (60 + i % 40 * 20, 60 + i // 40 * 30)
+                                      for i in range(501)]),
+    "long_ropes.xml": hostile_level([], ropes="".join(
+        '<RopeBody game_specific="da_rope_%d"><RopeData><Vertices>0,0;600,0;600,600;</Vertices></RopeData>'
+        '</RopeBody>' % i for i in range(5))),
+    "application_statements.xml": hostile_level(
+        scripted_floor("Game::DevUpdateLevelMap(); Game::SaveLevel()"),
+        'Game::CheatAllStars(); SetTimeout( "Game::OpenPopUp( popup_login )", 20 ); '
+        'Game::MenuOpen( debug_runAutomatedTests = 1 ); Game::Not( RecordingStart )'),
+    "timer_bomb.xml": hostile_level(scripted_floor("Not( 0 )"),
+                                    'bomb = "SetTimeout( bomb, 1 ); SetTimeout( bomb, 1 )"; SetTimeout( bomb, 1 )'),
+    "deep_scripts.xml": hostile_level(scripted_floor('SetTimeout( deep, 0 )'),
+                                      'deep = "SetTimeout( deep, 0 ); SetTimeout( deep, 0 )"; SetTimeout( deep, 0 )'),
+    "reset_loop.xml": hostile_level(scripted_floor("Game::Reset()"), "Game::Reset()"),
+    "brush_names.xml": hostile_level([hostile_body(5 + 3 * i, 5, [(100 + 50 * i, 100), (120 + 50 * i, 130)],
+                                                   brush=name)
+                                      for i, name in enumerate(["/etc/passwd", "../../../../etc/passwd",
+                                                                "/proc/self/mem"])]),
+}
+HOSTILE_LEVELS["cut_short.xml"] = HOSTILE_LEVELS["timer_bomb.xml"][:700]
+
 SEEDS = {
     "pack": {
         "empty.rmd": pack([]),
@@ -121,6 +175,9 @@ SEEDS = {
         "stroke.xml": stroke([(100, 100), (200, 100), (200, 200)], [(100, 100), (200, 200)]),
     },
     "gameoptions": {
+        "cut_short.xml": "<GameOptions>\n  <fullscreen>1</fullscreen>\n  <resolution>80",
+        "out_of_range.xml": "<GameOptions><resolution>-99999</resolution><musicVolume>7</musicVolume>"
+                            "<fullscreen>-3</fullscreen></GameOptions>",
         "gameoptions.xml": "<GameOptions>\n  <fullscreen>1</fullscreen>\n  <resolution>800</resolution>\n"
                            "  <language>5</language>\n  <soundFxVolume>0.5</soundFxVolume>\n"
                            "  <musicVolume>1</musicVolume>\n  <automaticUpdates>1</automaticUpdates>\n"
@@ -159,7 +216,7 @@ SEEDS = {
         "eraser.xml": '<DrawData version="1.2.0">\n  <BrushFile>data/gfx/eraser_brush.xml</BrushFile>\n'
                       '  <Points>\n    <DrawData>5,5;50,50;</DrawData>\n  </Points>\n</DrawData>\n',
     },
-    "level": {
+    "level": dict(HOSTILE_LEVELS, **{
         "draggable_body.xml": '<Draggable type="3">\n  <Body linearDamping="0.1" angularDamping="0">\n'
                               '    <Position x="64" y="48"/>\n    <Rotation>0.3</Rotation>\n    <Shapes>\n'
                               '      <Shape shape_type="1"><Density>1</Density></Shape>\n'
@@ -168,11 +225,14 @@ SEEDS = {
                               '  </Body>\n</Draggable>\n',
         "draggable_star.xml": '<Draggable type="2">\n  <Collectable gfx_file="data/gfx/collectable.xml">\n'
                               '    <Position x="100" y="100"/>\n    <Radius>1</Radius>\n  </Collectable>\n</Draggable>\n',
+        # Shapes without mass: a speck far from its body, a circle of no radius.
+        "speck_far_from_body.xml": '<Level><World><Bodies><Body><Shapes><Shape shape_type="0"><LocalPosition x="3000" y="0"/><Radius>0.0001</Radius><Density>1</Density></Shape><Shape shape_type="1"><Density>-3</Density></Shape></Shapes></Body></Bodies></World></Level>\n',
+        "unweighable_shapes.xml": '<Level version="1.2.0"><World><Body shape="0"><Radius x="2" y="0"/></Body><Body shape="0"><Radius x="-2" y="2"/></Body></World></Level>\n',
         "version_120.xml": '<Level version="1.2.0">\n  <Background>data/gfx/background_01.xml</Background>\n'
                            '  <Collectables><Collectable/></Collectables>\n  <World>\n'
                            '    <Body shape="2"><PolygonVertices><Vertex x="0" y="0"/><Vertex x="2" y="0"/>'
                            '<Vertex x="0" y="2"/></PolygonVertices></Body>\n  </World>\n</Level>\n',
-    },
+    }),
     "tutorial": {
         "odd_pages.xml": '<TutorialGeneric>\n  <TutorialPage event_trigger="event_jump" timeout="-5"/>\n'
                          '  <Other/>\n  <TutorialPage image_filename="../x.png" use_timeout="yes"/>\n'

@@ -13,7 +13,8 @@ Files:
   up; the game turns it about 33, 56).
 - data/gfx/movie_bar.xml/.png: the black bar the game slides in above and below (806 x 81).
 - data/tutorials/text_use_esc_to.xml/.png and text_use_spacebar_to.xml/.png: the third and
-  fourth texts of the built-in tutorial, in the look of the other tutorial texts.
+  fourth texts of the built-in tutorial, in the look of the other tutorial texts and in every
+  language (texts.py).
 - data/tutorials/tutorial_two_pages.xml: a small tutorial file of two pages (the tests').
 - data/levels/one_box.xml: a level one box solves (the game's smoke test plays it): the ball
   rests on a narrow pillar in the middle of the screen, the star floats beside it out of
@@ -34,7 +35,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_levels as ml  # noqa: E402
 import make_main_menu as mm  # noqa: E402
 import menuart  # noqa: E402
-from menuart import INK, SANS_BOLD, Picture, crayon_stroke, draw_star  # noqa: E402
+from menuart import INK, Picture, draw_star  # noqa: E402
 from raster import SCALE_X, SCALE_Y, design  # noqa: E402
 
 Z_BAR, Z_BIG_STAR, Z_COUNT_TEXT, Z_COUNT_PLATE, Z_TEXT = 5, 20, 30, 31, 45
@@ -91,15 +92,9 @@ def movie_bar():
 
 
 def tutorial_texts():
-    texts = [("text_use_esc_to", "Press Esc for the menu", (240, 46)),
-             ("text_use_spacebar_to", "Press space to start again", (220, 46))]
-    for name, text, (left, top) in texts:
-        size = 30
-        w = int(menuart.text_width(text, SANS_BOLD, size)) + 16
-        pic = Picture(w, 46)
-        pic.draw(*crayon_stroke([(6, 36), (w - 6, 34)], "#f5c518", 12, seed=500, passes=1))
-        pic.text(8, 33, text, size, INK)
-        mm.plain_sprite("data/tutorials/%s.xml" % name, pic, left, top, Z_TEXT)
+    for name, key, place in (("text_use_esc_to", "esc_for_menu", (240, 46)),
+                             ("text_use_spacebar_to", "space_to_restart", (220, 46))):
+        mm.text_sprite("data/tutorials/%s.xml" % name, key, place, 800 - place[0] - 20)
 
 
 def test_tutorial():
@@ -115,7 +110,7 @@ def test_tutorial():
 def one_box_level():
     ml.checks.clear()
     ball = ml.body("ball", 0.0, 0.0, [ml.shape(0, radius=0.75, restitution=0.0)],
-                   ml.circle_points(0, 0, 0.75)[:-1], (40, 60, 200), tag="da_ball", reset=True)
+                   ml.circle_points(0, 0, 0.75)[:-1], ml.BALL_RED, tag="da_ball", reset=True)
     text = ml.level("1.7.0", [
         "<Events></Events>",
         ml.background([], []),

@@ -20,7 +20,8 @@ written as the smallest design value converting back to it, checked before writi
 Drawings (a DrawingData element each, the group form of the level files' drawings, points in
 the design space, centred on their CenterPoint):
 - drawing_thestar.xml: a five-pointed star 64 screen pixels across.
-- drawing_theball.xml: a ball 48 screen pixels across with a curved highlight.
+- drawing_theball.xml: a ball 48 screen pixels across with a curved highlight (the ball of
+  level pictures, and the ball the level editor places).
 
 Run from the repository root:  python3 tools/datagen/make_level_objects.py
 """
@@ -171,7 +172,7 @@ def drawing(strokes, centre):
     cx, cy = centre
     text = '<DrawingData>\n    <MoveBy x="0" y="0"/>\n'
     for (red, green, blue), points in strokes:
-        # Drawings store red and blue exchanged: the game paints the file's red as blue.
+        # The colour as painted; drawings store it in the byte order blue, green, red.
         r, g, b = blue, green, red
         hex_text = "%02X%02X%02X%02X" % (b, g, r, 255)
         text += ('    <DrawData version="1.3.1" is_erasable="0">\n'
@@ -195,7 +196,7 @@ def ball_drawing():
               for k in range(25)]
     shine = [(centre[0] + 15 * math.cos(a), centre[1] + 15 * math.sin(a))
              for a in [math.pi * (1.05 + 0.06 * k) for k in range(8)]]
-    return drawing([((40, 60, 200), circle), ((220, 230, 255), shine)], centre)
+    return drawing([((200, 60, 40), circle), ((255, 225, 210), shine)], centre)
 
 
 def check_drawing(text, centre):

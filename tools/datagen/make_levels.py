@@ -39,6 +39,8 @@ SCALE_X = 0.781
 SCALE_Y = 0.625
 PIXELS_PER_UNIT = 32
 BRUSH = "data/gfx/skribo_brush.xml"
+# The ball as every level paints it, and as the menus draw it.
+BALL_RED = (200, 60, 40)
 checks = []
 
 
@@ -66,7 +68,8 @@ def point_text(points):
 
 
 def stroke(colour, points, centre):
-    # Drawings store red and blue exchanged: the game paints the file's red as blue.
+    # The colour as painted. Drawings store it in the byte order blue, green, red: the game
+    # paints the stored blue byte as red.
     red, green, blue = colour
     r, g, b = blue, green, red
     return ('<DrawData version="1.3.1" is_erasable="0">'
@@ -96,11 +99,13 @@ def outline_pixels(x, y, angle, local):
 
 
 def gfx(strokes_pixels, colour, centre_pixels, tag="", listener="", reset=False):
+    """A body's picture: strokes in screen pixels, each a point list in the body's colour or a
+    (colour, points) pair of its own."""
     attributes = ' type="drawing_collection"' + (' reset_phys_pos="1"' if reset else "")
+    strokes = [p if isinstance(p, tuple) else (colour, p) for p in strokes_pixels]
     return ('<Gfx%s><GameSpecificData>%s</GameSpecificData>%s<InitialRotation>0</InitialRotation>'
             '<CenterPoint x="0.5" y="0.5"/>%s</Gfx>'
-            % (attributes, tag, listener, drawing("DrawingData", [(colour, p) for p in strokes_pixels],
-                                                  centre_pixels)))
+            % (attributes, tag, listener, drawing("DrawingData", strokes, centre_pixels)))
 
 
 def shape(kind, local=(0.0, 0.0), density=1.0, friction=0.3, restitution=0.2, radius=None, vertices=None):
@@ -119,16 +124,29 @@ def box_vertices(hw, hh):
     return [(-hw, -hh), (hw, -hh), (hw, hh), (-hw, hh)]
 
 
-def body(name, x, y, shapes, outline, colour, angle=0.0, tag="", listener="", reset=False, damping=0.0):
+def line_pixels(x, y, angle, local):
+    """An open line of a body (local world units) in screen pixels."""
+    return outline_pixels(x, y, angle, local)[:-1]
+
+
+def body(name, x, y, shapes, outline, colour, angle=0.0, tag="", listener="", reset=False, damping=0.0,
+         details=()):
+    """A body drawn as its closed outline and open detail lines inside it, in its colour; a
+    detail given as (colour, line) has a colour of its own."""
+    strokes = [outline_pixels(x, y, angle, outline)]
+    for line in details:
+        if isinstance(line, tuple):
+            strokes.append((line[0], line_pixels(x, y, angle, line[1])))
+        else:
+            strokes.append(line_pixels(x, y, angle, line))
     return ('<Body linearDamping="%s" angularDamping="%s">%s<Rotation>%s</Rotation><Shapes>%s</Shapes>%s</Body>'
             % (num(damping), num(damping), point("Position", x, y) if name else point("Position", x, y, False),
-               num(angle), "".join(shapes), gfx([outline_pixels(x, y, angle, outline)], colour, screen(x, y),
-                                                 tag, listener, reset)))
+               num(angle), "".join(shapes), gfx(strokes, colour, screen(x, y), tag, listener, reset)))
 
 
 def ball(x, y):
     r = 0.6
-    return body("ball", x, y, [shape(0, radius=r, restitution=0.3)], circle_points(0, 0, r)[:-1], (40, 60, 200),
+    return body("ball", x, y, [shape(0, radius=r, restitution=0.3)], circle_points(0, 0, r)[:-1], BALL_RED,
                 tag="da_ball", reset=True)
 
 
@@ -190,7 +208,7 @@ def level_shapes():
     ]
     hill = [screen(x / 4.0, 12.5 - math.sin(x / 8.0)) for x in range(0, 101, 4)]
     return level("1.7.0", [
-        events([("event_startup", "MovieBarsOpen()"), ("event_drawanobject", "MovieBarsClose()")]),
+        events([("event_startup", "Game::MovieBarsOpen()"), ("event_drawanobject", "Game::MovieBarsClose()")]),
         background([((120, 160, 90), hill)],
                    [("hint", "show_after_userpin", [((200, 80, 80), [(600, 60), (640, 90), (700, 60)])]),
                     ("sign", "hide_after_userpin", [((80, 80, 200), [(60, 60), (120, 60), (120, 100)])])]),
@@ -216,7 +234,7 @@ def level_rocket():
     # mounts the rocket. Force objects are stored unscaled.
     force = ('<ForceObject><ForcePosition x="3" y="13"/><ForceDirection x="2" y="0"/></ForceObject>')
     return level("1.7.0", [
-        events([("event_startup", "SetTimeout( \"MovieBarsClose()\", 1000 );")]),
+        events([("event_startup", "SetTimeout( \"Game::MovieBarsClose()\", 1000 );")]),
         background([], []),
         "<Collectables>%s</Collectables>" % star(18.0, 11.0),
         "<WallPins>%s</WallPins>" % wall_pin(4.0, 13.0, "pin_03"),
@@ -237,7 +255,7 @@ def level_rope():
             '<RopeData><Vertices>%s</Vertices></RopeData></RopeBody>' % point_text(points))
     bodies = [ground(12.5, 14.0, 12.5, 0.5), ball(11.0, 2.0)]
     return level("1.7.0", [
-        events([("event_levelend", "MenuOpen()")]),
+        events([("event_levelend", "Game::MenuOpen()")]),
         background([], []),
         "<Collectables>%s</Collectables>" % star(20.0, 12.0),
         "<WallPins></WallPins>",
@@ -267,7 +285,7 @@ def legacy_world():
     return ('<World iterations="10" damping="1">%s%s%s<Joint/></World>'
             % (legacy_body(0, 12.5, 14.0, (25.0, 1.0), static=True), legacy_body(1, 4.0, 3.0, (1.2, 1.2),
                                                                                   tag="da_ball",
-                                                                                  colour=(40, 60, 200)),
+                                                                                  colour=BALL_RED),
                legacy_body(2, 12.0, 6.0, (2.0, 1.6), vertices=triangle, colour=(120, 60, 160))))
 
 

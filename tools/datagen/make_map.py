@@ -9,16 +9,26 @@ Under data/gfx/ui/:
   pointer, pressed) animated on "mouse_out", "mouse_over", "mouse_down" and "mouse_up".
 - map_ball.xml/.png (42 x 34, its rotation centre (21, 17) in the middle) and
   map_ball_shadow.xml/.png.
-- map_star_lock.xml/.png: a padlock with a star, drawn over a locked island of the sea view.
-- map_island01.xml/.png to map_island03.xml/.png: the islands of the sea view; each
-  description carries the picture's place on the screen.
+- map_star_lock.xml/.png: a padlock with a star, drawn over a locked island of the sea view,
+  and map_star_lock_<N>.xml/.png for each island's star amount N: the padlock whose plate
+  says how many stars open it (the map shows it when it is there).
+- map_island01.xml/.png to map_island03.xml/.png: the islands of the sea view, each its
+  island view's land in miniature with a sign of its details; each description carries the
+  picture's place on the screen.
 Under data/map/:
 - map_data.xml: three islands, each a harbour and a chain of the levels make_content_levels.py
   puts on it, from "data/levels/tutorial_draw_a_box.xml" on; island_data.xml locks island 2
   and 3 until the stars of the islands before them are collected.
-- map_colors.xml (the pen's colours), islands_and_cameras.xml with the camera files
-  camera_sea.xml and camera_island01.xml to camera_island03.xml, island_data.xml,
-  island01_drawing.xml (the erasable picture drawn on island 1) and sea_drawing.xml.
+- map_colors.xml (the pen's colours, the game pen's wax sticks and black), islands_and_cameras.xml
+  with the camera files camera_sea.xml and camera_island01.xml to camera_island03.xml,
+  island_data.xml, sea_drawing.xml and island01_drawing.xml to island03_drawing.xml: the
+  erasable picture of each island on its view, drawn under its level buttons and paths: a
+  beach in shallow water, land row by row, and the island's own details (island 1 a meadow
+  with palms, flowers and a pond; island 2 a horseshoe of hills round a lagoon, with
+  mountains, pines and rocks; island 3 a winding coast with lighthouses and rocks), kept off
+  the buttons and paths. The tool checks that no island's path crosses itself, that no button
+  hides under the star counter or the menu button, and that each harbour puts the sea view's
+  ball on its island.
 Under data/levels/: island2_drop.xml, a small level of the tests (the player's levels come
 from make_content_levels.py, which this tool reads, so run that first).
 
@@ -30,6 +40,7 @@ Run from the repository root:  python3 tools/datagen/make_map.py
 
 import math
 import os
+import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -45,7 +56,7 @@ LEVELS = "data/levels"
 
 BUTTON = 48
 BALL = (42, 34)
-LOCK = 56
+LOCK = 64
 ISLANDS = [  # island id, screen place, size, stars needed (the stars of earlier islands)
     (1, (70, 120), (300, 210), content.ISLAND_LOCKS[1]),
     (2, (450, 150), (260, 190), content.ISLAND_LOCKS[2]),
@@ -173,31 +184,52 @@ def polygon(points):
     return inside
 
 
-def lock():
+def lock(stars=None):
+    """A padlock; with a number, its plate shows a star and the stars it needs."""
     s = LOCK
     c = raster.Canvas(s, s)
-    c.fill_shape(lambda x, y: abs(math.hypot(x - s / 2.0, y - s * 0.38) - s * 0.2) < 3.5 and y < s * 0.45,
+    c.fill_shape(lambda x, y: abs(math.hypot(x - s / 2.0, y - s * 0.34) - s * 0.2) < 3.5 and y < s * 0.42,
                  rgb("#3b3b3b"))
-    c.fill_shape(raster.rounded_rect(s * 0.15, s * 0.4, s * 0.85, s * 0.95, 6), rgb("#2b2b2b"))
-    c.fill_shape(raster.rounded_rect(s * 0.18, s * 0.43, s * 0.82, s * 0.92, 5), rgb("#d9a23a"))
-    c.fill_shape(polygon(star_points(s / 2.0, s * 0.68, 11, 4.5)), rgb("#fff4c0"))
+    c.fill_shape(raster.rounded_rect(s * 0.06, s * 0.36, s * 0.94, s * 0.97, 6), rgb("#2b2b2b"))
+    c.fill_shape(raster.rounded_rect(s * 0.09, s * 0.39, s * 0.91, s * 0.94, 5), rgb("#d9a23a"))
+    if stars is None:
+        c.fill_shape(polygon(star_points(s / 2.0, s * 0.66, 11, 4.5)), rgb("#fff4c0"))
+        return c
+    c.fill_shape(polygon(star_points(s * 0.27, s * 0.66, 9, 3.7)), rgb("#fff4c0"))
+    w, h, coverage = raster.render_trimmed(raster.SANS_BOLD, 22, str(stars))
+    left, top = int(s * 0.66 - w / 2.0), int(s * 0.66 - h / 2.0)
+    c.draw_coverage(coverage, w, left, top, rgb("#3a2606"))
     return c
 
 
-def island_picture(size, seed):
+def lock_file(stars):
+    """The lock of an island that needs this many stars; the map shows it over the island."""
+    return "map_star_lock_%d" % stars
+
+
+def island_picture(size, island):
+    """The island on the sea view: its view's land in miniature, beach and green, with a
+    sign of its details (trees, hills or lighthouses)."""
     w, h = size
     c = raster.Canvas(w, h)
-    cx, cy = w / 2.0, h / 2.0
+    shape, _, _, _ = island_shape(island)
+    pad = 8
 
-    def shore(x, y, grow=0.0):
-        a = math.atan2(y - cy, x - cx)
-        wobble = 1 + 0.08 * math.sin(3 * a + seed) + 0.05 * math.sin(7 * a + 2 * seed)
-        return ((x - cx) / (w * 0.40 + grow)) ** 2 + ((y - cy) / (h * 0.38 + grow)) ** 2 <= wobble ** 2
-    c.fill_shape(lambda x, y: shore(x, y, 6), rgb("#e9d8a6", 0.9), samples=2)
-    c.fill_shape(shore, lambda x, y: mix(rgb("#7cbf5a"), rgb("#3f8a3a"), y / h), samples=2)
-    for k in range(3):
-        tx, ty = cx + (k - 1) * w * 0.2, cy - h * 0.05 + (k % 2) * h * 0.15
-        c.fill_shape(polygon([(tx, ty - 22), (tx - 14, ty + 6), (tx + 14, ty + 6)]), rgb("#2d6a2d"))
+    def view(x, y):
+        return (x - pad) * 800.0 / (w - 2 * pad), (y - pad) * 480.0 / (h - 2 * pad)
+    c.fill_shape(lambda x, y: shape.reach(*view(x, y), grow=6.0) > 0, rgb("#e9d8a6", 0.95), samples=2)
+    c.fill_shape(lambda x, y: shape.reach(*view(x, y), grow=-10.0) > 0,
+                 lambda x, y: mix(rgb("#7cbf5a"), rgb("#3f8a3a"), y / h), samples=2)
+    for spot in free_spots(shape, [], [], 3, seed=island * 5, inland=40.0):
+        tx, ty = pad + spot[0] * (w - 2 * pad) / 800.0, pad + spot[1] * (h - 2 * pad) / 480.0
+        if island == 3:
+            c.fill_shape(raster.rounded_rect(tx - 4, ty - 18, tx + 4, ty + 6, 2), rgb("#c84636"))
+            c.fill_shape(raster.rounded_rect(tx - 4, ty - 8, tx + 4, ty - 4, 1), rgb("#ffffff"))
+        else:
+            top = "#7a6e50" if island == 2 else "#2d6a2d"
+            c.fill_shape(polygon([(tx, ty - 22), (tx - 14, ty + 6), (tx + 14, ty + 6)]), rgb(top))
+            if island == 2:
+                c.fill_shape(polygon([(tx, ty - 22), (tx - 5, ty - 14), (tx + 5, ty - 14)]), rgb("#ffffff"))
     return c
 
 
@@ -221,41 +253,246 @@ def drawing_group(strokes, erasable=True):
                  '        <CenterPoint x="%d" y="%d"/>\n'
                  '        <Points>\n            <DrawData>%s</DrawData>\n        </Points>\n'
                  '    </DrawData>\n' % (1 if erasable else 0, r, g, b, hex_text, centre[0], centre[1],
-                                       "".join("%.4f,%.4f;" % (design_x(x), design_y(y)) for x, y in points)))
+                                       "".join("%.1f,%.1f;" % (design_x(x), design_y(y)) for x, y in points)))
     return text + "</DrawingData>\n"
 
 
-def island01_drawing():
-    """A sandbank with a grassy middle and a palm tree, drawn in strokes in island 1's view
-    around (300, 292), y 252 to 332: something for the player to draw over and rub out."""
-    cx, cy, half_width, half_height = 300.0, 292.0, 150.0, 40.0
-    strokes = []
-    for i, y in enumerate(range(252, 333, 5)):
-        dy = (y - cy) / half_height
-        if abs(dy) >= 1.0:
+def island_places(island):
+    """The map places of an island's harbour and levels, in the map data's order."""
+    return [content.HARBOURS[island]] + [place for level_island, _, _, place in content.LEVELS
+                                          if level_island == island]
+
+
+def screen_place(places, p):
+    """Where the island view shows a map place: the islands' bounding box, widened by 100 in
+    x and 50 in y, fills the 800 x 480 screen (integer arithmetic, as the map computes it)."""
+    low_x, low_y = min(x for x, _ in places), min(y for _, y in places)
+    high_x, high_y = max(x for x, _ in places), max(y for _, y in places)
+    return ((p[0] - low_x + 100) * 800 // (high_x - low_x + 200),
+            (p[1] - low_y + 50) * 480 // (high_y - low_y + 100))
+
+
+def sea_place(p):
+    """Where the sea view shows the ball on a harbour's map place."""
+    return (p[0] + 2000) * 800 // 5000, (p[1] + 1500) * 480 // 3750
+
+
+def segments_cross(a, b, c, d):
+    def side(p, q, r):
+        return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0])
+    return (side(a, b, c) * side(a, b, d) < 0) and (side(c, d, a) * side(c, d, b) < 0)
+
+
+# The island view's star counter (top left) and menu button (top right), screen pixels; a
+# button stays clear of them by its radius and the camera's scroll.
+HUD = [(0, 0, 176, 48), (728, 0, 800, 60)]
+HUD_KEEP_OFF = 24 + 30
+
+
+def check_layout():
+    """Each island's chain of levels must not cross itself, and its harbour must put the
+    sea view's ball on the island's picture."""
+    for island, place, size, _ in ISLANDS:
+        places = island_places(island)
+        path = [screen_place(places, p) for p in places]
+        for i in range(len(path) - 1):
+            for j in range(i + 2, len(path) - 1):
+                if segments_cross(path[i], path[i + 1], path[j], path[j + 1]):
+                    sys.exit("self-check failed: island %d's path crosses itself" % island)
+        for x, y in path:
+            for left, top, right, bottom in HUD:
+                if left - HUD_KEEP_OFF < x < right + HUD_KEEP_OFF and top - HUD_KEEP_OFF < y < bottom + HUD_KEEP_OFF:
+                    sys.exit("self-check failed: a button of island %d stands under the star counter or the menu"
+                             % island)
+        x, y = sea_place(content.HARBOURS[island])
+        if not (place[0] <= x < place[0] + size[0] and place[1] <= y < place[1] + size[1]):
+            sys.exit("self-check failed: island %d's harbour is off its picture on the sea view" % island)
+
+
+def convex_hull(points):
+    points = sorted(set(points))
+
+    def half(seq):
+        out = []
+        for p in seq:
+            while len(out) >= 2 and ((out[-1][0] - out[-2][0]) * (p[1] - out[-2][1]) -
+                                     (out[-1][1] - out[-2][1]) * (p[0] - out[-2][0])) <= 0:
+                out.pop()
+            out.append(p)
+        return out
+    lower, upper = half(points), half(reversed(points))
+    return lower[:-1] + upper[:-1]
+
+
+def segment_distance(p, a, b):
+    vx, vy = b[0] - a[0], b[1] - a[1]
+    length2 = vx * vx + vy * vy
+    t = 0.0 if length2 == 0 else max(0.0, min(1.0, ((p[0] - a[0]) * vx + (p[1] - a[1]) * vy) / length2))
+    return math.hypot(a[0] + t * vx - p[0], a[1] + t * vy - p[1])
+
+
+class IslandShape:
+    """The island's land on its view, with a wavy beach: the hull of its buttons widened, or
+    (a coast) a band along its path."""
+
+    def __init__(self, buttons, seed, margin=46.0, band=False):
+        self.hull = convex_hull(buttons)
+        self.path = list(zip(buttons, buttons[1:]))
+        self.seed, self.margin, self.band = seed, margin, band
+        self.cx = sum(x for x, _ in buttons) / len(buttons)
+        self.cy = sum(y for _, y in buttons) / len(buttons)
+
+    def reach(self, x, y, grow=0.0):
+        """How far (x, y) lies inside the land; negative in the sea."""
+        angle = math.atan2(y - self.cy, x - self.cx)
+        shore = (self.margin + grow + 10 * math.sin(3 * angle + self.seed) + 6 * math.sin(8 * angle + 2 * self.seed)
+                 + 3 * math.sin(17 * angle + self.seed))
+        if self.band:
+            wave = 8 * math.sin(x / 37.0 + self.seed) + 5 * math.sin(y / 23.0)
+            return shore + wave - min(segment_distance((x, y), a, b) for a, b in self.path)
+        inside = True
+        edge = 1e9
+        for a, b in zip(self.hull, self.hull[1:] + self.hull[:1]):
+            if (b[0] - a[0]) * (y - a[1]) - (b[1] - a[1]) * (x - a[0]) < 0:
+                inside = False
+            edge = min(edge, segment_distance((x, y), a, b))
+        return shore + edge if inside else shore - edge
+
+    def rows(self, step, grow=0.0, spacing=18):
+        """Horizontal strokes that fill the land, row by row; each a list of points."""
+        strokes = []
+        for row, y in enumerate(range(2, 480, step)):
+            run = []
+            for x in range(-4, 806, 4):
+                if self.reach(x, y, grow) > 0:
+                    run.append(x)
+                elif run:
+                    strokes.append(self._row_points(run, y, row, spacing))
+                    run = []
+            if run:
+                strokes.append(self._row_points(run, y, row, spacing))
+        return [s for s in strokes if len(s) > 1]
+
+    @staticmethod
+    def _row_points(run, y, row, spacing):
+        x0, x1 = run[0] + 3, run[-1] - 3
+        count = max(1, int((x1 - x0) / spacing))
+        return [(x0 + (x1 - x0) * k / count, y + 1.2 * math.sin((x0 + (x1 - x0) * k / count) / 23.0 + row))
+                for k in range(count + 1)]
+
+
+def free_spots(shape, buttons, lines, count, seed, inland=30.0, keep_off=50.0):
+    """Places on the land away from the buttons and the paths, for the island's details."""
+    rng = random.Random(seed)
+    spots = []
+    for _ in range(4000):
+        if len(spots) == count:
+            break
+        p = (rng.uniform(20, 780), rng.uniform(20, 460))
+        if shape.reach(*p) < inland:
             continue
-        reach = half_width * math.sqrt(1.0 - dy * dy)
-        grass = abs(dy) < 0.55 and i % 2 == 0
-        colour = (120, 170, 80) if grass else (214, 190, 120)
-        shrink = 18.0 if grass else 0.0
-        xs = [cx - reach + shrink + k * 8.0 for k in range(int((2 * (reach - shrink)) / 8.0) + 1)]
-        points = [(x, y + 1.5 * math.sin(x / 19.0 + i)) for x in xs]
-        if len(points) > 1:
-            strokes.append((colour, points))
-    trunk = [(372 + 4 * math.sin(t / 6.0), 282 - t) for t in range(0, 61, 6)]
-    strokes.append(((130, 90, 50), trunk))
+        if any(math.hypot(p[0] - b[0], p[1] - b[1]) < keep_off for b in buttons):
+            continue
+        if any(segment_distance(p, a, b) < 26 for a, b in lines):
+            continue
+        if any(math.hypot(p[0] - q[0], p[1] - q[1]) < 70 for q in spots):
+            continue
+        spots.append(p)
+    return spots
+
+
+def palm(x, y):
+    trunk = [(x + 4 * math.sin(t / 6.0), y - t) for t in range(0, 43, 6)]
     top = trunk[-1]
-    for angle in (-2.6, -2.0, -1.2, -0.5):
-        leaf = [(top[0] + r * math.cos(angle), top[1] + r * math.sin(angle) + 0.012 * r * r)
-                for r in range(0, 37, 6)]
-        strokes.append(((60, 140, 60), leaf))
+    leaves = [[(top[0] + r * math.cos(a), top[1] + r * math.sin(a) + 0.014 * r * r) for r in range(0, 29, 5)]
+              for a in (-2.7, -2.0, -1.2, -0.4)]
+    return [((130, 90, 50), trunk)] + [((60, 140, 60), leaf) for leaf in leaves]
+
+
+def flowers(x, y):
+    out = [((120, 160, 80), [(x - 14 + 7 * k, y + (2 if k % 2 else -2)) for k in range(5)])]
+    for k, colour in enumerate([(230, 90, 120), (250, 210, 60), (240, 240, 240)]):
+        cx, cy = x - 10 + 10 * k, y - 6
+        out.append((colour, [(cx + 3 * math.cos(a * math.pi / 3), cy + 3 * math.sin(a * math.pi / 3))
+                             for a in range(7)]))
+    return out
+
+
+def pond(x, y):
+    return [((110, 170, 210), [(x + 24 * math.cos(a * math.pi / 8), y + 11 * math.sin(a * math.pi / 8))
+                               for a in range(17)]),
+            ((150, 200, 230), [(x - 12 + 6 * k, y + (1 if k % 2 else -1)) for k in range(5)])]
+
+
+def hill(x, y):
+    out = [((120, 110, 80), [(x - 44 + 4 * k, y - 36 * math.sin(k * math.pi / 22)) for k in range(23)])]
+    out.append(((245, 245, 250), [(x - 11, y - 28), (x - 4, y - 33), (x, y - 36), (x + 5, y - 33), (x + 12, y - 28)]))
+    return out
+
+
+def pine(x, y):
+    return [((110, 80, 50), [(x, y), (x, y - 10)]),
+            ((50, 110, 70), [(x - 10, y - 8), (x, y - 30), (x + 10, y - 8), (x - 10, y - 8)]),
+            ((50, 110, 70), [(x - 7, y - 16), (x, y - 34), (x + 7, y - 16)])]
+
+
+def rock(x, y):
+    return [((125, 120, 115), [(x - 10, y), (x - 8, y - 7), (x - 1, y - 10), (x + 7, y - 7), (x + 10, y),
+                               (x - 10, y)])]
+
+
+def lighthouse(x, y):
+    out = [((200, 70, 60), [(x - 8, y), (x - 5, y - 40), (x + 5, y - 40), (x + 8, y), (x - 8, y)])]
+    for k in range(1, 4):
+        out.append(((245, 245, 245), [(x - 7 + k * 0.75, y - 10 * k), (x + 7 - k * 0.75, y - 10 * k)]))
+    out.append(((250, 210, 60), [(x - 5, y - 44), (x + 5, y - 44), (x + 5, y - 50), (x - 5, y - 50), (x - 5, y - 44)]))
+    return out
+
+
+def boat(x, y):
+    return [((150, 100, 60), [(x - 16, y - 6), (x - 10, y), (x + 10, y), (x + 16, y - 6), (x - 16, y - 6)]),
+            ((240, 240, 240), [(x, y - 8), (x, y - 30), (x + 12, y - 10), (x, y - 10)])]
+
+
+# Each island: its beach and land colours and the details it is drawn with.
+ISLAND_LOOKS = {
+    1: {"sand": [(214, 190, 120), (222, 200, 135)], "land": (176, 190, 110), "details": [palm, flowers, pond, palm,
+                                                                                          flowers, palm]},
+    2: {"sand": [(200, 180, 125), (190, 172, 118)], "land": (160, 165, 105), "band": True, "margin": 84.0,
+        "details": [hill, pine, hill, rock, pine, hill, pine, rock, pine]},
+    3: {"sand": [(232, 218, 175), (224, 208, 160)], "land": (200, 190, 150), "band": True, "margin": 62.0,
+        "details": [lighthouse, rock, rock, lighthouse, rock, rock]},
+}
+
+
+def island_shape(island):
+    """The island's land on its view, its buttons, its paths and its look."""
+    places = island_places(island)
+    buttons = [screen_place(places, p) for p in places]
+    lines = list(zip(buttons, buttons[1:]))
+    look = ISLAND_LOOKS[island]
+    shape = IslandShape(buttons, seed=island * 1.9, margin=look.get("margin", 46.0), band=look.get("band", False))
+    return shape, buttons, lines, look
+
+
+def island_drawing(island):
+    """The erasable picture of an island on its view: shallow water round a beach, inner land
+    row by row, and the island's own details away from its buttons and paths."""
+    shape, buttons, lines, look = island_shape(island)
+    strokes = [((168, 208, 222), points) for points in shape.rows(6, grow=14.0)]
+    strokes += [(look["sand"][k % 2], points) for k, points in enumerate(shape.rows(6))]
+    strokes += [(look["land"], points) for points in shape.rows(12, grow=-34.0, spacing=24)]
+    for spot, detail in zip(free_spots(shape, buttons, lines, len(look["details"]), seed=island * 7),
+                            look["details"]):
+        strokes += detail(*spot)
     return drawing_group(strokes)
 
 
 def sea_drawing():
     strokes = []
-    for row, y in enumerate((60, 420)):
-        points = [(x, y + 8 * math.sin(x / 30.0 + row)) for x in range(40, 761, 10)]
+    # Foam lines in the open sea, clear of the islands' pictures.
+    for row, (y, x0, x1) in enumerate(((60, 40, 760), (452, 520, 780), (452, 20, 230))):
+        points = [(x, y + 8 * math.sin(x / 30.0 + row)) for x in range(x0, x1 + 1, 10)]
         strokes.append(((240, 250, 255), points))
     return drawing_group(strokes)
 
@@ -289,6 +526,19 @@ def map_data():
     for a, b in connections:
         text += '    <Connection id_first="%d" id_second="%d"/>\n' % (a, b)
     return text + "</MapData>\n"
+
+
+# The map pen's colours as painted: the game pen's red, blue and green wax sticks, then black.
+PEN_COLOURS = [(223, 68, 55), (23, 107, 221), (26, 162, 102), (20, 20, 20)]
+
+
+def map_colors():
+    """The pen paints a colour scheme entry with red and blue exchanged, as drawings are
+    painted: each colour is stored in the byte order blue, green, red."""
+    text = "<ColorScheme>\n    <CurrentColor>0</CurrentColor>\n"
+    for r, g, b in PEN_COLOURS:
+        text += '    <Color r="%d" g="%d" b="%d" a="255"/>\n' % (b, g, r)
+    return text + "</ColorScheme>\n"
 
 
 def camera(low, high):
@@ -393,6 +643,9 @@ def main():
     write_text(UI, "map_ball_shadow.xml", plain("map_ball_shadow.png", BALL, depth=45))
     write_png(UI, "map_star_lock.png", lock())
     write_text(UI, "map_star_lock.xml", plain("map_star_lock.png", (LOCK, LOCK)))
+    for stars in sorted({stars for _, _, _, stars in ISLANDS if stars > 0}):
+        write_png(UI, lock_file(stars) + ".png", lock(stars))
+        write_text(UI, lock_file(stars) + ".xml", plain(lock_file(stars) + ".png", (LOCK, LOCK)))
     island_data = "<IslandData>\n"
     for index, place, size, stars in ISLANDS:
         write_png(UI, "map_island0%d.png" % index, island_picture(size, index))
@@ -405,10 +658,7 @@ def main():
                                                   (size[0] - LOCK) // 2, (size[1] - LOCK) // 2))
     write_text(MAP, "island_data.xml", island_data + "</IslandData>\n")
     write_text(MAP, "map_data.xml", map_data())
-    write_text(MAP, "map_colors.xml", "<ColorScheme>\n    <CurrentColor>0</CurrentColor>\n"
-               '    <Color r="40" g="60" b="200" a="255"/>\n    <Color r="200" g="40" b="40" a="255"/>\n'
-               '    <Color r="30" g="140" b="50" a="255"/>\n    <Color r="20" g="20" b="20" a="255"/>\n'
-               "</ColorScheme>\n")
+    write_text(MAP, "map_colors.xml", map_colors())
     write_text(MAP, "islands_and_cameras.xml", "<IslandsAndCameras>\n"
                '    <IslandCameraData island_id="0" camera_filename="data/map/camera_sea.xml"/>\n'
                '    <IslandCameraData island_id="1" camera_filename="data/map/camera_island01.xml"/>\n'
@@ -420,7 +670,9 @@ def main():
     write_text(MAP, "camera_island01.xml", camera((482, 364), (542, 404)))
     write_text(MAP, "camera_island02.xml", camera((482, 364), (542, 404)))
     write_text(MAP, "camera_island03.xml", camera((482, 364), (542, 404)))
-    write_text(MAP, "island01_drawing.xml", island01_drawing())
+    check_layout()
+    for index, _, _, _ in ISLANDS:
+        write_text(MAP, "island0%d_drawing.xml" % index, island_drawing(index))
     write_text(MAP, "sea_drawing.xml", sea_drawing())
     write_text(LEVELS, "island2_drop.xml", level(6.0, (24.0, 12.0), (160, 120, 90)))
 

@@ -13,7 +13,8 @@ runs from 1 to 0):
   and an orange-to-yellow fill.
 - ballkick_bar.xml: the slider description, in screen pixels at the top middle of the screen.
 
-The ball (the one the level editor places; 0.75 world units in radius, 24 screen pixels):
+The ball (the level editor's ball when the levels' ball picture, drawing_theball.xml, cannot
+be read; 0.75 world units in radius, 24 screen pixels):
 - the_ball.png (48 x 48): a blue ball with a highlight.
 - the_ball.xml: its sprite description (design-space rectangle), turning about its middle.
 

@@ -1,10 +1,10 @@
 """Drawing for the menu generators: pictures drawn by ImageMagick's vector primitives (MVG)
-and composed here, in the look of the game's menus: crayon and ink on cream paper.
+and composed here, in the look of the game's menus: wax and ink on cream paper.
 
 A Picture keeps 8-bit RGBA bytes. Each draw call hands the bytes to `convert` with a list of
 MVG primitives and takes the result back, so shapes and text get ImageMagick's antialiasing
 while this module stays free of any imaging library. Everything is deterministic: the only
-randomness (paper grain, crayon wobble) comes from seeded generators.
+randomness (paper grain, wax wobble) comes from seeded generators.
 """
 
 import math
@@ -12,6 +12,7 @@ import random
 import subprocess
 
 import raster
+import texts
 
 INK = "#2a4d8f"
 INK_DARK = "#1d3566"
@@ -30,8 +31,11 @@ LEAF_DARK = "#2f6b34"
 BARK = "#7a4b2a"
 BARK_DARK = "#4e2f1a"
 
-SANS = raster.SANS
-SANS_BOLD = raster.SANS_BOLD
+# The texts of the pictures, in every language (see texts.py); DejaVu draws the game's name.
+BOLD_MARK = "#bold"
+SANS = texts.FONT
+SANS_BOLD = texts.FONT_BOLD
+NAME_FONT = raster.SANS_BOLD
 SERIF_BOLD = raster.DEJAVU + "DejaVuSerif-Bold.ttf"
 
 
@@ -42,6 +46,11 @@ def mvg_text(text):
 
 class Picture:
     """An RGBA picture, width x height, transparent unless given a background colour."""
+
+    def copy(self):
+        out = Picture(self.width, self.height)
+        out.data = self.data
+        return out
 
     def __init__(self, width, height, background=None):
         self.width, self.height = width, height
@@ -64,7 +73,12 @@ class Picture:
         return self
 
     def text(self, x, y, text, size, colour, font=SANS_BOLD, anchor="start", stroke=None, stroke_width=0):
-        """Text with its baseline at y, starting, centred or ending at x."""
+        """Text with its baseline at y, starting, centred or ending at x. A font name ending in
+        "#bold" is that font emboldened by an outline of the text's own colour."""
+        if font.endswith(BOLD_MARK):
+            font = font[:-len(BOLD_MARK)]
+            if not stroke:
+                stroke, stroke_width = colour, max(0.5, size * 0.035)
         items = ["font '%s'" % font, "font-size %g" % size, "text-anchor %s" % anchor, "fill '%s'" % colour]
         if stroke:
             items += ["stroke '%s'" % stroke, "stroke-width %g" % stroke_width, "stroke-linejoin round"]
@@ -178,8 +192,8 @@ def wobble_path(points, seed, amount=1.2, closed=False):
     return " ".join(out)
 
 
-def crayon_stroke(points, colour, width, seed, closed=False, passes=2, fill=None):
-    """MVG primitives of a crayon line: two slightly different passes, the second lighter."""
+def wax_stroke(points, colour, width, seed, closed=False, passes=2, fill=None):
+    """MVG primitives of a wax line: two slightly different passes, the second lighter."""
     items = []
     if fill:
         items += ["stroke none", "fill '%s'" % fill, "path '%s'" % wobble_path(points, seed + 99, 0.6, closed)]
@@ -202,7 +216,7 @@ def star_points(cx, cy, outer, inner, turn=-math.pi / 2):
 
 def draw_star(pic, cx, cy, outer, seed=3):
     pts = star_points(cx, cy, outer, outer * 0.45)
-    pic.draw(*crayon_stroke(pts, "#c7920a", max(2.0, outer / 9), seed, closed=True, fill=STAR_YELLOW))
+    pic.draw(*wax_stroke(pts, "#c7920a", max(2.0, outer / 9), seed, closed=True, fill=STAR_YELLOW))
     pic.draw("fill '#ffffffa0'", "stroke none", "circle %g,%g %g,%g" % (cx - outer * 0.18, cy - outer * 0.22,
                                                                          cx - outer * 0.18 + outer * 0.12,
                                                                          cy - outer * 0.22))
@@ -210,7 +224,7 @@ def draw_star(pic, cx, cy, outer, seed=3):
 
 def draw_ball(pic, cx, cy, r, seed=5):
     pts = [(cx + r * math.cos(a * math.pi / 12), cy + r * math.sin(a * math.pi / 12)) for a in range(24)]
-    pic.draw(*crayon_stroke(pts, "#8e2416", max(2.0, r / 8), seed, closed=True, fill=BALL_RED))
+    pic.draw(*wax_stroke(pts, "#8e2416", max(2.0, r / 8), seed, closed=True, fill=BALL_RED))
     pic.draw("fill '#ffffff70'", "stroke none",
              "ellipse %g,%g %g,%g 0,360" % (cx - r * 0.35, cy - r * 0.38, r * 0.28, r * 0.18))
 
@@ -243,7 +257,8 @@ def card_sheet(width, height, label, size=None, font=SANS_BOLD, painter=None):
     top and 2 at the bottom (the shadow's), so buttons placed close together do not touch.
     `painter(pic, frame_top, look)` may draw more on a frame; look is 0, 1 or 2.
     """
-    size = size or fit_size(label, font, width - 24, height * 0.5)
+    # A given size shrinks when the label would not fit (a long translation).
+    size = fit_size(label, font, width - 24, size or height * 0.5)
     pic = Picture(width, 3 * height)
     looks = [(CARD, INK, INK, 0), (CARD_HOVER, ORANGE, ORANGE_DARK, 0), (ORANGE, ORANGE_DARK, "#ffffff", 1)]
     for k, (fill, border, text, sink) in enumerate(looks):
@@ -270,7 +285,7 @@ _metrics = {}
 def text_width(text, font, size):
     """Advance width of the text in pixels, from the font's own tables."""
     if font not in _metrics:
-        _metrics[font] = raster.FontMetrics(font)
+        _metrics[font] = raster.FontMetrics(font[:-len(BOLD_MARK)] if font.endswith(BOLD_MARK) else font)
     return sum(_metrics[font].advance(c) for c in text) * size
 
 

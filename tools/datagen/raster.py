@@ -61,6 +61,8 @@ class FontMetrics:
     def __init__(self, path):
         with open(path, "rb") as f:
             self._data = f.read()
+        # A font collection (".ttc") starts with its fonts' offsets; the first font is used.
+        self._base = struct.unpack(">I", self._data[12:16])[0] if self._data[:4] == b"ttcf" else 0
         self._tables = self._read_directory()
         (self.units,) = struct.unpack(">H", self._table("head")[18:20])
         hhea = self._table("hhea")
@@ -79,10 +81,11 @@ class FontMetrics:
         return self._advances[min(glyph, len(self._advances) - 1)] / self.units
 
     def _read_directory(self):
-        (count,) = struct.unpack(">H", self._data[4:6])
+        base = self._base
+        (count,) = struct.unpack(">H", self._data[base + 4:base + 6])
         tables = {}
         for i in range(count):
-            tag, _, offset, length = struct.unpack(">4sIII", self._data[12 + 16 * i:28 + 16 * i])
+            tag, _, offset, length = struct.unpack(">4sIII", self._data[base + 12 + 16 * i:base + 28 + 16 * i])
             tables[tag.decode("latin-1")] = (offset, length)
         return tables
 

@@ -91,6 +91,16 @@ void CAnimatedSprite::AddAnimation(std::unique_ptr<CSpriteAnimation> animation)
         myAnimations.push_back(std::move(animation));
 }
 
+const CSpriteAnimation* CAnimatedSprite::FindAnimation(const std::string& name) const
+{
+    for (const std::unique_ptr<CSpriteAnimation>& animation : myAnimations)
+    {
+        if (animation->GetName() == name)
+            return animation.get();
+    }
+    return nullptr;
+}
+
 void CAnimatedSprite::ReadAnimations(CXmlSerializer& serializer)
 {
     for (CXmlNode* child = serializer.GetCurrent()->GetFirstChild(); child; child = child->GetNextSibling())

@@ -66,6 +66,8 @@ public:
     float GetTimeMultiplier() const { return myTimeMultiplier; }
     void SetTimeMultiplier(float multiplier) { myTimeMultiplier = multiplier; }
     void AddAnimation(std::unique_ptr<CSpriteAnimation> animation);
+    /// The first animation of that name; none when there is none.
+    const CSpriteAnimation* FindAnimation(const std::string& name) const;
     size_t GetAnimationCount() const { return myAnimations.size(); }
 
     /// The updater time at which the sprite is to tick next.

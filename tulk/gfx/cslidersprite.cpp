@@ -40,6 +40,8 @@ void CSliderSprite::Serialize(CXmlSerializer& serializer)
     myTop.reset(GetSpriteFactory().LoadSprite(topName));
     myBottom.reset(GetSpriteFactory().LoadSprite(bottomName));
     myBottom->SetRect(myBottomRect);
+    // Both parts come at the factory's depth: without this the frame could cover the fill.
+    SetZ(GetZ());
     UpdateLayout();
 }
 

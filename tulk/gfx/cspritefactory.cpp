@@ -50,6 +50,10 @@ void ScaleFromDesignSpace(CSprite& sprite)
         const CGfxSurface* image = sprite.GetImage();
         sprite.ApplyDescriptionScale(image->GetImageWidth() * ScaleUnit / rect.w,
                                      image->GetImageHeight() * ScaleUnit / rect.h);
+        // The whole thousandths of the scale may lose a pixel (800 pixels over 1025 give 799):
+        // the sprite is as large as its picture.
+        const CRect converted = sprite.GetRect();
+        sprite.SetRect(CRect(converted.x, converted.y, image->GetImageWidth(), image->GetImageHeight()));
     }
     else
         sprite.ApplyDescriptionScale(DesignToScreenX, DesignToScreenY);

@@ -202,6 +202,11 @@ std::string CreatePrivateTemporaryFile(const std::string& prefix, const std::str
     return path;
 }
 
+bool CanWriteInFolder(const std::string& folder)
+{
+    return access(ToNativePath(folder).c_str(), W_OK) == 0;
+}
+
 bool RemoveFile(const std::string& path)
 {
     return unlink(ToNativePath(path).c_str()) == 0;

@@ -48,6 +48,10 @@ bool WriteFileReplacing(const std::string& path, const std::string& contents, st
 /// prefix, random characters, the suffix), and answers its path; empty when it cannot.
 std::string CreatePrivateTemporaryFile(const std::string& prefix, const std::string& suffix);
 
+/// Whether new files can be made in the folder (it exists, the user may write there and its
+/// file system is not read-only).
+bool CanWriteInFolder(const std::string& folder);
+
 /// Removes a file; false when there was none or it could not be removed.
 bool RemoveFile(const std::string& path);
 

@@ -135,6 +135,13 @@ bool CResourceArchive::AddPack(const std::string& packPath, const std::string& f
     return damage.empty();
 }
 
+bool CResourceArchive::HasPackFor(const std::string& path) const
+{
+    const std::string name = GetPackEntryName(path);
+    return !name.empty() && std::any_of(myPacks.begin(), myPacks.end(),
+                                        [&name](const Pack& pack) { return IsUnderFolder(name, pack.folder); });
+}
+
 std::unique_ptr<CResourceStream> CResourceArchive::Open(const std::string& path) const
 {
     const std::string name = GetPackEntryName(path);

@@ -62,6 +62,9 @@ public:
     /// case, either slash) from the first registered pack of its folder that holds it.
     std::unique_ptr<CResourceStream> Open(const std::string& path) const;
     size_t GetPackCount() const { return myPacks.size(); }
+    /// Whether a pack for the path's folder is registered (whether or not it holds the path):
+    /// then that folder is read from the pack, never from loose files.
+    bool HasPackFor(const std::string& path) const;
 
 private:
     friend class CSingleton<CResourceArchive>;

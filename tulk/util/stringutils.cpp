@@ -195,7 +195,11 @@ std::string GetFileExtension(const std::string& path)
 
 std::string GetFileNameOnly(const std::string& path)
 {
-    const std::string name = GetFileName(path);
+    return RemoveFileExtension(GetFileName(path));
+}
+
+std::string RemoveFileExtension(const std::string& name)
+{
     const size_t dot = name.rfind('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
 }

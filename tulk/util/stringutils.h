@@ -42,6 +42,8 @@ std::string RemovePrefix(const std::string& prefix, const std::string& text);
 std::string GetFileName(const std::string& path);
 std::string GetFileExtension(const std::string& path);
 std::string GetFileNameOnly(const std::string& path);
+/// The name cut before its last "." (unchanged without one).
+std::string RemoveFileExtension(const std::string& name);
 /// The temporary folder (ending with "/") followed directly by the name.
 std::string GetTempDirectory(const std::string& name);
 } // namespace tulk

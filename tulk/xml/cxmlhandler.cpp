@@ -17,10 +17,14 @@ void CXmlTreeBuilder::StartDocument(const std::string& name)
     myDepth = 0;
     mySkippedDepth = 0;
     myWarned = false;
+    myRootClosed = false;
     myDocument = name.substr(0, DocumentNameChars);
 }
 
-void CXmlTreeBuilder::EndDocument() {}
+void CXmlTreeBuilder::EndDocument()
+{
+    myRootClosed = myRoot && !myCurrent;
+}
 
 void CXmlTreeBuilder::Text(std::string_view text)
 {

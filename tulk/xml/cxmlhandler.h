@@ -40,6 +40,9 @@ public:
 
     /// The root built so far (null when nothing was read); still owned by the builder.
     CXmlNode* GetRoot() const { return myRoot.get(); }
+    /// Whether the document read last closed its root element (false for a file cut short,
+    /// and for one holding no element).
+    bool IsRootClosed() const { return myRootClosed; }
     /// Hands the root to the caller; the builder then holds nothing.
     CXmlNodePtr TakeRoot();
 
@@ -51,6 +54,7 @@ private:
     int myDepth = 0;
     int mySkippedDepth = 0;
     bool myWarned = false;
+    bool myRootClosed = false;
     std::string myDocument;
 };
 } // namespace tulk

@@ -6,6 +6,7 @@
 #include "tulk/util/cresourcearchive.h"
 #include "tulk/xml/cxmlhandler.h"
 #include "tulk/xml/xmlentities.h"
+#include "tulk/xml/xmlfilecheck.h"
 #include "tulk/xml/xmltagrule.h"
 
 #include <algorithm>
@@ -97,6 +98,25 @@ void ReadPackedFile(const std::string& path, std::string& data)
 {
     if (std::unique_ptr<CResourceStream> stream = GetResourceArchive().Open(path))
         data = stream->ReadAll();
+}
+
+/// A loose file that shadows its pack's copy; false when there is none, or when it is damaged
+/// and the pack holds the file (logged, the damaged file kept beside), so the packed copy is
+/// read instead.
+bool ReadLooseFirstFile(const std::string& path, std::string& data)
+{
+    if (!ReadDiskFile(path, data))
+        return false;
+    if (IsCompleteXmlText(data) || !GetResourceArchive().Open(path))
+        return true;
+    std::string error;
+    const std::string copy = KeepDamagedCopy(path, data, error);
+    LogLine(LogError, "[ERROR] '" + path + "' in the program folder is damaged (its root element is missing or "
+                                           "never closes); " +
+                          (copy.empty() ? "no copy of it can be kept (" + error + ")" : "it is kept as '" + copy + "'") +
+                          " and the packed copy is read");
+    data.clear();
+    return false;
 }
 } // namespace
 
@@ -472,7 +492,7 @@ void ParseXmlFile(CXmlParser& parser, const std::string& path)
         data.clear();
     else if (IsPackedDataPath(path))
     {
-        if (!IsLooseFirstDataPath(path) || !ReadDiskFile(path, data))
+        if (!IsLooseFirstDataPath(path) || !ReadLooseFirstFile(path, data))
             ReadPackedFile(path, data);
     }
     else

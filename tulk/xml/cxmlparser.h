@@ -73,8 +73,9 @@ private:
 
 /// Reads a file into the parser's handler. A relative name is taken from the program folder.
 /// Files under "data/gfx", "data/levels" and "data/tutorials" are read only from their packs,
-/// never from loose files; under "data/map" a loose file comes first, then the pack. A missing
-/// file gives no elements.
+/// never from loose files; under "data/map" a loose file comes first, then the pack (a damaged
+/// loose file, whose root element is missing or never closes, is logged and the pack's copy
+/// read). A missing file gives no elements.
 void ParseXmlFile(CXmlParser& parser, const std::string& path);
 /// Reads XML text held in memory, indented or compact, exactly as a file.
 void ParseXmlString(CXmlParser& parser, const std::string& text);

@@ -200,6 +200,22 @@ TEST_F(DrawingFormatTest, BrokenDrawingsAreLeftEmptyWithAWarning)
     }
 }
 
+TEST_F(DrawingFormatTest, BrushNamesOutsideTheProgramFolderAreDroppedForTheDefault)
+{
+    for (const char* name : {"/etc/passwd", "../../../../etc/passwd", "/proc/self/mem", "C:\\x.xml"})
+    {
+        CLogCapture log;
+        CSkriboDrawingData drawing = Read(std::string("<DrawData version=\"1.3.1\"><BrushFile>") + name +
+                                          "</BrushFile><Points><DrawData>1,1;20,20;</DrawData></Points></DrawData>");
+        EXPECT_EQ(drawing.BrushFile, DefaultDrawingBrushFile) << name;
+        EXPECT_FALSE(drawing.Brush.GetImages().empty()) << name << ": the default brush paints it";
+        ASSERT_EQ(log.lines.size(), 1u) << name;
+        EXPECT_NE(log.lines[0].find(name), std::string::npos) << log.lines[0];
+        const CXmlNodePtr written = tulk::XmlWriteNode(drawing, "DrawData");
+        EXPECT_EQ(written->GetChildAt(1)->GetText(), DefaultDrawingBrushFile) << "the name is not written back";
+    }
+}
+
 TEST_F(DrawingFormatTest, GroupWritesOnlyItsOffsetAndNonEmptyChildren)
 {
     CSkriboDrawingGroup group;

@@ -5,12 +5,16 @@
 #include "skribo_full/menu/cmenubutton.h"
 #include "tests/skribo_full/editor/editortestsupport.h"
 #include "tests/skribo_full/menu/menutestsupport.h"
+#include "tulk/gfx/ctextsprite.h"
 #include "tulk/kernel/ctimedtask.h"
+#include "tulk/platform/platformpaths.h"
 #include "tulk/widgets/cbuttonwidget.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 
 namespace
@@ -19,9 +23,22 @@ using tulk::CRect;
 
 constexpr uint32_t StepMs = 18;
 
+/// The text a widget's text sprite shows.
+std::string TextOf(const tulk::CWidget* widget)
+{
+    const auto* text = dynamic_cast<const tulk::CTextSprite*>(widget->GetSprite().Get());
+    return text != nullptr ? text->GetText() : std::string("(no text sprite)");
+}
+
 class EditorMenuTest : public menutest::MenuTest
 {
 protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        // The load list's title and buttons show their texts through text sprites.
+        tulk::RegisterTextSprite();
+    }
     void TearDown() override
     {
         menu.reset();
@@ -175,7 +192,10 @@ TEST_F(EditorMenuTest, LoadListsTheEditorsLevelsAndATapChoosesOne)
     ASSERT_NE(nullptr, Slot(0));
     const std::vector<std::string> files = ListEditorLevels();
     ASSERT_FALSE(files.empty());
-    ASSERT_EQ(std::min<size_t>(files.size(), 14), menu->GetFileButtons().size());
+    ASSERT_EQ(files.size(), menu->GetFileButtons().size()) << "one page, in the order of the folder";
+    ASSERT_NE(nullptr, menu->GetFileListTitle());
+    EXPECT_EQ("Load a level", TextOf(menu->GetFileListTitle()));
+    EXPECT_EQ(nullptr, menu->GetNextPageButton()) << "no page buttons for one page";
     EXPECT_EQ("data/gfx/ui/editmenu_file.xml", menutest::PictureOf(menu->GetFileButtons().front()));
     const auto empty = std::find(files.begin(), files.end(), EmptyLevelFile);
     ASSERT_NE(files.end(), empty);
@@ -184,6 +204,42 @@ TEST_F(EditorMenuTest, LoadListsTheEditorsLevelsAndATapChoosesOne)
     EXPECT_EQ(EmptyLevelFile, menu->myLoadFileName);
     EXPECT_TRUE(menu->IsClosing());
     EXPECT_FALSE(menu->IsFileListShown());
+}
+
+TEST_F(EditorMenuTest, TheLoadListPagesThroughEveryFileOfTheFolder)
+{
+    // The template and 20 levels: three pages of ten.
+    for (int number = 1; number <= 20; ++number)
+    {
+        char name[40];
+        std::snprintf(name, sizeof name, "data/editor/level_%02d.xml", number);
+        std::ofstream(tulk::ResolveProgramPath(name)) << "<Level/>";
+    }
+    Open();
+    menu->ChooseLoad();
+    ASSERT_EQ(3, menu->GetPageCount());
+    ASSERT_NE(nullptr, menu->GetNextPageButton());
+    ASSERT_NE(nullptr, menu->GetPreviousPageButton());
+    EXPECT_EQ(size_t(CEditorMenu::FilesPerPage), menu->GetFileButtons().size());
+    EXPECT_EQ("Load a level - page 1 of 3", TextOf(menu->GetFileListTitle()));
+    const CRect lastOnPage = menu->GetFileButtons().back()->GetRect();
+    EXPECT_LT(lastOnPage.y + lastOnPage.h, menu->GetNextPageButton()->GetRect().y) << "page buttons below";
+    const CRect window = menu->GetWindow()->GetRect();
+    EXPECT_LE(menu->GetNextPageButton()->GetRect().y + menu->GetNextPageButton()->GetRect().h, window.y + window.h);
+
+    editor_test::Click(*menu->GetPreviousPageButton());
+    EXPECT_EQ(0, menu->GetPage()) << "nothing before the first page";
+    editor_test::Click(*menu->GetNextPageButton());
+    editor_test::Click(*menu->GetNextPageButton());
+    editor_test::Click(*menu->GetNextPageButton());
+    EXPECT_EQ(2, menu->GetPage()) << "nothing past the last page";
+    EXPECT_EQ("Load a level - page 3 of 3", TextOf(menu->GetFileListTitle()));
+    ASSERT_EQ(1u, menu->GetFileButtons().size());
+    EXPECT_EQ("level_20.xml", TextOf(menu->GetFileButtons().front()));
+    editor_test::Click(*menu->GetFileButtons().front());
+    EXPECT_TRUE(menu->myLoad);
+    EXPECT_EQ("data/editor/level_20.xml", menu->myLoadFileName) << "the 21st file of the folder is reached";
+    EXPECT_EQ(nullptr, menu->GetFileListTitle());
 }
 
 TEST_F(EditorMenuTest, CloseLeavesTheListAndTheMenuStaysOpen)

@@ -1,7 +1,7 @@
 #include "skribo_full/editor/ceditormousetool.h"
 
 #include "skribo_full/drawing/cskribodrawingdata.h"
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/level/cbackgroundhandler.h"
 #include "skribo_full/level/idraggable.h"
 #include "skribo_full/world/ccamera.h"

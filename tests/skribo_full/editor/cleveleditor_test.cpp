@@ -4,6 +4,10 @@
 #include "skribo_full/editor/cleveleditorwindows.h"
 #include "skribo_full/play/cskribogameplay.h"
 #include "skribo_full/world/cphysicstask.h"
+#include "skribo_full/world/cskribographicsbridge.h"
+#include "skribo_full/world/cuserpin.h"
+#include "skribo_full/world/cuserpincontainer.h"
+#include "tulk/util/stringutils.h"
 #include "tulk/xml/cxmlparser.h"
 
 #include <box2d/b2_body.h>
@@ -12,6 +16,8 @@
 #include "tests/support/capturedlog.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -62,6 +68,62 @@ TEST_F(LevelEditorTest, ARunThatMovesTheWorldEndsWithTheLevelExactlyAsBefore)
     const tulk::CXmlNodePtr written = tulk::ReadXmlFile(CLevelEditor::RunFile);
     ASSERT_NE(written, nullptr);
     EXPECT_EQ(tulk::WriteXmlString(*written), before);
+}
+
+size_t PinJointCount(CPhysicsTask& task)
+{
+    size_t joints = 0;
+    for (const std::unique_ptr<CUserPin>& pin : task.GetUserPins().GetPins())
+        joints += pin->GetJoints().size();
+    return joints;
+}
+
+TEST_F(LevelEditorTest, ARunJoinsTheRopesToTheirPinsAsTheGameDoes)
+{
+    constexpr const char* Level = "data/levels/hills_two_ropes.xml";
+    CPhysicsTaskFacade game;
+    CSkriboLevel gameLevel(game.GetTask());
+    ASSERT_TRUE(gameLevel.LoadLevel(Level));
+    const size_t gameJoints = PinJointCount(game.GetTask());
+    ASSERT_EQ(gameJoints, 4u) << "each rope hangs between two pins";
+
+    Open(Level);
+    EXPECT_EQ(PinJointCount(editor->GetPhysics().GetTask()), 0u) << "while editing nothing is joined";
+    editor->ToggleSimulation(false);
+    EXPECT_EQ(PinJointCount(editor->GetPhysics().GetTask()), gameJoints);
+    // The plank hangs on the ropes: after a second it has not fallen.
+    const b2Body* plank = nullptr;
+    for (b2Body* body : editor->GetPhysics().GetAllBodies())
+        if (body->GetType() == b2_dynamicBody && !GetBridge(body)->IsBall() && !GetBridge(body)->IsRopePiece())
+            plank = body;
+    ASSERT_NE(plank, nullptr);
+    const float startY = plank->GetPosition().y;
+    Frames(60);
+    EXPECT_LT(std::fabs(plank->GetPosition().y - startY), 1.0f);
+    editor->ToggleSimulation(true);
+    EXPECT_EQ(PinJointCount(editor->GetPhysics().GetTask()), 0u);
+}
+
+TEST_F(LevelEditorTest, ANewLevelHasAGroundAcrossTheViewThatTheBallLandsOn)
+{
+    // The ground is the empty level's one body: static, from the left edge to the right one.
+    std::vector<const b2Body*> bodies;
+    for (const b2Body* body : editor->GetPhysics().GetAllBodies())
+        if (GetBridge(body) != nullptr)
+            bodies.push_back(body);
+    ASSERT_EQ(bodies.size(), 1u);
+    const b2Body* ground = bodies.front();
+    EXPECT_EQ(ground->GetType(), b2_staticBody);
+    for (const int x : {2, 400, 797})
+        EXPECT_EQ(editor->GetPhysics().FindBodyAt(GetCamera().ScreenToWorld(tulk::CPoint(x, 460))), ground)
+            << "at x " << x;
+
+    Move(100, 100);
+    editor->AddTheBall();
+    editor->ToggleSimulation(false);
+    Frames(180);
+    const b2Vec2 ball = editor->GetPhysics().GetTask().FindBall()->GetPosition();
+    EXPECT_LT(GetCamera().WorldToScreen(tulk::CVector2(ball.x, ball.y)).y, 445) << "the ball rests on the ground";
 }
 
 TEST_F(LevelEditorTest, TogglingToTheCurrentStateChangesNothing)
@@ -203,6 +265,37 @@ TEST_F(LevelEditorTest, ADropGrabsTheNewObjectAndNothingIsDroppedWhileAStrokeIsD
     editor->OnMouseButtonUp(1);
 }
 
+TEST_F(LevelEditorTest, OneUndoTakesBackADropWithTheDragThatPlacedIt)
+{
+    struct CDrop
+    {
+        const char* what;
+        std::function<void(CLevelEditor&)> drop;
+    };
+    const CDrop drops[] = {
+        {"ball", [](CLevelEditor& e) { e.DropBall(0, 0); }},
+        {"star", [](CLevelEditor& e) { e.DropCollectable(0, 0); }},
+        {"wall pin", [](CLevelEditor& e) { e.DropWallPin(0, 0, 3); }},
+    };
+    const std::string empty = LevelText();
+    for (const CDrop& drop : drops)
+    {
+        SCOPED_TRACE(drop.what);
+        // Picked up on the toolbar, laid down on the level.
+        Move(300, 440);
+        drop.drop(*editor);
+        ASSERT_TRUE(editor->GetMouseTool().IsDragging());
+        Move(300, 200);
+        editor->OnMouseButtonUp(1);
+        EXPECT_NE(LevelText(), empty);
+        editor->Undo();
+        EXPECT_EQ(LevelText(), empty) << "nothing is left where it was picked up";
+        editor->Redo();
+        EXPECT_NE(LevelText(), empty);
+        editor->Undo();
+    }
+}
+
 TEST_F(LevelEditorTest, SavingWritesTheLevelAndAFailedSaveKeepsTheName)
 {
     BuildLevel();
@@ -239,8 +332,8 @@ TEST_F(LevelEditorTest, LoadingReadsTheFileWithOneUndoStateAndAMissingFileGivesT
 
 TEST_F(LevelEditorTest, ANameWithoutTheExactXmlExtensionGoesThePictureWay)
 {
-    EXPECT_EQ(GetFileExtension("a/b.c/level.XML"), "XML");
-    EXPECT_EQ(GetFileExtension("noextension"), "");
+    EXPECT_EQ(tulk::GetFileExtension("a/b.c/level.XML"), "XML");
+    EXPECT_EQ(tulk::GetFileExtension("noextension"), "");
     const CLevelPictureHooks saved = GetLevelPictureHooks();
     std::vector<std::string> asked;
     GetLevelPictureHooks().load = [&](const std::string& file)

@@ -4,6 +4,7 @@
 
 #include "skribo_full/editor/ceditormenu.h"
 #include "skribo_full/editor/ceditormousetool.h"
+#include "skribo_full/editor/ceditornotice.h"
 #include "skribo_full/editor/ceditortask.h"
 #include "skribo_full/editor/cleveleditor.h"
 #include "skribo_full/flow/capptaskplugins.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -142,6 +144,28 @@ TEST_F(EditorSessionTest, ToggleSimulationTwiceRestoresTheLevelAndTheGameHearsIt
     session->OnCommand("ToggleSimulation()");
     EXPECT_EQ(LevelText(), before);
     EXPECT_EQ(Read(CLevelEditor::RunFile), Read("data/editor/level_01.xml"));
+}
+
+TEST_F(EditorSessionTest, ASaveTellsTheAuthorOnTheScreenWhatItDidForAWhile)
+{
+    EXPECT_FALSE(session->GetNotice().IsShown());
+    session->OnCommand("SaveToFileWithoutDialog()");
+    ASSERT_TRUE(Exists("data/editor/level_01.xml"));
+    EXPECT_TRUE(session->GetNotice().IsShown());
+    EXPECT_EQ(session->GetNotice().GetText(), "Saved level_01.xml");
+    Pass(CEditorNotice::ShowMs);
+    EXPECT_TRUE(session->GetNotice().IsShown());
+    Pass(CEditorNotice::FadeMs + 20);
+    EXPECT_FALSE(session->GetNotice().IsShown()) << "then it goes";
+
+    // A level that cannot be written: a folder stands where the new file would go.
+    std::filesystem::create_directory(folder->Path("data/editor/level_02.xml"));
+    session->GetEditor().LoadLevelFile("data/editor/empty_level.xml");
+    tulk::CCapturedLog log;
+    EXPECT_FALSE(session->SaveLevel(Editor().GetLevelFileName()));
+    EXPECT_TRUE(log.Contains("[ERROR]"));
+    EXPECT_TRUE(session->GetNotice().IsShown());
+    EXPECT_EQ(session->GetNotice().GetText(), "Could not save level_02.xml (see the log)");
 }
 
 TEST_F(EditorSessionTest, SavesGoToTheEditorsFolderAndNeverOverTheTemplate)
@@ -268,19 +292,59 @@ TEST_F(EditorTaskTest, PlayingTheLevelCarriesItsNameAsAnArgument)
     ASSERT_NE(StartEditor(name), nullptr);
     app->RunStatement("SwapToBetweenEditorAndGame()");
     Pass(17);
-    EXPECT_EQ(journal, (Journal{"Game Init [" + name + "] [1]"}));
+    EXPECT_EQ(journal, (Journal{std::string("Game Init [") + CLevelEditor::RunFile + "] [1] [" + name + "]"}));
 }
 
-TEST_F(EditorTaskTest, ALevelWithoutANameIsNotPlayed)
+TEST_F(EditorTaskTest, TheGameAndBackKeepAnUnsavedEditUnderTheLevelsName)
+{
+    CEditorTask* task = StartEditor("data/editor/empty_level.xml");
+    ASSERT_NE(task, nullptr);
+    const std::string saved = Read("data/editor/empty_level.xml");
+    task->GetSession()->OnMouseMove(500, 200);
+    app->RunStatement("AddCollectable()");
+    // A run in progress ends first: the game gets the level as edited.
+    app->RunStatement("ToggleSimulation()");
+    const std::string edited = tulk::WriteXmlString(*task->GetSession()->GetEditor().GetRunSnapshot());
+    app->RunStatement("SwapToBetweenEditorAndGame()");
+    Pass(17);
+    EXPECT_EQ(journal, (Journal{std::string("Game Init [") + CLevelEditor::RunFile +
+                                "] [1] [data/editor/empty_level.xml]"}));
+    EXPECT_EQ(Read(CLevelEditor::RunFile), edited) << "the game plays the level as it stands";
+    EXPECT_EQ(Read("data/editor/empty_level.xml"), saved) << "nothing is saved on the way";
+
+    // The game hands the same arguments back.
+    tulk::CScriptArgumentList back;
+    tulk::AddStringArgument(back, CLevelEditor::RunFile);
+    back.push_back(std::make_unique<tulk::CScriptNumber>(1.0));
+    tulk::AddStringArgument(back, "data/editor/empty_level.xml");
+    app->StartSubTask("Editor", &back);
+    auto* again = dynamic_cast<CEditorTask*>(app->GetSubTask());
+    ASSERT_NE(again, nullptr);
+    CLevelEditor& editor = again->GetSession()->GetEditor();
+    EXPECT_EQ(editor.GetPhysics().GetTask().GetCollectables().size(), 1u) << "the unsaved star is back";
+    EXPECT_EQ(editor.GetLevelFileName(), "data/editor/empty_level.xml");
+    EXPECT_EQ(editor.GetUndoQueue()->GetUndoCount(), 1u);
+}
+
+TEST_F(EditorTaskTest, ALevelWithoutANamePlaysAndComesBackWithoutOne)
 {
     CEditorTask* task = StartEditor("");
     ASSERT_NE(task, nullptr);
-    tulk::CCapturedLog log;
     app->RunStatement("SwapToBetweenEditorAndGame()");
     Pass(17);
-    EXPECT_EQ(journal, Journal{});
-    EXPECT_EQ(app->GetSubTask(), task);
-    EXPECT_FALSE(task->GetSession()->IsSwitchToGameRequested());
-    EXPECT_TRUE(log.Contains("no file name"));
+    EXPECT_EQ(journal, (Journal{std::string("Game Init [") + CLevelEditor::RunFile + "] [1] []"}));
+    tulk::CScriptArgumentList back;
+    tulk::AddStringArgument(back, CLevelEditor::RunFile);
+    back.push_back(std::make_unique<tulk::CScriptNumber>(1.0));
+    tulk::AddStringArgument(back, "");
+    app->StartSubTask("Editor", &back);
+    auto* again = dynamic_cast<CEditorTask*>(app->GetSubTask());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetSession()->GetEditor().GetLevelFileName(), "");
+    // A lost edits file gives the level as saved (here: none), logged.
+    std::filesystem::remove(folder->Path(CLevelEditor::RunFile));
+    tulk::CCapturedLog log;
+    app->StartSubTask("Editor", &back);
+    EXPECT_TRUE(log.Contains("no edits in"));
 }
 } // namespace

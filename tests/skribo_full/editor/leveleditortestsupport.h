@@ -1,7 +1,7 @@
 #pragma once
 
 #include "skribo_full/editor/cleveleditor.h"
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/world/ccamera.h"
 #include "tulk/kernel/cglobaltimer.h"
 #include "tulk/xml/cxmltextwriter.h"

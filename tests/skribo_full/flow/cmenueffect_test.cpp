@@ -1,7 +1,7 @@
 #include "skribo_full/flow/cmenueffect.h"
 
 #include "skribo_full/flow/cmenueffectkinds.h"
-#include "skribo_full/flow/ctweencurve.h"
+#include "skribo_full/play/ctweencurve.h"
 #include "tulk/gfx/csprite.h"
 
 #include "tests/tulk/gfx/spritetestsupport.h"

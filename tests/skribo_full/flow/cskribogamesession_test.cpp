@@ -3,13 +3,15 @@
 #include "skribo_full/flow/capptaskplugins.h"
 #include "skribo_full/flow/cbuiltintutorial.h"
 #include "skribo_full/flow/ctutorialgeneric.h"
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/flow/cgametask.h"
 #include "skribo_full/flow/cskribotaskmanager.h"
 #include "skribo_full/menu/cgamemenu.h"
 #include "skribo_full/menu/cloadlevelwidget.h"
 #include "skribo_full/menu/copenmenubutton.h"
 #include "skribo_full/options/coptions.h"
+#include "skribo_full/world/ccamera.h"
+#include "skribo_full/world/levelscript.h"
 #include "tulk/kernel/ctaskfactory.h"
 #include "tulk/kernel/ctimedtask.h"
 
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,11 +53,12 @@ protected:
             [this](CSkriboGameSession&)
             {
                 auto made = std::make_unique<CFakeGameplayCore>(journal);
+                made->readFails = levelsUnreadable;
                 core = made.get();
                 return made;
             });
-        SetLevelMapFactory(
-            [this](const CLevelMapParts&)
+        gametest::UseFakeLevelMaps(
+            [this]
             {
                 auto made = std::make_unique<CFakeLevelMap>();
                 map = made.get();
@@ -92,8 +96,12 @@ protected:
         return lines;
     }
     ILevelMap* ShownMap() const { return session->GetMapController().myMap.get(); }
+    /// The in-game menu the session shows, as the menu part made it.
+    CGameMenu* Menu() const { return dynamic_cast<CGameMenu*>(session->GetMenu()); }
 
     Journal journal;
+    /// The cores made from here on read no level.
+    bool levelsUnreadable = false;
     CFakeGameplayCore* core = nullptr;
     CFakeLevelMap* map = nullptr;
     std::unique_ptr<CSkriboGameSession> session;
@@ -220,6 +228,35 @@ TEST_F(GameSessionTest, NoFinishBeforeTheLastBigStarHasRisen)
     EXPECT_TRUE(GetLevelList().GetStarManager().IsCollected("a.xml", 0));
 }
 
+TEST_F(GameSessionTest, TheLevelsCounterAndBigStarLeaveWithTheLevel)
+{
+    UseLevelList({"a.xml", "b.xml"});
+    Start("a.xml");
+    CStarDisplay& display = *session->GetMapController().myStarDisplay;
+    GetStarListener()->OnStarCollected(0, tulk::CVector2(400.0f, 200.0f));
+    core->complete = true;
+    for (int frame = 0; frame < 20 && !session->IsMapShown(); ++frame)
+        Frame();
+    ASSERT_TRUE(session->IsMapShown());
+    EXPECT_EQ(nullptr, display.GetCountText()) << "the map shows its own counter";
+    EXPECT_EQ(nullptr, display.GetStarIcon());
+    EXPECT_EQ(0u, display.GetEffects().GetCount());
+    session->PlayLevelFromMap("b.xml");
+    EXPECT_EQ("x 1", CountText(display));
+}
+
+TEST_F(GameSessionTest, ALevelPickedOnTheMapStartsWithTheToolWhereThePointerIs)
+{
+    UseLevelList({"a.xml", "b.xml"});
+    Start(CSkriboGameSession::OpenMapName);
+    session->OnMouseMove(300, 200);
+    EXPECT_TRUE(Noted("Move").empty()) << "the map has the pointer";
+    session->PlayLevelFromMap("b.xml");
+    const tulk::CVector2 at = GetCamera().UntransformPoint(tulk::CPoint(300, 200));
+    EXPECT_EQ(Noted("Move"), Journal{"Move " + std::to_string(int(at.x)) + " " + std::to_string(int(at.y))})
+        << "the tool learns where the pointer is with the level";
+}
+
 TEST_F(GameSessionTest, PauseCounterThroughPauseMenuAndMap)
 {
     UseLevelList({"a.xml", "b.xml"});
@@ -307,10 +344,10 @@ TEST_F(GameSessionTest, LoadMenuStatementOpensTheLevelWindowAndLoadsTheChosenEnt
     EXPECT_TRUE(session->GetMenu()->IsClosing()) << "the menu's own buttons fade out";
     EXPECT_EQ(1, session->GetPauseCounter());
     // The session keeps the closing menu while its request waits.
-    for (int frame = 0; frame < 120 && session->GetMenu() && !session->GetMenu()->GetLoadWindow(); ++frame)
+    for (int frame = 0; frame < 120 && session->GetMenu() && !Menu()->GetLoadWindow(); ++frame)
         Frame();
     ASSERT_NE(nullptr, session->GetMenu());
-    CLoadLevelWidget* window = session->GetMenu()->GetLoadWindow();
+    CLoadLevelWidget* window = Menu()->GetLoadWindow();
     ASSERT_NE(nullptr, window);
     EXPECT_EQ(window, FindWidget(CGameMenu::LoadWindowName));
     ASSERT_GE(window->GetLevelButtons().size(), 2u);
@@ -333,15 +370,37 @@ TEST_F(GameSessionTest, LoadMenuStatementOpensTheLevelWindowAndLoadsTheChosenEnt
     tulk::RunDueTimedTasks();
 }
 
+TEST_F(GameSessionTest, ALevelChosenInTheLoadMenuOverTheMapClosesTheMapAndLoads)
+{
+    UseLevelList({"a.xml", "b.xml", "c.xml"});
+    Start(CSkriboGameSession::OpenMapName);
+    session->RunStatement("OpenLoadMenu()");
+    for (int frame = 0; frame < 120 && session->GetMenu() && !Menu()->GetLoadWindow(); ++frame)
+        Frame();
+    ASSERT_NE(nullptr, session->GetMenu());
+    CLoadLevelWidget* window = Menu()->GetLoadWindow();
+    ASSERT_NE(nullptr, window);
+    journal.clear();
+    window->OnLevelButton(2);
+    for (int frame = 0; frame < 100 && session->GetMenu() != nullptr; ++frame)
+        Frame();
+    EXPECT_EQ(nullptr, session->GetMenu());
+    EXPECT_FALSE(session->IsMapShown());
+    EXPECT_EQ(Noted("LoadLevel"), Journal{"LoadLevel " + GetLevelList().GetFilename(2)});
+    EXPECT_EQ(0, session->GetPauseCounter()) << "neither the menu nor the map holds the level";
+    clock.Advance(10000);
+    tulk::RunDueTimedTasks();
+}
+
 TEST_F(GameSessionTest, EscapeClosesTheLevelWindowFirstAndLoadsNothing)
 {
     UseLevelList({"a.xml", "b.xml", "c.xml"});
     Start("a.xml");
     session->RunStatement("EscPressed()");
     session->RunStatement("OpenLoadMenu()");
-    for (int frame = 0; frame < 120 && session->GetMenu() && !session->GetMenu()->GetLoadWindow(); ++frame)
+    for (int frame = 0; frame < 120 && session->GetMenu() && !Menu()->GetLoadWindow(); ++frame)
         Frame();
-    CLoadLevelWidget* window = session->GetMenu()->GetLoadWindow();
+    CLoadLevelWidget* window = Menu()->GetLoadWindow();
     ASSERT_NE(nullptr, window);
     journal.clear();
     session->RunStatement("EscPressed()");
@@ -360,7 +419,7 @@ TEST_F(GameSessionTest, MenuButtonOpensTheMenuAndComesBackToTheFront)
 {
     UseLevelList({"a.xml"});
     Start("a.xml");
-    COpenMenuButton* button = session->GetMenuButton();
+    auto* button = dynamic_cast<COpenMenuButton*>(session->GetMenuButton());
     ASSERT_NE(nullptr, button);
     ASSERT_NE(nullptr, button->GetButton());
     TapAt(MenuButtonRect);
@@ -380,6 +439,20 @@ TEST_F(GameSessionTest, MenuButtonOpensTheMenuAndComesBackToTheFront)
     GetGameOptions().GetGameplay().mouseOnlyMenu = 0;
     Start("a.xml");
     EXPECT_EQ(nullptr, session->GetMenuButton());
+}
+
+TEST_F(GameSessionTest, WithoutTheMenuPartNoMenuOpensAndPlayGoesOn)
+{
+    GetGameMenuFactory() = CGameMenuFactory();
+    UseLevelList({"a.xml"});
+    tulk::CCapturedLog log;
+    Start("a.xml");
+    EXPECT_EQ(nullptr, session->GetMenuButton());
+    session->RunStatement("EscPressed()");
+    session->RunStatement("OpenLoadMenu()");
+    EXPECT_EQ(nullptr, session->GetMenu());
+    EXPECT_EQ(0, session->GetPauseCounter());
+    EXPECT_TRUE(log.Contains("[ERROR] Game: no in-game menu to open"));
 }
 
 TEST_F(GameSessionTest, Statements)
@@ -422,6 +495,75 @@ TEST_F(GameSessionTest, Statements)
     EXPECT_FALSE(session->OnCommand("reset()")) << "statements are whole texts, with case";
     session->RunStatement("MenuOpen()");
     EXPECT_EQ(journal, Journal{"RunScript MenuOpen()"});
+}
+
+TEST_F(GameSessionTest, ALevelThatResetsItselfOverAndOverIsLeftAsItIs)
+{
+    UseLevelList({"a.xml"});
+    Start("a.xml");
+    journal.clear();
+    tulk::CCapturedLog log;
+    {
+        // The level's start script asks for a reset at each of its first frames.
+        CLevelScriptScope level;
+        for (int frame = 0; frame < 6; ++frame)
+        {
+            EXPECT_TRUE(session->OnCommand("Reset()"));
+            clock.Advance(17);
+        }
+    }
+    EXPECT_EQ(Noted("LoadLevel").size(), size_t(CSelfResetGuard::MaxResets));
+    EXPECT_TRUE(log.Contains("[WARNING] level 'a.xml' resets itself from its own scripts"));
+    // The player's resets always work, and the level's own ones again once it has played a
+    // second.
+    EXPECT_TRUE(session->OnCommand("Reset()"));
+    EXPECT_EQ(Noted("LoadLevel").size(), size_t(CSelfResetGuard::MaxResets) + 1);
+    clock.Advance(CSelfResetGuard::WindowMs);
+    CLevelScriptScope level;
+    EXPECT_TRUE(session->OnCommand("Reset()"));
+    EXPECT_EQ(Noted("LoadLevel").size(), size_t(CSelfResetGuard::MaxResets) + 2);
+}
+
+/// The program's "Game" task as far as the session's own statements go: it notes them.
+class CNotingGameTask : public tulk::CTask
+{
+public:
+    void Update() override {}
+    bool RunStatement(const std::string& statement) override
+    {
+        statements.push_back(statement);
+        return true;
+    }
+    static inline std::vector<std::string> statements;
+};
+
+TEST_F(GameSessionTest, AnUnreadableLevelReturnsToTheMapWithAMessage)
+{
+    tulk::CTaskFactory::DeleteSingleton();
+    tulk::RegisterTaskType<CNotingGameTask>("gamesessiontestgame");
+    ASSERT_TRUE(tulk::GetTaskFactory().StartTask("gamesessiontestgame", "Game", 10, nullptr));
+    CNotingGameTask::statements.clear();
+    UseLevelList({"a.xml"});
+    levelsUnreadable = true;
+    // The name's quotes cannot end the message's argument.
+    Start("data/levels/broken \"x\".xml");
+    EXPECT_FALSE(session->IsMapShown()) << "the session is made first";
+    Frame();
+    ASSERT_TRUE(session->IsMapShown());
+    EXPECT_EQ(map->openedAt, "data/levels/broken \"x\".xml");
+    EXPECT_EQ(CNotingGameTask::statements,
+              std::vector<std::string>{"OpenPopUp( popup_messagebox, \"This level cannot be read: broken 'x'.xml\", "
+                                       "\"Game::ClosePopUp()\" )"});
+    EXPECT_EQ(core->frames, 0);
+
+    // A level that reads is played from the map as ever.
+    core->readFails = false;
+    session->PlayLevelFromMap("a.xml");
+    Frame();
+    EXPECT_FALSE(session->IsMapShown());
+    EXPECT_EQ(core->frames, 1);
+    EXPECT_EQ(CNotingGameTask::statements.size(), 1u);
+    tulk::CTaskFactory::DeleteSingleton();
 }
 
 TEST_F(GameSessionTest, SaveLevelWritesTheTemporaryLevelMakingItsFolder)
@@ -468,6 +610,40 @@ TEST_F(GameSessionTest, Tutorials)
     EXPECT_EQ(nullptr, core->tutorial);
 }
 
+TEST_F(GameSessionTest, ATutorialAndItsPictureEndWithTheirLevel)
+{
+    GetGameOptions().GetGameplay().showMapAfterLevelFinish = false;
+    const std::pair<const char*, std::function<void(CSkriboGameSession&)>> changes[] = {
+        {"the level reloaded", [](CSkriboGameSession& s) { s.RunStatement("Reset()"); }},
+        {"the next level loaded", [](CSkriboGameSession& s) { s.LoadNextLevel(); }},
+        {"the map opened", [](CSkriboGameSession& s) { s.OpenMap("a.xml"); }},
+        {"another level loaded by name", [](CSkriboGameSession& s) { s.LoadLevelByName("b.xml"); }},
+    };
+    for (const auto& [name, change] : changes)
+    {
+        SCOPED_TRACE(name);
+        UseLevelList({"a.xml", "b.xml"});
+        Start("a.xml");
+        session->StartTutorial("data/tutorials/tutorial_two_pages.xml");
+        auto* tutorial = static_cast<CTutorialGeneric*>(session->GetTutorial().Get());
+        while (!tutorial->GetPager().HasPicture())
+            Frame();
+        const tulk::CSharedPtr<tulk::CSprite> picture(tutorial->GetPager().GetPicture());
+        change(*session);
+        EXPECT_FALSE(session->GetTutorial().IsValid());
+        EXPECT_EQ(nullptr, core->tutorial) << "the world lets go too";
+        EXPECT_EQ(1u, tulk::CSharedPtrRegistry<tulk::CSprite>::GetSingleton().GetHolderCount(picture.Get()))
+            << "only the test holds the card";
+    }
+
+    // A tutorial started over the map goes with the map's pick.
+    Start(CSkriboGameSession::OpenMapName);
+    session->StartTutorial("data/tutorials/tutorial_two_pages.xml");
+    session->PlayLevelFromMap("b.xml");
+    EXPECT_FALSE(session->GetTutorial().IsValid());
+    EXPECT_EQ(nullptr, core->tutorial);
+}
+
 TEST_F(GameSessionTest, BuiltInTutorialFollowsTheSessionsEvents)
 {
     UseLevelList({"a.xml"});
@@ -491,7 +667,7 @@ TEST_F(GameSessionTest, BuiltInTutorialFollowsTheSessionsEvents)
     waitForText();
     session->RunStatement("Reset()");
     Frame();
-    EXPECT_FALSE(session->GetTutorial().IsValid()) << "finished after the fourth text";
+    EXPECT_FALSE(session->GetTutorial().IsValid()) << "the reset ends it with the level";
 }
 
 TEST_F(GameSessionTest, MovieBars)
@@ -587,6 +763,71 @@ TEST_F(GameTaskTest, EditorSwitchCarriesTheNameAsAnArgument)
     app->Update();
     EXPECT_EQ(journal, (Journal{"RemoveDrawingButton", "core deleted", "Editor Init [" + name + "] [1]"}));
     EXPECT_EQ(nullptr, FindWidget(COpenMenuButton::WidgetName));
+}
+
+TEST_F(GameTaskTest, ALevelPlayedForTheEditorGoesBackUnderTheNameItStandsFor)
+{
+    const std::string edits = "data/editor/current_edit.tmp";
+    UseLevelList({"a.xml"});
+    tulk::CScriptArgumentList arguments;
+    tulk::AddStringArgument(arguments, edits);
+    arguments.push_back(std::make_unique<tulk::CScriptNumber>(1.0));
+    tulk::AddStringArgument(arguments, "data/editor/level_01.xml");
+    app->StartSubTask("Game", &arguments);
+    app->RunStatement("SwapToBetweenEditorAndGame()");
+    journal.clear();
+    clock.Advance(17);
+    app->Update();
+    EXPECT_EQ(journal, (Journal{"RemoveDrawingButton", "core deleted",
+                                "Editor Init [" + edits + "] [1] [data/editor/level_01.xml]"}));
+}
+
+TEST_F(GameTaskTest, EditorFromTheMapOpensTheLevelTheMapShows)
+{
+    struct CMapCase
+    {
+        const char* name;
+        const char* start;
+        const char* edited;
+    };
+    const CMapCase cases[] = {
+        // The list has moved on to b.xml, but the map shows the finished level.
+        {"the map after a finish", "a.xml", "a.xml"},
+        // Continue: the map opens on the last played level, and no level is loaded.
+        {"the map opened by Continue", CSkriboGameSession::OpenMapName, "a.xml"},
+    };
+    for (const CMapCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UseLevelList({"a.xml", "b.xml"});
+        GetLevelList().SetLastPlayedLevel("a.xml");
+        CGameTask* game = StartGame(c.start);
+        ASSERT_NE(nullptr, game);
+        if (!game->GetSession()->IsMapShown())
+        {
+            core->complete = true;
+            clock.Advance(17);
+            app->Update();
+        }
+        ASSERT_TRUE(game->GetSession()->IsMapShown());
+        app->RunStatement("SwapToBetweenEditorAndGame()");
+        journal.clear();
+        clock.Advance(17);
+        app->Update();
+        ASSERT_FALSE(journal.empty());
+        EXPECT_EQ(journal.back(), std::string("Editor Init [") + c.edited + "] [1]");
+    }
+
+    // A map that shows no level leaves the game where it is.
+    UseLevelList({"a.xml"});
+    CGameTask* game = StartGame(CSkriboGameSession::OpenMapName);
+    map->openedAt.clear();
+    tulk::CCapturedLog log;
+    app->RunStatement("SwapToBetweenEditorAndGame()");
+    clock.Advance(17);
+    app->Update();
+    EXPECT_EQ(app->GetSubTask(), game);
+    EXPECT_TRUE(log.Contains("no level to open in the editor"));
 }
 
 TEST_F(GameTaskTest, PausesReachTheSessionAndExitTwiceIsHarmless)

@@ -1,9 +1,10 @@
 #include "skribo_full/flow/cskribotaskmanager.h"
 
 #include "skribo_full/flow/capptaskplugins.h"
-#include "skribo_full/flow/ccursormanager.h"
-#include "skribo_full/flow/ipopupmanager.h"
+#include "skribo_full/play/ccursormanager.h"
+#include "skribo_full/popup/ipopupmanager.h"
 #include "skribo_full/options/coptions.h"
+#include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
 #include "tulk/xml/cxmlnodepool.h"
 
@@ -259,6 +260,24 @@ TEST_F(AppTaskTest, TwoPopUpsPauseTheScreenOnceAndItResumesWhenTheManagerFinishe
     EXPECT_EQ(task->GetPopUpManager(), nullptr);
     EXPECT_EQ(UpdateOnce(), Journal{"Menu Update"});
     EXPECT_EQ(Run("ClosePopUp"), Journal{});
+}
+
+TEST_F(AppTaskTest, AProgramFolderWhereNothingCanBeSavedIsToldInAMessageBox)
+{
+    const std::string folder = tulk::GetProgramFolder();
+    tulk::SetProgramFolder(folder + "/no such folder");
+    CScriptArgumentList arguments;
+    tulk::AddStringArgument(arguments, "Menu");
+    task->Init(&arguments);
+    tulk::SetProgramFolder(folder);
+    EXPECT_EQ(journal, (Journal{"camera reset", "Menu Init(none)", "Menu OnPause",
+                                "popup Open 2 'Nothing can be saved in the game's folder: your progress and "
+                                "options will be lost.' 'Game::ClosePopUp()'"}));
+    // A folder that takes files says nothing.
+    task = std::make_unique<CSkriboTaskManager>();
+    journal.clear();
+    task->Init(&arguments);
+    EXPECT_EQ(journal, (Journal{"camera reset", "Menu Init(none)"}));
 }
 
 TEST_F(AppTaskTest, WithoutPopUpWindowsOpeningOneIsLoggedAndPausesNothing)

@@ -1,11 +1,13 @@
 #include "skribo_full/flow/cstardisplay.h"
 
-#include "skribo_full/map/clevelmapcontroller.h"
-#include "skribo_full/map/ilevelmap.h"
+#include "skribo_full/flow/clevelmapcontroller.h"
+#include "skribo_full/flow/ilevelmap.h"
 #include "skribo_full/store/cskribolevellist.h"
 #include "skribo_full/world/istarlistener.h"
 
+#include "tests/skribo_full/flow/fakegameplaycore.h"
 #include "tests/skribo_full/flow/gametestsupport.h"
+#include "tests/support/capturedlog.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,31 @@ TEST_F(StarDisplayTest, StartsWithTheCollectedCountAndShowsItOnce)
     EXPECT_EQ("x 3", CountText(display));
     ASSERT_NE(nullptr, display.GetStarIcon());
     EXPECT_EQ(0u, display.GetEffects().GetCount()) << "nothing fades before Create";
+}
+
+TEST_F(StarDisplayTest, HiddenItLeavesNothingOnTheScreenAndComesBackWithTheNewCount)
+{
+    UseLevelList({"a.xml"}, true, 3);
+    CLevelMapController controller;
+    controller.myCurrentLevel = "a.xml";
+    CStarDisplay& display = *controller.myStarDisplay;
+    display.Create();
+    controller.OnStarCollected(4, tulk::CVector2(300.0f, 200.0f));
+    ASSERT_EQ(1, BigStars(display));
+    const tulk::CSharedPtr<tulk::CSprite> count(display.GetCountText());
+    EXPECT_EQ("x 3", CountText(display)) << "the new number waits a second";
+
+    display.Hide();
+    EXPECT_EQ(nullptr, display.GetCountText());
+    EXPECT_EQ(nullptr, display.GetStarIcon());
+    EXPECT_EQ(0u, display.GetEffects().GetCount()) << "no big star rises on";
+    EXPECT_EQ(1u, tulk::CSharedPtrRegistry<tulk::CSprite>::GetSingleton().GetHolderCount(count.Get()));
+    display.Update();
+    EXPECT_EQ(nullptr, display.GetCountText()) << "an update brings nothing back";
+
+    display.Create();
+    EXPECT_EQ("x 4", CountText(display)) << "back at once with the count";
+    EXPECT_NE(nullptr, display.GetStarIcon());
 }
 
 struct StarCase
@@ -167,7 +194,33 @@ TEST_F(StarDisplayTest, EdgeCases)
     EXPECT_EQ(nullptr, GetStarListener()) << "the controller clears the listener it set";
 }
 
-TEST_F(StarDisplayTest, ControllerOpensOneMapAtTheLevelToShow)
+TEST_F(StarDisplayTest, WithoutTheIslandMapsMakerNoMapOpensAndTheLogSaysSo)
+{
+    tulk::CCapturedLog log;
+    CLevelMapController controller;
+    controller.myLevelToShow = "data/levels/b.xml";
+    controller.OpenMap();
+    EXPECT_EQ(nullptr, controller.myMap);
+    EXPECT_TRUE(log.Contains("[ERROR] no island map to open at data/levels/b.xml"));
+}
+
+/// A controller over the fake maps.
+class MapControllerTest : public StarDisplayTest
+{
+protected:
+    void SetUp() override
+    {
+        StarDisplayTest::SetUp();
+        gametest::UseFakeLevelMaps();
+    }
+    void TearDown() override
+    {
+        SetLevelMapFactory(nullptr);
+        StarDisplayTest::TearDown();
+    }
+};
+
+TEST_F(MapControllerTest, ControllerOpensOneMapAtTheLevelToShow)
 {
     CLevelMapController controller;
     controller.myLevelToShow = "data/levels/b.xml";

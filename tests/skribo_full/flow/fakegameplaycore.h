@@ -2,10 +2,11 @@
 
 #include "skribo_full/flow/igameplaycore.h"
 #include "skribo_full/flow/itutorial.h"
-#include "skribo_full/map/ilevelmap.h"
+#include "skribo_full/flow/ilevelmap.h"
 #include "skribo_full/play/cplaybackbase.h"
 #include "tulk/xml/cxmlparser.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ public:
         complete = false;
     }
     void ReadLevel(const std::string& levelFile) override { Note("ReadLevel " + levelFile); }
+    bool LevelReadFailed() const override { return readFails; }
     void ClearLevel() override { Note("ClearLevel"); }
     tulk::CXmlNodePtr SaveLevelToXml() override { return tulk::ReadXmlString("<Level version=\"1.7.0\"/>"); }
     bool IsLevelComplete() const override { return complete; }
@@ -62,6 +64,8 @@ public:
     void ResetCameraAnimator() override { Note("ResetCameraAnimator"); }
 
     bool complete = false;
+    /// Every LoadLevel fails to read its file.
+    bool readFails = false;
     int frames = 0;
     tulk::CVector2 pointer;
     std::unique_ptr<CPlaybackBase> recorder;
@@ -81,9 +85,36 @@ public:
     void Update() override { ++updates; }
     void SetPenEnabled(bool enabled) override { pen = enabled; }
     bool IsPenEnabled() const override { return pen; }
+    /// The level it opened at, unless a test puts its ball elsewhere.
+    std::string GetCurrentLevel() const override { return current.empty() ? openedAt : current; }
 
     std::string openedAt;
+    std::string current;
     int updates = 0;
     bool pen = true;
 };
+
+/// A map maker that makes its maps by a function.
+class CFakeLevelMapMaker : public ILevelMapMaker
+{
+public:
+    using Make = std::function<std::unique_ptr<ILevelMap>()>;
+    explicit CFakeLevelMapMaker(Make make) : myMake(std::move(make)) {}
+    std::unique_ptr<ILevelMap> MakeMap(ILevelMapOwner*) override { return myMake(); }
+
+private:
+    Make myMake;
+};
+
+/// The controllers made from here on open the maps the function makes.
+inline void UseFakeLevelMaps(CFakeLevelMapMaker::Make make)
+{
+    SetLevelMapFactory([make] { return std::make_unique<CFakeLevelMapMaker>(make); });
+}
+
+/// The controllers made from here on open fake maps that note nothing.
+inline void UseFakeLevelMaps()
+{
+    UseFakeLevelMaps([] { return std::make_unique<CFakeLevelMap>(); });
+}
 } // namespace gametest

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "skribo_full/flow/cstardisplay.h"
-#include "skribo_full/map/clevelmapcontroller.h"
+#include "skribo_full/flow/clevelmapcontroller.h"
+#include "skribo_full/flow/igamemenu.h"
+#include "skribo_full/menu/cgamemenu.h"
 #include "tulk/gfx/ctextsprite.h"
 #include "tulk/kernel/cglobaltimer.h"
 
@@ -13,13 +15,14 @@ namespace gametest
 {
 /// The menus' world (real descriptions from the program folder's packs, blocks for pictures,
 /// a fake game clock, options at their defaults, an empty level list) with the global timer
-/// on the fake clock.
+/// on the fake clock; sessions open the real in-game menu and its button.
 class GameTest : public menutest::MenuTest
 {
 protected:
     void SetUp() override
     {
         MenuTest::SetUp();
+        RegisterGameMenus();
         tulk::RegisterTextSprite();
         tulk::CGlobalTimer::DeleteSingleton();
         tulk::GetGlobalTimer();
@@ -29,6 +32,7 @@ protected:
     void TearDown() override
     {
         tulk::CGlobalTimer::DeleteSingleton();
+        GetGameMenuFactory() = CGameMenuFactory();
         MenuTest::TearDown();
     }
 

@@ -1,6 +1,9 @@
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/flow/csessiongameplay.h"
 #include "skribo_full/flow/cskribogamesession.h"
+#include "skribo_full/level/cbackgroundelement.h"
+#include "skribo_full/level/cbackgroundhandler.h"
+#include "skribo_full/play/cgameplaylevel.h"
 #include "skribo_full/play/cmousedrawer.h"
 #include "skribo_full/play/cplaybackrecorder.h"
 #include "skribo_full/play/idrawingworld.h"
@@ -61,8 +64,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        UseSessionGameplay();
-        SetLevelMapFactory([](const CLevelMapParts&) { return std::make_unique<gametest::CFakeLevelMap>(); });
+        gametest::UseFakeLevelMaps();
         GetCamera().ResetCameraTransform();
         session = std::make_unique<CSkriboGameSession>(Level);
         // A kernel of its own, whatever tasks tests before left.
@@ -81,7 +83,6 @@ protected:
         session.reset();
         for (const std::string& file : saved)
             std::filesystem::remove(tulk::ResolveProgramPath(file));
-        SetGameplayCoreFactory(nullptr);
         SetLevelMapFactory(nullptr);
         CCursorManager::DeleteSingleton();
         GameTest::TearDown();
@@ -145,6 +146,42 @@ protected:
     skribo::CSkriboGameplay* gameplay = nullptr;
     std::vector<std::string> saved;
 };
+
+TEST_F(SessionRecordingTest, TheLevelScriptsBackgroundCommandsActOnTheRunningLevel)
+{
+    auto* level = dynamic_cast<skribo::CGameplayLevel*>(gameplay->GetBackgroundHandler());
+    ASSERT_NE(level, nullptr) << "the running game takes background commands";
+    const CBackgroundHandler& background = level->GetLevel().GetBackground();
+    session->RunStatement("BackgroundAddElement( \"data/levels/no_element.xml\", \"gate\" )");
+    const CBackgroundElement* gate = background.FindElementById("gate");
+    ASSERT_NE(gate, nullptr);
+    EXPECT_TRUE(gate->IsHidden());
+    session->RunStatement("BackgroundShowElement( \"gate\" )");
+    EXPECT_FALSE(gate->IsHidden());
+    session->RunStatement("BackgroundHideElement( \"gate\" )");
+    EXPECT_TRUE(gate->IsHidden());
+}
+
+TEST_F(SessionRecordingTest, TheKickBarAndTheToolButtonEndWithTheLevelWhenTheMapOpens)
+{
+    Frames(5);
+    ASSERT_NE(gameplay->GetToolButton(), nullptr);
+    gameplay->OnToolButton();
+    EXPECT_EQ(gameplay->GetMouseDrawer()->GetMode(), DrawingMode::Pin);
+    KickBall();
+    ASSERT_NE(gameplay->GetMouseDrawer()->GetKickBar(), nullptr);
+    session->OpenMap(Level);
+    EXPECT_EQ(gameplay->GetMouseDrawer()->GetKickBar(), nullptr);
+    EXPECT_NE(GetCursorManager().GetCursorId(), CCursorManager::CantKickBall);
+    EXPECT_EQ(gameplay->GetToolButton(), nullptr);
+    EXPECT_EQ(FindWidget("uibutton"), nullptr) << "no tool button on the map";
+
+    // The next level gets a new button, and the tool follows it back to the pen.
+    session->PlayLevelFromMap(Level);
+    Frames(1);
+    ASSERT_NE(gameplay->GetToolButton(), nullptr);
+    EXPECT_EQ(gameplay->GetMouseDrawer()->GetMode(), DrawingMode::Pen);
+}
 
 TEST_F(SessionRecordingTest, ARecordingStartedMidLevelReplaysIntoTheSameBodies)
 {

@@ -303,6 +303,32 @@ TEST_F(LevelTest, LegacyBodiesAndRopesAreMadeByTheTask)
     EXPECT_NE(saved.find("<Vertices>7.6825,8;"), std::string::npos) << "the rope's first point: " << saved;
 }
 
+TEST_F(LevelTest, ALegacyPolygonAroundAnotherBodyIsSolid)
+{
+    // A small circle (1 unit across) and a square polygon of 4 units drawn around it: the square
+    // is read as the level describes it, not tested for hollowness as a stroke would be.
+    Read("<Level version=\"1.2.0\"><World>"
+         "<Body shape=\"1\"><Position x=\"12.8\" y=\"16\"/><Radius x=\"1\" y=\"1\"/><Gfx/></Body>"
+         "<Body shape=\"2\"><Position x=\"12.8\" y=\"16\"/><Gfx/><PolygonVertices>"
+         "<Vertex x=\"-2\" y=\"-2\"/><Vertex x=\"2\" y=\"-2\"/><Vertex x=\"2\" y=\"2\"/>"
+         "<Vertex x=\"-2\" y=\"2\"/></PolygonVertices></Body></World></Level>");
+    const std::vector<b2Body*> bodies = Bodies(task);
+    ASSERT_EQ(bodies.size(), 2u);
+    const b2Body* square = bodies[1];
+    const b2Vec2 centre = square->GetPosition();
+    bool covered = false;
+    float area = 0.0f;
+    for (const b2Fixture* fixture = square->GetFixtureList(); fixture; fixture = fixture->GetNext())
+    {
+        covered = covered || fixture->TestPoint(centre);
+        b2MassData mass;
+        fixture->GetShape()->ComputeMass(&mass, 1.0f);
+        area += mass.mass;
+    }
+    EXPECT_TRUE(covered) << "the square's middle is inside it";
+    EXPECT_NEAR(area, 16.0f, 0.1f) << "one solid square, 4 by 4";
+}
+
 TEST_F(LevelTest, RopesAreBuiltFromTheirPointsAndKeptWithoutABuilder)
 {
     level.SetBodyBuilder(nullptr);

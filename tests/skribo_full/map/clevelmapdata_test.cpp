@@ -2,6 +2,7 @@
 
 #include "skribo_full/store/cskribolevellist.h"
 #include "tests/support/capturedlog.h"
+#include "tests/support/packbytes.h"
 #include "tests/support/temporaryfolder.h"
 #include "tulk/xml/cxmlparser.h"
 #include "tulk/xml/cxmlserializer.h"
@@ -147,6 +148,27 @@ TEST_F(MapDataTest, LevelFilesAreMatchedExactly)
     EXPECT_TRUE(map.HasLevelFile("data/levels/a.xml"));
     EXPECT_FALSE(map.HasLevelFile("data/levels/A.xml"));
     EXPECT_EQ(Describe(map), "0:0:0:data/levels/a.xml@512,384#0");
+}
+
+TEST_F(MapDataTest, ADamagedLooseFileIsKeptBesideAndGivesWayToThePackedMap)
+{
+    myFolder.Write("map.rmd", tulk::MakePackBytes({{"data/map/map_data.xml",
+                                                    "<MapData>" + Entry(0, "done.xml") + Entry(1, "open.xml") +
+                                                        "</MapData>"}}));
+    const std::string damaged = "<MapData>" + Entry(0, "mine.xml").substr(0, 30);
+    myFolder.Write("data/map/map_data.xml", damaged);
+    tulk::CCapturedLog log;
+    CLevelMapData map;
+    EXPECT_TRUE(map.Load());
+    EXPECT_EQ(Describe(map), "0:0:0:done.xml@512,384#0+ 1:0:0:open.xml@512,384#0");
+    EXPECT_TRUE(log.Contains("[ERROR] 'data/map/map_data.xml' in the program folder is damaged")) << log.myText;
+    EXPECT_EQ(tulk::CTemporaryFolder::Read(myFolder.Path("data/map/map_data.xml.damaged")), damaged);
+    // The map goes on: its next save writes a whole file, the copy stays.
+    EXPECT_TRUE(map.Save());
+    map.myEntries.clear();
+    EXPECT_TRUE(map.Load());
+    EXPECT_EQ(Describe(map), "0:0:0:done.xml@512,384#0+ 1:0:0:open.xml@512,384#0");
+    EXPECT_EQ(tulk::CTemporaryFolder::Read(myFolder.Path("data/map/map_data.xml.damaged")), damaged);
 }
 
 TEST_F(MapDataTest, AMissingFileReadsNothing)

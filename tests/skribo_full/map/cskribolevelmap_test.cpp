@@ -4,12 +4,12 @@
 #include "skribo_full/flow/cstardisplay.h"
 #include "skribo_full/map/cdrawingfilecache.h"
 #include "skribo_full/map/cislandselector.h"
-#include "skribo_full/map/clevelmapcontroller.h"
+#include "skribo_full/flow/clevelmapcontroller.h"
 #include "skribo_full/map/clevelmapwidget.h"
 #include "skribo_full/map/cmapball.h"
 #include "skribo_full/map/cmaptask.h"
 #include "skribo_full/map/cxmlfilecache.h"
-#include "skribo_full/map/ilevelmapowner.h"
+#include "skribo_full/flow/ilevelmapowner.h"
 #include "skribo_full/world/ccamera.h"
 #include "tests/skribo_full/menu/menutestsupport.h"
 #include "tests/support/logcapture.h"
@@ -112,9 +112,9 @@ TEST_F(LevelMapTest, ButtonsStandAtTheirPlacesInTheirLooks)
     const std::vector<Case> cases = {
         {0, CLevelMapWidget::SeaLook, 66, 432},     {1, CLevelMapWidget::CompletedLook, 200, 144},
         {2, CLevelMapWidget::OpenLook, 400, 48},    {3, CLevelMapWidget::ClosedLook, 600, 192},
-        {4, CLevelMapWidget::ClosedLook, 666, 316}, {5, CLevelMapWidget::ClosedLook, 506, 393},
-        {6, CLevelMapWidget::ClosedLook, 346, 307}, {7, CLevelMapWidget::ClosedLook, 220, 393},
-        {8, CLevelMapWidget::ClosedLook, 733, 432},
+        {4, CLevelMapWidget::ClosedLook, 733, 307}, {5, CLevelMapWidget::ClosedLook, 600, 422},
+        {6, CLevelMapWidget::ClosedLook, 433, 336}, {7, CLevelMapWidget::ClosedLook, 280, 422},
+        {8, CLevelMapWidget::ClosedLook, 200, 307},
     };
     ASSERT_EQ(map->myWidget->myButtons.GetButtons().size(), cases.size());
     for (const Case& c : cases)
@@ -127,6 +127,11 @@ TEST_F(LevelMapTest, ButtonsStandAtTheirPlacesInTheirLooks)
         EXPECT_NEAR(rect.x + rect.w / 2, c.x, 1) << c.level;
         EXPECT_NEAR(rect.y + rect.h / 2, c.y, 1) << c.level;
     }
+    // The map's counter: the number nearer than the plate behind it.
+    ASSERT_NE(map->myStarDisplay, nullptr);
+    ASSERT_NE(map->myStarDisplay->GetCountText(), nullptr);
+    EXPECT_EQ(map->myStarDisplay->GetStarIcon()->GetZ(), CSkriboLevelMap::StarIconDepth);
+    EXPECT_LT(map->myStarDisplay->GetCountText()->GetZ(), map->myStarDisplay->GetStarIcon()->GetZ());
     // The ball starts on the default level, the island's drawing is shown.
     ASSERT_TRUE(map->myBall);
     EXPECT_EQ(map->myBall->myLevel, 1);
@@ -149,6 +154,18 @@ TEST_F(LevelMapTest, ALevelNotOpenIgnoresATapAnOpenOneIsReportedOnce)
     EXPECT_EQ(owner.picks.size(), 1u);
 }
 
+TEST_F(LevelMapTest, ALevelWithoutARouteNeverTakesThePickOfABallOnItsWay)
+{
+    CNotedOwner owner;
+    Open(&owner);
+    Tap(66, 432);
+    Tap(600, 192);
+    EXPECT_EQ(map->myWidget->myPickedLevel, CLevelMapWidget::SeaMapTarget);
+    Frames(200);
+    EXPECT_TRUE(owner.picks.empty()) << "the grey level never starts";
+    EXPECT_TRUE(map->myWidget->myInactive) << "the harbour's pick stood: the sea view opened";
+}
+
 TEST_F(LevelMapTest, TheHarbourLeadsToTheSeaViewAndALockedIslandWaitsForItsStar)
 {
     CNotedOwner owner;
@@ -162,6 +179,9 @@ TEST_F(LevelMapTest, TheHarbourLeadsToTheSeaViewAndALockedIslandWaitsForItsStar)
     CIslandSelector& sea = *map->myIslandSelector;
     ASSERT_EQ(sea.myButtons.GetButtons().size(), 3u);
     EXPECT_EQ(sea.myIslandSprites.size(), 5u);
+    ASSERT_EQ(sea.mySeaSprites.size(), 1u);
+    for (const auto& island : sea.myIslandSprites)
+        EXPECT_LT(island->GetZ(), sea.mySeaSprites.front()->GetZ()) << "the surf lies behind the islands";
     sea.OnIslandButtonClicked(1);
     EXPECT_EQ(sea.myPickedIsland, -1);
     // Stars taken since the view was built open it at the next tap.
@@ -174,6 +194,7 @@ TEST_F(LevelMapTest, TheHarbourLeadsToTheSeaViewAndALockedIslandWaitsForItsStar)
     ASSERT_TRUE(map->myBall);
     // Island 2's harbour follows island 1's harbour and eight levels.
     EXPECT_EQ(map->myBall->myLevel, 9);
+    EXPECT_EQ(map->GetCurrentLevel(), "") << "a harbour is no level";
     EXPECT_TRUE(owner.picks.empty());
 }
 
@@ -198,12 +219,37 @@ TEST_F(LevelMapTest, StarLocksAtTheCountAndOneAbove)
     EXPECT_EQ(sea.myPickedIsland, 7);
 }
 
+TEST_F(LevelMapTest, StarsOfLevelsOutsideTheListOpenNoIsland)
+{
+    GetLevelList().GetStarManager().SetCollected(Tutorial, 0);
+    for (const char* own : {"my_levels/one.xml", "my_levels/two.xml", "my_levels/three.xml"})
+        GetLevelList().GetStarManager().SetCollected(own, 0);
+    CIslandSelector sea(&documents, &drawings);
+    IslandEntry entry;
+    entry.myIslandId = 7;
+    entry.myImageFile = "data/gfx/ui/map_island02.xml";
+    entry.myStarAmount = 2;
+    sea.myIslands = {entry};
+    sea.BuildIslands();
+    EXPECT_EQ(sea.myIslandSprites.size(), 2u) << "the lock stands";
+    sea.Show();
+    sea.OnIslandButtonClicked(0);
+    EXPECT_EQ(sea.myPickedIsland, -1);
+    GetLevelList().GetStarManager().SetCollected(SecondLevel, 0);
+    sea.Show();
+    sea.OnIslandButtonClicked(0);
+    EXPECT_EQ(sea.myPickedIsland, 7) << "a second star of a listed level opens it";
+}
+
 TEST_F(LevelMapTest, NoDeadEndWhenTheLevelToShowIsNotOnTheMap)
 {
     Open(nullptr, "data/levels/not_on_the_map.xml");
     ASSERT_TRUE(map->myBall);
     EXPECT_EQ(map->myBall->myLevel, 1);
     EXPECT_EQ(map->myWidget->myIsland, 1);
+    EXPECT_EQ(map->GetCurrentLevel(), CSkriboLevelMap::DefaultLevel) << "the level the ball stands on";
+    Open(nullptr, SecondLevel);
+    EXPECT_EQ(map->GetCurrentLevel(), SecondLevel);
 }
 
 TEST_F(LevelMapTest, PenStrokesStartOnlyOffTheButtons)
@@ -214,7 +260,7 @@ TEST_F(LevelMapTest, PenStrokesStartOnlyOffTheButtons)
     registry.OnButtonDown(1);
     EXPECT_FALSE(map->myDrawing);
     registry.OnButtonUp(1);
-    registry.OnMouseMove(400, 300);
+    registry.OnMouseMove(400, 240);
     registry.OnButtonDown(1);
     EXPECT_TRUE(map->myDrawing);
     EXPECT_FALSE(map->myWidget->myInput->myEnabled);

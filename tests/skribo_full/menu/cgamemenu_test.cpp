@@ -1,7 +1,7 @@
 #include "skribo_full/menu/cgamemenu.h"
 #include "skribo_full/menu/cloadlevelwidget.h"
 
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/menu/cmenubutton.h"
 #include "skribo_full/menu/copenmenubutton.h"
 #include "tulk/kernel/ctimedtask.h"

@@ -268,6 +268,12 @@ TEST_F(MainMenuTest, EachLeavingChoiceRunsItsLineOnceTheMenuIsDown)
         console.lines.clear();
         Start(false);
         TapAt(choice.button);
+        // A new game over the completed level asks first; its YES chooses.
+        if (choice.button == NewGameButton)
+        {
+            task->RunStatement("NewGameConfirmed()");
+            console.lines.clear();
+        }
         EXPECT_EQ(console.lines, Lines{}) << choice.choice;
         EXPECT_EQ(DesktopWidgets().empty(), false) << choice.choice;
         task->Update();
@@ -286,6 +292,7 @@ TEST_F(MainMenuTest, ANewGameForgetsTheProgressAndPlayTimeAndTakesTheMapSettingF
     GetSharedRecord20().myWords[3] = 9;
     Start(false);
     TapAt(NewGameButton);
+    task->RunStatement("NewGameConfirmed()");
     const CSkriboLevelList& list = GetLevelList();
     EXPECT_FALSE(list.IsCompletedAt(1));
     EXPECT_FALSE(list.IsCompletedAt(2));
@@ -293,7 +300,7 @@ TEST_F(MainMenuTest, ANewGameForgetsTheProgressAndPlayTimeAndTakesTheMapSettingF
     EXPECT_EQ(GetSharedRecord20().myWords, (std::array<uint32_t, 5>{}));
     EXPECT_FALSE(GetGameOptions().GetGameplay().showMapAfterLevelFinish);
     task->Update();
-    EXPECT_EQ(console.lines, Lines{"Game::StartSubTask( Game, \"data/levels/a.xml\");"});
+    EXPECT_EQ(console.lines.back(), "Game::StartSubTask( Game, \"data/levels/a.xml\");");
 
     UseLevelList({"data/levels/a.xml"}, true);
     GetGameOptions().GetGameplay().showMapAfterLevelFinish = false;
@@ -308,6 +315,51 @@ TEST_F(MainMenuTest, ANewGameForgetsTheProgressAndPlayTimeAndTakesTheMapSettingF
     TapAt(NewGameButton);
     task->Update();
     EXPECT_EQ(console.lines, Lines{"Game::StartSubTask( Game, \"\");"});
+}
+
+TEST_F(MainMenuTest, ANewGameOverProgressAsksFirstAndOnlyItsYesForgetsTheProgress)
+{
+    const std::string question = "Game::OpenPopUp( popup_confirm, \"A new game clears all your stars.\", "
+                                 "\"Game::NewGameConfirmed()\" )";
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> levels;
+        int stars;
+        bool asks;
+    } cases[] = {
+        {"a completed level", {"data/levels/a.xml*", "data/levels/b.xml"}, 0, true},
+        {"a star only", {"data/levels/a.xml", "data/levels/b.xml"}, 1, true},
+        {"nothing to lose", {"data/levels/a.xml", "data/levels/b.xml"}, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UseLevelList(c.levels, true, c.stars);
+        GetSharedRecord20().AddPlayTimeMs(500);
+        console.lines.clear();
+        Start(false);
+        TapAt(NewGameButton);
+        if (!c.asks)
+        {
+            task->Update();
+            EXPECT_EQ(console.lines, Lines{"Game::StartSubTask( Game, \"data/levels/a.xml\");"});
+            continue;
+        }
+        EXPECT_EQ(console.lines, Lines{question});
+        EXPECT_FALSE(Menu().IsChosen());
+        EXPECT_EQ(GetLevelList().GetStarManager().CountCollected(), c.stars) << "nothing lost yet";
+        EXPECT_NE(GetSharedRecord20().GetPlayTimeMs(), 0u);
+        // Escape closes the question: the menu goes on as it was.
+        task->Update();
+        EXPECT_EQ(Screen(), MainMenuScreen::MainMenu);
+        // Its YES runs the statement the menu gave it.
+        task->RunStatement("NewGameConfirmed()");
+        EXPECT_EQ(GetLevelList().GetStarManager().CountCollected(), 0);
+        EXPECT_FALSE(GetLevelList().IsCompletedAt(1));
+        task->Update();
+        EXPECT_EQ(console.lines.back(), "Game::StartSubTask( Game, \"data/levels/a.xml\");");
+    }
 }
 
 TEST_F(MainMenuTest, OfTwoLeavingTapsBeforeTheNextUpdateOnlyTheFirstCounts)

@@ -4,6 +4,8 @@
 #include "tulk/platform/platformpaths.h"
 #include "tulk/xml/cxmlserializer.h"
 
+#include "tests/support/logcapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -97,6 +99,55 @@ TEST_F(OptionsFileTest, ALanguageOutsideTheTenBecomesEnglish)
         WriteFile(std::string("<GameOptions><language>") + c.text + "</language></GameOptions>");
         LoadGameOptions(options);
         EXPECT_EQ(options.GetGame().language, c.expected) << c.text;
+    }
+    options.GetGame() = COptionsGame();
+}
+
+TEST_F(OptionsFileTest, ADamagedFileIsKeptBesideAndWhatCouldBeReadIsUsed)
+{
+    COptions& options = GetGameOptions();
+    options.GetGame() = COptionsGame();
+    const std::string cut = "<GameOptions>\n  <musicVolume>\n    0\n  </musicVolume>\n  <language>\n    5\n  </lang";
+    WriteFile(cut);
+    ::test::CLogCapture log;
+    LoadGameOptions(options);
+    EXPECT_TRUE(log.Has("[ERROR] 'gameoptions.xml' is damaged"));
+    EXPECT_FLOAT_EQ(options.GetGame().musicVolume, 0.0f) << "what came before the cut is read";
+    std::ifstream copy(myFolder + "/gameoptions.xml.damaged");
+    std::stringstream kept;
+    kept << copy.rdbuf();
+    EXPECT_EQ(kept.str(), cut);
+    // The game goes on and writes its file at the end; the copy stays.
+    ASSERT_TRUE(SaveGameOptions(options));
+    EXPECT_NE(ReadFile().find("</GameOptions>"), std::string::npos);
+    EXPECT_TRUE(std::ifstream(myFolder + "/gameoptions.xml.damaged").good());
+    options.GetGame() = COptionsGame();
+}
+
+TEST_F(OptionsFileTest, ValuesOutsideTheirRangesAreClampedWithAWarning)
+{
+    COptions& options = GetGameOptions();
+    const struct
+    {
+        const char* element;
+        const char* text;
+        const char* expected; // the written text of the key
+    } cases[] = {
+        {"resolution", "-99999", "320"},  {"resolution", "99999999", "7680"}, {"resolution", "1024", "1024"},
+        {"fullscreen", "7", "1"},         {"fullscreen", "-1", "0"},          {"musicVolume", "-0.5", "0"},
+        {"soundFxVolume", "12", "1"},     {"soundFxVolume", "0.25", "0.25"},
+    };
+    for (const auto& c : cases)
+    {
+        options.GetGame() = COptionsGame();
+        WriteFile(std::string("<GameOptions><") + c.element + ">" + c.text + "</" + c.element + "></GameOptions>");
+        ::test::CLogCapture log;
+        LoadGameOptions(options);
+        EXPECT_EQ(log.Has(std::string("[WARNING] gameoptions.xml: ") + c.element), std::string(c.text) != c.expected)
+            << c.element << " " << c.text;
+        ASSERT_TRUE(SaveGameOptions(options));
+        EXPECT_NE(ReadFile().find(std::string("<") + c.element + ">\n    " + c.expected + "\n"), std::string::npos)
+            << c.element << " " << c.text << ":\n" << ReadFile();
     }
     options.GetGame() = COptionsGame();
 }

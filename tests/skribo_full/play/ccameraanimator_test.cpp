@@ -1,6 +1,6 @@
 #include "skribo_full/play/ccameraanimator.h"
 
-#include "skribo_full/flow/ctweencurve.h"
+#include "skribo_full/play/ctweencurve.h"
 #include "skribo_full/world/ccamera.h"
 #include "tests/tulk/kernel/fakegameclock.h"
 #include "tulk/kernel/cglobaltimer.h"

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 using play_test::CPlayTest;
@@ -190,6 +192,53 @@ TEST_F(GameCommandsTest, TimedScriptsRunAtTheirLevelTime)
     EXPECT_EQ(GetBridge(world_test::Bodies(*Task().GetWorld()).front())->GetTag(), "second");
     RunLevelScript("SetTimeout( \"x\", 4000000000000 )");
     EXPECT_EQ(gameplay->GetScriptedEvents()->GetTimedScripts().back().time, 0xFFFFFFFFu);
+}
+
+TEST_F(GameCommandsTest, ScriptsThatArmThemselvesEndWithinASecondWithOneWarning)
+{
+    std::string many = "leaf = \"Not( 0 )\"; many = \"SetTimeout( many, 1 )";
+    for (int i = 0; i < MaxLevelScriptRunsPerPass; ++i)
+        many += "; SetTimeout( leaf, 0 )";
+    many += "\"; SetTimeout( many, 1 )";
+    struct Case
+    {
+        const char* name;
+        std::string script;
+        /// None: the script ends by itself, unwarned.
+        const char* warning;
+    };
+    // Each script keeps itself in a variable of the level's console and arms it again.
+    const Case cases[] = {
+        {"doubling timers", "bomb = \"SetTimeout( bomb, 1 ); SetTimeout( bomb, 1 )\"; SetTimeout( bomb, 1 )",
+         "the level's timed scripts are stopped"},
+        {"a script run at once inside itself", "deep = \"SetTimeout( deep, 0 )\"; SetTimeout( deep, 0 )",
+         "inside each other more than 8 deep"},
+        {"more scripts at once than a pass runs", many, "level scripts in one physics pass"},
+        // Due at 17 ms, it arms itself for 17 ms again: that waits for the next pass, and then
+        // the time is past.
+        {"a script due now armed again for now", "now = \"SetTimeAt( now, 17 )\"; SetTimeAt( now, 17 )",
+         nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        gameplay->PrepareLevel();
+        Task().ClearLevel();
+        test::CLogCapture log;
+        RunLevelScript(c.script);
+        RunFrames(17, 1000);
+        const auto warnings = std::count_if(log.myLines.begin(), log.myLines.end(),
+                                            [](const std::string& line) { return line.find("[WARNING]") == 0; });
+        EXPECT_EQ(warnings, c.warning ? 1 : 0);
+        if (c.warning)
+            EXPECT_TRUE(log.Has(c.warning));
+        EXPECT_LE(gameplay->GetScriptedEvents()->GetTimedScripts().size(), CScriptedEvents::MaxPendingTimedScripts);
+        // Nothing runs any more: the level's timers are stopped, or the script ran out.
+        EXPECT_TRUE(gameplay->GetScriptedEvents()->GetTimedScripts().empty());
+        const size_t lines = log.myLines.size();
+        RunFrames(17, 170);
+        EXPECT_EQ(log.myLines.size(), lines);
+    }
 }
 
 TEST_F(GameCommandsTest, TimerCommandsFollowTheNewestGameAndAnswerAnErrorWithoutOne)

@@ -39,4 +39,27 @@ TEST_F(CPlayTest, TheLevelFileFeedsTheCoresEventsAndBackground)
     }
     EXPECT_EQ(gameplay->GetBackgroundHandler(), nullptr) << "unhooked when it goes";
 }
+TEST_F(CPlayTest, ALevelFileThatCannotBeReadIsAnsweredSoTheGameCanSaySo)
+{
+    tulk::CTemporaryFolder folder;
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        bool read;
+    } cases[] = {
+        {"missing", "", false},
+        {"empty", "", false},
+        {"random bytes", std::string("\x8f\x12 q\xff<\x01\x02", 8), false},
+        {"UTF-16", std::string("\xff\xfe<\0L\0e\0v\0e\0l\0/\0>\0", 18), false},
+        {"cut short: read as far as it goes", "<Level version=\"1.7.0\"><Events/><World>", true},
+    };
+    skribo::CGameplayLevel level(*gameplay);
+    for (const auto& c : cases)
+    {
+        const std::string file = std::string(c.name) == "missing" ? folder.Path("missing.xml")
+                                                                  : folder.Write("level.xml", c.bytes);
+        EXPECT_EQ(gameplay->LoadLevel(file), c.read) << c.name;
+    }
+}
 } // namespace

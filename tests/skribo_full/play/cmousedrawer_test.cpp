@@ -81,6 +81,23 @@ TEST_F(MouseDrawerTest, ABoxStrokeBecomesABoxBodyWithItsDrawingAndAnUndoState)
     EXPECT_NE(GetBridge(made)->GetDrawing(), nullptr);
 }
 
+TEST_F(MouseDrawerTest, ATurnedBoxTellsTheWorldItsPictureIsTurnedAlready)
+{
+    // A square of side 60 turned by 0.5 rad about (400, 240).
+    std::vector<CVector2> corners;
+    for (int k = 0; k < 4; ++k)
+    {
+        const float a = 0.5f + 0.7853982f + static_cast<float>(k) * 1.5707963f;
+        corners.push_back({400.0f + 42.43f * std::cos(a), 240.0f + 42.43f * std::sin(a)});
+    }
+    corners.push_back(corners.front() + (corners[1] - corners.front()) * 0.05f);
+    Stroke(corners);
+    ASSERT_TRUE(Called(World(), "object 0"));
+    const auto& box = World().records.back();
+    EXPECT_NEAR(std::fabs(std::remainder(box.angle, 1.5707963f)), 0.5f, 0.15f) << box.angle;
+    EXPECT_EQ(box.pictureAngle, box.angle);
+}
+
 TEST_F(MouseDrawerTest, ACircleStrokeBecomesACircle)
 {
     Stroke(Circle(500, 200, 40));
@@ -196,6 +213,35 @@ TEST_F(MouseDrawerTest, ATapOnTheBallKicksItThenTheBarSwallowsTapsUntilItRunsOut
     gameplay->OnMouseButtonDown(4);
     EXPECT_EQ(World().kickForce.x, -190.0f);
     EXPECT_EQ(World().kickTorque, 4.95f);
+}
+
+TEST_F(MouseDrawerTest, NothingOfALevelOutlivesIt)
+{
+    AddBall(CVector2(0.0f, 0.0f));
+    const tulk::CPoint ball = GetCamera().WorldToScreen(CVector2(0.0f, 0.0f));
+    Move(static_cast<float>(ball.x), static_cast<float>(ball.y));
+    gameplay->OnMouseButtonDown(1);
+    Drawer().OnMouseButtonUp(1);
+    ASSERT_NE(Drawer().GetKickBar(), nullptr);
+    const tulk::CSharedPtr<tulk::CSprite> bar(Drawer().GetKickBar()->GetSprite());
+    EXPECT_EQ(GetCursorManager().GetCursorId(), CCursorManager::CantKickBall);
+    // A stroke begun elsewhere is still being drawn when the level ends.
+    Move(100.0f, 100.0f);
+    gameplay->OnMouseButtonDown(1);
+    for (int step = 1; step < 10; ++step)
+        Move(100.0f + 5.0f * static_cast<float>(step), 100.0f);
+    ASSERT_TRUE(Drawer().IsDrawing());
+
+    Drawer().EndLevel();
+    EXPECT_EQ(Drawer().GetKickBar(), nullptr);
+    EXPECT_EQ(tulk::CSharedPtrRegistry<tulk::CSprite>::GetSingleton().GetHolderCount(bar.Get()), 1u)
+        << "only the test holds the bar";
+    EXPECT_EQ(GetCursorManager().GetCursorId(), CCursorManager::Draw) << "the kick cursor went with its ball";
+    EXPECT_FALSE(Drawer().IsOverBall());
+    EXPECT_FALSE(Drawer().IsDrawing());
+    EXPECT_FALSE(Drawer().GetBrush()->IsPainting()) << "the stroke's paint went too";
+    Drawer().OnMouseButtonUp(1);
+    EXPECT_EQ(World().calls, std::vector<std::string>{"kick"}) << "the dropped stroke makes nothing";
 }
 
 TEST_F(MouseDrawerTest, AHiddenCursorStopsStrokesButNotKicks)

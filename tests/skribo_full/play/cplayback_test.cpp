@@ -1,4 +1,5 @@
 #include "skribo_full/play/cplaybackplayer.h"
+#include "skribo_full/play/pathtolerances.h"
 #include "skribo_full/play/cplaybackrecorder.h"
 #include "skribo_full/play/recordingfiles.h"
 #include "skribo_full/recognition/cmousepath.h"
@@ -51,7 +52,7 @@ CMousePath Stroke(std::initializer_list<tulk::CVector2> points)
 {
     CMousePath path;
     for (const tulk::CVector2& point : points)
-        path.AddPoint(point);
+        path.AddPoint(point, GetPathTolerances());
     return path;
 }
 

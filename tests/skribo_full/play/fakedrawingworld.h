@@ -28,7 +28,7 @@ public:
     {
         const int type = static_cast<int>(drawn.shapeType);
         calls.push_back("object " + std::to_string(type));
-        records.push_back({drawn.position, drawn.angle, drawn.size, type});
+        records.push_back({drawn.position, drawn.angle, drawn.size, type, drawn.pictureAngle});
         if (drawn.size.x <= 0.03f || drawn.size.y <= 0.03f)
             return nullptr;
         return MakeBody(drawn.position, drawn.angle, drawn.size, drawn.shapeType == ShapeType::Circle, drawn);
@@ -92,6 +92,7 @@ public:
         float angle;
         tulk::CVector2 size;
         int type;
+        float pictureAngle;
     };
 
     std::vector<std::string> calls;
@@ -111,7 +112,8 @@ private:
             low = tulk::CVector2(std::min(low.x, p.x), std::min(low.y, p.y));
             high = tulk::CVector2(std::max(high.x, p.x), std::max(high.y, p.y));
         }
-        records.push_back({drawn.position, drawn.angle, high - low, static_cast<int>(drawn.shapeType)});
+        records.push_back(
+            {drawn.position, drawn.angle, high - low, static_cast<int>(drawn.shapeType), drawn.pictureAngle});
         if (drawn.outline.size() < 2)
             return nullptr;
         const tulk::CVector2 size(std::max(high.x - low.x, 0.1f), std::max(high.y - low.y, 0.1f));

@@ -1,7 +1,7 @@
 #include "skribo_full/play/headlessrun.h"
 
 #include "skribo_full/play/cgameplaylevel.h"
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 
 #include "skribo_full/play/cplaybackplayer.h"
 #include "skribo_full/play/cplaybackrecorder.h"

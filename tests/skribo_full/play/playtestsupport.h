@@ -1,7 +1,7 @@
 #pragma once
 
 #include "skribo_full/drawing/cdrawingbrush.h"
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/play/cskribogameplay.h"
 #include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/ccollectable.h"

@@ -149,7 +149,7 @@ TEST_F(PopUpManagerTest, AKindOutsideTheTableOpensNothingAndLeavesTheCurrentPopU
 {
     manager->Open(2, "kept", "");
     CPopUp* kept = manager->GetCurrent();
-    for (const int kind : {-1, 5, 1000})
+    for (const int kind : {-1, 6, 1000})
     {
         manager->Open(kind, "x", "y");
         EXPECT_EQ(manager->GetCurrent(), kept) << kind;

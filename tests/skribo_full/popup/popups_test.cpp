@@ -1,6 +1,8 @@
 #include "skribo_full/popup/cconnectingpopup.h"
 #include "skribo_full/popup/cloginbox.h"
+#include "skribo_full/flow/ctaskmanagercommands.h"
 #include "skribo_full/popup/cmessagebox.h"
+#include "skribo_full/popup/cpopupmanager.h"
 #include "skribo_full/popup/cupload.h"
 #include "tulk/console/cconsoleholder.h"
 #include "tulk/widgets/ccheckboxwidget.h"
@@ -152,6 +154,23 @@ TEST_F(MessageBoxTest, CloseAndReturnCloseTheBoxAndRunTheCloseLineOnce)
     silent.OnEnter();
     EXPECT_TRUE(silent.IsClosing());
     EXPECT_EQ(command.count, 2);
+}
+
+TEST_F(MessageBoxTest, TheConfirmingBoxRunsItsStatementOnYesAndNothingOnEscape)
+{
+    CPopUpManager manager(web);
+    manager.Open(GetPopupIndex("popup_confirm"), "A new game clears all your stars.", "PopUpTestClosed()");
+    auto* box = dynamic_cast<CMessageBox*>(manager.GetCurrent());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetCloseLine(), "PopUpTestClosed()");
+    Settle(*box);
+    Click(Child(*box, "login_decoration", 2));
+    EXPECT_EQ(command.count, 1) << "YES";
+
+    manager.Open(GetPopupIndex("popup_confirm"), "A new game clears all your stars.", "PopUpTestClosed()");
+    Settle(*manager.GetCurrent());
+    manager.Close();
+    EXPECT_EQ(command.count, 1) << "Escape runs nothing";
 }
 
 TEST_F(PopUpTest, TheConnectingNoticeHasNoControlsOfItsOwn)

@@ -33,7 +33,7 @@ CMousePath RoundedPath()
     ParsePathData(FormatPathData(path.PathPoints), rounded);
     CMousePath copy;
     for (const CVector2& p : rounded)
-        copy.AddPoint(p);
+        copy.AddPoint(p, GetPathTolerances());
     return copy;
 }
 

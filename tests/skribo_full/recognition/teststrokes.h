@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skribo_full/play/pathtolerances.h"
 #include "skribo_full/recognition/cmousepath.h"
 #include "tests/support/logcapture.h"
 
@@ -124,7 +125,7 @@ inline CMousePath MakePath(const std::vector<tulk::CVector2>& points)
 {
     CMousePath path;
     for (const tulk::CVector2& p : points)
-        path.AddPoint(p);
+        path.AddPoint(p, GetPathTolerances());
     return path;
 }
 } // namespace test

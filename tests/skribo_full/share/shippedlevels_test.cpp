@@ -7,6 +7,7 @@
 #include "skribo_full/store/cskribolevellist.h"
 #include "skribo_full/world/cphysicstask.h"
 #include "tests/support/logcapture.h"
+#include "tests/support/packbytes.h"
 #include "tests/tulk/gfx/pixeltestsupport.h"
 #include "tests/tulk/gfx/spritetestsupport.h"
 #include "tulk/gfx/cscreenlayer.h"
@@ -17,6 +18,7 @@
 #include <box2d/b2_world.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace
@@ -97,17 +99,38 @@ TEST_F(ShippedLevelsTest, AnOldLevelIsResavedInTheCurrentVersionAndABrokenOneSta
     EXPECT_EQ(resavedLevel.GetLegacyBodies().size(), originalLevel.GetLegacyBodies().size());
 }
 
-TEST_F(ShippedLevelsTest, TheResaveTaskRewritesTheLevelSourcesNeverThePackedFolder)
+TEST_F(ShippedLevelsTest, TheResaveTaskRewritesTheProgramFoldersLooseLevelsOrItsArgumentNeverAPackedFolder)
 {
-    // By default the task works on the level sources this program was built from.
-    EXPECT_EQ(ShippedLevelSources(), std::string(SKRIBO_SOURCE_DIR) + "/data/levels");
-    EXPECT_TRUE(std::filesystem::exists(ShippedLevelSources() + "/level_01_shapes.xml"));
-
-    // The program folder's data/levels is read from levels.rmd only: refused, nothing read.
+    const auto files = [this]
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder().Path()))
+            names.push_back(entry.path().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    // Without an argument: the program folder's own loose levels, a level cut short left as it is.
     Folder().Write("data/levels/loose.xml", ShippedLevel("level_05_legacy11.xml"));
+    const std::string cut = ShippedLevel("level_01_shapes.xml").substr(0, 900);
+    Folder().Write("data/levels/cut.xml", cut);
+    const std::vector<std::string> before = files();
+    CUpdateLevelsTask task;
     test::CLogCapture log;
-    EXPECT_EQ(UpdateShippedLevels("data/levels"), 0);
-    EXPECT_TRUE(log.Has("[ERROR] resave: 'data/levels' is read from its pack only"));
+    EXPECT_FALSE(task.Init(nullptr)) << "the task stays paused";
+    EXPECT_TRUE(log.Has("Resaved 1 levels in data/levels"));
+    EXPECT_NE(tulk::CTemporaryFolder::Read(Folder().Path("data/levels/loose.xml")).find("version=\"1.7.0\""),
+              std::string::npos);
+    EXPECT_EQ(tulk::CTemporaryFolder::Read(Folder().Path("data/levels/cut.xml")), cut);
+    EXPECT_EQ(files(), before) << "nothing is written anywhere else";
+
+    // Beside levels.rmd the folder's loose files are not the game's levels: refused, unread.
+    Folder().Write("levels.rmd", tulk::MakePackBytes({}));
+    tulk::CResourceArchive::DeleteSingleton();
+    Folder().Write("data/levels/loose.xml", ShippedLevel("level_05_legacy11.xml"));
+    EXPECT_EQ(UpdateShippedLevels(), 0);
+    EXPECT_TRUE(log.Has("[ERROR] resave: 'data/levels' is read from its pack"));
+    EXPECT_EQ(tulk::CTemporaryFolder::Read(Folder().Path("data/levels/loose.xml")),
+              ShippedLevel("level_05_legacy11.xml"));
     EXPECT_EQ(UpdateShippedLevels("missing"), 0);
     EXPECT_TRUE(log.Has("[ERROR] resave: no level folder 'missing'"));
 
@@ -116,8 +139,7 @@ TEST_F(ShippedLevelsTest, TheResaveTaskRewritesTheLevelSourcesNeverThePackedFold
     Folder().Write("sources/old.xml", ShippedLevel("level_05_legacy11.xml"));
     tulk::CScriptArgumentList arguments;
     tulk::AddStringArgument(arguments, sources);
-    CUpdateLevelsTask task;
-    EXPECT_FALSE(task.Init(&arguments)) << "the task stays paused";
+    EXPECT_FALSE(task.Init(&arguments));
     EXPECT_TRUE(log.Has("Resaved 1 levels in " + sources));
     EXPECT_NE(tulk::CTemporaryFolder::Read(sources + "/old.xml").find("version=\"1.7.0\""),
               std::string::npos);

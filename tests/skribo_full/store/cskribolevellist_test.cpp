@@ -1,6 +1,6 @@
 #include "skribo_full/store/cskribolevellist.h"
 
-#include "skribo_full/flow/gamestartup.h"
+#include "skribo_full/app/gamestartup.h"
 #include "tests/skribo_full/store/levellisttext.h"
 #include "tests/support/capturedlog.h"
 #include "tests/support/temporaryfolder.h"
@@ -186,6 +186,25 @@ TEST_F(LevelListTest, ACompletedLevelIsOnDiskBeforeAnyExit)
     onDisk.Load();
     EXPECT_EQ(DescribeLevelList(onDisk), "|a*|b");
     EXPECT_TRUE(onDisk.GetStarManager().IsCollected("a", 3));
+}
+
+TEST_F(LevelListTest, ADamagedPlayersCopyIsKeptBesideBeforeTheNextSaveWritesOverIt)
+{
+    const std::string whole =
+        ListFile("", Level(1, "a", true) + Level(2, "b", true) + Level(3, "c") +
+                         "<StarManager>\n<StarData id=\"a_s0\" value=\"1\"/>\n<StarData id=\"b_s0\" value=\"1\"/>\n"
+                         "</StarManager>\n");
+    const std::string cut = whole.substr(0, whole.size() / 2);
+    tulk::CCapturedLog log;
+    CSkriboLevelList list = LoadFrom(ListFile("", Level(1, "a") + Level(2, "b") + Level(3, "c")), cut);
+    EXPECT_TRUE(log.Contains("[ERROR] 'player_level_list.xml' is damaged")) << log.myText;
+    EXPECT_EQ(tulk::CTemporaryFolder::Read(myFolder.Path("player_level_list.xml.damaged")), cut);
+    // The game goes on with what could be read; its next save keeps the copy.
+    EXPECT_TRUE(list.IsCompleted("a"));
+    list.SetCurrentLevel("b");
+    EXPECT_EQ(list.CompleteCurrentAndAdvance(), "c");
+    EXPECT_NE(PlayerFile().find("</LevelList>"), std::string::npos);
+    EXPECT_EQ(tulk::CTemporaryFolder::Read(myFolder.Path("player_level_list.xml.damaged")), cut);
 }
 
 TEST_F(LevelListTest, AnUnknownCurrentLevelMarksAndAdvancesNothing)

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace
 {
 TEST(StarManager, KeysLowerCaseOnlyAsciiLettersAndAppendTheIndex)
@@ -35,6 +38,40 @@ TEST(StarManager, AStarCountsOnceWhateverTheCaseOfItsLevelName)
     EXPECT_EQ(stars.CountCollected(), 2);
     stars.Clear();
     EXPECT_EQ(stars.CountCollected(), 0);
+}
+
+TEST(StarManager, CountsOfSomeLevelsTakeOnlyTheirOwnCollectedStars)
+{
+    CStarManager stars;
+    stars.SetCollected("data/levels/A.xml", 0);
+    stars.SetCollected("data/levels/a.xml", 1);
+    stars.SetCollected("data/levels/a.xml_s1.xml", 0); // a name that looks like a key of a.xml
+    stars.SetCollected("my_levels/own.xml", 0);
+    const tulk::CXmlNodePtr root = tulk::ReadXmlString("<StarManager>"
+                                                       "<StarData id=\"data/levels/b.xml_s0\" value=\"0\"/>"
+                                                       "<StarData id=\"data/levels/b.xml_s1\" value=\"1\"/>"
+                                                       "<StarData id=\"data/levels/b.xml_sx\" value=\"1\"/>"
+                                                       "<StarData id=\"data/levels/b.xml\" value=\"1\"/>"
+                                                       "</StarManager>");
+    CStarManager read;
+    tulk::XmlReadNode(root.get(), read);
+    const struct
+    {
+        std::vector<std::string> levels;
+        int fromSet;
+        int fromFile;
+    } cases[] = {
+        {{"data/levels/a.xml"}, 2, 0},
+        {{"Data/Levels/A.XML", "data/levels/b.xml"}, 2, 1},
+        {{"data/levels/a.xml_s1.xml"}, 1, 0},
+        {{}, 0, 0},
+        {{"data/levels/a.xml", "data/levels/a.xml_s1.xml", "my_levels/own.xml"}, 4, 0},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(stars.CountCollectedOf(c.levels), c.fromSet) << c.levels.size();
+        EXPECT_EQ(read.CountCollectedOf(c.levels), c.fromFile) << c.levels.size();
+    }
 }
 
 TEST(StarManager, ReadingKeepsTheFirstOfEqualIdsAndCountsOnlySetFlags)

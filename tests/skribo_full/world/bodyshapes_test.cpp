@@ -195,22 +195,28 @@ TEST_F(BodyShapesTest, RopePiecesAreChordsOfOneLength)
         std::vector<CVector2> points;
         size_t pieces;
     } cases[] = {
-        {{{0, 0}, {3.5f, 0}}, 3},                             // the last 0.5 is dropped
+        {{{0, 0}, {3.5f, 0}}, 4},                             // the last 0.5 is a shorter piece
+        {{{0, 0}, {3.005f, 0}}, 3},                           // a rest too small to show
         {{{0, 0}, {1, 0}}, 1},                                // exactly one piece length
         {{{0, 0}, {0.9f, 0}}, 0},                             // shorter than a piece
         {{{0, 0}}, 0},                                        //
-        {{{0, 0}, {0.5f, 0}, {0.5f, 0.5f}, {1.0f, 0.5f}}, 1}, // 1.5 along the line, bent
+        {{{0, 0}, {0.5f, 0}, {0.5f, 0.5f}, {1.0f, 0.5f}}, 2}, // 1.5 along the line, bent
     };
     for (const Case& c : cases)
         EXPECT_EQ(CreateRopeSegmentShapes(c.points, {1.0f, 0.2f}, 0.2f).size(), c.pieces) << c.points.size();
     const std::vector<CRopePiece> pieces = CreateRopeSegmentShapes({{0, 0}, {3.5f, 0}}, {1.0f, 0.2f}, 0.2f);
-    for (size_t i = 0; i < pieces.size(); ++i)
+    ASSERT_EQ(pieces.size(), 4u);
+    for (size_t i = 0; i < 3; ++i)
     {
         EXPECT_EQ(pieces[i].start, CVector2(float(i), 0.0f));
         EXPECT_NEAR(pieces[i].box.centre.x, float(i) + 0.5f, 1e-6f);
         EXPECT_NEAR(pieces[i].box.halfExtents.x, 0.7f, 1e-6f) << "1.0 plus 0.2 past each end";
         EXPECT_FLOAT_EQ(pieces[i].box.halfExtents.y, 0.2f);
     }
+    // The last piece ends at the last point, where the rope's pin is.
+    EXPECT_EQ(pieces[3].start, CVector2(3.0f, 0.0f));
+    EXPECT_NEAR(pieces[3].box.centre.x, 3.25f, 1e-6f);
+    EXPECT_NEAR(pieces[3].box.halfExtents.x, 0.45f, 1e-6f);
 }
 
 TEST_F(BodyShapesTest, APieceLengthOfZeroOrLessMakesNoRopeAndSaysSo)

@@ -122,10 +122,10 @@ TEST_F(CollisionListenerTest, OnlyTheFirstMatchingRuleRunsAndKeepsItsTriggerTime
 {
     myClock->Set(5000);
     CScriptedCollisions& listener =
-        AddRules({Rule(1, 5.0f, 5.0f, "Game::Exact()"), Rule(0, 0, 0, "Game::Any()")});
+        AddRules({Rule(1, 5.0f, 5.0f, "Game::ClearEvent( Exact )"), Rule(0, 0, 0, "Game::ClearEvent( Any )")});
     listener.OnCollision(myDrawing, 5.0f, CVector2());
     listener.OnCollision(myDrawing, 6.0f, CVector2());
-    EXPECT_EQ(myRan, (std::vector<std::string>{"Exact()", "Any()"}));
+    EXPECT_EQ(myRan, (std::vector<std::string>{"ClearEvent( Exact )", "ClearEvent( Any )"}));
     EXPECT_EQ(listener.GetRules()[0].myLastTrigger, 5000u);
     EXPECT_EQ(listener.GetRules()[1].myLastTrigger, 5000u);
     listener.Reset();
@@ -171,6 +171,29 @@ TEST_F(CollisionListenerTest, LimitsTimeOutsAndWhoMayHit)
     EXPECT_FALSE(CScriptedCollisions::Matches(any, ball, 1.0f));
     EXPECT_FALSE(CScriptedCollisions::Matches(any, wall, 1.0f));
     EXPECT_FALSE(CScriptedCollisions::Matches(any, myBody, 1.0f));
+}
+
+TEST_F(CollisionListenerTest, TheFirstTimeOutCountsFromTheLevelsStartAndAResetLiftsIt)
+{
+    // Long after the program started: the level's start, not the program's, holds the rule back.
+    myClock->Set(100000);
+    tulk::CXmlNodePtr element = tulk::ReadXmlString(
+        "<CollisionListener type=\"scripted\"><OnCollision time_out=\"500\">"
+        "<ExecuteScript>Game::MenuOpen()</ExecuteScript></OnCollision></CollisionListener>");
+    CScriptedCollisions& listener = AddRules({});
+    tulk::XmlReadNode(element.get(), listener);
+    ASSERT_EQ(listener.GetRules().size(), 1u);
+    myClock->Set(100499);
+    listener.OnCollision(myDrawing, 1.0f, CVector2());
+    EXPECT_TRUE(myRan.empty());
+    myClock->Set(100500);
+    listener.OnCollision(myDrawing, 1.0f, CVector2());
+    EXPECT_EQ(myRan.size(), 1u);
+    listener.OnCollision(myDrawing, 1.0f, CVector2());
+    EXPECT_EQ(myRan.size(), 1u) << "the time-out holds after a run";
+    listener.Reset();
+    listener.OnCollision(myDrawing, 1.0f, CVector2());
+    EXPECT_EQ(myRan.size(), 2u) << "a reset body's rule runs at once";
 }
 
 TEST_F(CollisionListenerTest, AFreshDrawingHitsWithTwiceItsImpactOnce)

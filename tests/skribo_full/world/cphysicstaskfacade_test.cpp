@@ -6,6 +6,9 @@
 
 #include "tests/skribo_full/world/worldtestsupport.h"
 
+#include <box2d/b2_polygon_shape.h>
+
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -261,8 +264,8 @@ TEST_F(PhysicsFacadeTest, RopesAreMadeOfJoinedPiecesNamedInTheOrderTheyAreDrawn)
     const int number = std::stoi(first.substr(first.rfind('_') + 1));
     EXPECT_EQ(first, "da_rope_" + std::to_string(number));
     EXPECT_EQ(pieces.rbegin()->first, "removeable_da_rope_" + std::to_string(number + 1));
-    EXPECT_EQ(pieces[first], 3);
-    EXPECT_EQ(World().GetJointCount(), 4) << "two joints in each rope of three pieces";
+    EXPECT_EQ(pieces[first], 4) << "three pieces and the shorter last one";
+    EXPECT_EQ(World().GetJointCount(), 6) << "three joints in each rope of four pieces";
     EXPECT_EQ(Task().GetRopes().count(first), 1u);
     EXPECT_EQ(Task().GetRopes().at(first).centre, CVector2(2, -3));
     std::vector<CVector2> points;
@@ -276,6 +279,28 @@ TEST_F(PhysicsFacadeTest, RopesAreMadeOfJoinedPiecesNamedInTheOrderTheyAreDrawn)
     EXPECT_EQ(Task().GetRopes().size(), 2u) << "too short for a piece: nothing is recorded";
     Task().ClearLevel();
     EXPECT_TRUE(Task().GetRopes().empty());
+}
+
+TEST_F(PhysicsFacadeTest, ARopeReachesThePinAtItsLastPoint)
+{
+    CUserPinContainer& pins = Task().GetUserPins();
+    pins.AddPinOnBody({0, 0}, Task().GetGroundBody(), {});
+    pins.AddPinOnBody({0, 3.5f}, Task().GetGroundBody(), {});
+    facade.AddRope(Drawn(ShapeType::Rope, {0, 0}, {}, {{0, 0}, {0, 3.5f}}), tulk::CColor());
+    b2Body* last = nullptr;
+    for (b2Body* body : facade.GetAllBodies())
+        if (GetBridge(body) && GetBridge(body)->IsRopePiece() && !GetBridge(body)->GetNextRopePiece())
+            last = body;
+    ASSERT_NE(last, nullptr);
+    // The piece's far end: its half length less the overlap past its end, along its axis.
+    const auto* box = static_cast<const b2PolygonShape*>(last->GetFixtureList()->GetShape());
+    float half = 0.0f;
+    for (int i = 0; i < box->m_count; ++i)
+        half = std::max(half, box->m_vertices[i].x);
+    const b2Vec2 end = last->GetWorldPoint(b2Vec2(half - GetGameOptions().GetGameplay().ropeOverlap, 0.0f));
+    EXPECT_NEAR(end.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(end.y, 3.5f, 1e-4f) << "the rope ends at its pin, not a piece short";
+    EXPECT_EQ(pins.GetPins()[1]->GetJoints().size(), 1u);
 }
 
 TEST_F(PhysicsFacadeTest, ARopeBetweenTwoPinsHangsFromThem)

@@ -48,6 +48,24 @@ protected:
     int snapshots = 0;
 };
 
+TEST_F(ErasingTest, ADrawnRopeTakesANameNoRopeOfTheLevelHasAndIsErasedAlone)
+{
+    // The level's own rope carries the name the first drawn rope would otherwise take.
+    Task().BuildRope({0, 0}, 0.0f, {{0, 0}, {3, 0}}, tulk::CColor(), "removeable_da_rope_1");
+    Task().BuildRope({0, 3}, 0.0f, {{0, 0}, {3, 0}}, tulk::CColor(), "da_rope_2");
+    AddRope({0, 6}, true);
+    AddRope({0, 9}, false);
+    EXPECT_EQ(CountTagged("removeable_da_rope_3"), 3);
+    EXPECT_EQ(CountTagged("da_rope_4"), 3);
+    EXPECT_EQ(Task().GetRopes().size(), 4u) << "each rope recorded under its own name";
+    EXPECT_TRUE(Task().EraseBodyAt({1, 6}, false));
+    EXPECT_EQ(CountTagged("removeable_da_rope_1"), 3) << "the level's rope stays";
+    EXPECT_EQ(CountTagged("removeable_da_rope_3"), 0);
+    // A number freed by erasing is taken again.
+    AddRope({0, 12}, true);
+    EXPECT_EQ(CountTagged("removeable_da_rope_3"), 3);
+}
+
 TEST_F(ErasingTest, TheGameErasesOnlyRemoveableDrawingsWithinReach)
 {
     struct Case

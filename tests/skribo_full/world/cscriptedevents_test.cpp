@@ -23,8 +23,8 @@ protected:
             [this](const std::string& statement)
             {
                 myRan.push_back(statement);
-                if (statement == "Chain()")
-                    myEvents.AddTimedScript("Game::Chained()", 0);
+                if (statement == "ClearEvent( Chain )")
+                    myEvents.AddTimedScript("Game::ClearEvent( Chained )", 0);
                 return std::string();
             });
     }
@@ -43,38 +43,38 @@ TEST_F(ScriptedEventsTest, EventsReadKeepTheFirstScriptAndWriteBackInIdOrder)
 {
     tulk::CXmlNodePtr events = ParseElement(
         "<Events>"
-        "<OnEvent event=\"event_drawanobject\"><ExecuteScript>Game::A()</ExecuteScript></OnEvent>"
-        "<OnEvent event=\"event_levelend\"><ExecuteScript>Game::End()</ExecuteScript></OnEvent>"
+        "<OnEvent event=\"event_drawanobject\"><ExecuteScript>Game::ClearEvent( A )</ExecuteScript></OnEvent>"
+        "<OnEvent event=\"event_levelend\"><ExecuteScript>Game::ClearEvent( End )</ExecuteScript></OnEvent>"
         "<Other/>"
-        "<OnEvent event=\"event_startup\"><ExecuteScript>Game::Start()</ExecuteScript></OnEvent>"
-        "<OnEvent event=\"event_drawanobject\"><ExecuteScript>Game::B()</ExecuteScript></OnEvent>"
+        "<OnEvent event=\"event_startup\"><ExecuteScript>Game::ClearEvent( Start )</ExecuteScript></OnEvent>"
+        "<OnEvent event=\"event_drawanobject\"><ExecuteScript>Game::ClearEvent( B )</ExecuteScript></OnEvent>"
         "</Events>");
     ASSERT_NE(events, nullptr);
     tulk::XmlReadNode(events.get(), myEvents);
     ASSERT_EQ(myEvents.GetEventScripts().size(), 3u);
-    EXPECT_EQ(myEvents.GetEventScripts().at(3), "Game::A()");
+    EXPECT_EQ(myEvents.GetEventScripts().at(3), "Game::ClearEvent( A )");
 
     tulk::CXmlNodePtr written = tulk::XmlWriteNode(myEvents, "Events");
     ASSERT_EQ(written->GetChildCount(), 3u);
     const char* const order[] = {"event_startup", "event_levelend", "event_drawanobject"};
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ(written->GetChildAt(i)->GetAttribute("event")->GetString(), order[i]);
-    EXPECT_EQ(written->GetChildAt(1)->GetFirstChild()->GetText(), "Game::End()");
+    EXPECT_EQ(written->GetChildAt(1)->GetFirstChild()->GetText(), "Game::ClearEvent( End )");
 
     myEvents.Start();
     myEvents.OnObjectDrawn(ShapeType::Box);
-    EXPECT_EQ(myRan, (std::vector<std::string>{"Start()", "A()"}));
+    EXPECT_EQ(myRan, (std::vector<std::string>{"ClearEvent( Start )", "ClearEvent( A )"}));
 }
 
 TEST_F(ScriptedEventsTest, BrokenEventsFallBackWithoutRunning)
 {
     test::CLogCapture log;
     tulk::CXmlNodePtr events =
-        ParseElement("<Events><OnEvent><ExecuteScript>Game::X()</ExecuteScript></OnEvent>"
+        ParseElement("<Events><OnEvent><ExecuteScript>Game::ClearEvent( X )</ExecuteScript></OnEvent>"
                      "<OnEvent event=\"event_nothing\"/></Events>");
     tulk::XmlReadNode(events.get(), myEvents);
     EXPECT_EQ(myEvents.GetEventScripts().count(0), 1u);
-    EXPECT_EQ(myEvents.GetEventScripts().at(0), "Game::X()");
+    EXPECT_EQ(myEvents.GetEventScripts().at(0), "Game::ClearEvent( X )");
     EXPECT_TRUE(log.Has("OnEvent"));
     myEvents.Start();
     myEvents.OnObjectDrawn(ShapeType::Circle);
@@ -86,19 +86,23 @@ TEST_F(ScriptedEventsTest, BrokenEventsFallBackWithoutRunning)
 TEST_F(ScriptedEventsTest, TimedScriptsRunInTimeThenQueueOrderAtEachStep)
 {
     CLevelScriptScope level;
-    myEvents.AddTimedScript("Game::Late1()", 34);
-    myEvents.AddTimedScript("Game::Early()", 17);
-    myEvents.AddTimedScript("Game::Late2()", 34);
-    myEvents.AddTimedScript("Game::Chain()", 20);
+    myEvents.AddTimedScript("Game::ClearEvent( Late1 )", 34);
+    myEvents.AddTimedScript("Game::ClearEvent( Early )", 17);
+    myEvents.AddTimedScript("Game::ClearEvent( Late2 )", 34);
+    myEvents.AddTimedScript("Game::ClearEvent( Chain )", 20);
     myEvents.Update(17);
-    EXPECT_EQ(myRan, (std::vector<std::string>{"Early()"}));
+    EXPECT_EQ(myRan, (std::vector<std::string>{"ClearEvent( Early )"}));
     myEvents.Update(17);
-    // A script queued with no delay while the queue runs runs in the same update, behind those
-    // already due at that time.
-    EXPECT_EQ(myRan, (std::vector<std::string>{"Early()", "Chain()", "Late1()", "Late2()", "Chained()"}));
-    EXPECT_EQ(myEvents.GetLevelTime(), 34u);
+    // A script queued with no delay while the queue runs waits for the next pass, so that a
+    // pass always ends.
+    EXPECT_EQ(myRan, (std::vector<std::string>{"ClearEvent( Early )", "ClearEvent( Chain )", "ClearEvent( Late1 )",
+                                               "ClearEvent( Late2 )"}));
+    ASSERT_EQ(myEvents.GetTimedScripts().size(), 1u);
+    myEvents.Update(17);
+    EXPECT_EQ(myRan.back(), "ClearEvent( Chained )");
+    EXPECT_EQ(myEvents.GetLevelTime(), 51u);
     EXPECT_TRUE(myEvents.GetTimedScripts().empty());
-    myEvents.AddTimedScript("Game::Never()", 5);
+    myEvents.AddTimedScript("Game::ClearEvent( Never )", 5);
     myEvents.Clear();
     EXPECT_EQ(myEvents.GetLevelTime(), 0u);
     myEvents.Update(17);
@@ -117,17 +121,17 @@ TEST_F(ScriptedEventsTest, ABodyLeavingDropsOnlyTheScriptsItsCollisionsQueuedAnd
     GetBridge(body)->SetCollisionListener(std::move(listener));
     {
         CScriptOwnerScope owner(body);
-        myEvents.AddTimedScript("Game::Owned()", 100);
+        myEvents.AddTimedScript("Game::ClearEvent( Owned )", 100);
     }
-    myEvents.AddTimedScript("Game::Level()", 100);
+    myEvents.AddTimedScript("Game::ClearEvent( Level )", 100);
     myEvents.RemoveTimedFor(body);
     ASSERT_EQ(myEvents.GetTimedScripts().size(), 1u);
-    EXPECT_EQ(myEvents.GetTimedScripts().front().script, "Game::Level()");
+    EXPECT_EQ(myEvents.GetTimedScripts().front().script, "Game::ClearEvent( Level )");
     EXPECT_EQ(rules->GetRules().front().myLastTrigger, 0u);
     // The task tells its listeners before a body goes.
     {
         CScriptOwnerScope owner(body);
-        myEvents.AddTimedScript("Game::Owned()", 100);
+        myEvents.AddTimedScript("Game::ClearEvent( Owned )", 100);
     }
     task.DestroyBody(body);
     EXPECT_EQ(myEvents.GetTimedScripts().size(), 1u);
@@ -140,14 +144,14 @@ TEST_F(ScriptedEventsTest, LevelTimeAdvancesOnlyWithPlayingSteps)
     task.AddTaskListener(&myEvents);
     {
         CLevelScriptScope level;
-        myEvents.AddTimedScript("Game::Due()", 17);
+        myEvents.AddTimedScript("Game::ClearEvent( Due )", 17);
     }
     task.Update(0.0f);
     EXPECT_EQ(myEvents.GetLevelTime(), 0u);
     EXPECT_TRUE(myRan.empty());
     task.Update(CPhysicsTask::TimeStepSeconds);
     EXPECT_EQ(myEvents.GetLevelTime(), 17u);
-    EXPECT_EQ(myRan, (std::vector<std::string>{"Due()"}));
+    EXPECT_EQ(myRan, (std::vector<std::string>{"ClearEvent( Due )"}));
     task.ClearLevel();
     EXPECT_EQ(myEvents.GetLevelTime(), 0u);
     task.RemoveTaskListener(&myEvents);

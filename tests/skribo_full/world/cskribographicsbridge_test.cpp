@@ -3,6 +3,7 @@
 #include "skribo_full/drawing/cskribodrawingdata.h"
 
 #include "skribo_full/world/ccamera.h"
+#include "skribo_full/world/cphysicstaskfacade.h"
 #include "tulk/xml/cxmlparser.h"
 #include "tulk/xml/cxmlserializer.h"
 
@@ -95,6 +96,27 @@ TEST_F(GraphicsBridgeTest, SpritesMoveOnlyWhenTheBodyMoved)
     bridge.SetTransform({1.0f, 2.0f}, 0.5f, {});
     EXPECT_EQ(sprite->moves, 2) << "a body that only turns is placed again";
     EXPECT_FLOAT_EQ(sprite->GetRotationRadians(), 0.5f);
+}
+
+TEST_F(GraphicsBridgeTest, ATurnedBodyMadeFromATurnedPictureDoesNotTurnItAgain)
+{
+    CPhysicsTaskFacade facade;
+    CCountingSprite* sprite = NewSprite(64, 32);
+    CDrawnBody drawn;
+    drawn.shapeType = ShapeType::Box;
+    drawn.position = {2.0f, 1.0f};
+    drawn.size = {2.0f, 1.0f};
+    drawn.angle = 0.5f;
+    drawn.pictureAngle = 0.5f;
+    drawn.sprite = CSharedPtr<CSprite>(sprite);
+    b2Body* body = facade.AddObject(drawn);
+    ASSERT_NE(body, nullptr);
+    EXPECT_FLOAT_EQ(body->GetAngle(), 0.5f);
+    EXPECT_EQ(sprite->GetRotationRadians(), 0.0f) << "the picture stays as it was painted";
+    // From there it turns with the body.
+    body->SetTransform(body->GetPosition(), 0.75f);
+    facade.GetTask().Update(0.0f);
+    EXPECT_NEAR(sprite->GetRotationRadians(), 0.25f, 1e-5f);
 }
 
 TEST_F(GraphicsBridgeTest, ABodysPictureIsDrawnThroughTheCameraView)

@@ -45,38 +45,62 @@ protected:
     std::vector<std::string> myGameStatements;
 };
 
-TEST_F(LevelScriptTest, GameStatementsAndHarmlessCommandsRun)
+TEST_F(LevelScriptTest, TheGamesLevelCommandsAndHarmlessCommandsRun)
 {
     RunLevelScript("Game::PhysicsAddExplosion( 1, 2, 3, 4 ); Game::MenuOpen()");
-    ASSERT_EQ(myGameStatements.size(), 2u);
-    EXPECT_EQ(myGameStatements[0], "PhysicsAddExplosion( 1, 2, 3, 4 )");
-    EXPECT_EQ(myGameStatements[1], "MenuOpen()");
+    RunLevelScript("Game::TutorialStart( \"data/tutorials/a.xml\" ); Game::Reset()");
+    // Words in a bare path are text to the game's console, even when they name a program
+    // command; only a call or a refused game command counts.
+    RunLevelScript("Game::TutorialStart( data/tutorials/quit.xml )");
+    RunLevelScript("Game::PhysicsSetProperty( \"a\", \"linearVelocity\", Not( 0 ), 2 )");
+    EXPECT_EQ(myGameStatements,
+              (std::vector<std::string>{"PhysicsAddExplosion( 1, 2, 3, 4 )", "MenuOpen()",
+                                        "TutorialStart( \"data/tutorials/a.xml\" )", "Reset()",
+                                        "TutorialStart( data/tutorials/quit.xml )",
+                                        "PhysicsSetProperty( \"a\", \"linearVelocity\", Not( 0 ), 2 )"}));
     EXPECT_EQ(RunLevelScript("Not( 0 )"), "1");
 }
 
-TEST_F(LevelScriptTest, EveryOtherCommandIsRefusedWithALogLine)
+TEST_F(LevelScriptTest, EveryOtherStatementIsRefusedWithOneWarningNamingIt)
 {
-    // Engine commands, commands that switch screens or touch files, other namespaces, and
-    // refused names hidden in arguments, which are statements too.
+    // The application's commands, the debug flags and tuning values bound to the game task's
+    // console, the commands that record, replay or read strokes, engine commands, other
+    // namespaces, and refused names hidden in arguments, which are statements too.
     const char* const refused[] = {
+        "Game::CheatAllStars()",
+        "Game::DevUpdateLevelMap()",
+        "Game::DevCreateThumbnails()",
+        "Game::SaveLevel()",
+        "Game::LoadLevel()",
+        "Game::LoadNextLevel()",
+        "Game::ApplyGameOptions()",
+        "Game::OpenPopUp( popup_login )",
+        "Game::StartSubTask( Game, Menu )",
+        "Game::debug_runAutomatedTests = 1",
+        "Game::gameplay_ballClickForceLinear=1e9",
+        "Game::MenuOpen( debug_showScriptedLinesInLog = 1 )",
+        "Game::MenuOpen( CheatAllStars() )",
+        "Game::Not( RecordingStart )",
+        "Game::RecordingStart( x )",
+        "Game::RecordingStop()",
+        "Game::RecordingPlay( data/recordings/a.xml )",
+        "Game::DebugOpenRecording()",
+        "Game::DebugLoadShape( a.xml )",
         "Quit()",
         "Load( evil.txt )",
         "StartTask( gfx, Gfx )",
         "TaskLoad( sdl )",
         "Probe()",
         "Not( Probe() )",
-        "Game::RecordingStart( x )",
-        "Game::RecordingPlay( data/recordings/a.xml )",
-        "Game::DebugLoadShape( a.xml )",
-        "Game::StartSubTask( Game, Menu )",
-        "Game::TutorialStart( Quit() )",
         "Debug::RecordStart( x.rec )",
+        "Not( Game::CheatAllStars() )",
     };
     for (const char* script : refused)
     {
         test::CLogCapture log;
         RunLevelScript(script);
-        EXPECT_TRUE(log.Has("not")) << script;
+        ASSERT_EQ(log.myLines.size(), 1u) << script;
+        EXPECT_EQ(log.myLines[0].rfind("[WARNING] level script: ", 0), 0u) << log.myLines[0];
     }
     EXPECT_EQ(myProbe.calls, 0);
     EXPECT_TRUE(myGameStatements.empty());
@@ -100,7 +124,7 @@ TEST_F(LevelScriptTest, RightsAndOwnerBodyHoldWhileTheScriptRuns)
             return std::string();
         });
     EXPECT_FALSE(IsRunningLevelScript());
-    RunLevelScript("Game::Anything()");
+    RunLevelScript("Game::ClearEvent( Anything )");
     EXPECT_TRUE(inside);
     EXPECT_FALSE(IsRunningLevelScript());
 

@@ -154,8 +154,12 @@ TEST_F(ShippedObjectsTest, TheEditorsBallAndTheKickBarLoad)
     CPhysicsTask task;
     const CSkriboGraphicsBridge* ball = GetBridge(task.CreateBall({0, 0}));
     ASSERT_NE(ball->GetMainSprite(), nullptr);
-    EXPECT_EQ(ball->GetMainSprite()->GetRect().w, 48) << "0.75 world units of radius";
-    EXPECT_EQ(ball->GetMainSprite()->GetRect().h, 48);
+    // The ball the levels show: the ball picture's strokes, painted with the margin of every
+    // drawing's sprite (5 pixels on each side).
+    ASSERT_NE(ball->GetDrawing(), nullptr);
+    EXPECT_EQ(ball->GetDrawing()->children.size(), 2u) << "the ring and its shine";
+    EXPECT_EQ(ball->GetMainSprite()->GetRect().w, 48 + 10) << "0.75 world units of radius";
+    EXPECT_EQ(ball->GetMainSprite()->GetRect().h, 48 + 10);
     const std::unique_ptr<tulk::CSprite> bar = Load("data/gfx/ballkick_bar.xml");
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->GetType(), tulk::SpriteTypeSlider);
@@ -170,8 +174,9 @@ TEST_F(ShippedObjectsTest, TheLevelPictureHoldsTheBallAndTheStarsNotTakenOverThe
     task.AddCollectable(star);
     task.RemoveCollectable(1, false);
     const std::unique_ptr<CSkriboDrawingGroup> picture = task.CreateBallAndStarDrawings();
-    // The ball's two strokes, one star's stroke and the two corner points.
-    ASSERT_EQ(picture->children.size(), 5u);
+    // The ball's own two strokes and the ball picture's two, one star's stroke and the two
+    // corner points.
+    ASSERT_EQ(picture->children.size(), 7u);
     picture->UpdateBounds();
     EXPECT_NEAR(picture->BoundsMin.x, 0.0f, 0.01f);
     EXPECT_NEAR(picture->BoundsMin.y, 0.0f, 0.01f);

@@ -53,6 +53,8 @@ TEST_F(SliderSprite, TheTopPartShowsTheFilledFraction)
 TEST_F(SliderSprite, TheTopPartLiesOneStepNearer)
 {
     auto slider = ReadSlider("1");
+    EXPECT_EQ(slider->GetBottomSprite()->GetZ(), slider->GetZ()) << "as read";
+    EXPECT_EQ(slider->GetTopSprite()->GetZ(), slider->GetZ() - 1);
     slider->SetZ(100);
     EXPECT_EQ(slider->GetBottomSprite()->GetZ(), 100);
     EXPECT_EQ(slider->GetTopSprite()->GetZ(), 99);

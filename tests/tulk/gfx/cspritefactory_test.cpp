@@ -56,13 +56,14 @@ TEST_F(SpriteFactory, NewSpriteMakesEveryBuiltInKind)
 
 TEST_F(SpriteFactory, APlainSpriteKeepsThePicturesOwnSize)
 {
+    // Even where the whole thousandths of the scale would lose a pixel (301 x 777 / 1000).
     factory.AddPicture("wide.png", 234, 100);
     const struct
     {
         int width;
         int expectedScale;
         int expectedWidth;
-    } cases[] = {{300, 780, 234}, {301, 777, 233}, {234, 1000, 234}};
+    } cases[] = {{300, 780, 234}, {301, 777, 234}, {234, 1000, 234}};
     for (const auto& c : cases)
     {
         std::unique_ptr<CSprite> sprite(

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+/// The painting one level may ask for while it is read: the area of its pictures and the
+/// length of its strokes. A drawing's picture is as big as its strokes' box and is painted
+/// stamp by stamp along them, so a shared level with a few far points could ask for gigabytes
+/// and minutes. While a budget is open (a level reader opens one around its reading), every
+/// picture and stroke made is charged to it. Once it is spent, later pictures are made empty and
+/// strokes are not painted, and the reader refuses the level.
+///
+/// The limits are many times what the game's own levels use (under half a million pixels of
+/// pictures and under ten thousand pixels of strokes each): twenty drawings the size of the
+/// screen fit. A level at the limits still loads within a second, its pictures in 32 MB.
+class CDrawingBudget
+{
+public:
+    static constexpr int64_t MaxPicturePixels = 8000000;
+    static constexpr double MaxStrokePixels = 500000.0;
+
+    /// Becomes the current budget; the one before comes back when this one goes.
+    CDrawingBudget();
+    ~CDrawingBudget();
+    CDrawingBudget(const CDrawingBudget&) = delete;
+    CDrawingBudget& operator=(const CDrawingBudget&) = delete;
+
+    bool IsSpent() const { return mySpent; }
+    /// What the level asked for beyond the budget, for the reader's refusal.
+    std::string DescribeOverrun() const;
+
+    /// Charges a picture of that many pixels to the current budget; false when the budget is
+    /// (now) spent: the picture must not be made. Always true without a budget.
+    static bool ChargePicture(int64_t pixels);
+    /// Charges painting along that many pixels of stroke; false when the budget is spent.
+    static bool ChargeStroke(double pixels);
+
+private:
+    CDrawingBudget* myPrevious;
+    int64_t myPicturePixels = 0;
+    double myStrokePixels = 0.0;
+    bool mySpent = false;
+};

@@ -1,0 +1,202 @@
+// Hostile levels in the running game, as a player who downloads levels would meet them: the
+// application's statements from a level's event, timed and collision scripts are refused and
+// change nothing; a timer bomb and a level that resets itself end within a second of game
+// time with their warning.
+#include "skribo_full/flow/capptaskplugins.h"
+#include "skribo_full/play/ccursormanager.h"
+#include "skribo_full/flow/cgametask.h"
+#include "skribo_full/flow/csessiongameplay.h"
+#include "skribo_full/flow/cskribogamesession.h"
+#include "skribo_full/flow/cskribotaskmanager.h"
+#include "skribo_full/popup/ipopupmanager.h"
+#include "skribo_full/world/ccamera.h"
+#include "skribo_full/world/cscriptedcollisions.h"
+#include "tulk/kernel/ckernel.h"
+#include "tulk/kernel/ctaskfactory.h"
+#include "tulk/platform/platformpaths.h"
+
+#include "tests/skribo_full/flow/fakegameplaycore.h"
+#include "tests/skribo_full/flow/gametestsupport.h"
+#include "tests/support/logcapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+/// Notes the pop-ups asked for.
+class CNotingPopUps : public IPopUpManager
+{
+public:
+    explicit CNotingPopUps(std::vector<std::string>& opened) : myOpened(opened) {}
+    void Open(int kind, const std::string&, const std::string&) override
+    {
+        myOpened.push_back(std::to_string(kind));
+    }
+    void Close() override {}
+    void OnEnter() override {}
+    void Update() override {}
+    bool IsFinished() const override { return false; }
+
+private:
+    std::vector<std::string>& myOpened;
+};
+
+/// A level with a floor whose collisions run `collisionScript`, a box the player could have
+/// drawn falling onto it, and a start script.
+std::string HostileLevel(const std::string& startScript, const std::string& collisionScript)
+{
+    const auto box = [](const char* position, const char* half, const char* density, const std::string& gfx)
+    {
+        return std::string("<Body><Position ") + position + "/><Shapes><Shape shape_type=\"2\"><Density>" + density +
+               "</Density><Vertices><Vertex x=\"-" + half + "\" y=\"-0.8\"/><Vertex x=\"" + half +
+               "\" y=\"-0.8\"/><Vertex x=\"" + half + "\" y=\"0.8\"/><Vertex x=\"-" + half +
+               "\" y=\"0.8\"/></Vertices></Shape></Shapes><Gfx>" + gfx + "</Gfx></Body>";
+    };
+    return "<Level version=\"1.7.0\"><Events><OnEvent event=\"event_startup\"><ExecuteScript>" + startScript +
+           "</ExecuteScript></OnEvent></Events><World><Bodies>" +
+           box("x=\"16\" y=\"22.4\"", "16", "0",
+               "<GameSpecificData>floor</GameSpecificData><CollisionListener type=\"scripted\">"
+               "<OnCollision limit_type=\"0\"><ExecuteScript>" +
+                   collisionScript + "</ExecuteScript></OnCollision></CollisionListener>") +
+           box("x=\"16\" y=\"20\"", "0.8", "1", "<GameSpecificData>removeable</GameSpecificData>") +
+           "</Bodies></World></Level>";
+}
+
+/// The application task "Game" running the game on a level of the test's program folder, with
+/// the game world's own core, a fake island map and pop-ups that are only noted.
+class HostileLevelTest : public gametest::GameTest
+{
+protected:
+    static constexpr const char* LevelFile = "hostile/level.xml";
+
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        RegisterGameCollisionListeners();
+        gametest::UseFakeLevelMaps();
+        GetCamera().ResetCameraTransform();
+        CAppTaskPlugins& plugins = GetAppTaskPlugins();
+        mySavedPlugins = plugins;
+        plugins.subTasks.clear();
+        RegisterGameTask();
+        plugins.makePopUpManager = [this] { return std::make_unique<CNotingPopUps>(popUps); };
+        plugins.createThumbnails = [this] { developerTools.push_back("thumbnails"); };
+        plugins.updateLevelMap = [this] { developerTools.push_back("level map"); };
+        UseLevelList({"a.xml", "b.xml"});
+    }
+    void TearDown() override
+    {
+        tulk::CTaskFactory::DeleteSingleton();
+        tulk::CKernel::DeleteSingleton();
+        GetAppTaskPlugins() = mySavedPlugins;
+        SetLevelMapFactory(nullptr);
+        CCursorManager::DeleteSingleton();
+        GameTest::TearDown();
+    }
+
+    /// Starts the game on the level, in a kernel of its own, and plays it for that much game
+    /// time in 17 ms frames.
+    void Play(const std::string& level, uint32_t milliseconds)
+    {
+        tulk::CTaskFactory::DeleteSingleton();
+        tulk::CKernel::DeleteSingleton();
+        RegisterAppTaskFactory("hostileleveltest_skribo");
+        std::filesystem::create_directories(tulk::ResolveProgramPath("hostile"));
+        std::ofstream(tulk::ResolveProgramPath(LevelFile)) << level;
+        tulk::CScriptArgumentList arguments;
+        tulk::AddStringArgument(arguments, "Game");
+        tulk::AddStringArgument(arguments, LevelFile);
+        ASSERT_TRUE(tulk::GetTaskFactory().StartTask("hostileleveltest_skribo", "Game", 50, &arguments));
+        app = dynamic_cast<CSkriboTaskManager*>(tulk::GetTaskFactory().FindTask("Game"));
+        ASSERT_NE(app, nullptr);
+        for (uint32_t time = 0; time < milliseconds; time += 17)
+        {
+            clock.Advance(17);
+            app->Update();
+        }
+    }
+    /// The running game's session; none when the game was left.
+    CSkriboGameSession* Session() const
+    {
+        auto* game = dynamic_cast<CGameTask*>(app->GetSubTask());
+        return game ? game->GetSession() : nullptr;
+    }
+
+    CSkriboTaskManager* app = nullptr;
+    std::vector<std::string> popUps;
+    std::vector<std::string> developerTools;
+
+private:
+    CAppTaskPlugins mySavedPlugins;
+};
+
+TEST_F(HostileLevelTest, TheApplicationsStatementsAreRefusedFromEveryKindOfScriptAndChangeNothing)
+{
+    const struct
+    {
+        const char* statement;
+        const char* refused;
+    } statements[] = {
+        {"Game::CheatAllStars()", "CheatAllStars"},
+        {"Game::DevUpdateLevelMap()", "DevUpdateLevelMap"},
+        {"Game::DevCreateThumbnails()", "DevCreateThumbnails"},
+        {"Game::SaveLevel()", "SaveLevel"},
+        {"Game::ApplyGameOptions()", "ApplyGameOptions"},
+        {"Game::OpenPopUp( popup_login )", "OpenPopUp"},
+        {"Game::debug_runAutomatedTests = 1", "debug_runAutomatedTests"},
+        {"Game::StartSubTask( Menu )", "StartSubTask"},
+    };
+    const auto inStart = [](const std::string& s) { return HostileLevel(s, "Not( 0 )"); };
+    const auto timed = [](const std::string& s) { return HostileLevel("SetTimeout( \"" + s + "\", 100 )", "Not( 0 )"); };
+    const auto onCollision = [](const std::string& s) { return HostileLevel("Not( 0 )", s); };
+    const struct
+    {
+        const char* name;
+        std::function<std::string(const std::string&)> level;
+    } carriers[] = {{"start event", inStart}, {"timed script", timed}, {"scripted collision", onCollision}};
+
+    for (const auto& carrier : carriers)
+        for (const auto& s : statements)
+        {
+            SCOPED_TRACE(std::string(carrier.name) + ": " + s.statement);
+            test::CLogCapture log;
+            Play(carrier.level(s.statement), 1000);
+            EXPECT_TRUE(log.Has(std::string("[WARNING] level script: '") + s.refused + "' is not allowed"));
+            ASSERT_NE(Session(), nullptr) << "the game still runs";
+            EXPECT_FALSE(GetLevelList().IsCompleted("a.xml"));
+            EXPECT_TRUE(developerTools.empty());
+            EXPECT_TRUE(popUps.empty());
+            EXPECT_FALSE(std::filesystem::exists(tulk::ResolveProgramPath(CSkriboGameSession::TempLevelFile)));
+            EXPECT_TRUE(menutest::CFakeAudioTask::Statements().empty()) << "no options were applied";
+            EXPECT_FALSE(GetGameOptions().GetDebugFlag(DebugFlag::RunAutomatedTests));
+        }
+}
+
+TEST_F(HostileLevelTest, ATimerBombAndALevelThatResetsItselfEndWithinASecondWithTheirWarning)
+{
+    {
+        test::CLogCapture log;
+        Play(HostileLevel("bomb = \"SetTimeout( bomb, 1 ); SetTimeout( bomb, 1 )\"; SetTimeout( bomb, 1 )",
+                          "Not( 0 )"),
+             1000);
+        EXPECT_TRUE(log.Has("the level's timed scripts are stopped"));
+        CSessionGameplay& core = static_cast<CSessionGameplay&>(Session()->GetCore());
+        EXPECT_TRUE(core.GetScriptedEvents()->GetTimedScripts().empty());
+    }
+    test::CLogCapture log;
+    Play(HostileLevel("Game::Reset()", "Not( 0 )"), 1000);
+    EXPECT_TRUE(log.Has("[WARNING] level 'hostile/level.xml' resets itself from its own scripts"));
+    const auto loads = std::count_if(log.myLines.begin(), log.myLines.end(),
+                                     [](const std::string& line) { return line.find("Loaded level:") == 0; });
+    EXPECT_EQ(loads, 1 + int(CSelfResetGuard::MaxResets)) << "the first load and the resets allowed";
+    ASSERT_NE(Session(), nullptr);
+    EXPECT_FALSE(Session()->IsMapShown()) << "the level is left as it is";
+}
+} // namespace
