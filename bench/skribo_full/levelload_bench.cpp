@@ -6,7 +6,7 @@
 // and brush, the level load, one whole frame of the screen layer), target 0.3 s with the
 // rest of the game's start-up around it. Neither includes the loading screen, which holds the
 // finished bar for 500 ms after every load.
-#include "skribo_full/flow/ccursormanager.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/play/cgameplaylevel.h"
 #include "skribo_full/play/cskribogameplay.h"
 #include "tulk/gfx/cgfxfactory.h"
