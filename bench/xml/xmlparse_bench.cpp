@@ -73,6 +73,20 @@ void BM_TulkParse(benchmark::State& state)
 }
 BENCHMARK(BM_TulkParse)->Unit(benchmark::kMillisecond);
 
+/// The reader alone, its events going nowhere: what building the tree adds is the rest of
+/// BM_TulkParse.
+void BM_TulkReadOnly(benchmark::State& state)
+{
+    const std::string& text = LevelText();
+    tulk::CXmlParser parser;
+    tulk::CXmlHandler handler;
+    parser.SetHandler(&handler);
+    for (auto _ : state)
+        tulk::ParseXmlBuffer(parser, "level", text);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_TulkReadOnly)->Unit(benchmark::kMillisecond);
+
 void BM_PugixmlParse(benchmark::State& state)
 {
     const std::string& text = LevelText();
