@@ -11,6 +11,8 @@ set -u
 program=$1
 source "$(dirname "$0")/smokeprogram.sh"
 smoke_start_display xdotool import convert compare
+# In a copy of the program folder, as the program writes into its own folder.
+smoke_copy_program "$smoke_work/program" data
 
 # The white pixels (every channel above 230) of an area of a picture, as sorted "x y" lines
 # relative to the area.

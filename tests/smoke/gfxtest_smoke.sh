@@ -8,6 +8,8 @@ set -u
 program=$1
 source "$(dirname "$0")/smokeprogram.sh"
 smoke_start_display xdotool import convert compare
+# In a copy of the program folder, as the program writes into its own folder.
+smoke_copy_program "$smoke_work/program" data
 
 # Pixels off the pattern where nothing stands on it: red x / 3, green 2 y, blue x mod 128 +
 # y mod 128.

@@ -11,6 +11,8 @@ program=$1
 recorder=$2
 source "$(dirname "$0")/smokeprogram.sh"
 smoke_start_display xdotool
+# In a copy of the program folder, as the program writes into its own folder.
+smoke_copy_program "$smoke_work/program" data
 
 # The window and the event task, as the program's own start-up script starts them.
 smoke_script_lines window > "$smoke_work/window.txt"

@@ -9,6 +9,8 @@ set -u
 program=$1
 source "$(dirname "$0")/smokeprogram.sh"
 smoke_start_display xdotool
+# In a copy of the program folder, as the program writes into its own folder.
+smoke_copy_program "$smoke_work/program" demo_widgets.txt data
 
 smoke_start_program demo_widgets.txt
 smoke_wait_for_window

@@ -7,6 +7,8 @@ set -u
 program=$1
 source "$(dirname "$0")/smokeprogram.sh"
 smoke_start_display xdotool xwininfo
+# In a copy of the program folder, as the program writes into its own folder.
+smoke_copy_program "$smoke_work/program" autoexec.txt skribo07.wav data
 
 smoke_start_program
 smoke_wait_for_window
