@@ -21,8 +21,8 @@
 // update (mean and maximum per frame, in microseconds) with the contact count. A level that
 // does not complete is no error; a recording that holds nothing to replay is (exit status 1).
 
-#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/level/cskribolevel.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/play/cgameplaylevel.h"
 #include "skribo_full/play/cplaybackplayer.h"
 #include "skribo_full/play/cskribogameplay.h"
@@ -32,15 +32,9 @@
 #include "skribo_full/world/cphysicstask.h"
 #include "skribo_full/world/cskribographicsbridge.h"
 #include "skribo_full/world/physicsbody.h"
-#include "tulk/gfx/cgfxfactory.h"
-#include "tulk/gfx/cgfxfactorysdl.h"
-#include "tulk/gfx/cscreenlayer.h"
-#include "tulk/gfx/ctexturemanager.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
-#include "tulk/xml/cxmlparser.h"
 #include "tulk/xml/cxmlserializer.h"
-#include "tulk/xml/cxmltextwriter.h"
 
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
