@@ -9,7 +9,6 @@
 #include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/level/cdraggables.h"
 #include "skribo_full/level/cskribolevel.h"
-#include "skribo_full/play/cgameplaylevel.h"
 #include "skribo_full/play/cskribogameplay.h"
 #include "skribo_full/play/headlessrun.h"
 #include "skribo_full/play/idrawingworld.h"
@@ -40,8 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         skribo::CSkriboGameplay gameplay;
         gameplay.SetShowToolButton(false);
-        skribo::CGameplayLevel gameplayLevel(gameplay);
-        CSkriboLevel& level = gameplayLevel.GetLevel();
+        CSkriboLevel& level = *gameplay.GetLevel();
         CPhysicsTask& task = gameplay.GetPhysics()->GetTask();
         if (level.LoadLevel("level.xml"))
         {

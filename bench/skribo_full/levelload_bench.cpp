@@ -7,7 +7,6 @@
 // rest of the game's start-up around it. Neither includes the loading screen, which holds the
 // finished bar for 500 ms after every load.
 #include "skribo_full/play/ccursormanager.h"
-#include "skribo_full/play/cgameplaylevel.h"
 #include "skribo_full/play/cskribogameplay.h"
 #include "tulk/gfx/cgfxfactory.h"
 #include "tulk/gfx/cgfxfactorysdl.h"
@@ -80,7 +79,6 @@ void BM_LoadLevel(benchmark::State& state, const std::string& level)
     StartHeadless();
     auto gameplay = std::make_unique<skribo::CSkriboGameplay>();
     gameplay->SetShowToolButton(false);
-    skribo::CGameplayLevel gameplayLevel(*gameplay);
     for (auto _ : state)
         gameplay->LoadLevel(level);
 }
@@ -93,7 +91,6 @@ void BM_FirstLoad(benchmark::State& state, const std::string& level)
     StartHeadless();
     auto gameplay = std::make_unique<skribo::CSkriboGameplay>();
     gameplay->SetShowToolButton(false);
-    skribo::CGameplayLevel gameplayLevel(*gameplay);
     gameplay->LoadLevel("data/levels/placeholder.xml");
     for (auto _ : state)
         gameplay->LoadLevel(level);
@@ -107,7 +104,6 @@ void BM_OpenLevel(benchmark::State& state)
     {
         auto gameplay = std::make_unique<skribo::CSkriboGameplay>();
         gameplay->SetShowToolButton(false);
-        skribo::CGameplayLevel gameplayLevel(*gameplay);
         gameplay->LoadLevel(level);
         tulk::GetScreenLayer()->RequestFullRedraw();
         tulk::GetScreenLayer()->Update();
@@ -119,7 +115,7 @@ void BM_OpenLevel(benchmark::State& state)
 }
 BENCHMARK(BM_OpenLevel)->Unit(benchmark::kMillisecond);
 
-/// The first part of opening a level: the gameplay core, its drawing tool and brush.
+/// The first part of opening a level: the gameplay core, its level file, drawing tool and brush.
 void BM_MakeGameplay(benchmark::State& state)
 {
     StartHeadless();

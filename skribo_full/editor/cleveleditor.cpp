@@ -32,25 +32,6 @@ tulk::CSharedPtr<tulk::CXmlNode> Share(tulk::CXmlNodePtr node)
 }
 } // namespace
 
-/// The level scripts' background commands during a test run act on the editor's background.
-class CLevelEditor::CRunBackground : public IScriptBackground
-{
-public:
-    explicit CRunBackground(CBackgroundHandler& background) : myBackground(background) {}
-    void AddElement(const std::string& fileName, const std::string& id) override
-    {
-        myBackground.AddElement(fileName, id);
-    }
-    void SetElementVisible(const std::string& id, bool visible) override
-    {
-        if (CBackgroundElement* element = myBackground.FindElementById(id))
-            visible ? element->Show() : element->Hide();
-    }
-
-private:
-    CBackgroundHandler& myBackground;
-};
-
 CLevelPictureHooks& GetLevelPictureHooks()
 {
     static CLevelPictureHooks hooks;
@@ -274,8 +255,8 @@ void CLevelEditor::StartRun()
     task.SetSetUpAfterLoad(true);
     Rebuild(myRunSnapshot.Get());
     task.SetSetUpAfterLoad(false);
-    myRunBackground = std::make_unique<CRunBackground>(myLevel->GetBackground());
-    myGameHandler->SetBackgroundHandler(myRunBackground.get());
+    // The level scripts' background commands during the run act on the editor's background.
+    myGameHandler->SetBackgroundHandler(&myLevel->GetBackground());
     myGameHandler->SetLevelName(myLevelFileName);
     myGameHandler->PrepareLevel();
     myGameHandler->UpdateFrame();
@@ -288,7 +269,6 @@ void CLevelEditor::EndRun()
     if (myGameHandler)
         myGameHandler->RemoveToolButton();
     myGameHandler.reset();
-    myRunBackground.reset();
     // Without the game's events the level keeps its Events element as read.
     myLevel->SetEventsSerializer(nullptr);
     if (myRunSnapshot.IsValid())

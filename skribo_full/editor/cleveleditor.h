@@ -126,8 +126,6 @@ public:
     void SetShowGameToolButton(bool show) { myShowGameToolButton = show; }
 
 private:
-    class CRunBackground;
-
     void MakeMouseTool();
     /// The level reader on a file or an element (null: nothing), with its progress closed.
     bool ReadLevelFile(const std::string& file);
@@ -158,7 +156,6 @@ private:
     std::unique_ptr<CFacadeDrawingWorld> myWorld;
     std::unique_ptr<CEditorMouseTool> myMouseTool;
     std::unique_ptr<CLevelEditorWindows> myWindows;
-    std::unique_ptr<CRunBackground> myRunBackground;
     std::unique_ptr<skribo::CSkriboGameplay> myGameHandler;
     std::string myLevelFileName;
     tulk::CSharedPtr<tulk::CXmlNode> myLevelSnapshot;

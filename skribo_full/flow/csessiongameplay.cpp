@@ -2,13 +2,14 @@
 
 #include "skribo_full/flow/cskribogamesession.h"
 #include "skribo_full/flow/itutorial.h"
+#include "skribo_full/level/cskribolevel.h"
 #include "skribo_full/play/ccameraanimator.h"
 #include "skribo_full/play/cmousedrawer.h"
 #include "skribo_full/play/cplaybackbase.h"
 #include "skribo_full/play/idrawingworld.h"
 #include "skribo_full/world/cphysicstask.h"
 
-CSessionGameplay::CSessionGameplay(CSkriboGameSession& session) : mySession(session), myLevel(myGameplay)
+CSessionGameplay::CSessionGameplay(CSkriboGameSession& session) : mySession(session)
 {
     GetTask().AddTaskListener(this);
 }
@@ -43,7 +44,7 @@ void CSessionGameplay::LoadLevel(const std::string& levelFile)
 
 void CSessionGameplay::ReadLevel(const std::string& levelFile)
 {
-    myLevel.GetLevel().LoadLevel(levelFile);
+    myGameplay.GetLevel()->LoadLevel(levelFile);
 }
 
 void CSessionGameplay::ClearLevel()
@@ -57,7 +58,7 @@ void CSessionGameplay::ClearLevel()
 
 tulk::CXmlNodePtr CSessionGameplay::SaveLevelToXml()
 {
-    return myLevel.GetLevel().SaveLevelToXml();
+    return myGameplay.GetLevel()->SaveLevelToXml();
 }
 
 bool CSessionGameplay::IsLevelComplete() const

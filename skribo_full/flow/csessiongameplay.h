@@ -2,7 +2,6 @@
 
 #include "skribo_full/flow/igameplaycore.h"
 #include "skribo_full/flow/itutorial.h"
-#include "skribo_full/play/cgameplaylevel.h"
 #include "skribo_full/play/cskribogameplay.h"
 #include "skribo_full/play/igamescriptowner.h"
 #include "skribo_full/world/iphysicstasklistener.h"
@@ -10,9 +9,10 @@
 #include <memory>
 #include <string>
 
+class CPhysicsTask;
 class CSkriboGameSession;
 
-/// The running game's gameplay core: the game world's core with the level file reader, the
+/// The running game's gameplay core: the game world's core (which reads the level files), the
 /// game's script commands bound to the session (tutorials, menu, movie bars and the finished
 /// level reach it) and the player's actions told to the session's tutorial.
 class CSessionGameplay : public IGameplayCore, public IGameScriptOwner, public IPhysicsTaskListener
@@ -48,7 +48,7 @@ public:
     void SetLevelFinished() override;
     void StartBuiltInTutorial() override;
     void StartTutorial(const std::string& name) override;
-    IScriptBackground* GetBackgroundHandler() override { return myGameplay.GetBackgroundHandler(); }
+    CBackgroundHandler* GetBackgroundHandler() override { return myGameplay.GetBackgroundHandler(); }
     IDrawingWorld* GetPhysics() override { return myGameplay.GetPhysics(); }
     CScriptedEvents* GetScriptedEvents() override { return myGameplay.GetScriptedEvents(); }
     CMouseDrawer* GetMouseDrawer() override { return myGameplay.GetMouseDrawer(); }
@@ -70,9 +70,6 @@ private:
 
     CSkriboGameSession& mySession;
     skribo::CSkriboGameplay myGameplay;
-    /// Reads the level files into the core's world and takes the level scripts' background
-    /// commands; goes before it.
-    skribo::CGameplayLevel myLevel;
     tulk::CSharedPtr<ITutorial> myTutorial;
     bool myLevelReadFailed = false;
 };

@@ -134,6 +134,17 @@ CBackgroundElement* CBackgroundHandler::FindElementById(const std::string& id) c
     return nullptr;
 }
 
+void CBackgroundHandler::SetElementVisible(const std::string& id, bool visible)
+{
+    CBackgroundElement* element = FindElementById(id);
+    if (!element)
+        return;
+    if (visible)
+        element->Show();
+    else
+        element->Hide();
+}
+
 void CBackgroundHandler::TriggerElements()
 {
     for (const std::unique_ptr<CBackgroundElement>& element : myElements)

@@ -46,6 +46,9 @@ public:
     void AddElement(const std::string& file, const std::string& id);
     /// The first element with exactly that id, or none.
     CBackgroundElement* FindElementById(const std::string& id) const;
+    /// Shows or hides the first element with the id (the level scripts' commands); nothing when
+    /// there is none.
+    void SetElementVisible(const std::string& id, bool visible);
     /// Triggers every element (the first user pin of a level).
     void TriggerElements();
     void DeleteElements();

@@ -1,5 +1,6 @@
 #include "skribo_full/play/cskribogameplay.h"
 
+#include "skribo_full/level/cskribolevel.h"
 #include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/play/cgamecommands.h"
 #include "skribo_full/play/cplaybackbase.h"
@@ -50,6 +51,10 @@ CSkriboGameplay::CSkriboGameplay() : CSkriboGameplay(std::make_unique<CFacadeDra
 CSkriboGameplay::CSkriboGameplay(std::unique_ptr<IDrawingWorld> world) : CSkriboGameplay(*world)
 {
     myOwnedWorld = std::move(world);
+    myLevel = std::make_unique<CSkriboLevel>(myWorld->GetTask());
+    myLevel->SetEventsSerializer([this](tulk::CXmlSerializer& serializer)
+                                 { myEvents.Serialize(serializer); });
+    myBackground = &myLevel->GetBackground();
 }
 
 CSkriboGameplay::CSkriboGameplay(IDrawingWorld& world)
@@ -63,6 +68,8 @@ CSkriboGameplay::CSkriboGameplay(IDrawingWorld& world)
 
 CSkriboGameplay::~CSkriboGameplay()
 {
+    myBackground = nullptr;
+    myLevel.reset();
     myPlayback.reset();
     myWorld->GetTask().RemoveTaskListener(&myEvents);
     myCommands.reset();
@@ -164,7 +171,7 @@ bool CSkriboGameplay::LoadLevel(const std::string& name)
 
 bool CSkriboGameplay::ReadLevel(const std::string& name)
 {
-    if (myLevelLoader && myLevelLoader(myWorld->GetTask(), name))
+    if (myLevel && myLevel->LoadLevel(name))
         return true;
     tulk::LogLine(tulk::LogError, "[ERROR] level '" + name + "' could not be read");
     return false;

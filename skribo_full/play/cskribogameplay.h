@@ -9,13 +9,13 @@
 #include "tulk/kernel/ctimer.h"
 #include "tulk/widgets/clifetoken.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
+class CBackgroundHandler;
 class CGameCommands;
-class CPhysicsTask;
 class CPlaybackBase;
+class CSkriboLevel;
 namespace tulk
 {
 class CButtonWidget;
@@ -23,10 +23,16 @@ class CButtonWidget;
 
 namespace skribo
 {
-/// One game made of the world's pieces: the world (through its drawing interface), the level's
-/// scripted events, the game's command set with its private console, the drawing tool, the
-/// drawing-tool button, the frame loop and at most one recorder or player. Owned by the running
-/// game, or by the level editor while it simulates (which lends its own world).
+/// One game made of the world's pieces: the world (through its drawing interface), the level
+/// file that reads levels into it, the level's scripted events, the game's command set with its
+/// private console, the drawing tool, the drawing-tool button, the frame loop and at most one
+/// recorder or player. Owned by the running game, or by the level editor while it simulates
+/// (which lends its own world).
+///
+/// The level file goes with the world: a core that owns its world owns the level file on it
+/// (the level's Events are the core's scripted events, the scripts' background commands act on
+/// its background). A lent world keeps its level file with its owner, so the editor's core
+/// reads no level and takes the editor's background (SetBackgroundHandler).
 ///
 /// Every frame the owner calls UpdateFrame; presses reach the drawing tool through
 /// OnMouseButtonDown, releases and moves go to the drawing tool directly.
@@ -40,11 +46,11 @@ public:
     static constexpr int ToolButtonHeight = 80;
     static constexpr const char* ToolButtonFile = "data/gfx/ui/drawing_ui_button.xml";
 
-    /// The game's own world: a new physics facade and task.
+    /// The game's own world: a new physics facade and task, with its level file.
     CSkriboGameplay();
-    /// Owns the world.
+    /// Owns the world, and makes the level file on its task.
     explicit CSkriboGameplay(std::unique_ptr<IDrawingWorld> world);
-    /// Borrows the world (the editor's): it must outlive this object.
+    /// Borrows the world (the editor's), reading no level file: it must outlive this object.
     explicit CSkriboGameplay(IDrawingWorld& world);
     ~CSkriboGameplay() override;
 
@@ -64,7 +70,8 @@ public:
     /// Remembers the level, restarts the playback on it, prepares and reads it; false (logged)
     /// when the file could not be read.
     bool LoadLevel(const std::string& name);
-    /// Reads the level file through the level loader; false (logged) when it could not.
+    /// Reads the level file into the world; false (logged) when it could not, or when the world
+    /// is lent.
     bool ReadLevel(const std::string& name);
     void SetLevelName(const std::string& name) { myLevelName = name; }
     /// Takes the drawing-tool button off the desktop for good (nothing when the desktop took
@@ -79,7 +86,7 @@ public:
     /// Whether UpdateFrame makes the drawing-tool button (headless runs have no desktop).
     void SetShowToolButton(bool show) { myShowToolButton = show; }
 
-    IScriptBackground* GetBackgroundHandler() override { return myBackground; }
+    CBackgroundHandler* GetBackgroundHandler() override { return myBackground; }
     IDrawingWorld* GetPhysics() override { return myWorld; }
     CScriptedEvents* GetScriptedEvents() override { return &myEvents; }
     CMouseDrawer* GetMouseDrawer() override { return &myMouseDrawer; }
@@ -90,14 +97,11 @@ public:
     /// has just loaded the level starts it at the level's first pass.
     void InstallPlayback(std::unique_ptr<CPlaybackBase> playback);
     CPlaybackBase* GetRecorder() const { return myPlayback.get(); }
-    /// Not owned; none while the level's background takes no script.
-    void SetBackgroundHandler(IScriptBackground* background) { myBackground = background; }
-    /// How a level's file is read into the task (the level file's owner sets it); none:
-    /// levels read nothing.
-    void SetLevelLoader(std::function<bool(CPhysicsTask&, const std::string&)> loader)
-    {
-        myLevelLoader = std::move(loader);
-    }
+    /// The background the level scripts change, on a lent world (the editor's level's, which
+    /// must outlive this object); none: the scripts change no background.
+    void SetBackgroundHandler(CBackgroundHandler* background) { myBackground = background; }
+    /// The level file on the owned world; none on a lent one.
+    CSkriboLevel* GetLevel() { return myLevel.get(); }
     tulk::CButtonWidget* GetToolButton() const { return myToolButton; }
     const std::string& GetLevelName() const { return myLevelName; }
     /// Steps run by the last UpdateFrame.
@@ -122,8 +126,10 @@ private:
     /// Owned by the desktop's widget tree; the watch tells whether the desktop deleted it.
     tulk::CButtonWidget* myToolButton = nullptr;
     tulk::CLifeToken::CWatch myToolButtonWatch;
-    IScriptBackground* myBackground = nullptr;
-    std::function<bool(CPhysicsTask&, const std::string&)> myLevelLoader;
+    /// Made with an owned world, after the scripted events listen to its task; goes first.
+    std::unique_ptr<CSkriboLevel> myLevel;
+    /// The level file's background, the lender's, or none.
+    CBackgroundHandler* myBackground = nullptr;
 };
 
 /// Hands the pointer of the input dispatcher to a gameplay core the way the running game does:

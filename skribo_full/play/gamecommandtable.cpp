@@ -2,6 +2,7 @@
 // arguments and the actions. Kind tests are exact (a number is not text); a failed one answers
 // CGameCommand::WrongKind, which the command turns into its usage text.
 #include "skribo_full/play/ccursormanager.h"
+#include "skribo_full/level/cbackgroundhandler.h"
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/play/ccameraanimator.h"
 #include "skribo_full/play/cgamecommands.h"
@@ -239,7 +240,7 @@ std::vector<CCommandEntry> CommandTable()
          {
              if (!IsText(a, 0) || !IsText(a, 1))
                  return wrong;
-             if (IScriptBackground* background = o.GetBackgroundHandler())
+             if (CBackgroundHandler* background = o.GetBackgroundHandler())
                  background->AddElement(AnyText(a, 0), AnyText(a, 1));
              return std::string();
          }},
@@ -248,7 +249,7 @@ std::vector<CCommandEntry> CommandTable()
          {
              if (!IsText(a, 0))
                  return wrong;
-             if (IScriptBackground* background = o.GetBackgroundHandler())
+             if (CBackgroundHandler* background = o.GetBackgroundHandler())
                  background->SetElementVisible(AnyText(a, 0), false);
              return std::string();
          }},
@@ -257,7 +258,7 @@ std::vector<CCommandEntry> CommandTable()
          {
              if (!IsText(a, 0))
                  return wrong;
-             if (IScriptBackground* background = o.GetBackgroundHandler())
+             if (CBackgroundHandler* background = o.GetBackgroundHandler())
                  background->SetElementVisible(AnyText(a, 0), true);
              return std::string();
          }},

@@ -23,7 +23,6 @@
 
 #include "skribo_full/level/cskribolevel.h"
 #include "skribo_full/play/ccursormanager.h"
-#include "skribo_full/play/cgameplaylevel.h"
 #include "skribo_full/play/cplaybackplayer.h"
 #include "skribo_full/play/cskribogameplay.h"
 #include "skribo_full/play/headlessrun.h"
@@ -254,8 +253,7 @@ int Run(const std::vector<std::string>& arguments)
         skribo::CSkriboGameplay gameplay;
         gameplay.SetShowToolButton(false);
         CPhysicsTask& task = gameplay.GetPhysics()->GetTask();
-        skribo::CGameplayLevel gameplayLevel(gameplay);
-        CSkriboLevel& level = gameplayLevel.GetLevel();
+        CSkriboLevel& level = *gameplay.GetLevel();
         const tulk::CXmlNodePtr root = ReadLevelFile(parsed.file);
         if (root)
         {

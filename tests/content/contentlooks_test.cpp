@@ -8,7 +8,6 @@
 #include "skribo_full/map/cdrawingfilecache.h"
 #include "skribo_full/map/cislandselector.h"
 #include "skribo_full/map/cxmlfilecache.h"
-#include "skribo_full/play/cgameplaylevel.h"
 #include "skribo_full/play/cskribogameplay.h"
 #include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/cphysicstask.h"
@@ -57,11 +56,9 @@ protected:
         GetCamera().ResetCameraTransform();
         gameplay = std::make_unique<skribo::CSkriboGameplay>();
         gameplay->SetShowToolButton(false);
-        level = std::make_unique<skribo::CGameplayLevel>(*gameplay);
     }
     void TearDown() override
     {
-        level.reset();
         gameplay.reset();
         CCursorManager::DeleteSingleton();
         MenuTest::TearDown();
@@ -84,7 +81,6 @@ protected:
     }
 
     std::unique_ptr<skribo::CSkriboGameplay> gameplay;
-    std::unique_ptr<skribo::CGameplayLevel> level;
 };
 
 TEST_F(ContentLooksTest, TheFirstLevelsBallIsPaintedWithRedAboveBlue)

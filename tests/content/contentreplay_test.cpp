@@ -1,5 +1,4 @@
 #include "skribo_full/play/ccursormanager.h"
-#include "skribo_full/play/cgameplaylevel.h"
 #include "skribo_full/play/cplaybackplayer.h"
 #include "skribo_full/play/cskribogameplay.h"
 #include "skribo_full/play/headlessrun.h"
@@ -41,11 +40,9 @@ protected:
         GetCamera().ResetCameraTransform();
         gameplay = std::make_unique<skribo::CSkriboGameplay>();
         gameplay->SetShowToolButton(false);
-        level = std::make_unique<skribo::CGameplayLevel>(*gameplay);
     }
     void TearDown() override
     {
-        level.reset();
         gameplay.reset();
         CCursorManager::DeleteSingleton();
         MenuTest::TearDown();
@@ -62,7 +59,6 @@ protected:
     }
 
     std::unique_ptr<skribo::CSkriboGameplay> gameplay;
-    std::unique_ptr<skribo::CGameplayLevel> level;
 };
 
 TEST(ContentLevelList, ListsTheWholeGameFromTheTutorialOn)

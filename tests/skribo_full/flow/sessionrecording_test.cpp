@@ -3,7 +3,7 @@
 #include "skribo_full/flow/cskribogamesession.h"
 #include "skribo_full/level/cbackgroundelement.h"
 #include "skribo_full/level/cbackgroundhandler.h"
-#include "skribo_full/play/cgameplaylevel.h"
+#include "skribo_full/level/cskribolevel.h"
 #include "skribo_full/play/cmousedrawer.h"
 #include "skribo_full/play/cplaybackrecorder.h"
 #include "skribo_full/play/idrawingworld.h"
@@ -149,9 +149,9 @@ protected:
 
 TEST_F(SessionRecordingTest, TheLevelScriptsBackgroundCommandsActOnTheRunningLevel)
 {
-    auto* level = dynamic_cast<skribo::CGameplayLevel*>(gameplay->GetBackgroundHandler());
-    ASSERT_NE(level, nullptr) << "the running game takes background commands";
-    const CBackgroundHandler& background = level->GetLevel().GetBackground();
+    ASSERT_NE(gameplay->GetLevel(), nullptr);
+    const CBackgroundHandler& background = gameplay->GetLevel()->GetBackground();
+    ASSERT_EQ(gameplay->GetBackgroundHandler(), &background) << "the running game takes background commands";
     session->RunStatement("BackgroundAddElement( \"data/levels/no_element.xml\", \"gate\" )");
     const CBackgroundElement* gate = background.FindElementById("gate");
     ASSERT_NE(gate, nullptr);

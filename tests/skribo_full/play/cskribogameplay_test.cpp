@@ -1,9 +1,11 @@
 #include "skribo_full/play/cskribogameplay.h"
 
+#include "skribo_full/level/cskribolevel.h"
 #include "skribo_full/play/cgamecommands.h"
 #include "skribo_full/play/cplaybackplayer.h"
 #include "skribo_full/play/cstepaccumulator.h"
 #include "tests/skribo_full/play/playtestsupport.h"
+#include "tests/support/temporaryfolder.h"
 #include "tulk/gfx/canimatedsprite.h"
 #include "tulk/widgets/cbuttonwidget.h"
 
@@ -133,5 +135,64 @@ TEST_F(CPlayTest, APlayerDrivesTheDrawingToolAndStepsWithTheWorld)
     EXPECT_EQ(kept->GetFrame(), 10u);
     gameplay->SetRecorder(nullptr);
     EXPECT_EQ(gameplay->GetRecorder(), nullptr);
+}
+
+// A core that owns its world reads levels through its level file: the events reach the core's
+// scripted events, the scripts' background commands the level's background. A core on a lent
+// world (the editor's run) reads no level and changes the background it is given.
+TEST_F(CPlayTest, TheLevelFileFeedsTheCoresEventsAndBackground)
+{
+    tulk::CTemporaryFolder folder;
+    const std::string file = folder.Write(
+        "level.xml",
+        "<Level><Events><OnEvent event=\"event_startup\"><ExecuteScript>Go()</ExecuteScript></OnEvent>"
+        "</Events><Background><BackgroundHandler><BackgroundElement id=\"sign\" type=\"show_after_userpin\"/>"
+        "</BackgroundHandler></Background></Level>");
+    ASSERT_TRUE(gameplay->LoadLevel(file));
+    EXPECT_EQ(gameplay->GetScriptedEvents()->GetEventScripts().at(1), "Go()");
+    ASSERT_NE(gameplay->GetLevel(), nullptr);
+    CBackgroundHandler& background = gameplay->GetLevel()->GetBackground();
+    ASSERT_EQ(gameplay->GetBackgroundHandler(), &background);
+    CBackgroundElement* sign = background.FindElementById("sign");
+    ASSERT_NE(sign, nullptr);
+    EXPECT_TRUE(sign->IsHidden());
+    gameplay->RunScript("BackgroundShowElement( \"sign\" )");
+    EXPECT_FALSE(sign->IsHidden());
+    gameplay->RunScript("BackgroundHideElement( \"sign\" )");
+    EXPECT_TRUE(sign->IsHidden());
+    gameplay->RunScript("BackgroundShowElement( \"nobody\" )");
+
+    skribo::CSkriboGameplay lent(World());
+    EXPECT_EQ(lent.GetLevel(), nullptr);
+    EXPECT_EQ(lent.GetBackgroundHandler(), nullptr);
+    EXPECT_FALSE(lent.ReadLevel(file)) << "a lent world's level is read by its owner";
+    lent.SetBackgroundHandler(&background);
+    lent.RunScript("BackgroundShowElement( \"sign\" )");
+    EXPECT_FALSE(sign->IsHidden());
+
+    Task().ClearLevel();
+    EXPECT_TRUE(background.GetElements().empty()) << "cleared with the task";
+}
+TEST_F(CPlayTest, ALevelFileThatCannotBeReadIsAnsweredSoTheGameCanSaySo)
+{
+    tulk::CTemporaryFolder folder;
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        bool read;
+    } cases[] = {
+        {"missing", "", false},
+        {"empty", "", false},
+        {"random bytes", std::string("\x8f\x12 q\xff<\x01\x02", 8), false},
+        {"UTF-16", std::string("\xff\xfe<\0L\0e\0v\0e\0l\0/\0>\0", 18), false},
+        {"cut short: read as far as it goes", "<Level version=\"1.7.0\"><Events/><World>", true},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string file = std::string(c.name) == "missing" ? folder.Path("missing.xml")
+                                                                  : folder.Write("level.xml", c.bytes);
+        EXPECT_EQ(gameplay->LoadLevel(file), c.read) << c.name;
+    }
 }
 } // namespace

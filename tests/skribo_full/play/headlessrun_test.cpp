@@ -1,6 +1,5 @@
 #include "skribo_full/play/headlessrun.h"
 
-#include "skribo_full/play/cgameplaylevel.h"
 #include "skribo_full/play/ccursormanager.h"
 
 #include "skribo_full/play/cplaybackplayer.h"
@@ -113,7 +112,6 @@ TEST_F(HeadlessRunTest, ARecordedBoxKnocksTheBallOntoTheStarAndTheLevelCompletes
 TEST_F(HeadlessRunTest, TheShippedSolutionCompletesTheLevelFileOfOurOwn)
 {
     const std::string folder = std::string(SKRIBO_SOURCE_DIR) + "/tests/data/play/";
-    skribo::CGameplayLevel level(*gameplay);
     ASSERT_TRUE(gameplay->ReadLevel(folder + "boxknock.xml"));
     CPhysicsTask& task = gameplay->GetPhysics()->GetTask();
     ASSERT_EQ(task.GetCollectables().size(), 1u);
@@ -123,35 +121,23 @@ TEST_F(HeadlessRunTest, TheShippedSolutionCompletesTheLevelFileOfOurOwn)
     EXPECT_TRUE(report.completed) << FormatRunReport(report);
 }
 
-/// The pillar level as the level loader builds it, so a player's recording can load it by name.
+/// The pillar level of our own, put in the editor folder of the test's program folder (the
+/// levels folder is packed) so that a player's recording can load it by its data name.
 class RecordReplayTest : public menutest::MenuTest
 {
 protected:
-    static constexpr const char* LevelName = "data/levels/record_replay_pillar.xml";
+    static constexpr const char* LevelName = "data/editor/record_replay_pillar.xml";
 
     void SetUp() override
     {
         MenuTest::SetUp();
         GetCamera().ResetCameraTransform();
+        const std::filesystem::path level = tulk::ResolveProgramPath(LevelName);
+        std::filesystem::create_directories(level.parent_path());
+        std::filesystem::copy_file(std::string(SKRIBO_SOURCE_DIR) + "/tests/data/play/boxknock.xml", level,
+                                   std::filesystem::copy_options::overwrite_existing);
         gameplay = std::make_unique<skribo::CSkriboGameplay>();
         gameplay->SetShowToolButton(false);
-        gameplay->SetLevelLoader(
-            [](CPhysicsTask& task, const std::string& name)
-            {
-                if (name != LevelName)
-                    return false;
-                task.ClearLevel();
-                b2World& world = *task.GetWorld();
-                world_test::MakeBody(world,
-                                     world_test::CBodyRecipe(CVector2(0.0f, 3.5f), CVector2(10.0f, 0.5f),
-                                                             0.0f, b2_staticBody, "floor"));
-                world_test::MakeBody(world,
-                                     world_test::CBodyRecipe(CVector2(0.0f, 2.0f), CVector2(0.3f, 1.25f),
-                                                             0.0f, b2_staticBody, "pillar"));
-                task.CreateBall(CVector2(0.0f, 0.0f));
-                task.AddCollectable(CVector2(2.0f, 0.4f));
-                return true;
-            });
     }
     void TearDown() override
     {
@@ -169,7 +155,7 @@ protected:
 
 TEST_F(RecordReplayTest, ARecordedKickAndBoxReplayIntoTheSameBodies)
 {
-    gameplay->LoadLevel(LevelName);
+    ASSERT_TRUE(gameplay->LoadLevel(LevelName));
     auto made = std::make_unique<CPlaybackRecorder>("record_replay_test");
     CPlaybackRecorder* recorder = made.get();
     gameplay->SetRecorder(std::move(made));
@@ -214,6 +200,7 @@ TEST_F(RecordReplayTest, ARecordedKickAndBoxReplayIntoTheSameBodies)
         EXPECT_NEAR(a.angle, b.angle, 1e-5f);
     }
     // The kick carried the ball over the floor's end.
+    ASSERT_GT(played.bodies.size(), 2u) << playedText;
     ASSERT_EQ(played.bodies[2].tag, "da_ball");
     EXPECT_GT(played.bodies[2].x, 5.0f) << playedText;
     EXPECT_EQ(played.starsTaken, replayed.starsTaken);
