@@ -4,6 +4,7 @@
 #include "skribo_full/level/cskribolevel.h"
 #include "skribo_full/play/idrawingworld.h"
 #include "skribo_full/play/cundoqueue.h"
+#include "skribo_full/store/cskribolevellist.h"
 #include "skribo_full/world/cphysicstaskfacade.h"
 #include "tulk/util/ccolor.h"
 #include "tulk/util/csharedptr.h"
@@ -34,7 +35,7 @@ class CSkriboGameplay;
 class CLevelEditor : public ILevelEditorActions
 {
 public:
-    static constexpr const char* RunFile = "data/editor/current_edit.tmp";
+    static constexpr const char* RunFile = CSkriboLevelList::EditorTestPlayFile;
     static constexpr const char* GamePinFile = "data/gfx/game_pin_01.xml";
     static constexpr int PaletteSize = 11;
     /// Button masks of the pointer device's wheel.

@@ -79,7 +79,8 @@ void CLevelMapController::OpenMap()
 void CLevelMapController::OnStarCollected(int index, const tulk::CVector2& screenPoint)
 {
     CStarManager& stars = GetLevelList().GetStarManager();
-    if (stars.IsCollected(myCurrentLevel, index))
+    // A star of the editor's test play rises as one taken before: the count stays.
+    if (stars.IsCollected(myCurrentLevel, index) || !CSkriboLevelList::KeepsProgressOf(myCurrentLevel))
     {
         myStarDisplay->ShowBigStar(screenPoint.x, screenPoint.y);
         myStarDisplay->Create();

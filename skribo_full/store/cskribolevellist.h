@@ -76,8 +76,20 @@ public:
     /// Sets the flag of the first entry of exactly that name; nothing when there is none.
     void SetCompletedByName(const std::string& filename, bool completed);
 
+    /// Where the level editor writes the level as it stands for a test play in the game. A test
+    /// play is not the player's progress: it is never the last played level and its stars are
+    /// not recorded.
+    static constexpr const char* EditorTestPlayFile = "data/editor/current_edit.tmp";
+    /// False for the editor's test play, whose stars and name the player's progress keeps none of.
+    static bool KeepsProgressOf(const std::string& filename) { return filename != EditorTestPlayFile; }
+
     const std::string& GetLastPlayedLevel() const { return myLastPlayedLevel; }
-    void SetLastPlayedLevel(const std::string& filename) { myLastPlayedLevel = filename; }
+    /// Nothing for the editor's test play: "Continue" goes on with the level played before it.
+    void SetLastPlayedLevel(const std::string& filename)
+    {
+        if (KeepsProgressOf(filename))
+            myLastPlayedLevel = filename;
+    }
     int GetVersion() const { return myVersion; }
     /// Whether the map opens after a finished level in a new game (the file's "show_map").
     bool GetShowMap() const { return myShowMap; }

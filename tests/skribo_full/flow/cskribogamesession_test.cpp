@@ -245,6 +245,19 @@ TEST_F(GameSessionTest, TheLevelsCounterAndBigStarLeaveWithTheLevel)
     EXPECT_EQ("x 1", CountText(display));
 }
 
+TEST_F(GameSessionTest, TheEditorsTestPlayIsNoProgress)
+{
+    UseLevelList({"a.xml", "b.xml"});
+    Start("a.xml");
+    Start(CSkriboLevelList::EditorTestPlayFile);
+    EXPECT_EQ("a.xml", GetLevelList().GetLastPlayedLevel()) << "Continue goes on with the level played before";
+    CStarDisplay& display = *session->GetMapController().myStarDisplay;
+    GetStarListener()->OnStarCollected(0, tulk::CVector2(400.0f, 200.0f));
+    EXPECT_EQ(0, GetLevelList().GetStarManager().CountCollected());
+    EXPECT_EQ(display.GetTime() + 150, display.myBigStarEndTime) << "the star still rises";
+    EXPECT_EQ("x 0", CountText(display));
+}
+
 TEST_F(GameSessionTest, ALevelPickedOnTheMapStartsWithTheToolWhereThePointerIs)
 {
     UseLevelList({"a.xml", "b.xml"});
