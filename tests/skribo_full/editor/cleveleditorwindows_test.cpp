@@ -3,6 +3,7 @@
 #include "tests/skribo_full/editor/editortestsupport.h"
 #include "tests/skribo_full/menu/menutestsupport.h"
 #include "tulk/widgets/cbuttonwidget.h"
+#include "tulk/util/random.h"
 #include "tulk/widgets/cmodifiedbuttonwidget.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ constexpr int StopMenuShownY = 373; // 597
 constexpr int WaitingY = 448;       // 718
 constexpr int ParkedY = 480;        // 768
 constexpr uint32_t StepMs = 18;
+constexpr uint32_t PinLayoutSeed = 1;
 
 class EditorWindowsTest : public menutest::MenuTest
 {
@@ -32,6 +34,9 @@ protected:
     void SetUp() override
     {
         MenuTest::SetUp();
+        // The pin buttons lie at random places and may overlap: one layout for every run, in
+        // which each button's centre is its own.
+        tulk::SeedRandom(PinLayoutSeed);
         windows = std::make_unique<CLevelEditorWindows>(&actions);
     }
     void TearDown() override
@@ -210,6 +215,16 @@ TEST_F(EditorWindowsTest, ButtonsCallTheEditor)
     windows->ShowToolbar();
     SlideToRest();
     const CLevelEditorToolbarWindow& toolbar = *windows->GetToolbar();
+    const auto& pins = toolbar.GetPinButtons();
+    for (size_t below = 0; below < pins.size(); ++below)
+        for (size_t above = below + 1; above < pins.size(); ++above)
+        {
+            const CPoint centre = Centre(*pins[below]);
+            const CRect rect = pins[above]->GetRect();
+            ASSERT_FALSE(centre.x >= rect.x && centre.x < rect.x + rect.w && centre.y >= rect.y &&
+                         centre.y < rect.y + rect.h)
+                << "pin " << below << "'s centre lies under pin " << above << ": choose another PinLayoutSeed";
+        }
     editor_test::DragFrom(*toolbar.GetBallButton(), 30, -60);
     editor_test::DragFrom(*toolbar.GetStarButton(), 30, -60);
     editor_test::DragFrom(*toolbar.GetPinButtons()[2], 30, -60);
