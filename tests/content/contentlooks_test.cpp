@@ -47,23 +47,9 @@ std::optional<tulk::CColor> PaintedColor(const CSkriboGraphicsBridge& bridge)
 }
 
 /// The shipped levels read the way the running game reads them.
-class ContentLooksTest : public menutest::MenuTest
+class ContentLooksTest : public content_test::GameplayTest
 {
 protected:
-    void SetUp() override
-    {
-        MenuTest::SetUp();
-        GetCamera().ResetCameraTransform();
-        gameplay = std::make_unique<skribo::CSkriboGameplay>();
-        gameplay->SetShowToolButton(false);
-    }
-    void TearDown() override
-    {
-        gameplay.reset();
-        CCursorManager::DeleteSingleton();
-        MenuTest::TearDown();
-    }
-
     /// Every body of the loaded level with a picture: its tag and its painted colour.
     std::vector<std::pair<std::string, tulk::CColor>> Looks()
     {
@@ -79,8 +65,6 @@ protected:
         }
         return looks;
     }
-
-    std::unique_ptr<skribo::CSkriboGameplay> gameplay;
 };
 
 TEST_F(ContentLooksTest, TheFirstLevelsBallIsPaintedWithRedAboveBlue)

@@ -31,23 +31,9 @@ constexpr uint32_t BallWaitMs = 10000;
 constexpr float BallWaitUnits = 0.4f;
 
 /// One shipped level read the way the running game reads it, played headless in 17 ms frames.
-class ContentReplayTest : public menutest::MenuTest, public ::testing::WithParamInterface<std::string>
+class ContentReplayTest : public content_test::GameplayTest, public ::testing::WithParamInterface<std::string>
 {
 protected:
-    void SetUp() override
-    {
-        MenuTest::SetUp();
-        GetCamera().ResetCameraTransform();
-        gameplay = std::make_unique<skribo::CSkriboGameplay>();
-        gameplay->SetShowToolButton(false);
-    }
-    void TearDown() override
-    {
-        gameplay.reset();
-        CCursorManager::DeleteSingleton();
-        MenuTest::TearDown();
-    }
-
     /// Loads the level; false (with the test failed) when it has no ball or no star.
     bool Load(const std::string& file)
     {
@@ -57,8 +43,6 @@ protected:
         EXPECT_FALSE(task.GetCollectables().empty()) << file << " has no star";
         return task.FindBall() != nullptr && !task.GetCollectables().empty();
     }
-
-    std::unique_ptr<skribo::CSkriboGameplay> gameplay;
 };
 
 TEST(ContentLevelList, ListsTheWholeGameFromTheTutorialOn)
