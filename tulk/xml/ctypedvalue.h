@@ -2,8 +2,10 @@
 
 #include "tulk/util/ccolor.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 namespace tulk
@@ -21,17 +23,23 @@ class CTypedValue
 {
 public:
     CTypedValue() = default;
-    CTypedValue(std::string text) : myValue(std::move(text)) {}
-    CTypedValue(const char* text) : myValue(std::string(text ? text : "")) {}
-    explicit CTypedValue(std::string_view text) : myValue(std::in_place_type<std::string>, text) {}
+    CTypedValue(const std::string& text) : myValue(std::in_place_type<CText>, text) {}
+    CTypedValue(const char* text) : myValue(std::in_place_type<CText>, text ? std::string_view(text) : "") {}
+    explicit CTypedValue(std::string_view text) : myValue(std::in_place_type<CText>, text) {}
     CTypedValue(int value) : myValue(value) {}
     CTypedValue(unsigned value) : myValue(value) {}
     CTypedValue(bool value) : myValue(value) {}
     CTypedValue(float value) : myValue(value) {}
     CTypedValue(const CColor& value) : myValue(value) {}
 
-    /// True when the held type is exactly T; an empty value holds no type.
-    template <class T> bool Holds() const { return std::holds_alternative<T>(myValue); }
+    /// True when the held type is exactly T (a text: std::string); an empty value holds no type.
+    template <class T> bool Holds() const
+    {
+        if constexpr (std::is_same_v<T, std::string>)
+            return std::holds_alternative<CText>(myValue);
+        else
+            return std::holds_alternative<T>(myValue);
+    }
     bool IsEmpty() const { return Holds<std::monostate>(); }
 
     /// The held text, or else the text form (`Print`).
@@ -51,10 +59,80 @@ public:
     template <class T> T Get() const;
 
 private:
+    /// A held text. Values read from files are mostly short numbers, kept inside without a
+    /// heap block; making one copies the characters with a few word moves instead of calling
+    /// the library (a level holds tens of thousands).
+    class CText
+    {
+    public:
+        explicit CText(std::string_view text);
+        CText(const CText& other) : CText(other.View()) {}
+        CText(CText&& other) noexcept;
+        CText& operator=(CText other) noexcept;
+        ~CText();
+
+        std::string_view View() const
+        {
+            return mySize == OnHeap ? std::string_view(myHeap.data, myHeap.size) : std::string_view(myInside, mySize);
+        }
+
+    private:
+        static constexpr unsigned char InsideCharacters = 22;
+        static constexpr unsigned char OnHeap = 0xFF;
+
+        void PutOnHeap(std::string_view text);
+        void TakeFrom(CText& other) noexcept;
+
+        union
+        {
+            char myInside[InsideCharacters];
+            struct
+            {
+                char* data; // owned
+                size_t size;
+            } myHeap;
+        };
+        unsigned char mySize; // the characters inside, or OnHeap
+    };
+
     template <class T> T Read() const;
 
-    std::variant<std::monostate, std::string, int, unsigned, bool, float, CColor> myValue;
+    std::variant<std::monostate, CText, int, unsigned, bool, float, CColor> myValue;
 };
+
+inline CTypedValue::CText::CText(std::string_view text)
+{
+    const size_t size = text.size();
+    const char* const from = text.data();
+    if (size > InsideCharacters)
+    {
+        PutOnHeap(text);
+        return;
+    }
+    mySize = static_cast<unsigned char>(size);
+    // Two overlapping moves of a fixed length cover each range of lengths.
+    if (size > 16)
+    {
+        std::memcpy(myInside, from, 16);
+        std::memcpy(myInside + size - 8, from + size - 8, 8);
+    }
+    else if (size >= 8)
+    {
+        std::memcpy(myInside, from, 8);
+        std::memcpy(myInside + size - 8, from + size - 8, 8);
+    }
+    else if (size >= 4)
+    {
+        std::memcpy(myInside, from, 4);
+        std::memcpy(myInside + size - 4, from + size - 4, 4);
+    }
+    else if (size > 0)
+    {
+        myInside[0] = from[0];
+        myInside[size / 2] = from[size / 2];
+        myInside[size - 1] = from[size - 1];
+    }
+}
 
 template <> inline int CTypedValue::Get<int>() const
 {

@@ -32,7 +32,7 @@ void CXmlTreeBuilder::Text(std::string_view text)
         myCurrent->SetText(std::string(text));
 }
 
-void CXmlTreeBuilder::StartElement(std::string_view name, CXmlAttributeMap& attributes)
+void CXmlTreeBuilder::StartElement(const CXmlName& name, CXmlAttributeMap& attributes)
 {
     if (mySkippedDepth > 0 || (myRoot && !myCurrent) || myDepth >= MaxDepth)
     {

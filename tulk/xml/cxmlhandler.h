@@ -19,7 +19,7 @@ public:
     virtual void EndDocument() {}
     virtual void Text(std::string_view /*text*/) {}
     /// The handler may take the attributes (sorted by name); the reader empties the map after.
-    virtual void StartElement(std::string_view /*name*/, CXmlAttributeMap& /*attributes*/) {}
+    virtual void StartElement(const CXmlName& /*name*/, CXmlAttributeMap& /*attributes*/) {}
     /// The name is as written; it is not checked against the open element.
     virtual void EndElement(std::string_view /*name*/) {}
 };
@@ -35,7 +35,7 @@ public:
     void StartDocument(const std::string& name) override;
     void EndDocument() override;
     void Text(std::string_view text) override;
-    void StartElement(std::string_view name, CXmlAttributeMap& attributes) override;
+    void StartElement(const CXmlName& name, CXmlAttributeMap& attributes) override;
     void EndElement(std::string_view name) override;
 
     /// The root built so far (null when nothing was read); still owned by the builder.

@@ -47,8 +47,21 @@ public:
 
     /// The text, alive as long as this name (or another holding the same text) is.
     const std::string& GetString() const { return myEntry ? myEntry->text : EmptyText(); }
-    bool operator==(std::string_view text) const { return GetString() == text; }
-    bool operator!=(std::string_view text) const { return GetString() != text; }
+    /// Up to 16 characters compares the key words, without reading the name's text.
+    bool operator==(std::string_view text) const
+    {
+        const size_t size = text.size();
+        if (!myEntry)
+            return size == 0;
+        if (myEntry->text.size() != size)
+            return false;
+        if (size > KeyCharacters)
+            return myEntry->text == text;
+        uint64_t first, last;
+        ReadKey(text.data(), size, first, last);
+        return first == myEntry->first && last == myEntry->last;
+    }
+    bool operator!=(std::string_view text) const { return !(*this == text); }
 
     /// Names in the table, held or not; names nobody holds are dropped when it fills up.
     static size_t GetTableSize();

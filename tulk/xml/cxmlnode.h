@@ -26,11 +26,8 @@ struct CXmlAttributeRecord
     {
     }
 
-    static void* operator new(size_t size) { return CXmlNodePool::GetInstance().Allocate(size); }
-    static void operator delete(void* address, size_t size)
-    {
-        CXmlNodePool::GetInstance().Release(address, size);
-    }
+    static void* operator new(size_t size) { return CXmlNodePool::AllocateSmall(size); }
+    static void operator delete(void* address) { CXmlNodePool::ReleaseSmall(address); }
 
     CXmlAttribute attribute;
     CXmlAttributeRecord* next = nullptr;
@@ -117,6 +114,16 @@ public:
     bool Insert(std::string name, CTypedValue value);
     /// The same for a text value, without intermediate copies (the reader's case).
     bool InsertText(std::string_view name, std::string_view text);
+    /// Adds a text attribute whose name sorts behind every present one, which the caller
+    /// knows; nothing is checked.
+    [[gnu::always_inline]] void AppendText(const CXmlName& name, std::string_view text)
+    {
+        CXmlAttributeRecord* record = new CXmlAttributeRecord(std::piecewise_construct, std::forward_as_tuple(name),
+                                                              std::forward_as_tuple(text));
+        (myLast ? myLast->next : myFirst) = record;
+        myLast = record;
+        ++myCount;
+    }
     const CTypedValue* Find(const std::string& name) const;
 
 private:
@@ -152,14 +159,22 @@ public:
     explicit CXmlNode(const std::string& name) : myName(name) {}
     explicit CXmlNode(std::string_view name) : myName(name) {}
     explicit CXmlNode(const char* name) : myName(name) {}
+    explicit CXmlNode(const CXmlName& name) : myName(name) {}
     virtual ~CXmlNode();
     CXmlNode(const CXmlNode&) = delete;
     CXmlNode& operator=(const CXmlNode&) = delete;
 
-    static void* operator new(size_t size) { return CXmlNodePool::GetInstance().Allocate(size); }
+    // A derived node type is larger, and goes the checked way.
+    static void* operator new(size_t size)
+    {
+        return size == sizeof(CXmlNode) ? CXmlNodePool::AllocateNode(size) : CXmlNodePool::GetInstance().Allocate(size);
+    }
     static void operator delete(void* address, size_t size)
     {
-        CXmlNodePool::GetInstance().Release(address, size);
+        if (size == sizeof(CXmlNode))
+            CXmlNodePool::ReleaseNode(address);
+        else
+            CXmlNodePool::GetInstance().Release(address, size);
     }
 
     const std::string& GetName() const { return myName.GetString(); }

@@ -87,7 +87,25 @@ CXmlNodePool& CXmlNodePool::CreateInstance()
 {
     static CXmlNodePool pool;
     ourInstance = &pool;
+    ourSmallSlab = &pool.mySmallSlab;
+    ourNodeSlab = &pool.myNodeSlab;
     return pool;
+}
+
+void* CXmlNodePool::AllocateFirst(size_t size, bool small)
+{
+    if (ourDestroyed)
+        return ::operator new(size);
+    CXmlNodePool& pool = GetInstance();
+    return (small ? pool.mySmallSlab : pool.myNodeSlab).Allocate();
+}
+
+size_t CXmlNodePool::CSlab::GetLiveCount() const
+{
+    size_t count = 0;
+    for (const Chunk* chunk : myChunks)
+        count += chunk->inUse;
+    return count;
 }
 
 CXmlNodePool::CXmlNodePool() : mySmallSlab(sizeof(CXmlAttributeRecord)), myNodeSlab(sizeof(CXmlNode))
@@ -101,6 +119,7 @@ CXmlNodePool::CXmlNodePool() : mySmallSlab(sizeof(CXmlAttributeRecord)), myNodeS
 CXmlNodePool::~CXmlNodePool()
 {
     ourDestroyed = true;
+    ourSmallSlab = ourNodeSlab = nullptr;
 }
 
 void CXmlNodePool::ReleaseUnusedChunks()

@@ -28,6 +28,31 @@ public:
             return ::operator new(size);
         return SlabFor(size).Allocate();
     }
+    /// The reader's path, without Allocate's checks: memory for one attribute record (a small
+    /// slot), or for one node of exactly CXmlNode's size (a node slot).
+    static void* AllocateSmall(size_t size)
+    {
+        if (CSlab* slab = ourSmallSlab)
+            return slab->Allocate();
+        return AllocateFirst(size, true);
+    }
+    static void* AllocateNode(size_t size)
+    {
+        if (CSlab* slab = ourNodeSlab)
+            return slab->Allocate();
+        return AllocateFirst(size, false);
+    }
+    /// Gives back memory from AllocateSmall or AllocateNode.
+    static void ReleaseSmall(void* address)
+    {
+        if (address && ourSmallSlab)
+            ourSmallSlab->Release(address); // after exit, as Release
+    }
+    static void ReleaseNode(void* address)
+    {
+        if (address && ourNodeSlab)
+            ourNodeSlab->Release(address);
+    }
     /// Gives back memory from Allocate; `size` must be the size that was asked for.
     void Release(void* address, size_t size)
     {
@@ -61,7 +86,7 @@ private:
         CSlab& operator=(const CSlab&) = delete;
 
         size_t GetSlotBytes() const { return mySlotBytes; }
-        size_t GetLiveCount() const { return myLiveCount; }
+        size_t GetLiveCount() const;
         size_t GetChunkCount() const { return myChunks.size(); }
 
         void* Allocate()
@@ -78,7 +103,6 @@ private:
             else
                 return AllocateInOtherChunk();
             ++chunk->inUse;
-            ++myLiveCount;
             return slot;
         }
 
@@ -87,7 +111,6 @@ private:
             Chunk* chunk = reinterpret_cast<Chunk*>(reinterpret_cast<uintptr_t>(slot) & ~(ChunkBytes - 1));
             *static_cast<void**>(slot) = chunk->freeList;
             chunk->freeList = slot;
-            --myLiveCount;
             if (--chunk->inUse == 0)
             {
                 // Usually a whole tree went: hand the chunk out in address order again.
@@ -118,10 +141,10 @@ private:
         const size_t mySlotBytes;
         std::vector<Chunk*> myChunks; // owned
         Chunk* myCurrent = nullptr;
-        size_t myLiveCount = 0;
     };
 
     static CXmlNodePool& CreateInstance();
+    static void* AllocateFirst(size_t size, bool small);
     CSlab& SlabFor(size_t size) { return size <= mySmallSlab.GetSlotBytes() ? mySmallSlab : myNodeSlab; }
 
     CSlab mySmallSlab;
@@ -130,5 +153,8 @@ private:
     // Every node allocation asks for the pool: a plain pointer test, not a guarded static.
     static inline CXmlNodePool* ourInstance = nullptr;
     static inline bool ourDestroyed = false;
+    // The instance's slabs while it lives, null before and after.
+    static inline CSlab* ourSmallSlab = nullptr;
+    static inline CSlab* ourNodeSlab = nullptr;
 };
 } // namespace tulk

@@ -10,6 +10,7 @@
 #include "tulk/xml/xmltagrule.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 // Design note. The reader follows the house format's line model: every fed line is trimmed
@@ -64,6 +65,31 @@ constexpr CharacterTable Characters;
 inline bool Is(char c, unsigned char characterClass)
 {
     return (Characters.classes[static_cast<unsigned char>(c)] & characterClass) != 0;
+}
+
+// Words are read little-endian: the lowest byte comes first in memory.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the blank scan reads little-endian words");
+
+/// Skips the blanks at `at`; a line feed before `end` stops it. Indentation is mostly spaces,
+/// taken eight at a time.
+inline const char* SkipBlanks(const char* at, const char* end)
+{
+    while (end - at >= 8)
+    {
+        uint64_t word;
+        std::memcpy(&word, at, 8);
+        const uint64_t notSpace = word ^ 0x2020202020202020ull;
+        if (notSpace)
+        {
+            // The first character that is no space: the word's lowest differing byte.
+            at += __builtin_ctzll(notSpace) / 8;
+            break;
+        }
+        at += 8;
+    }
+    while (Is(*at, BlankCharacter))
+        ++at;
+    return at;
 }
 
 inline size_t CountQuotes(std::string_view text)
@@ -128,6 +154,7 @@ void CXmlParser::Reset()
     myTextBuffer.clear();
     myTagBuffer.clear();
     myAttributes.clear();
+    myShapes.Reset();
 }
 
 void CXmlParser::ParseLines(std::string_view data)
@@ -166,30 +193,35 @@ const char* CXmlParser::ReadRegularLines(const char* at, const char* end)
 {
     // Stops where ParseLine would begin an iteration with other than a blank, a line end, a
     // tag in the writer's form or text: at the start of a line inside a tag, at a tag the
-    // scanner leaves to the general rule, or at a carriage return inside a line.
-    while (at != end && myState == State::Text)
+    // scanner leaves to the general rule, or at a carriage return inside a line. Only those
+    // stops leave the text state. A written line is a line feed, blanks and a tag: the tests
+    // come in that order.
+    if (myState != State::Text)
+        return at;
+    while (at != end)
     {
-        while (Is(*at, BlankCharacter))
+        const char c = *at;
+        if (c == '\n')
             ++at;
-        if (*at == '\n')
-            ++at;
-        else if (*at == '\r')
-        {
-            if (at[1] != '\n')
-                return at;
-            at += 2;
-        }
-        else if (*at == '<')
+        else if (Is(c, BlankCharacter))
+            at = SkipBlanks(at, end);
+        else if (c == '<')
         {
             if (!myTextBuffer.empty())
             {
                 FlushText(myTextBuffer);
                 myTextBuffer.clear();
             }
-            const char* const next = at[1] == '!' || at[1] == '?' ? nullptr : ScanRegularTag(at + 1, end);
+            const char* const next = ScanRegularTag(at + 1, end);
             if (!next)
                 return at;
             at = next;
+        }
+        else if (c == '\r')
+        {
+            if (at[1] != '\n')
+                return at;
+            at += 2;
         }
         else
             at = ReadTextRun(at);
@@ -370,7 +402,7 @@ void CXmlParser::HandleTag(std::string_view tag)
         myAttributes.clear();
         return;
     }
-    myHandler->StartElement(name, myAttributes);
+    myHandler->StartElement(CXmlName(name), myAttributes);
     myAttributes.clear();
     if (selfClosing)
         myHandler->EndElement(name);
@@ -392,8 +424,22 @@ void CXmlParser::HandleTag(std::string_view tag)
     }
     if (*at != '"')
         return nullptr;
-    const char* const valueStart = ++at;
+    std::string_view value;
     bool escaped = false;
+    at = ScanQuotedValue(at + 1, end, value, escaped);
+    if (!at)
+        return nullptr;
+    if (escaped)
+        AddScannedAttribute(name, DecodeXmlEntities(value));
+    else
+        AddScannedAttribute(name, value);
+    return at;
+}
+
+[[gnu::always_inline]] inline const char* CXmlParser::ScanQuotedValue(const char* at, const char* end,
+                                                                      std::string_view& value, bool& escaped)
+{
+    const char* const valueStart = at;
     for (;; ++at)
     {
         while (!Is(*at, ValueStop))
@@ -405,17 +451,56 @@ void CXmlParser::HandleTag(std::string_view tag)
         else if (*at == '\n' || at + 1 == end)
             return nullptr; // a ">" inside a value is text, unless it ends the line
     }
-    const std::string_view value(valueStart, static_cast<size_t>(at - valueStart));
+    value = std::string_view(valueStart, static_cast<size_t>(at - valueStart));
     if (!Is(*++at, BlankCharacter) && *at != '/' && *at != '>')
         return nullptr;
-    if (escaped)
-        myAttributes.InsertText(name, DecodeXmlEntities(value));
-    else
-        myAttributes.InsertText(name, value);
     return at;
 }
 
-const char* CXmlParser::ScanRegularTag(const char* tag, const char* end)
+inline const char* CXmlParser::ScanStartName(const char* tag, const char* end)
+{
+    // Mostly the element that followed the last one's element last time.
+    const bool readable = end - tag > 16;
+    CXmlTagShapes::CShape* shape = myShapes.GuessNext();
+    size_t length = 0;
+    const char* at = tag;
+    if (shape && readable && (length = shape->spelling.MatchAt(tag)) && !Is(tag[length], NameCharacter))
+        at += length;
+    else
+    {
+        // Comments and declarations are left to the general path; so no shape is theirs.
+        if (*tag == '!' || *tag == '?')
+            return tag;
+        while (Is(*at, NameCharacter))
+            ++at;
+        if (at == tag)
+            return at;
+        shape = &myShapes.Find(std::string_view(tag, static_cast<size_t>(at - tag)), readable);
+    }
+    myShapes.Began(*shape);
+    myShape = shape;
+    myExpected = shape->attributes;
+    myExpectedEnd = shape->attributes + shape->count;
+    myOffShape = false;
+    return at;
+}
+
+[[gnu::always_inline]] inline void CXmlParser::AddScannedAttribute(std::string_view name, std::string_view value)
+{
+    // While every attribute so far was in its place, the map holds the shape's first names,
+    // so one found in the next place goes behind them.
+    if (myExpected != myExpectedEnd && myExpected->name == name)
+    {
+        myAttributes.AppendText(myExpected->name, value);
+        ++myExpected;
+        return;
+    }
+    myAttributes.InsertText(name, value);
+    myExpected = myExpectedEnd;
+    myOffShape = true;
+}
+
+[[gnu::always_inline]] inline const char* CXmlParser::ScanRegularTag(const char* tag, const char* end)
 {
     // The forms the writer produces: "/Name>", and "Name>" with attributes name="value" each
     // after a blank, optionally "/" before the ">". Anything else (answer null) takes the
@@ -424,6 +509,15 @@ const char* CXmlParser::ScanRegularTag(const char* tag, const char* end)
     const char* at = tag;
     if (*at == '/')
     {
+        // Mostly the end tag of the element opened last.
+        const CXmlTagShapes::CShape* open = myShapes.Close();
+        size_t length = 0;
+        if (open && end - at > 17 && (length = open->spelling.MatchAt(at + 1)) && at[length + 1] == '>')
+        {
+            if (myHandler)
+                myHandler->EndElement(open->element.GetString());
+            return at + length + 2;
+        }
         while (!Is(*++at, EndTagStop))
         {
         }
@@ -434,11 +528,26 @@ const char* CXmlParser::ScanRegularTag(const char* tag, const char* end)
                 TrimXmlLine(std::string_view(tag, static_cast<size_t>(at - tag))).substr(1));
         return at + 1;
     }
-    while (Is(*at, NameCharacter))
-        ++at;
-    const std::string_view name(tag, static_cast<size_t>(at - tag));
-    while (!name.empty())
+    at = ScanStartName(tag, end);
+    while (at != tag)
     {
+        // The attribute the shape expects next, written as the shape has it (a blank, the name,
+        // "=" and the quote), is taken without scanning: a name holds only name characters, so
+        // a scan would stop at the same "=".
+        size_t length = 0;
+        if (myExpected != myExpectedEnd && end - at >= 16 && (length = myExpected->written.MatchAt(at)))
+        {
+            std::string_view value;
+            bool escaped = false;
+            if (!(at = ScanQuotedValue(at + length, end, value, escaped)))
+                break;
+            if (escaped)
+                myAttributes.AppendText(myExpected->name, DecodeXmlEntities(value));
+            else
+                myAttributes.AppendText(myExpected->name, value);
+            ++myExpected;
+            continue;
+        }
         const char* const afterValue = at;
         while (Is(*at, BlankCharacter))
             ++at;
@@ -451,7 +560,7 @@ const char* CXmlParser::ScanRegularTag(const char* tag, const char* end)
                 }
             if (*at != '>')
                 break;
-            FinishRegularTag(name, selfClosing);
+            FinishRegularTag(selfClosing);
             return at + 1;
         }
         if (at == afterValue || !(at = ScanRegularAttribute(at, end)))
@@ -461,17 +570,19 @@ const char* CXmlParser::ScanRegularTag(const char* tag, const char* end)
     return nullptr;
 }
 
-void CXmlParser::FinishRegularTag(std::string_view name, bool selfClosing)
+void CXmlParser::FinishRegularTag(bool selfClosing)
 {
-    if (!myHandler)
+    if (myOffShape)
+        CXmlTagShapes::Learn(*myShape, myAttributes);
+    if (!selfClosing)
+        myShapes.Open(*myShape);
+    if (myHandler)
     {
-        myAttributes.clear();
-        return;
+        myHandler->StartElement(myShape->element, myAttributes);
+        if (selfClosing)
+            myHandler->EndElement(myShape->element.GetString());
     }
-    myHandler->StartElement(name, myAttributes);
     myAttributes.clear();
-    if (selfClosing)
-        myHandler->EndElement(name);
 }
 
 void ParseXmlBuffer(CXmlParser& parser, const std::string& name, std::string_view data)

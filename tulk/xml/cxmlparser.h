@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tulk/xml/cxmlnode.h"
+#include "tulk/xml/cxmltagshapes.h"
 
 #include <string>
 #include <string_view>
@@ -45,6 +46,7 @@ private:
         Comment,
     };
 
+
     /// Feeds lines that each end with a line feed.
     void ParseEndedLines(std::string_view lines);
     /// Reads whole lines in the writer's form (the last one ending at `end`, behind a line
@@ -60,7 +62,14 @@ private:
     /// `end` must be a ">" or a line feed.
     const char* ScanRegularTag(const char* tag, const char* end);
     const char* ScanRegularAttribute(const char* at, const char* end);
-    void FinishRegularTag(std::string_view name, bool selfClosing);
+    /// Reads a value from behind its opening quote to behind the closing one, answering where
+    /// the tag goes on, or null when the general path must read it.
+    const char* ScanQuotedValue(const char* at, const char* end, std::string_view& value, bool& escaped);
+    /// Reads the element name of a start tag in the writer's form from `tag` and takes its
+    /// shape; answers where the name ends (at `tag` when there is none).
+    const char* ScanStartName(const char* tag, const char* end);
+    void AddScannedAttribute(std::string_view name, std::string_view value);
+    void FinishRegularTag(bool selfClosing);
 
     CXmlHandler* myHandler = nullptr;
     State myState = State::Text;
@@ -69,6 +78,12 @@ private:
     std::string myTextBuffer;
     std::string myTagBuffer;
     CXmlAttributeMap myAttributes;
+    CXmlTagShapes myShapes;
+    CXmlTagShapes::CShape* myShape = nullptr; // the shape of the start tag being scanned
+    // The shape's attribute expected next; at the end once an attribute was not in its place.
+    const CXmlTagShapes::CAttribute* myExpected = nullptr;
+    const CXmlTagShapes::CAttribute* myExpectedEnd = nullptr;
+    bool myOffShape = false; // an attribute of the tag was not in the shape's place
 };
 
 /// Reads a file into the parser's handler. A relative name is taken from the program folder.

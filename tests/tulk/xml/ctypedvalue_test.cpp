@@ -121,6 +121,27 @@ TEST(TypedValue, CopiesAreIndependentOfTheirSource)
     EXPECT_EQ(values[3].GetInt(), 3);
 }
 
+// Short texts are held inside the value and long ones on the heap; every length keeps every
+// character through copies, moves and assignments between the two kinds.
+TEST(TypedValue, TextsOfEveryLengthKeepTheirCharacters)
+{
+    const std::string alphabet = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJ";
+    CTypedValue assigned("a text long enough to be kept on the heap");
+    for (size_t length = 0; length <= 40; ++length)
+    {
+        const std::string text = alphabet.substr(0, length);
+        const CTypedValue value(std::string_view(text.data(), text.size()));
+        CTypedValue copy(value);
+        CTypedValue moved(std::move(copy));
+        EXPECT_EQ(value.GetString(), text);
+        EXPECT_EQ(moved.GetString(), text);
+        assigned = moved;
+        EXPECT_EQ(assigned.GetString(), text);
+        EXPECT_TRUE(assigned.Holds<std::string>());
+    }
+    EXPECT_EQ(CTypedValue(std::string_view("12.5 rest", 4)).GetFloat(), 12.5f); // a view's end counts
+}
+
 TEST(TypedValue, ConstRefShowsTheValueAndIgnoresAssignment)
 {
     const float value = 0.25f;

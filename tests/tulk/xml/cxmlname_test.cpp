@@ -53,7 +53,22 @@ TEST(XmlName, TextsDifferingAnywhereStayApart)
         const CXmlName second(other);
         EXPECT_EQ(first.GetString(), one);
         EXPECT_EQ(second.GetString(), other);
+        EXPECT_TRUE(first == one);
+        EXPECT_FALSE(first == other) << one;
+        EXPECT_FALSE(second == one) << other;
     }
+    // Compared with texts of every length up to past the key's sixteen characters.
+    const std::string alphabet = "abcdefghijklmnopqrstuvwxyz";
+    for (size_t length = 1; length <= 20; ++length)
+    {
+        const CXmlName name(alphabet.substr(0, length));
+        EXPECT_TRUE(name == alphabet.substr(0, length));
+        EXPECT_FALSE(name == alphabet.substr(0, length - 1));
+        EXPECT_FALSE(name == alphabet.substr(0, length + 1));
+        EXPECT_FALSE(name == alphabet.substr(1, length)) << length;
+    }
+    EXPECT_TRUE(CXmlName() == "");
+    EXPECT_FALSE(CXmlName() == "a");
 }
 
 TEST(XmlName, NamesNoLongerHeldAreDroppedAsNewOnesCome)

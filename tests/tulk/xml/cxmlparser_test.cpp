@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 namespace tulk
 {
 namespace
@@ -130,6 +135,88 @@ TEST(XmlReader, WrittenFormReadsAsTheGeneralRule)
         EXPECT_EQ(ReadAsFile(oneLine), ReadAsFile(split)) << tag;
         EXPECT_EQ(ReadAsFile(oneLine + "\n"), ReadAsFile(split)) << tag;
     }
+}
+
+/// A long document in the writer's form whose tags keep changing what they hold: same-named
+/// tags with other attributes (fewer, more, unsorted, repeated, with long names and values),
+/// element names that share beginnings or pass 16 characters, end tags that close another
+/// name than the open one, and nesting deeper than the scanner remembers. With `split`, every
+/// tag's ">" stands on the next line, which sends each tag through the general rule.
+std::string MakeShiftingDocument(bool split)
+{
+    const char* const elements[] = {"Body", "Bo", "Point", "P", "GameSpecificDataOfLength24", "Color", "Pointy", "Item"};
+    const char* const names[] = {"a", "b", "x", "y", "id", "angle", "a_very_long_attribute_name", "shape_type"};
+    const char* const values[] = {"1", "0.25", "-12.125", "a value of more than twenty-two bytes", "&lt;x&gt;", "",
+                                  "removeable_da_rope_1"};
+    uint32_t seed = 12345;
+    const auto pick = [&seed](uint32_t count)
+    {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % count;
+    };
+    const std::string close = split ? "\n>\n" : ">\n";
+    std::string out = "<Root" + close;
+    std::vector<std::string> open;
+    const auto startTag = [&](const std::string& element, bool selfClosing)
+    {
+        std::vector<std::string> attributes;
+        for (uint32_t count = pick(5); count > 0; --count)
+            attributes.push_back(std::string(names[pick(8)]) + "=\"" + values[pick(7)] + "\"");
+        if (pick(4) != 0)
+            std::sort(attributes.begin(), attributes.end()); // mostly in the writer's order
+        out += std::string(open.size() * 2, ' ') + "<" + element;
+        for (const std::string& attribute : attributes)
+            out += " " + attribute;
+        out += (selfClosing ? " /" : "") + close;
+        if (!selfClosing)
+            open.push_back(element);
+    };
+    const auto endTag = [&](bool other)
+    {
+        const std::string element = other ? elements[pick(8)] : open.back();
+        open.pop_back();
+        out += std::string(open.size() * 2, ' ') + "</" + element + close;
+    };
+    for (int step = 0; step < 3000; ++step)
+    {
+        if (step == 1500)
+        {
+            for (int deep = 0; deep < 80; ++deep)
+                startTag(elements[pick(8)], false);
+            for (int deep = 0; deep < 80; ++deep)
+                endTag(false);
+        }
+        const uint32_t choice = pick(10);
+        if (choice < 3 && !open.empty())
+            endTag(pick(8) == 0);
+        else if (choice == 3)
+            out += std::string(open.size() * 2, ' ') + "some text\n";
+        else
+            startTag(elements[pick(8)], pick(3) == 0);
+    }
+    while (!open.empty())
+        endTag(false);
+    return out + "</Root" + close;
+}
+
+// The scanner guesses the names it expects from the tags it read before; no guess, right or
+// wrong, may change what is read.
+TEST(XmlReader, RepeatedTagsReadAsTheGeneralRule)
+{
+    const std::string written = MakeShiftingDocument(false);
+    const std::string expected = ReadAsFile(MakeShiftingDocument(true));
+    EXPECT_GT(expected.size(), 50000u);
+    EXPECT_EQ(ReadAsFile(written), expected);
+
+    // A parser keeps what it learnt for its next document.
+    CXmlParser parser;
+    CXmlTreeBuilder builder;
+    parser.SetHandler(&builder);
+    ParseXmlBuffer(parser, "first", written);
+    ParseXmlBuffer(parser, "second", "<Item id=\"7\"><Body><Bo a=\"x\"/></Body></Item>\n");
+    EXPECT_EQ(DescribeTree(builder.GetRoot()), "Item(id=7){Body{Bo(a=x)}}");
+    ParseXmlBuffer(parser, "third", written);
+    EXPECT_EQ(DescribeTree(builder.GetRoot()), expected);
 }
 
 TEST(XmlReader, DeepNestingIsCut)
