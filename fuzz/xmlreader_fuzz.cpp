@@ -1,5 +1,6 @@
 // The XML reader and tree builder on the bytes of a file, as ReadXmlFile reads one, then the
-// writer over the tree. What the writer prints must read back to a tree that prints the same:
+// writer over the tree. A reader guesses tags from those it read before, also in an earlier
+// document: the same bytes read a second time by the same reader must give the same tree. What the writer prints must read back to a tree that prints the same:
 // the writer promises that every text and value reads back exactly. Names are written as they
 // are, so the check holds for trees whose element and attribute names are plain names (the
 // reader takes any run of characters up to a blank or "=" as one).
@@ -32,19 +33,39 @@ bool HasPlainNames(const tulk::CXmlNode& node)
     return true;
 }
 
-tulk::CXmlNodePtr ReadBuffer(std::string_view data)
+tulk::CXmlNodePtr ReadBuffer(tulk::CXmlParser& parser, std::string_view data)
 {
-    tulk::CXmlParser parser;
     tulk::CXmlTreeBuilder builder;
     parser.SetHandler(&builder);
     tulk::ParseXmlBuffer(parser, "fuzz.xml", data);
     return builder.TakeRoot();
 }
+
+tulk::CXmlNodePtr ReadBuffer(std::string_view data)
+{
+    tulk::CXmlParser parser;
+    return ReadBuffer(parser, data);
+}
+
+void CheckSameWriting(const tulk::CXmlNode* one, const tulk::CXmlNode* other)
+{
+    const std::string first = one ? tulk::WriteXmlString(*one, false) : std::string();
+    const std::string second = other ? tulk::WriteXmlString(*other, false) : std::string();
+    if (first != second)
+    {
+        std::fprintf(stderr, "first reading:\n%s\nsecond reading:\n%s\n", first.c_str(), second.c_str());
+        std::abort();
+    }
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const tulk::CXmlNodePtr root = ReadBuffer(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    tulk::CXmlParser parser;
+    const tulk::CXmlNodePtr root = ReadBuffer(parser, text);
+    const tulk::CXmlNodePtr second = ReadBuffer(parser, text);
+    CheckSameWriting(root.get(), second.get());
     if (!root || !HasPlainNames(*root))
         return 0;
     for (const bool compact : {false, true})
