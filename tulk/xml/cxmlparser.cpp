@@ -50,11 +50,11 @@ struct CharacterTable
             classes[static_cast<unsigned char>(c)] = 0;
         classes[static_cast<unsigned char>(' ')] = BlankCharacter;
         classes[static_cast<unsigned char>('\t')] = BlankCharacter;
-        for (const char c : {'"', '&', '>', '\n'})
+        for (const char c : {'"', '&', '>', '\n', '\0'})
             classes[static_cast<unsigned char>(c)] = ValueStop;
-        classes[static_cast<unsigned char>('<')] |= TextStop;
-        classes[static_cast<unsigned char>('\n')] |= TextStop;
-        for (const char c : {'>', '"', '\n'})
+        for (const char c : {'<', '\n', '\0'})
+            classes[static_cast<unsigned char>(c)] |= TextStop;
+        for (const char c : {'>', '"', '\n', '\0'})
             classes[static_cast<unsigned char>(c)] |= EndTagStop;
     }
     unsigned char classes[256];
@@ -162,8 +162,7 @@ void CXmlParser::ParseLines(std::string_view data)
     const void* const lastFeed = memrchr(data.data(), '\n', data.size());
     const size_t linesEnd =
         lastFeed ? static_cast<size_t>(static_cast<const char*>(lastFeed) - data.data()) + 1 : 0;
-    ParseEndedLines(data.substr(0, linesEnd));
-    if (linesEnd == data.size())
+    if (!ParseEndedLines(data.substr(0, linesEnd)) || linesEnd == data.size())
         return;
     // The last line has no line feed to stop the scans (a compact document is all one such
     // line): it is read from a copy that has one.
@@ -172,10 +171,11 @@ void CXmlParser::ParseLines(std::string_view data)
     ParseEndedLines(lastLine);
 }
 
-void CXmlParser::ParseEndedLines(std::string_view lines)
+bool CXmlParser::ParseEndedLines(std::string_view lines)
 {
     // The regular reader goes over the lines in one pass; where it stops, ParseLine takes the
-    // rest of that line.
+    // rest of that line. The regular reader stops at a zero byte too; ParseLine never sees
+    // one, as the data ends there.
     const char* at = lines.data();
     const char* const end = at + lines.size();
     while (at != end)
@@ -184,9 +184,15 @@ void CXmlParser::ParseEndedLines(std::string_view lines)
         if (at == end)
             break;
         const char* lineEnd = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
+        if (const void* zero = std::memchr(at, '\0', static_cast<size_t>(lineEnd - at)))
+        {
+            ParseLine(std::string_view(at, static_cast<size_t>(static_cast<const char*>(zero) - at)));
+            return false;
+        }
         ParseLine(std::string_view(at, static_cast<size_t>(lineEnd - at)));
         at = lineEnd + 1;
     }
+    return true;
 }
 
 const char* CXmlParser::ReadRegularLines(const char* at, const char* end)
@@ -223,8 +229,10 @@ const char* CXmlParser::ReadRegularLines(const char* at, const char* end)
                 return at;
             at += 2;
         }
+        else if (const char* next = ReadTextRun(at))
+            at = next;
         else
-            at = ReadTextRun(at);
+            return at;
     }
     return at;
 }
@@ -235,6 +243,8 @@ const char* CXmlParser::ReadTextRun(const char* at)
     while (!Is(*runEnd, TextStop))
         ++runEnd;
     std::string_view run(at, static_cast<size_t>(runEnd - at));
+    if (*runEnd == '\0')
+        return nullptr;
     if (*runEnd == '\n')
     {
         myTextBuffer.append(TrimXmlLine(run)); // text of the line; a later line may go on with it
@@ -448,7 +458,7 @@ void CXmlParser::HandleTag(std::string_view tag)
             break;
         if (*at == '&')
             escaped = true;
-        else if (*at == '\n' || at + 1 == end)
+        else if (*at == '\n' || *at == '\0' || at + 1 == end)
             return nullptr; // a ">" inside a value is text, unless it ends the line
     }
     value = std::string_view(valueStart, static_cast<size_t>(at - valueStart));
@@ -591,7 +601,7 @@ void ParseXmlBuffer(CXmlParser& parser, const std::string& name, std::string_vie
     parser.Reset();
     if (handler)
         handler->StartDocument(name);
-    parser.ParseLines(data.substr(0, data.find('\0')));
+    parser.ParseLines(data);
     if (handler)
         handler->EndDocument();
 }

@@ -30,7 +30,8 @@ public:
     void Reset();
     /// Feeds one line (without its line feed); may be part of a longer text.
     void ParseLine(std::string_view line);
-    /// Feeds every line of the data (cut at line feeds) as ParseLine would, in one pass.
+    /// Feeds every line of the data (cut at line feeds) as ParseLine would, in one pass; a zero
+    /// byte ends the data.
     void ParseLines(std::string_view data);
 
 private:
@@ -47,11 +48,13 @@ private:
     };
 
 
-    /// Feeds lines that each end with a line feed.
-    void ParseEndedLines(std::string_view lines);
+    /// Feeds lines that each end with a line feed; false when a zero byte ended the data.
+    bool ParseEndedLines(std::string_view lines);
     /// Reads whole lines in the writer's form (the last one ending at `end`, behind a line
     /// feed); answers where the general path must take over, or `end`.
     const char* ReadRegularLines(const char* at, const char* end);
+    /// Reads the text up to a tag or the line's end; null at a zero byte, which is left to
+    /// the general path.
     const char* ReadTextRun(const char* at);
     void StartTag(std::string_view tag);
     size_t FindTagEnd(std::string_view line, size_t& skip);

@@ -219,6 +219,23 @@ TEST(XmlReader, RepeatedTagsReadAsTheGeneralRule)
     EXPECT_EQ(DescribeTree(builder.GetRoot()), expected);
 }
 
+// A zero byte ends the data wherever it stands: in a name, a value, text, indentation, an end
+// tag, a comment, a split tag or the last line.
+TEST(XmlReader, ZeroByteAnywhereReadsAsTheDataBeforeIt)
+{
+    for (const bool split : {false, true})
+    {
+        const std::string document = MakeShiftingDocument(split).substr(0, 6000) +
+                                     "<!-- a comment -->\n<Item v=\"a\nb\" />\r\n<Tail x=\"1\"/>";
+        for (size_t at = 0; at < document.size(); at += 1 + at % 97)
+        {
+            std::string cut = document;
+            cut[at] = '\0';
+            ASSERT_EQ(ReadAsFile(cut), ReadAsFile(document.substr(0, at))) << "zero at " << at;
+        }
+    }
+}
+
 TEST(XmlReader, DeepNestingIsCut)
 {
     std::string text;
