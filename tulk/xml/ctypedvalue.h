@@ -26,6 +26,13 @@ public:
     CTypedValue(const std::string& text) : myValue(std::in_place_type<CText>, text) {}
     CTypedValue(const char* text) : myValue(std::in_place_type<CText>, text ? std::string_view(text) : "") {}
     explicit CTypedValue(std::string_view text) : myValue(std::in_place_type<CText>, text) {}
+    /// A text in a buffer that holds 16 bytes from the text's start, however short the text:
+    /// the reader's case, where a short text is copied with one move.
+    struct CBufferedText
+    {
+        std::string_view text;
+    };
+    explicit CTypedValue(CBufferedText text) : myValue(std::in_place_type<CText>, text) {}
     CTypedValue(int value) : myValue(value) {}
     CTypedValue(unsigned value) : myValue(value) {}
     CTypedValue(bool value) : myValue(value) {}
@@ -65,7 +72,8 @@ private:
     class CText
     {
     public:
-        explicit CText(std::string_view text);
+        explicit CText(std::string_view text) { Copy(text); }
+        explicit CText(CBufferedText text);
         CText(const CText& other) : CText(other.View()) {}
         CText(CText&& other) noexcept;
         CText& operator=(CText other) noexcept;
@@ -80,6 +88,7 @@ private:
         static constexpr unsigned char InsideCharacters = 22;
         static constexpr unsigned char OnHeap = 0xFF;
 
+        void Copy(std::string_view text);
         void PutOnHeap(std::string_view text);
         void TakeFrom(CText& other) noexcept;
 
@@ -100,7 +109,7 @@ private:
     std::variant<std::monostate, CText, int, unsigned, bool, float, CColor> myValue;
 };
 
-inline CTypedValue::CText::CText(std::string_view text)
+inline void CTypedValue::CText::Copy(std::string_view text)
 {
     const size_t size = text.size();
     const char* const from = text.data();
@@ -132,6 +141,17 @@ inline CTypedValue::CText::CText(std::string_view text)
         myInside[size / 2] = from[size / 2];
         myInside[size - 1] = from[size - 1];
     }
+}
+
+inline CTypedValue::CText::CText(CBufferedText text)
+{
+    if (text.text.size() > 16)
+    {
+        Copy(text.text);
+        return;
+    }
+    std::memcpy(myInside, text.text.data(), 16);
+    mySize = static_cast<unsigned char>(text.text.size());
 }
 
 template <> inline int CTypedValue::Get<int>() const

@@ -116,7 +116,7 @@ public:
     bool InsertText(std::string_view name, std::string_view text);
     /// Adds a text attribute whose name sorts behind every present one, which the caller
     /// knows; nothing is checked.
-    [[gnu::always_inline]] void AppendText(const CXmlName& name, std::string_view text)
+    template <class Text> [[gnu::always_inline]] void AppendText(const CXmlName& name, Text text)
     {
         CXmlAttributeRecord* record = new CXmlAttributeRecord(std::piecewise_construct, std::forward_as_tuple(name),
                                                               std::forward_as_tuple(text));

@@ -552,7 +552,9 @@ inline const char* CXmlParser::ScanStartName(const char* tag, const char* end)
             if (!(at = ScanQuotedValue(at + length, end, value, escaped)))
                 break;
             if (escaped)
-                myAttributes.AppendText(myExpected->name, DecodeXmlEntities(value));
+                myAttributes.AppendText(myExpected->name, std::string_view(DecodeXmlEntities(value)));
+            else if (end - value.data() >= 16)
+                myAttributes.AppendText(myExpected->name, CTypedValue::CBufferedText{value});
             else
                 myAttributes.AppendText(myExpected->name, value);
             ++myExpected;

@@ -131,9 +131,12 @@ TEST(TypedValue, TextsOfEveryLengthKeepTheirCharacters)
     {
         const std::string text = alphabet.substr(0, length);
         const CTypedValue value(std::string_view(text.data(), text.size()));
+        // From a buffer with 16 bytes to read whatever the length, as the reader makes them.
+        const CTypedValue buffered(CTypedValue::CBufferedText{std::string_view(alphabet.data(), length)});
         CTypedValue copy(value);
         CTypedValue moved(std::move(copy));
         EXPECT_EQ(value.GetString(), text);
+        EXPECT_EQ(buffered.GetString(), text);
         EXPECT_EQ(moved.GetString(), text);
         assigned = moved;
         EXPECT_EQ(assigned.GetString(), text);
