@@ -26,6 +26,17 @@
 // general rule (xmltagrule.h). The scanner accepts only tags that the general rule reads the
 // same way (a test checks it), because the general rule's many string operations cost several
 // times the scan.
+//
+// A document repeats a few tag shapes thousands of times, so the scanner first tries what the
+// shapes it met lead it to expect (CXmlTagShapes): the element that came next last time, the
+// attributes its last tag had, in order, and the end tag of the open element, each compared as
+// two masked words, and values copied as one 16-byte move. A guess found in the text needs no
+// scan, no name look-up, no sorted insert and no branch on a length; a wrong one costs one
+// compare before the scan. Rejected: 8-byte-at-a-time scans of names, values and end tags, and
+// 16-byte compares for a value's end; short runs of varied length made them slower than the
+// loops over characters. A zero byte ends the data; rather than searching the whole data for
+// one first, every scan stops at it and hands the line to the general path, which cuts it
+// there.
 
 namespace tulk
 {
