@@ -1,12 +1,7 @@
 #include "tulk/xml/cxmlparser.h"
 
-#include "tulk/platform/platformfiles.h"
-#include "tulk/platform/platformpaths.h"
-#include "tulk/util/clogger.h"
-#include "tulk/util/cresourcearchive.h"
 #include "tulk/xml/cxmlhandler.h"
 #include "tulk/xml/xmlentities.h"
-#include "tulk/xml/xmlfilecheck.h"
 #include "tulk/xml/xmltagrule.h"
 
 #include <algorithm>
@@ -109,51 +104,6 @@ inline size_t CountQuotes(std::string_view text)
     for (const char c : text)
         quotes += c == '"';
     return quotes;
-}
-
-/// False when nothing was read. A missing file reads as empty without a word, as callers
-/// probe for optional files; a folder or a device is never read (a device could not end).
-bool ReadDiskFile(const std::string& path, std::string& data)
-{
-    switch (ReadWholeFile(ResolveProgramPath(path), data))
-    {
-    case FileReadResult::Read:
-        return true;
-    case FileReadResult::Missing:
-        break;
-    case FileReadResult::NotAFile:
-        LogLine(LogWarning, "[WARNING] XML file '" + path + "' is not a file; nothing is read");
-        break;
-    case FileReadResult::Failed:
-        LogLine(LogWarning, "[WARNING] XML file '" + path + "' cannot be read");
-        break;
-    }
-    return false;
-}
-
-void ReadPackedFile(const std::string& path, std::string& data)
-{
-    if (std::unique_ptr<CResourceStream> stream = GetResourceArchive().Open(path))
-        data = stream->ReadAll();
-}
-
-/// A loose file that shadows its pack's copy; false when there is none, or when it is damaged
-/// and the pack holds the file (logged, the damaged file kept beside), so the packed copy is
-/// read instead.
-bool ReadLooseFirstFile(const std::string& path, std::string& data)
-{
-    if (!ReadDiskFile(path, data))
-        return false;
-    if (IsCompleteXmlText(data) || !GetResourceArchive().Open(path))
-        return true;
-    std::string error;
-    const std::string copy = KeepDamagedCopy(path, data, error);
-    LogLine(LogError, "[ERROR] '" + path + "' in the program folder is damaged (its root element is missing or "
-                                           "never closes); " +
-                          (copy.empty() ? "no copy of it can be kept (" + error + ")" : "it is kept as '" + copy + "'") +
-                          " and the packed copy is read");
-    data.clear();
-    return false;
 }
 } // namespace
 
@@ -619,41 +569,4 @@ void ParseXmlBuffer(CXmlParser& parser, const std::string& name, std::string_vie
         handler->EndDocument();
 }
 
-void ParseXmlFile(CXmlParser& parser, const std::string& path)
-{
-    std::string data;
-    if (path.empty())
-        data.clear();
-    else if (IsPackedDataPath(path))
-    {
-        if (!IsLooseFirstDataPath(path) || !ReadLooseFirstFile(path, data))
-            ReadPackedFile(path, data);
-    }
-    else
-        ReadDiskFile(path, data);
-    ParseXmlBuffer(parser, path, data);
-}
-
-void ParseXmlString(CXmlParser& parser, const std::string& text)
-{
-    ParseXmlBuffer(parser, text, text);
-}
-
-CXmlNodePtr ReadXmlFile(const std::string& path)
-{
-    CXmlParser parser;
-    CXmlTreeBuilder builder;
-    parser.SetHandler(&builder);
-    ParseXmlFile(parser, path);
-    return builder.TakeRoot();
-}
-
-CXmlNodePtr ReadXmlString(const std::string& text)
-{
-    CXmlParser parser;
-    CXmlTreeBuilder builder;
-    parser.SetHandler(&builder);
-    ParseXmlString(parser, text);
-    return builder.TakeRoot();
-}
 } // namespace tulk
