@@ -135,7 +135,9 @@ TEST_F(MapBallTest, TheLevelAdvancesWhenTheBallSetsOffForTheNextWaypoint)
         clock.Advance(100);
         ball.Update();
         if (ball.myWaypoints.size() == 1)
+        {
             EXPECT_EQ(ball.myLevel, 2);
+        }
     }
     EXPECT_TRUE(ball.myArrived);
     EXPECT_EQ(ball.myLevel, 2);

@@ -231,7 +231,9 @@ TEST_F(GameCommandsTest, ScriptsThatArmThemselvesEndWithinASecondWithOneWarning)
                                             [](const std::string& line) { return line.find("[WARNING]") == 0; });
         EXPECT_EQ(warnings, c.warning ? 1 : 0);
         if (c.warning)
+        {
             EXPECT_TRUE(log.Has(c.warning));
+        }
         EXPECT_LE(gameplay->GetScriptedEvents()->GetTimedScripts().size(), CScriptedEvents::MaxPendingTimedScripts);
         // Nothing runs any more: the level's timers are stopped, or the script ran out.
         EXPECT_TRUE(gameplay->GetScriptedEvents()->GetTimedScripts().empty());
