@@ -4,7 +4,6 @@
 // the writer promises that every text and value reads back exactly. Names are written as they
 // are, so the check holds for trees whose element and attribute names are plain names (the
 // reader takes any run of characters up to a blank or "=" as one).
-#include "tulk/xml/cxmlhandler.h"
 #include "tulk/xml/cxmlparser.h"
 #include "tulk/xml/cxmltextwriter.h"
 
@@ -33,18 +32,16 @@ bool HasPlainNames(const tulk::CXmlNode& node)
     return true;
 }
 
-tulk::CXmlNodePtr ReadBuffer(tulk::CXmlParser& parser, std::string_view data)
+tulk::CXmlNodePtr ReadBuffer(tulk::CXmlTreeReader& reader, std::string_view data)
 {
-    tulk::CXmlTreeBuilder builder;
-    parser.SetHandler(&builder);
-    tulk::ParseXmlBuffer(parser, "fuzz.xml", data);
-    return builder.TakeRoot();
+    tulk::ParseXmlBuffer(reader.parser, "fuzz.xml", data);
+    return reader.builder.TakeRoot();
 }
 
 tulk::CXmlNodePtr ReadBuffer(std::string_view data)
 {
-    tulk::CXmlParser parser;
-    return ReadBuffer(parser, data);
+    tulk::CXmlTreeReader reader;
+    return ReadBuffer(reader, data);
 }
 
 void CheckSameWriting(const tulk::CXmlNode* one, const tulk::CXmlNode* other)
@@ -62,9 +59,9 @@ void CheckSameWriting(const tulk::CXmlNode* one, const tulk::CXmlNode* other)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    tulk::CXmlParser parser;
-    const tulk::CXmlNodePtr root = ReadBuffer(parser, text);
-    const tulk::CXmlNodePtr second = ReadBuffer(parser, text);
+    tulk::CXmlTreeReader reader;
+    const tulk::CXmlNodePtr root = ReadBuffer(reader, text);
+    const tulk::CXmlNodePtr second = ReadBuffer(reader, text);
     CheckSameWriting(root.get(), second.get());
     if (!root || !HasPlainNames(*root))
         return 0;

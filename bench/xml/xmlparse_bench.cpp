@@ -51,11 +51,9 @@ const std::string& LevelText()
 
 tulk::CXmlNodePtr ParseWithTulk(const std::string& text)
 {
-    tulk::CXmlParser parser;
-    tulk::CXmlTreeBuilder builder;
-    parser.SetHandler(&builder);
-    tulk::ParseXmlBuffer(parser, "level", text);
-    return builder.TakeRoot();
+    tulk::CXmlTreeReader reader;
+    tulk::ParseXmlBuffer(reader.parser, "level", text);
+    return reader.builder.TakeRoot();
 }
 
 void BM_TulkParse(benchmark::State& state)

@@ -8,7 +8,6 @@
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/cresourcearchive.h"
-#include "tulk/xml/cxmlhandler.h"
 #include "tulk/xml/cxmlparser.h"
 
 #include <filesystem>
@@ -49,13 +48,11 @@ bool CSkriboLevelResaver::LoadLevelFile(const std::string& fileName)
     std::string bytes;
     if (tulk::ReadWholeFile(tulk::ResolveProgramPath(fileName), bytes) != tulk::FileReadResult::Read)
         return false;
-    tulk::CXmlParser parser;
-    tulk::CXmlTreeBuilder builder;
-    parser.SetHandler(&builder);
-    tulk::ParseXmlBuffer(parser, fileName, bytes);
-    if (!builder.IsRootClosed())
+    tulk::CXmlTreeReader reader;
+    tulk::ParseXmlBuffer(reader.parser, fileName, bytes);
+    if (!reader.builder.IsRootClosed())
         return false;
-    return myLevel->LoadLevelFromXml(builder.GetRoot(), fileName);
+    return myLevel->LoadLevelFromXml(reader.builder.GetRoot(), fileName);
 }
 
 bool CSkriboLevelResaver::SaveLevelFile(const std::string& fileName)

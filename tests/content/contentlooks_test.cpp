@@ -4,16 +4,14 @@
 
 #include "skribo_full/drawing/cskribodrawingdata.h"
 #include "skribo_full/drawing/drawingsprite.h"
-#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/map/cdrawingfilecache.h"
 #include "skribo_full/map/cislandselector.h"
 #include "skribo_full/map/cxmlfilecache.h"
 #include "skribo_full/play/cskribogameplay.h"
-#include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/cphysicstask.h"
 #include "skribo_full/world/cskribographicsbridge.h"
 #include "tests/content/contenttestsupport.h"
-#include "tests/skribo_full/menu/menutestsupport.h"
+#include "tests/skribo_full/play/playtestsupport.h"
 #include "tulk/util/languagesetting.h"
 #include "tulk/xml/cxmlnode.h"
 #include "tulk/xml/cxmlparser.h"
@@ -47,7 +45,7 @@ std::optional<tulk::CColor> PaintedColor(const CSkriboGraphicsBridge& bridge)
 }
 
 /// The shipped levels read the way the running game reads them.
-class ContentLooksTest : public content_test::GameplayTest
+class ContentLooksTest : public play_test::CGameplayTest
 {
 protected:
     /// Every body of the loaded level with a picture: its tag and its painted colour.

@@ -1,13 +1,11 @@
-#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/play/cplaybackplayer.h"
 #include "skribo_full/play/cskribogameplay.h"
 #include "skribo_full/play/headlessrun.h"
 #include "skribo_full/play/idrawingworld.h"
-#include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/cphysicstask.h"
 #include "skribo_full/world/physicsbody.h"
 #include "tests/content/contenttestsupport.h"
-#include "tests/skribo_full/menu/menutestsupport.h"
+#include "tests/skribo_full/play/playtestsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +29,7 @@ constexpr uint32_t BallWaitMs = 10000;
 constexpr float BallWaitUnits = 0.4f;
 
 /// One shipped level read the way the running game reads it, played headless in 17 ms frames.
-class ContentReplayTest : public content_test::GameplayTest, public ::testing::WithParamInterface<std::string>
+class ContentReplayTest : public play_test::CGameplayTest, public ::testing::WithParamInterface<std::string>
 {
 protected:
     /// Loads the level; false (with the test failed) when it has no ball or no star.

@@ -26,8 +26,8 @@ struct CXmlAttributeRecord
     {
     }
 
-    static void* operator new(size_t size) { return CXmlNodePool::AllocateSmall(size); }
-    static void operator delete(void* address) { CXmlNodePool::ReleaseSmall(address); }
+    static void* operator new(size_t size) { return CXmlNodePool::Allocate(CXmlNodePool::Slots::Record, size); }
+    static void operator delete(void* address) { CXmlNodePool::Release(CXmlNodePool::Slots::Record, address); }
 
     CXmlAttribute attribute;
     CXmlAttributeRecord* next = nullptr;
@@ -164,17 +164,18 @@ public:
     CXmlNode(const CXmlNode&) = delete;
     CXmlNode& operator=(const CXmlNode&) = delete;
 
-    // A derived node type is larger, and goes the checked way.
+    // A derived node type is larger than a slot and comes from the general heap.
     static void* operator new(size_t size)
     {
-        return size == sizeof(CXmlNode) ? CXmlNodePool::AllocateNode(size) : CXmlNodePool::GetInstance().Allocate(size);
+        return size == sizeof(CXmlNode) ? CXmlNodePool::Allocate(CXmlNodePool::Slots::Node, size)
+                                        : ::operator new(size);
     }
     static void operator delete(void* address, size_t size)
     {
         if (size == sizeof(CXmlNode))
-            CXmlNodePool::ReleaseNode(address);
+            CXmlNodePool::Release(CXmlNodePool::Slots::Node, address);
         else
-            CXmlNodePool::GetInstance().Release(address, size);
+            ::operator delete(address);
     }
 
     const std::string& GetName() const { return myName.GetString(); }

@@ -87,17 +87,17 @@ CXmlNodePool& CXmlNodePool::CreateInstance()
 {
     static CXmlNodePool pool;
     ourInstance = &pool;
-    ourSmallSlab = &pool.mySmallSlab;
-    ourNodeSlab = &pool.myNodeSlab;
+    ourSlabs[size_t(Slots::Record)] = &pool.mySmallSlab;
+    ourSlabs[size_t(Slots::Node)] = &pool.myNodeSlab;
     return pool;
 }
 
-void* CXmlNodePool::AllocateFirst(size_t size, bool small)
+void* CXmlNodePool::AllocateFirst(Slots slots, size_t size)
 {
     if (ourDestroyed)
         return ::operator new(size);
-    CXmlNodePool& pool = GetInstance();
-    return (small ? pool.mySmallSlab : pool.myNodeSlab).Allocate();
+    GetInstance();
+    return ourSlabs[size_t(slots)]->Allocate();
 }
 
 size_t CXmlNodePool::CSlab::GetLiveCount() const
@@ -119,7 +119,7 @@ CXmlNodePool::CXmlNodePool() : mySmallSlab(sizeof(CXmlAttributeRecord)), myNodeS
 CXmlNodePool::~CXmlNodePool()
 {
     ourDestroyed = true;
-    ourSmallSlab = ourNodeSlab = nullptr;
+    ourSlabs[size_t(Slots::Record)] = ourSlabs[size_t(Slots::Node)] = nullptr;
 }
 
 void CXmlNodePool::ReleaseUnusedChunks()

@@ -20,48 +20,28 @@ public:
     CXmlNodePool(const CXmlNodePool&) = delete;
     CXmlNodePool& operator=(const CXmlNodePool&) = delete;
 
-    /// Memory for one node or attribute record; a request larger than a node slot (a derived
-    /// node type) goes to the general heap.
-    void* Allocate(size_t size)
+    /// The two kinds of slot: attribute records, and nodes of exactly CXmlNode's size (a larger,
+    /// derived node type comes from the general heap).
+    enum class Slots
     {
-        if (ourDestroyed || size > myNodeSlab.GetSlotBytes())
-            return ::operator new(size);
-        return SlabFor(size).Allocate();
-    }
-    /// The reader's path, without Allocate's checks: memory for one attribute record (a small
-    /// slot), or for one node of exactly CXmlNode's size (a node slot).
-    static void* AllocateSmall(size_t size)
+        Record,
+        Node,
+    };
+
+    /// Memory for one slot of the kind; `size` (the slot's) only matters after exit, when the
+    /// general heap serves.
+    static void* Allocate(Slots slots, size_t size)
     {
-        if (CSlab* slab = ourSmallSlab)
+        if (CSlab* slab = ourSlabs[size_t(slots)])
             return slab->Allocate();
-        return AllocateFirst(size, true);
+        return AllocateFirst(slots, size);
     }
-    static void* AllocateNode(size_t size)
+    /// Gives back memory from Allocate. After exit the chunks of live slots are left to the
+    /// system.
+    static void Release(Slots slots, void* address)
     {
-        if (CSlab* slab = ourNodeSlab)
-            return slab->Allocate();
-        return AllocateFirst(size, false);
-    }
-    /// Gives back memory from AllocateSmall or AllocateNode.
-    static void ReleaseSmall(void* address)
-    {
-        if (address && ourSmallSlab)
-            ourSmallSlab->Release(address); // after exit, as Release
-    }
-    static void ReleaseNode(void* address)
-    {
-        if (address && ourNodeSlab)
-            ourNodeSlab->Release(address);
-    }
-    /// Gives back memory from Allocate; `size` must be the size that was asked for.
-    void Release(void* address, size_t size)
-    {
-        if (!address || ourDestroyed)
-            return; // after exit the chunks of live slots are left to the system
-        if (size > myNodeSlab.GetSlotBytes())
-            ::operator delete(address);
-        else
-            SlabFor(size).Release(address);
+        if (CSlab* slab = ourSlabs[size_t(slots)]; slab && address)
+            slab->Release(address);
     }
 
     /// Frees the chunks that hold nothing. Empty chunks are otherwise kept for the next load.
@@ -144,17 +124,15 @@ private:
     };
 
     static CXmlNodePool& CreateInstance();
-    static void* AllocateFirst(size_t size, bool small);
-    CSlab& SlabFor(size_t size) { return size <= mySmallSlab.GetSlotBytes() ? mySmallSlab : myNodeSlab; }
+    static void* AllocateFirst(Slots slots, size_t size);
 
     CSlab mySmallSlab;
     CSlab myNodeSlab;
 
-    // Every node allocation asks for the pool: a plain pointer test, not a guarded static.
     static inline CXmlNodePool* ourInstance = nullptr;
     static inline bool ourDestroyed = false;
-    // The instance's slabs while it lives, null before and after.
-    static inline CSlab* ourSmallSlab = nullptr;
-    static inline CSlab* ourNodeSlab = nullptr;
+    // The instance's slabs by kind while it lives, null before and after: every allocation
+    // asks for one, a plain pointer test, not a guarded static.
+    static inline CSlab* ourSlabs[2] = {};
 };
 } // namespace tulk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tulk/xml/cxmlhandler.h"
 #include "tulk/xml/cxmlnode.h"
 #include "tulk/xml/cxmltagshapes.h"
 
@@ -8,8 +9,6 @@
 
 namespace tulk
 {
-class CXmlHandler;
-
 /// The reader of the house XML style. It is fed lines, trims each one (leading blanks and
 /// tabs; trailing blanks, tabs and carriage returns) and joins them without a separator, so
 /// indentation and line breaks between tags vanish. It knows start, end and self-closing tags
@@ -46,7 +45,6 @@ private:
         Declaration,
         Comment,
     };
-
 
     /// Feeds lines that each end with a line feed; false when a zero byte ended the data.
     bool ParseEndedLines(std::string_view lines);
@@ -87,6 +85,18 @@ private:
     const CXmlTagShapes::CAttribute* myExpected = nullptr;
     const CXmlTagShapes::CAttribute* myExpectedEnd = nullptr;
     bool myOffShape = false; // an attribute of the tag was not in the shape's place
+};
+
+/// A reader wired to a tree builder: what reading a tree takes. Documents read one after the
+/// other share what the reader learnt of their tags.
+struct CXmlTreeReader
+{
+    CXmlTreeReader() { parser.SetHandler(&builder); }
+    CXmlTreeReader(const CXmlTreeReader&) = delete;
+    CXmlTreeReader& operator=(const CXmlTreeReader&) = delete;
+
+    CXmlParser parser;
+    CXmlTreeBuilder builder;
 };
 
 /// Reads a file into the parser's handler. A relative name is taken from the program folder.

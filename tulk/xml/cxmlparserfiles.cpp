@@ -4,7 +4,6 @@
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/cresourcearchive.h"
-#include "tulk/xml/cxmlhandler.h"
 #include "tulk/xml/xmlfilecheck.h"
 
 // The reader's documents from files, packs and strings; the reading itself is cxmlparser.cpp.
@@ -81,19 +80,15 @@ void ParseXmlString(CXmlParser& parser, const std::string& text)
 
 CXmlNodePtr ReadXmlFile(const std::string& path)
 {
-    CXmlParser parser;
-    CXmlTreeBuilder builder;
-    parser.SetHandler(&builder);
-    ParseXmlFile(parser, path);
-    return builder.TakeRoot();
+    CXmlTreeReader reader;
+    ParseXmlFile(reader.parser, path);
+    return reader.builder.TakeRoot();
 }
 
 CXmlNodePtr ReadXmlString(const std::string& text)
 {
-    CXmlParser parser;
-    CXmlTreeBuilder builder;
-    parser.SetHandler(&builder);
-    ParseXmlString(parser, text);
-    return builder.TakeRoot();
+    CXmlTreeReader reader;
+    ParseXmlString(reader.parser, text);
+    return reader.builder.TakeRoot();
 }
 } // namespace tulk

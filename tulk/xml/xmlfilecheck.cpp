@@ -3,7 +3,6 @@
 #include "tulk/platform/platformfiles.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
-#include "tulk/xml/cxmlhandler.h"
 #include "tulk/xml/cxmlparser.h"
 
 namespace tulk
@@ -37,22 +36,18 @@ std::string KeepDamagedCopy(const std::string& path, const std::string& bytes, s
 
 bool IsCompleteXmlText(std::string_view text)
 {
-    CXmlParser parser;
-    CXmlTreeBuilder builder;
-    parser.SetHandler(&builder);
-    ParseXmlBuffer(parser, std::string(), text);
-    return builder.IsRootClosed();
+    CXmlTreeReader reader;
+    ParseXmlBuffer(reader.parser, std::string(), text);
+    return reader.builder.IsRootClosed();
 }
 
 CCheckedXmlFile ReadCheckedXmlFile(const std::string& path)
 {
-    CXmlParser parser;
-    CXmlTreeBuilder builder;
-    parser.SetHandler(&builder);
-    ParseXmlFile(parser, path);
+    CXmlTreeReader reader;
+    ParseXmlFile(reader.parser, path);
     CCheckedXmlFile file;
-    file.complete = builder.IsRootClosed();
-    file.root = builder.TakeRoot();
+    file.complete = reader.builder.IsRootClosed();
+    file.root = reader.builder.TakeRoot();
     return file;
 }
 
@@ -61,18 +56,16 @@ CXmlNodePtr ReadOwnXmlFile(const std::string& path)
     std::string bytes;
     if (ReadWholeFile(ResolveProgramPath(path), bytes) != FileReadResult::Read)
         return ReadXmlFile(path);
-    CXmlParser parser;
-    CXmlTreeBuilder builder;
-    parser.SetHandler(&builder);
-    ParseXmlBuffer(parser, path, bytes);
-    if (builder.IsRootClosed())
-        return builder.TakeRoot();
+    CXmlTreeReader reader;
+    ParseXmlBuffer(reader.parser, path, bytes);
+    if (reader.builder.IsRootClosed())
+        return reader.builder.TakeRoot();
     std::string error;
     const std::string copy = KeepDamagedCopy(path, bytes, error);
     LogLine(LogError, "[ERROR] '" + path + "' is damaged (it ends before its root element closes, or holds "
                                            "none); " +
                           (copy.empty() ? "no copy of it can be kept (" + error + ")" : "it is kept as '" + copy + "'") +
                           " and the game goes on with what could be read");
-    return builder.TakeRoot();
+    return reader.builder.TakeRoot();
 }
 } // namespace tulk

@@ -2,8 +2,8 @@
 
 #include "tests/skribo_full/editor/editortestsupport.h"
 #include "tests/skribo_full/menu/menutestsupport.h"
-#include "tulk/widgets/cbuttonwidget.h"
 #include "tulk/util/random.h"
+#include "tulk/widgets/cbuttonwidget.h"
 #include "tulk/widgets/cmodifiedbuttonwidget.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,5 @@
 #include "skribo_full/play/headlessrun.h"
 
-#include "skribo_full/play/ccursormanager.h"
-
 #include "skribo_full/play/cplaybackplayer.h"
 #include "skribo_full/play/cplaybackrecorder.h"
 #include "skribo_full/play/cskribogameplay.h"
@@ -9,7 +7,7 @@
 #include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/cphysicstask.h"
 #include "tulk/platform/platformpaths.h"
-#include "tests/skribo_full/menu/menutestsupport.h"
+#include "tests/skribo_full/play/playtestsupport.h"
 #include "tests/skribo_full/world/worldtestsupport.h"
 #include "tests/support/temporaryfolder.h"
 
@@ -51,15 +49,12 @@ std::string StrokeRecording(const std::vector<CVector2>& points, uint32_t start)
 
 /// A level of our own: the ball rests on a narrow pillar, the star floats beside it out of reach;
 /// a box drawn above the ball's left side falls on it and knocks it onto the star.
-class HeadlessRunTest : public menutest::MenuTest
+class HeadlessRunTest : public play_test::CGameplayTest
 {
 protected:
     void SetUp() override
     {
-        MenuTest::SetUp();
-        GetCamera().ResetCameraTransform();
-        gameplay = std::make_unique<skribo::CSkriboGameplay>();
-        gameplay->SetShowToolButton(false);
+        CGameplayTest::SetUp();
         CPhysicsTask& task = gameplay->GetPhysics()->GetTask();
         b2World& world = *task.GetWorld();
         world_test::MakeBody(world, world_test::CBodyRecipe(CVector2(0.0f, 3.5f), CVector2(10.0f, 0.5f), 0.0f,
@@ -70,14 +65,7 @@ protected:
         task.AddCollectable(CVector2(2.0f, 0.4f));
         gameplay->PrepareLevel();
     }
-    void TearDown() override
-    {
-        gameplay.reset();
-        CCursorManager::DeleteSingleton();
-        MenuTest::TearDown();
-    }
 
-    std::unique_ptr<skribo::CSkriboGameplay> gameplay;
     tulk::CTemporaryFolder folder;
 };
 
@@ -123,32 +111,26 @@ TEST_F(HeadlessRunTest, TheShippedSolutionCompletesTheLevelFileOfOurOwn)
 
 /// The pillar level of our own, put in the editor folder of the test's program folder (the
 /// levels folder is packed) so that a player's recording can load it by its data name.
-class RecordReplayTest : public menutest::MenuTest
+class RecordReplayTest : public play_test::CGameplayTest
 {
 protected:
     static constexpr const char* LevelName = "data/editor/record_replay_pillar.xml";
 
     void SetUp() override
     {
-        MenuTest::SetUp();
-        GetCamera().ResetCameraTransform();
+        CGameplayTest::SetUp();
         const std::filesystem::path level = tulk::ResolveProgramPath(LevelName);
         std::filesystem::create_directories(level.parent_path());
         std::filesystem::copy_file(std::string(SKRIBO_SOURCE_DIR) + "/tests/data/play/boxknock.xml", level,
                                    std::filesystem::copy_options::overwrite_existing);
-        gameplay = std::make_unique<skribo::CSkriboGameplay>();
-        gameplay->SetShowToolButton(false);
     }
     void TearDown() override
     {
-        gameplay.reset();
         if (!saved.empty())
             std::filesystem::remove(tulk::ResolveProgramPath(saved));
-        CCursorManager::DeleteSingleton();
-        MenuTest::TearDown();
+        CGameplayTest::TearDown();
     }
 
-    std::unique_ptr<skribo::CSkriboGameplay> gameplay;
     tulk::CTemporaryFolder folder;
     std::string saved;
 };

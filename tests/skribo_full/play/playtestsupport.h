@@ -15,6 +15,28 @@
 
 namespace play_test
 {
+/// A gameplay core on the game's own physics world that reads levels the way the running game
+/// reads them, headless (no tool button), over the menus' world; no level loaded.
+class CGameplayTest : public menutest::MenuTest
+{
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        GetCamera().ResetCameraTransform();
+        gameplay = std::make_unique<skribo::CSkriboGameplay>();
+        gameplay->SetShowToolButton(false);
+    }
+    void TearDown() override
+    {
+        gameplay.reset();
+        CCursorManager::DeleteSingleton();
+        MenuTest::TearDown();
+    }
+
+    std::unique_ptr<skribo::CSkriboGameplay> gameplay;
+};
+
 /// A game without a window: the menus' world (program folder packs, screen, desktop, fake
 /// clock) and a gameplay core on the fake drawing world, no level loaded.
 class CPlayTest : public menutest::MenuTest

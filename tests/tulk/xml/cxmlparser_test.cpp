@@ -27,11 +27,9 @@ struct ReadCase
 
 std::string ReadAsFile(const std::string& text)
 {
-    CXmlParser parser;
-    CXmlTreeBuilder builder;
-    parser.SetHandler(&builder);
-    ParseXmlBuffer(parser, "test", text);
-    return DescribeTree(builder.GetRoot());
+    CXmlTreeReader reader;
+    ParseXmlBuffer(reader.parser, "test", text);
+    return DescribeTree(reader.builder.GetRoot());
 }
 
 TEST(XmlReader, HouseStyle)
@@ -209,14 +207,12 @@ TEST(XmlReader, RepeatedTagsReadAsTheGeneralRule)
     EXPECT_EQ(ReadAsFile(written), expected);
 
     // A parser keeps what it learnt for its next document.
-    CXmlParser parser;
-    CXmlTreeBuilder builder;
-    parser.SetHandler(&builder);
-    ParseXmlBuffer(parser, "first", written);
-    ParseXmlBuffer(parser, "second", "<Item id=\"7\"><Body><Bo a=\"x\"/></Body></Item>\n");
-    EXPECT_EQ(DescribeTree(builder.GetRoot()), "Item(id=7){Body{Bo(a=x)}}");
-    ParseXmlBuffer(parser, "third", written);
-    EXPECT_EQ(DescribeTree(builder.GetRoot()), expected);
+    CXmlTreeReader reader;
+    ParseXmlBuffer(reader.parser, "first", written);
+    ParseXmlBuffer(reader.parser, "second", "<Item id=\"7\"><Body><Bo a=\"x\"/></Body></Item>\n");
+    EXPECT_EQ(DescribeTree(reader.builder.GetRoot()), "Item(id=7){Body{Bo(a=x)}}");
+    ParseXmlBuffer(reader.parser, "third", written);
+    EXPECT_EQ(DescribeTree(reader.builder.GetRoot()), expected);
 }
 
 // A zero byte ends the data wherever it stands: in a name, a value, text, indentation, an end
@@ -258,12 +254,10 @@ TEST(XmlReader, StringsReadLikeFiles)
 
 TEST(XmlReader, ParserStartsEachDocumentAfresh)
 {
-    CXmlParser parser;
-    CXmlTreeBuilder builder;
-    parser.SetHandler(&builder);
-    ParseXmlString(parser, "<A><B x=\"half");
-    ParseXmlString(parser, "<C/>");
-    EXPECT_EQ(DescribeTree(builder.GetRoot()), "C");
+    CXmlTreeReader reader;
+    ParseXmlString(reader.parser, "<A><B x=\"half");
+    ParseXmlString(reader.parser, "<C/>");
+    EXPECT_EQ(DescribeTree(reader.builder.GetRoot()), "C");
 }
 
 TEST(XmlReader, DiskFilesRelativeToTheProgramFolder)
