@@ -24,7 +24,7 @@ protected:
     {
         MenuTest::SetUp();
         GetCamera().ResetCameraTransform();
-        gameplay = std::make_unique<skribo::CSkriboGameplay>();
+        gameplay = MakeGameplay();
         gameplay->SetShowToolButton(false);
     }
     void TearDown() override
@@ -32,6 +32,10 @@ protected:
         gameplay.reset();
         CCursorManager::DeleteSingleton();
         MenuTest::TearDown();
+    }
+    virtual std::unique_ptr<skribo::CSkriboGameplay> MakeGameplay()
+    {
+        return std::make_unique<skribo::CSkriboGameplay>();
     }
 
     std::unique_ptr<skribo::CSkriboGameplay> gameplay;
@@ -39,25 +43,20 @@ protected:
 
 /// A game without a window: the menus' world (program folder packs, screen, desktop, fake
 /// clock) and a gameplay core on the fake drawing world, no level loaded.
-class CPlayTest : public menutest::MenuTest
+class CPlayTest : public CGameplayTest
 {
 protected:
     void SetUp() override
     {
-        MenuTest::SetUp();
-        GetCamera().ResetCameraTransform();
-        auto world = std::make_unique<CFakeDrawingWorld>();
-        myWorld = world.get();
-        gameplay = std::make_unique<skribo::CSkriboGameplay>(std::move(world));
-        gameplay->SetShowToolButton(false);
+        CGameplayTest::SetUp();
         // Far from game time 0, so that the first tap of a test is no double tap.
         clock.Advance(10000);
     }
-    void TearDown() override
+    std::unique_ptr<skribo::CSkriboGameplay> MakeGameplay() override
     {
-        gameplay.reset();
-        CCursorManager::DeleteSingleton();
-        MenuTest::TearDown();
+        auto world = std::make_unique<CFakeDrawingWorld>();
+        myWorld = world.get();
+        return std::make_unique<skribo::CSkriboGameplay>(std::move(world));
     }
 
     CMouseDrawer& Drawer() { return *gameplay->GetMouseDrawer(); }
@@ -110,8 +109,6 @@ protected:
             gameplay->UpdateFrame();
         }
     }
-
-    std::unique_ptr<skribo::CSkriboGameplay> gameplay;
 
 private:
     CFakeDrawingWorld* myWorld = nullptr;
