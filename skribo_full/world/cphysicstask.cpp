@@ -245,11 +245,14 @@ void CPhysicsTask::FollowBodies()
 
 void CPhysicsTask::FollowPins()
 {
-    // A wall pin's joints all sit at the pin; the world moves them with their bodies.
+    // A wall pin's joints all sit at the pin; the world moves them with their bodies. A rocket's
+    // mount has no joint and rides the body it pushes.
     for (const std::unique_ptr<CWallPin>& pin : myWallPins)
     {
         if (!pin->GetJoints().empty())
             pin->SetWorldPosition(ToVector2(pin->GetJoints().back()->GetAnchorA()));
+        else
+            pin->FollowMountBody();
     }
     for (const std::unique_ptr<CUserPin>& pin : myUserPins->GetPins())
         pin->UpdatePosition();
@@ -306,6 +309,8 @@ void CPhysicsTask::DestroyBody(b2Body* body)
     if (std::find(myDeferredDestroys.begin(), myDeferredDestroys.end(), body) != myDeferredDestroys.end())
         return;
     ReleaseBodyLinks(body);
+    for (const std::unique_ptr<CWallPin>& pin : myWallPins)
+        pin->ForgetBody(body);
     DeleteBridge(body);
     GetCollisionPairTable().RemoveBody(body);
     if (myDispatching || myWorld->IsLocked())

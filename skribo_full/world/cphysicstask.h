@@ -203,7 +203,7 @@ public:
     /// pins fixing a single body may show a fixed user pin.
     void CreateWallPinJoints();
     /// Every wall pin on a force object's arrow becomes a rocket mount: the body under it is
-    /// pushed with 50 times the arrow's direction before every step.
+    /// pushed with 50 times the arrow's direction before every step, and the pin rides it.
     void CreateForceObjectForces();
     /// A game pin on the body nearest the point (world units); true when a pin is there
     /// afterwards. The sprite is drawn in the colour.

@@ -117,7 +117,7 @@ void CPhysicsTask::CreateForceObjectForces()
             mounts[i].push_back({bodies.empty() ? nullptr : bodies.front(), pin.get()});
         }
     }
-    std::vector<CWallPin*> marked;
+    std::vector<CRocketMount> marked;
     for (auto& [index, list] : mounts)
     {
         while (!list.empty())
@@ -142,15 +142,15 @@ void CPhysicsTask::CreateForceObjectForces()
                 AddStepListener(
                     std::make_unique<CConstantForce>(first.body, force, 0.0f, local, second != nullptr));
             }
-            marked.push_back(first.pin);
+            marked.push_back(first);
             if (second)
-                marked.push_back(second);
+                marked.push_back({first.body, second});
             list.front() = list.back();
             list.pop_back();
         }
     }
-    for (CWallPin* pin : marked)
-        pin->SetRocketMount(true);
+    for (const CRocketMount& mount : marked)
+        mount.pin->SetRocketMount(mount.body);
 }
 
 void CPhysicsTask::CreateWallPinJoints()

@@ -3,11 +3,14 @@
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/designspace.h"
+#include "skribo_full/world/physicsbody.h"
 #include "tulk/util/datafilename.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/gfx/cspritefactory.h"
 #include "tulk/util/random.h"
 #include "tulk/xml/cxmlserializer.h"
+
+#include <box2d/b2_body.h>
 
 #include <algorithm>
 
@@ -108,6 +111,26 @@ void CWallPin::SetSingleAxis(bool singleAxis)
     ShowAt(GetCamera().WorldToScreen(myPosition));
 }
 
+void CWallPin::SetRocketMount(b2Body* body)
+{
+    myRocketMount = true;
+    myMountBody = body;
+    if (body)
+        myMountPoint = ToVector2(body->GetLocalPoint(ToB2(myPosition)));
+}
+
+void CWallPin::FollowMountBody()
+{
+    if (myMountBody)
+        SetWorldPosition(ToVector2(myMountBody->GetWorldPoint(ToB2(myMountPoint))));
+}
+
+void CWallPin::ForgetBody(const b2Body* body)
+{
+    if (myMountBody == body)
+        myMountBody = nullptr;
+}
+
 void CWallPin::RemoveJoint(const b2Joint* joint)
 {
     myJoints.erase(std::remove(myJoints.begin(), myJoints.end(), joint), myJoints.end());
@@ -129,6 +152,7 @@ void CWallPin::Serialize(tulk::CXmlSerializer& serializer)
         LoadSprite(fileName);
     myJoints.clear();
     myRocketMount = false;
+    myMountBody = nullptr;
     myDragging = false;
     if (mySprite.IsValid())
         mySprite->PlayAnimation("normal");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class b2Body;
 class b2Joint;
 
 namespace tulk
@@ -17,9 +18,10 @@ class CXmlSerializer;
 
 /// A fixed pin a level designer places. It has no joint of its own: setting the level up for
 /// play turns it into revolute joints between the bodies under it, or into a joint fixing a
-/// single body to the background, or into the mount of a rocket. Owned by the physics task's
-/// wall-pin list. Its joints belong to the world; the pin only lists them, and the task drops a
-/// joint from the list when the world destroys it.
+/// single body to the background, or into the mount of a rocket, which rides the body it pushes.
+/// Owned by the physics task's wall-pin list. Its joints and the body it rides belong to the
+/// world; the pin only lists them, and the task drops a joint from the list when the world
+/// destroys it and the body before it destroys the body.
 class CWallPin
 {
 public:
@@ -50,7 +52,15 @@ public:
     float GetRadius() const { return myRadius; }
     bool IsSingleAxis() const { return mySingleAxis; }
     bool IsRocketMount() const { return myRocketMount; }
-    void SetRocketMount(bool mount) { myRocketMount = mount; }
+    /// Makes the pin a rocket's mount on the body (null: nothing lies under it): it gets no
+    /// joint and rides the body at the point where it stands now.
+    void SetRocketMount(b2Body* body);
+    /// The body a mount rides; null when it rides none or the body went.
+    b2Body* GetMountBody() const { return myMountBody; }
+    /// A mount moves with the body it rides; nothing for other pins.
+    void FollowMountBody();
+    /// The body goes: the pin rides it no longer.
+    void ForgetBody(const b2Body* body);
     bool IsDragging() const { return myDragging; }
     /// None while the pin is hidden.
     tulk::CSprite* GetSprite() const { return mySprite.Get(); }
@@ -75,6 +85,9 @@ private:
     bool mySingleAxis = false;
     std::vector<b2Joint*> myJoints;
     bool myRocketMount = false;
+    /// Not owned; with the point of the body's own frame where the mount sits.
+    b2Body* myMountBody = nullptr;
+    tulk::CVector2 myMountPoint;
     bool myDragging = false;
     float myRadius = 0.0f;
     int mySavedDepth = -10000;

@@ -1,6 +1,6 @@
-// What the shipped data shows: the ball painted red, one look for what the player may erase
-// that nothing else has, locks that say how many stars they need, and every picture with
-// words in every language the options offer.
+// What the shipped data shows: the ball painted red in the levels and in every picture of it,
+// one look for what the player may erase that nothing else has, locks that say how many stars
+// they need, and every picture with words in every language the options offer.
 
 #include "skribo_full/drawing/cskribodrawingdata.h"
 #include "skribo_full/drawing/drawingsprite.h"
@@ -8,6 +8,7 @@
 #include "skribo_full/map/cislandselector.h"
 #include "skribo_full/map/cxmlfilecache.h"
 #include "skribo_full/play/cskribogameplay.h"
+#include "skribo_full/share/pngcodec.h"
 #include "skribo_full/world/cphysicstask.h"
 #include "skribo_full/world/cskribographicsbridge.h"
 #include "tests/content/contenttestsupport.h"
@@ -20,6 +21,7 @@
 #include <box2d/b2_world.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -77,6 +79,55 @@ TEST_F(ContentLooksTest, TheFirstLevelsBallIsPaintedWithRedAboveBlue)
     ASSERT_TRUE(color.has_value()) << levels.front() << ": the ball has no picture";
     EXPECT_GT(int(color->r), int(color->b) + 100)
         << levels.front() << ": the ball is painted " << ColorText(*color);
+}
+
+/// The mean colour of the strongly coloured pixels in the middle of a picture's first frame (of
+/// `frames` stacked ones): paper, ink, a card's rim and white shine are left out. False when
+/// the picture cannot be read or shows no strong colour there.
+bool MeanStrongColor(const std::string& file, int frames, tulk::CColor& mean)
+{
+    CPngPicture picture;
+    if (DecodePngFile(content_test::SourceFile(file), picture) != PngError::None)
+        return false;
+    const int frameHeight = picture.height / frames;
+    long sums[3] = {0, 0, 0};
+    long count = 0;
+    for (int y = frameHeight / 5; y < frameHeight - frameHeight / 5; ++y)
+    {
+        for (int x = picture.width / 5; x < picture.width - picture.width / 5; ++x)
+        {
+            const uint8_t* pixel = &picture.rgba[(size_t(y) * picture.width + x) * 4];
+            const auto [low, high] = std::minmax({pixel[0], pixel[1], pixel[2]});
+            if (pixel[3] < 128 || high - low < 80)
+                continue;
+            for (int channel = 0; channel < 3; ++channel)
+                sums[channel] += pixel[channel];
+            ++count;
+        }
+    }
+    if (count == 0)
+        return false;
+    mean = tulk::CColor(uint8_t(sums[0] / count), uint8_t(sums[1] / count), uint8_t(sums[2] / count), 255);
+    return true;
+}
+
+TEST(ContentPictures, EveryPictureOfTheBallIsRedAboveBlueAsInTheLevels)
+{
+    const struct
+    {
+        const char* file;
+        int frames;
+    } pictures[] = {
+        {"data/gfx/the_ball.png", 1},                  // the editor's ball without the levels' picture
+        {"data/gfx/ui/toolbar_but_add_ball.png", 3},   // the editor's button that drops the ball
+        {"data/gfx/ui/map_ball.png", 1},               // the ball on the map
+    };
+    for (const auto& picture : pictures)
+    {
+        tulk::CColor mean;
+        ASSERT_TRUE(MeanStrongColor(picture.file, picture.frames, mean)) << picture.file << " shows no ball";
+        EXPECT_GT(int(mean.r), int(mean.b) + 100) << picture.file << ": the ball is " << ColorText(mean);
+    }
 }
 
 TEST_F(ContentLooksTest, TheSeaViewShowsOverEachLockedIslandTheStarsItNeeds)

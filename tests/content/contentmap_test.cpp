@@ -2,6 +2,7 @@
 #include "skribo_full/map/clevelmapdata.h"
 #include "skribo_full/map/clevelmapwidget.h"
 #include "skribo_full/map/mapgeometry.h"
+#include "skribo_full/share/pngcodec.h"
 #include "tests/content/contenttestsupport.h"
 #include "tulk/xml/cxmlnode.h"
 #include "tulk/xml/cxmlparser.h"
@@ -16,6 +17,8 @@
 namespace
 {
 using content_test::ListedLevels;
+using content_test::SourceFile;
+using content_test::SpriteImageOf;
 
 /// The diameter of a level button on the screen, pixels.
 constexpr int ButtonPixels = 48;
@@ -41,11 +44,6 @@ bool Cross(const tulk::CPoint& a, const tulk::CPoint& b, const tulk::CPoint& c, 
         return (turn > 0) - (turn < 0);
     };
     return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
-}
-
-std::string SourceFile(const std::string& name)
-{
-    return std::string(SKRIBO_SOURCE_DIR) + "/" + name;
 }
 
 int CountElements(const tulk::CXmlNode* node, const std::string& name)
@@ -78,6 +76,7 @@ protected:
                                         tulk::CXmlSerializer::Mode::Reading);
             island.Serialize(reader);
             islandLocks[island.myIslandId] = island.myStarAmount;
+            islandPictures[island.myIslandId] = island.myImageFile;
         }
         levels = ListedLevels();
         for (const std::string& level : levels)
@@ -89,6 +88,8 @@ protected:
 
     CLevelMapData map;
     std::map<int, int> islandLocks;
+    /// The sea view's picture of each island (a sprite description).
+    std::map<int, std::string> islandPictures;
     std::vector<std::string> levels;
     std::map<std::string, int> starsOf;
 };
@@ -237,5 +238,29 @@ TEST_F(ContentMapTest, FromTheStartEveryLevelOpensInTurnUnderTheMapsRulesAndLock
     std::set<std::string> played(order.begin(), order.end());
     for (const std::string& level : levels)
         EXPECT_EQ(played.count(level), 1u) << level << " never opens (" << stars << " stars collected)";
+}
+TEST_F(ContentMapTest, TheSeaViewDrawsEachIslandWholeWithAClearBorder)
+{
+    ASSERT_EQ(islandPictures.size(), 3u);
+    for (const auto& [island, description] : islandPictures)
+    {
+        const std::string image = SpriteImageOf(description);
+        CPngPicture picture;
+        ASSERT_EQ(DecodePngFile(SourceFile(image), picture), PngError::None) << description << " shows no picture";
+        const auto alpha = [&picture](int x, int y) { return picture.rgba[(size_t(y) * picture.width + x) * 4 + 3]; };
+        int shown = 0;
+        int onBorder = 0;
+        for (int y = 0; y < picture.height; ++y)
+        {
+            for (int x = 0; x < picture.width; ++x)
+            {
+                const bool border = x == 0 || y == 0 || x == picture.width - 1 || y == picture.height - 1;
+                shown += alpha(x, y) > 0 ? 1 : 0;
+                onBorder += border && alpha(x, y) > 0 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(shown, picture.width * picture.height / 4) << image << " shows little of island " << island;
+        EXPECT_EQ(onBorder, 0) << image << " runs off its canvas: island " << island << " is cut";
+    }
 }
 } // namespace

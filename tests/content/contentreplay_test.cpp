@@ -28,6 +28,9 @@ constexpr uint32_t IdleTimeMs = 15000;
 constexpr uint32_t BallWaitMs = 10000;
 constexpr float BallWaitUnits = 0.4f;
 
+/// How often a replay stops to look at the wall pins, game time.
+constexpr uint32_t PinLookMs = 1000;
+
 /// One shipped level read the way the running game reads it, played headless in 17 ms frames.
 class ContentReplayTest : public play_test::CGameplayTest, public ::testing::WithParamInterface<std::string>
 {
@@ -41,6 +44,37 @@ protected:
         EXPECT_FALSE(task.GetCollectables().empty()) << file << " has no star";
         return task.FindBall() != nullptr && !task.GetCollectables().empty();
     }
+
+    /// Loads the level and hands its shipped solution to the game; false (with the test
+    /// failed) when either is missing.
+    bool LoadWithSolution(const std::string& file)
+    {
+        const std::string solution = SolutionOf(file);
+        EXPECT_TRUE(std::filesystem::exists(std::string(SKRIBO_PROGRAM_DIR) + "/" + solution))
+            << file << " has no solution: " << solution << " is missing";
+        if (!Load(file))
+            return false;
+        auto player = std::make_unique<CPlaybackPlayer>();
+        player->Load(solution);
+        EXPECT_FALSE(player->GetActions().empty()) << solution << " holds no action";
+        EXPECT_EQ(player->GetLevelName(), file) << solution << " was recorded on another level";
+        const bool playable = !player->GetActions().empty();
+        gameplay->SetRecorder(std::move(player));
+        return playable;
+    }
+
+    /// Every wall pin lies on a body: none hangs in the air holding nothing.
+    void ExpectPinsOnBodies(const std::string& file, uint32_t atMs)
+    {
+        const CPhysicsTask& task = gameplay->GetPhysics()->GetTask();
+        for (const std::unique_ptr<CWallPin>& pin : task.GetWallPins())
+        {
+            const tulk::CVector2 at = pin->GetPosition();
+            EXPECT_FALSE(task.GetBodiesAt(at, true).empty())
+                << file << ": after " << atMs << " ms the wall pin at (" << at.x << ", " << at.y
+                << ") holds nothing" << (pin->IsRocketMount() ? " (a rocket's mount)" : "");
+        }
+    }
 };
 
 TEST(ContentLevelList, ListsTheWholeGameFromTheTutorialOn)
@@ -53,18 +87,22 @@ TEST(ContentLevelList, ListsTheWholeGameFromTheTutorialOn)
 TEST_P(ContentReplayTest, TheShippedSolutionCompletesTheLevel)
 {
     const std::string file = GetParam();
-    const std::string solution = SolutionOf(file);
-    ASSERT_TRUE(std::filesystem::exists(std::string(SKRIBO_PROGRAM_DIR) + "/" + solution))
-        << file << " has no solution: " << solution << " is missing";
-    ASSERT_TRUE(Load(file));
-    auto player = std::make_unique<CPlaybackPlayer>();
-    player->Load(solution);
-    ASSERT_FALSE(player->GetActions().empty()) << solution << " holds no action";
-    EXPECT_EQ(player->GetLevelName(), file) << solution << " was recorded on another level";
-    gameplay->SetRecorder(std::move(player));
+    ASSERT_TRUE(LoadWithSolution(file));
     const CHeadlessRunReport report = RunLevelHeadless(*gameplay, SolutionTimeMs);
-    EXPECT_TRUE(report.completed) << file << " is left unfinished by " << solution << "\n"
+    EXPECT_TRUE(report.completed) << file << " is left unfinished by " << SolutionOf(file) << "\n"
                                   << FormatRunReport(report);
+}
+
+TEST_P(ContentReplayTest, EveryWallPinHoldsABodyWhileTheSolutionPlays)
+{
+    const std::string file = GetParam();
+    ASSERT_TRUE(LoadWithSolution(file));
+    ExpectPinsOnBodies(file, 0);
+    for (uint32_t elapsed = 0; elapsed < SolutionTimeMs && !HasFailure(); elapsed += PinLookMs)
+    {
+        RunLevelHeadless(*gameplay, PinLookMs);
+        ExpectPinsOnBodies(file, elapsed + PinLookMs);
+    }
 }
 
 TEST_P(ContentReplayTest, TheLevelAndItsBallWaitForThePlayer)

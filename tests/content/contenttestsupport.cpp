@@ -35,4 +35,22 @@ std::string SolutionOf(const std::string& levelFile)
 {
     return "data/solutions/" + LevelName(levelFile) + ".xml";
 }
+
+std::string SourceFile(const std::string& name)
+{
+    return std::string(SKRIBO_SOURCE_DIR) + "/" + name;
+}
+
+std::string SpriteImageOf(const std::string& descriptionFile)
+{
+    const tulk::CXmlNodePtr root = tulk::ReadXmlFile(SourceFile(descriptionFile));
+    if (!root)
+        return std::string();
+    for (const tulk::CXmlNode* child = root->GetFirstChild(); child; child = child->GetNextSibling())
+    {
+        if (child->GetName() == "ImageFilename")
+            return child->GetText();
+    }
+    return std::string();
+}
 } // namespace content_test

@@ -14,4 +14,11 @@ std::string SolutionOf(const std::string& levelFile);
 
 /// A level file's name without folder and ending, for test names.
 std::string LevelName(const std::string& levelFile);
+
+/// A data file of the source tree, by its name relative to the program folder.
+std::string SourceFile(const std::string& name);
+
+/// The picture a sprite description of the source tree shows (its `ImageFilename`), "" when
+/// it names none.
+std::string SpriteImageOf(const std::string& descriptionFile);
 } // namespace content_test

@@ -91,10 +91,10 @@ def icon_button(name, design_size, painter):
     mainmenu.animated_sprite(UI + name + ".xml", sheet, w, h, "mouse_out", mainmenu.BUTTON_EVENTS)
 
 
-# The ball as the levels show it (make_content_levels.py, make_level_objects.py): a blue wax
-# ring with a pale shine, drawn with the stroke brush.
-BALL_RING = "#283cc8"
-BALL_SHINE = "#dce6ff"
+# The ball as the levels show it (make_levels.py's BALL_RED, make_level_objects.py's ball
+# picture): a red wax ring with a pale shine, drawn with the stroke brush.
+BALL_RING = "#c83c28"
+BALL_SHINE = "#ffe1d2"
 
 
 def paint_ball(pic, w, h, top, look):

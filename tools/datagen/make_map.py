@@ -13,8 +13,8 @@ Under data/gfx/ui/:
   and map_star_lock_<N>.xml/.png for each island's star amount N: the padlock whose plate
   says how many stars open it (the map shows it when it is there).
 - map_island01.xml/.png to map_island03.xml/.png: the islands of the sea view, each its
-  island view's land in miniature with a sign of its details; each description carries the
-  picture's place on the screen.
+  island view's whole land in miniature (one scale across and down, a clear margin all round)
+  with a sign of its details; each description carries the picture's place on the screen.
 Under data/map/:
 - map_data.xml: three islands, each a harbour and a chain of the levels make_content_levels.py
   puts on it, from "data/levels/tutorial_draw_a_box.xml" on; island_data.xml locks island 2
@@ -27,8 +27,8 @@ Under data/map/:
   with palms, flowers and a pond; island 2 a horseshoe of hills round a lagoon, with
   mountains, pines and rocks; island 3 a winding coast with lighthouses and rocks), kept off
   the buttons and paths. The tool checks that no island's path crosses itself, that no button
-  hides under the star counter or the menu button, and that each harbour puts the sea view's
-  ball on its island.
+  hides under the star counter or the menu button, that each harbour puts the sea view's
+  ball on its island's land, and that every island picture has a clear border.
 Under data/levels/: island2_drop.xml, a small level of the tests (the player's levels come
 from make_content_levels.py, which this tool reads, so run that first).
 
@@ -207,21 +207,55 @@ def lock_file(stars):
     return "map_star_lock_%d" % stars
 
 
+# The sea view's islands: the beach reaches this far beyond the land (island view pixels), and a
+# clear margin (picture pixels) runs round every picture.
+BEACH_GROW = 6.0
+PICTURE_PAD = 8
+
+
+def land_box(shape):
+    """The island view's box (x0, y0, x1, y1) that holds the whole land with its beach: the land
+    may run past the screen's edges, where the island view cuts it but the sea view must not."""
+    xs, ys = [], []
+    for y in range(-240, 721, 4):
+        for x in range(-400, 1201, 4):
+            if shape.reach(x, y, grow=BEACH_GROW) > 0:
+                xs.append(x)
+                ys.append(y)
+    return min(xs) - 4, min(ys) - 4, max(xs) + 4, max(ys) + 4
+
+
+class MiniatureFrame:
+    """Island view pixels to sea-view picture pixels: the land's box fitted into the picture
+    inside its margin, at one scale across and down so the island keeps its shape."""
+
+    def __init__(self, box, size):
+        x0, y0, x1, y1 = box
+        w, h = size
+        self.x0, self.y0 = x0, y0
+        self.scale = min((w - 2 * PICTURE_PAD) / (x1 - x0), (h - 2 * PICTURE_PAD) / (y1 - y0))
+        self.left = (w - (x1 - x0) * self.scale) / 2
+        self.top = (h - (y1 - y0) * self.scale) / 2
+
+    def view(self, x, y):
+        return self.x0 + (x - self.left) / self.scale, self.y0 + (y - self.top) / self.scale
+
+    def picture(self, x, y):
+        return self.left + (x - self.x0) * self.scale, self.top + (y - self.y0) * self.scale
+
+
 def island_picture(size, island):
     """The island on the sea view: its view's land in miniature, beach and green, with a
-    sign of its details (trees, hills or lighthouses)."""
+    sign of its details (trees, hills or lighthouses), whole inside a clear margin."""
     w, h = size
     c = raster.Canvas(w, h)
     shape, _, _, _ = island_shape(island)
-    pad = 8
-
-    def view(x, y):
-        return (x - pad) * 800.0 / (w - 2 * pad), (y - pad) * 480.0 / (h - 2 * pad)
-    c.fill_shape(lambda x, y: shape.reach(*view(x, y), grow=6.0) > 0, rgb("#e9d8a6", 0.95), samples=2)
-    c.fill_shape(lambda x, y: shape.reach(*view(x, y), grow=-10.0) > 0,
+    frame = MiniatureFrame(land_box(shape), size)
+    c.fill_shape(lambda x, y: shape.reach(*frame.view(x, y), grow=BEACH_GROW) > 0, rgb("#e9d8a6", 0.95), samples=2)
+    c.fill_shape(lambda x, y: shape.reach(*frame.view(x, y), grow=-10.0) > 0,
                  lambda x, y: mix(rgb("#7cbf5a"), rgb("#3f8a3a"), y / h), samples=2)
     for spot in free_spots(shape, [], [], 3, seed=island * 5, inland=40.0):
-        tx, ty = pad + spot[0] * (w - 2 * pad) / 800.0, pad + spot[1] * (h - 2 * pad) / 480.0
+        tx, ty = frame.picture(*spot)
         if island == 3:
             c.fill_shape(raster.rounded_rect(tx - 4, ty - 18, tx + 4, ty + 6, 2), rgb("#c84636"))
             c.fill_shape(raster.rounded_rect(tx - 4, ty - 8, tx + 4, ty - 4, 1), rgb("#ffffff"))
@@ -230,7 +264,16 @@ def island_picture(size, island):
             c.fill_shape(polygon([(tx, ty - 22), (tx - 14, ty + 6), (tx + 14, ty + 6)]), rgb(top))
             if island == 2:
                 c.fill_shape(polygon([(tx, ty - 22), (tx - 5, ty - 14), (tx + 5, ty - 14)]), rgb("#ffffff"))
+    check_clear_border(c, "map_island0%d.png" % island)
     return c
+
+
+def check_clear_border(canvas, name):
+    """The picture's outermost rows and columns show nothing: the island is drawn whole."""
+    w, h = canvas.width, canvas.height
+    border = [(x, y) for x in range(w) for y in (0, h - 1)] + [(x, y) for y in range(h) for x in (0, w - 1)]
+    if any(canvas.px[y * w + x][3] > 0 for x, y in border):
+        sys.exit("self-check failed: %s runs off its canvas" % name)
 
 
 def island_description(index, place, size):
@@ -291,7 +334,7 @@ HUD_KEEP_OFF = 24 + 30
 
 def check_layout():
     """Each island's chain of levels must not cross itself, and its harbour must put the
-    sea view's ball on the island's picture."""
+    sea view's ball on the island's land in its picture."""
     for island, place, size, _ in ISLANDS:
         places = island_places(island)
         path = [screen_place(places, p) for p in places]
@@ -305,8 +348,10 @@ def check_layout():
                     sys.exit("self-check failed: a button of island %d stands under the star counter or the menu"
                              % island)
         x, y = sea_place(content.HARBOURS[island])
-        if not (place[0] <= x < place[0] + size[0] and place[1] <= y < place[1] + size[1]):
-            sys.exit("self-check failed: island %d's harbour is off its picture on the sea view" % island)
+        shape = island_shape(island)[0]
+        frame = MiniatureFrame(land_box(shape), size)
+        if shape.reach(*frame.view(x - place[0], y - place[1]), grow=BEACH_GROW) <= 0:
+            sys.exit("self-check failed: island %d's harbour puts the sea view's ball off its land" % island)
 
 
 def convex_hull(points):
@@ -344,12 +389,16 @@ class IslandShape:
 
     def reach(self, x, y, grow=0.0):
         """How far (x, y) lies inside the land; negative in the sea."""
+        if self.band:
+            # A coast's shore waves with the place, not with the angle about the buttons' middle:
+            # that middle may lie in a bay, where the angle turns fast and would tear the shore
+            # into spikes.
+            shore = (self.margin + grow + 8 * math.sin(x / 37.0 + self.seed) + 5 * math.sin(y / 23.0)
+                     + 7 * math.sin((x + y) / 61.0 + 2 * self.seed) + 3 * math.sin((x - y) / 19.0 + self.seed))
+            return shore - min(segment_distance((x, y), a, b) for a, b in self.path)
         angle = math.atan2(y - self.cy, x - self.cx)
         shore = (self.margin + grow + 10 * math.sin(3 * angle + self.seed) + 6 * math.sin(8 * angle + 2 * self.seed)
                  + 3 * math.sin(17 * angle + self.seed))
-        if self.band:
-            wave = 8 * math.sin(x / 37.0 + self.seed) + 5 * math.sin(y / 23.0)
-            return shore + wave - min(segment_distance((x, y), a, b) for a, b in self.path)
         inside = True
         edge = 1e9
         for a, b in zip(self.hull, self.hull[1:] + self.hull[:1]):

@@ -15,7 +15,7 @@ runs from 1 to 0):
 
 The ball (the level editor's ball when the levels' ball picture, drawing_theball.xml, cannot
 be read; 0.75 world units in radius, 24 screen pixels):
-- the_ball.png (48 x 48): a blue ball with a highlight.
+- the_ball.png (48 x 48): a red ball with a highlight, the red of the levels' ball.
 - the_ball.xml: its sprite description (design-space rectangle), turning about its middle.
 
 Run from the repository root:  python3 tools/datagen/make_ropes.py
@@ -91,9 +91,9 @@ def ball():
     size = 48
     c = raster.Canvas(size, size)
     centre = size / 2
-    c.fill_shape(disc(centre, centre, 23.5), rgb("#14204a"))
+    c.fill_shape(disc(centre, centre, 23.5), rgb("#4a140c"))
     c.fill_shape(disc(centre, centre, 22),
-                 lambda x, y: mix(rgb("#5a8cf0"), rgb("#1c3ca8"), math.hypot(x - 18, y - 16) / 34.0))
+                 lambda x, y: mix(rgb("#f0785a"), rgb("#a8281a"), math.hypot(x - 18, y - 16) / 34.0))
     c.fill_shape(disc(17, 15, 6), rgb("#ffffff", 0.55))
     write_picture("the_ball.png", size, size, c)
     text = ('<Sprite type="sprite_animated">\n'

@@ -2,6 +2,7 @@
 #include "skribo_full/world/cphysicstask.h"
 
 #include "skribo_full/options/coptions.h"
+#include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/cconstantforce.h"
 #include "skribo_full/world/ccollisionpairtable.h"
 
@@ -123,6 +124,35 @@ TEST_F(LevelSetUpTest, APinOnAForceArrowMakesARocket)
     // 50 times the direction, against gravity, at the pin's point of the box (mass 1).
     EXPECT_NEAR(box->GetLinearVelocity().y, (10.0f - 100.0f) * CPhysicsTask::TimeStepSeconds, 1e-3f);
     EXPECT_LT(box->GetAngularVelocity(), 0.0f) << "pushed off its centre it turns";
+}
+
+TEST_F(LevelSetUpTest, ARocketsMountsRideTheBodyTheyPushUntilItGoes)
+{
+    b2Body* cart = Make({{0.0f, 0.0f}, {1.0f, 0.5f}});
+    auto force = std::make_unique<CForceObject>();
+    force->SetPosition({-0.6f, 0.0f});
+    force->SetDirection({0.3f, 0.0f});
+    task.AddForceObject(std::move(force));
+    const std::pair<CWallPin*, b2Vec2> mounts[] = {{&Pin({-0.55f, 0.2f}), {-0.55f, 0.2f}},
+                                                   {&Pin({-0.4f, -0.2f}), {-0.4f, -0.2f}}};
+    task.CreateWallPinJoints();
+    for (int i = 0; i < 60; ++i)
+        task.Update(0.016f);
+    ASSERT_GT(cart->GetPosition().x, 1.0f) << "the rocket drives the cart";
+    for (const auto& [pin, local] : mounts)
+    {
+        ASSERT_EQ(pin->GetMountBody(), cart);
+        const CVector2 expected = ToVector2(cart->GetWorldPoint(local));
+        EXPECT_NEAR(pin->GetPosition().x, expected.x, 1e-4f);
+        EXPECT_NEAR(pin->GetPosition().y, expected.y, 1e-4f);
+        EXPECT_EQ(pin->GetScreenPosition(), GetCamera().WorldToScreen(pin->GetPosition()));
+    }
+    CWallPin& back = *mounts[0].first;
+    const CVector2 left = back.GetPosition();
+    task.DestroyBody(cart);
+    task.Update(0.016f);
+    EXPECT_EQ(back.GetMountBody(), nullptr);
+    EXPECT_EQ(back.GetPosition(), left);
 }
 
 TEST_F(LevelSetUpTest, TwoPinsOfOneArrowOnOneBodyMakeOneForceThatTurnsWithIt)

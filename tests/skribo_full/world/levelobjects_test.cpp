@@ -133,7 +133,7 @@ TEST(WallPinTest, ReadingTakesTheFilesReachAndForgetsJointsWithoutDestroyingThem
 {
     CWallPin pin;
     pin.AddJoint(reinterpret_cast<b2Joint*>(&pin));
-    pin.SetRocketMount(true);
+    pin.SetRocketMount(nullptr);
     ReadInto(pin,
              "<WallPin gfx_file=\"data/gfx/pin_04.xml\"><Position x=\"10\" y=\"20\"/><Radius>1.0</Radius>"
              "</WallPin>");
