@@ -320,7 +320,7 @@ TEST_F(MainMenuTest, ANewGameForgetsTheProgressAndPlayTimeAndTakesTheMapSettingF
 
 TEST_F(MainMenuTest, ANewGameOverProgressAsksFirstAndOnlyItsYesForgetsTheProgress)
 {
-    const std::string question = "Game::OpenPopUp( popup_confirm, \"A new game clears all your stars.\", "
+    const std::string question = "Game::OpenPopUp( popup_confirm, \"data/gfx/ui/confirm_new_game.xml\", "
                                  "\"Game::NewGameConfirmed()\" )";
     struct Case
     {
@@ -351,7 +351,7 @@ TEST_F(MainMenuTest, ANewGameOverProgressAsksFirstAndOnlyItsYesForgetsTheProgres
         EXPECT_FALSE(Menu().IsChosen());
         EXPECT_EQ(GetLevelList().GetStarManager().CountCollected(), c.stars) << "nothing lost yet";
         EXPECT_NE(GetSharedRecord20().GetPlayTimeMs(), 0u);
-        // Escape closes the question: the menu goes on as it was.
+        // NO or Escape closes the question: the menu goes on as it was.
         task->Update();
         EXPECT_EQ(Screen(), MainMenuScreen::MainMenu);
         // Its YES runs the statement the menu gave it.
