@@ -88,7 +88,9 @@ void CLevelMapController::OnStarCollected(int index, const tulk::CVector2& scree
     }
     stars.SetCollected(myCurrentLevel, index);
     myStarDisplay->ShowBigStar(screenPoint.x, screenPoint.y);
-    myStarDisplay->myCount += 1;
+    // Counted afresh as the display and the locks count: a star of a level outside the list
+    // (a level of the player's own) is recorded but adds nothing.
+    myStarDisplay->myCount = GetLevelList().CountListedStars();
     myStarDisplay->myCountRefreshTime = myStarDisplay->GetTime() + CStarDisplay::CountDelayMs;
     myStarDisplay->CreateSmallDisplay();
     myStarDisplay->Create();

@@ -99,8 +99,6 @@ void CSkriboGameSession::LoadLevel()
     myMapController->myCurrentLevel = myLevelName;
     myMapController->myStarDisplay->Create();
     ReleaseMovieBars();
-    // The level's own start-up script starts its tutorial again.
-    ReleaseTutorial();
     tulk::LogLine(tulk::LogSuccess, "Loaded level: " + myLevelName);
     myCore->LoadLevel(myLevelName);
     myLevelUnreadable = myCore->LevelReadFailed();
@@ -113,6 +111,7 @@ void CSkriboGameSession::LoadLevel()
 
 void CSkriboGameSession::LoadLevelByName(const std::string& name)
 {
+    ReleaseTutorial();
     myLevelName = name;
     CSkriboLevelList& list = GetLevelList();
     list.SetCurrentLevel(name);
@@ -136,6 +135,7 @@ void CSkriboGameSession::LoadNextLevel()
     }
     if (!GetGameOptions().GetGameplay().showMapAfterLevelFinish)
     {
+        ReleaseTutorial();
         LoadLevel();
         return;
     }

@@ -30,7 +30,9 @@ class ITutorial;
 ///
 /// The pause counter is raised while the map is shown, while the menu is open and for each
 /// pause of the game task; play frames and stylus input run only while it is 0. A tutorial
-/// ends with its level: every level load and the map's opening release it and its picture.
+/// ends with its level: loading another level (by name or the next one) and opening the map
+/// release it and its picture. A reload of the same level ("Reset()", the menu's restart)
+/// keeps it, so that a page waiting for the reset can end.
 class CSkriboGameSession : public tulk::CMouseListener, public ILevelMapOwner
 {
 public:
@@ -56,8 +58,12 @@ public:
     /// Deletes the drawing button and the menu button (before the session goes).
     void RemoveButtons();
 
+    /// Loads the current level again (nothing while the map is shown); a tutorial stays.
     void LoadLevel();
+    /// Ends the tutorial and loads the level.
     void LoadLevelByName(const std::string& name);
+    /// Completes the current level and loads the next one, or opens the map; either way the
+    /// tutorial ends.
     void LoadNextLevel();
     void OpenMap(const std::string& name);
     void PlayLevelFromMap(std::string levelFile) override;

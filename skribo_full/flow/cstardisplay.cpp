@@ -38,7 +38,7 @@ void StartFadeIn(CMenuEffectList& effects, const tulk::CSharedPtr<tulk::CSprite>
 
 CStarDisplay::CStarDisplay() : tulk::CTimer(tulk::GetGlobalTimer())
 {
-    myCount = GetLevelList().GetStarManager().CountCollected();
+    myCount = GetLevelList().CountListedStars();
     CreateSmallDisplay();
 }
 

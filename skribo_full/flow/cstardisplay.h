@@ -26,8 +26,8 @@ public:
     /// How long after a star the number changes.
     static constexpr uint32_t CountDelayMs = 1000;
 
-    /// Takes over the global timer's state, counts the level list's collected stars and makes
-    /// the small display.
+    /// Takes over the global timer's state, counts the collected stars of the levels in the
+    /// level list (the count the island locks open by) and makes the small display.
     CStarDisplay();
     ~CStarDisplay() override;
     CStarDisplay(const CStarDisplay&) = delete;

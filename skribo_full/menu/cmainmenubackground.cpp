@@ -11,6 +11,8 @@
 
 namespace
 {
+constexpr const char* NoticeFile = "data/gfx/ui/copyright.xml";
+
 tulk::CSharedPtr<tulk::CSprite> Load(const std::string& fileName)
 {
     return tulk::CSharedPtr<tulk::CSprite>(tulk::GetSpriteFactory().LoadSprite(fileName));
@@ -26,7 +28,7 @@ uint32_t BranchSwingMs()
 CMainMenuBackground::CMainMenuBackground() : myTimer(tulk::GetGlobalTimer())
 {
     myBackgroundSprite = Load("data/gfx/ui/main_menu_background.xml");
-    myNotice = Load("data/gfx/ui/copyright.xml");
+    myNotice = Load(NoticeFile);
     for (int i = 0; i < BranchCount; ++i)
         myBranches[size_t(i)] = Load("data/gfx/ui/main_menu_branch_0" + std::to_string(i + 1) + ".xml");
     myRippedEdges[0] = Load("data/gfx/ui/main_menu_ripped_left.xml");
@@ -64,6 +66,11 @@ void CMainMenuBackground::HideMainMenuBackground()
 void CMainMenuBackground::ShowMainMenuBackground()
 {
     SetSceneAlpha(255);
+}
+
+void CMainMenuBackground::ReloadNotice()
+{
+    myNotice = Load(NoticeFile);
 }
 
 void CMainMenuBackground::SetSceneAlpha(unsigned char alpha)

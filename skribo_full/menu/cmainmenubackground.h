@@ -39,6 +39,9 @@ public:
     void HideMainMenuBackground();
     /// Everything back at alpha 255.
     void ShowMainMenuBackground();
+    /// Loads the notice again, so that its words follow a language chosen since (the other
+    /// pictures of the scene have none).
+    void ReloadNotice();
 
     const CMenuEffectList& GetEffects() const { return myEffectList; }
     tulk::CSprite* GetBackground() const { return myBackgroundSprite.Get(); }

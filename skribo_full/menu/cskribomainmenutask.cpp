@@ -22,7 +22,8 @@ constexpr const char* QuitLine = "Quit()";
 constexpr tulk::CRect FirstPanelRect(361, 280, 302, 392);
 constexpr tulk::CRect ReturnPanelRect(323, 245, 377, 525);
 constexpr const char* PanelName = "mainmenu Window";
-constexpr const char* NewGameQuestion = "A new game clears all your stars.";
+/// The new game's question in the player's language: "A new game clears all your stars."
+constexpr const char* NewGameQuestion = "data/gfx/ui/confirm_new_game.xml";
 
 std::string NewGameLine(const std::string& levelFile)
 {
@@ -242,9 +243,9 @@ void Impl::OnNewGame()
         return;
     }
     // One tap must not lose the player's progress: the question's YES starts the new game,
-    // Escape keeps everything.
-    myConsole.RunStatement(std::string("Game::OpenPopUp( popup_confirm, \"") + NewGameQuestion + "\", \"Game::" +
-                               NewGameConfirmedStatement + "\" )",
+    // its NO and Escape keep everything.
+    myConsole.RunStatement(std::string("Game::OpenPopUp( popup_confirm, \"") + NewGameQuestion +
+                               "\", \"Game::" + NewGameConfirmedStatement + "\" )",
                            false);
 }
 

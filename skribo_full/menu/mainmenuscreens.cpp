@@ -226,6 +226,9 @@ void Impl::SelectLanguage(int language)
 {
     GameOptions().language = language;
     BuildOptionsScreen();
+    // The notice stays on every screen of the menu: it shows the new language at once.
+    if (myBackground)
+        myBackground->ReloadNotice();
     tulk::CGfxSurface* bar = tulk::Gfx::LoadImage("data/gfx/etc/bar.png", tulk::Gfx::ColorKey);
     tulk::CGfxSurface* picture = tulk::Gfx::LoadImage(
         language == RussianLanguage ? "data/gfx/etc/loading-ru.png" : "data/gfx/etc/loading.png",

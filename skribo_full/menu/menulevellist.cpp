@@ -18,7 +18,7 @@ bool IsContinueOffered()
 
 int CountCollectedStars()
 {
-    return GetLevelList().GetStarManager().CountCollected();
+    return GetLevelList().CountListedStars();
 }
 
 bool HasProgress()

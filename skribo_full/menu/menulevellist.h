@@ -7,7 +7,8 @@
 /// Continue is offered when the list holds the first level (entry 1) and it is completed;
 /// a completed entry 0 alone offers nothing.
 bool IsContinueOffered();
-/// The stars the player has collected in every level.
+/// The stars the player has collected in the levels of the list, the count the star display
+/// and the island locks show.
 int CountCollectedStars();
 /// Whether a new game would lose something: a completed level or a collected star.
 bool HasProgress();

@@ -1,6 +1,5 @@
 #include "skribo_full/popup/cmessagebox.h"
 
-#include "tulk/console/cconsoleholder.h"
 #include "tulk/widgets/cbuttonwidget.h"
 
 namespace
@@ -9,14 +8,13 @@ const CPopUpPlacement MessagePlacement{"connecting_to", "data/gfx/ui/connecting_
                                        tulk::CRect(251, 250, 521, 171), tulk::CVector2(251.0f, -300.0f)};
 } // namespace
 
-CMessageBox::CMessageBox(const std::string& message, const std::string& closeLine, const std::string& caption,
-                         const std::string& buttonText)
+CMessageBox::CMessageBox(const std::string& message, const std::string& closeLine, const std::string& caption)
     : CPopUp(MessagePlacement), myCloseLine(closeLine)
 {
     AddDecoration("data/gfx/ui/message_box_title.xml", tulk::CRect(48, 26, 424, 30), caption);
     AddDecoration("data/gfx/ui/message_box_text.xml", tulk::CRect(48, 63, 424, 60), message);
     tulk::CButtonWidget* close =
-        AddDecoration("data/gfx/ui/message_box_button.xml", tulk::CRect(208, 124, 109, 43), buttonText);
+        AddDecoration("data/gfx/ui/message_box_button.xml", tulk::CRect(208, 124, 109, 43), CloseButtonText);
     tulk::Connect(close->Clicked, this, &CMessageBox::OnClose);
 }
 
@@ -27,10 +25,5 @@ void CMessageBox::OnEnter()
 
 void CMessageBox::OnClose()
 {
-    CPopUp::Close();
-    if (myCloseLine.empty())
-        return;
-    // The line may release this box (another pop-up taking its place): a copy runs, last.
-    const std::string line = myCloseLine;
-    tulk::GetProgramConsole().RunStatement(line, false);
+    CloseAndRun(myCloseLine);
 }

@@ -4,17 +4,16 @@
 
 #include <string>
 
-/// A message with a caption ("Error:", "Time:") and one button (CLOSE, or YES where the box
-/// asks to confirm). The button, or Return while the box stands still, closes it and then runs
-/// its close line, a console statement (nothing when it is empty): the line may open the next
-/// pop-up in its place or close the manager. Escape (the manager's close) runs nothing.
+/// A message with a caption ("Error:", "Time:") and a CLOSE button. The button, or Return
+/// while the box stands still, closes it and then runs its close line, a console statement
+/// (nothing when it is empty): the line may open the next pop-up in its place or close the
+/// manager. Escape (the manager's close) runs nothing.
 class CMessageBox : public CPopUp
 {
 public:
     static constexpr const char* CloseButtonText = "CLOSE";
 
-    CMessageBox(const std::string& message, const std::string& closeLine, const std::string& caption,
-                const std::string& buttonText = CloseButtonText);
+    CMessageBox(const std::string& message, const std::string& closeLine, const std::string& caption);
 
     /// Presses CLOSE.
     void OnEnter() override;

@@ -1,5 +1,6 @@
 #include "skribo_full/popup/cpopup.h"
 
+#include "tulk/console/cconsoleholder.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/gfx/spritedescription.h"
 #include "tulk/widgets/cbuttonwidget.h"
@@ -149,6 +150,15 @@ void CPopUp::PlaceFieldDepths()
             sprite->SetZ(field->GetDepthRecord().GetDepth() + field->GetContext().GetBaseDepth());
         field->UpdateSpriteDepth();
     }
+}
+
+void CPopUp::CloseAndRun(const std::string& statement)
+{
+    Close();
+    if (statement.empty())
+        return;
+    const std::string line = statement;
+    tulk::GetProgramConsole().RunStatement(line, false);
 }
 
 void CPopUp::SetLabel(tulk::CWidget* widget, const std::string& text)

@@ -65,6 +65,9 @@ public:
     virtual void Close() { myClosing = true; }
     /// The pop-up's own Return action; none by default.
     virtual void OnEnter() {}
+    /// Asks to be closed, then runs the console statement (nothing when it is empty). The
+    /// statement may release this pop-up (another taking its place): it runs last, from a copy.
+    void CloseAndRun(const std::string& statement);
 
     /// How far the pop-up has come out: 0 at its hidden position, 1 at its shown position.
     float GetShownFraction() const;

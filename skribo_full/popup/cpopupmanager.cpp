@@ -1,6 +1,7 @@
 #include "skribo_full/popup/cpopupmanager.h"
 
 #include "skribo_full/options/cplaystatistics.h"
+#include "skribo_full/popup/cconfirmbox.h"
 #include "skribo_full/popup/cconnectingpopup.h"
 #include "skribo_full/popup/cloginbox.h"
 #include "skribo_full/popup/cmessagebox.h"
@@ -25,10 +26,6 @@ constexpr int ScreenWidth = 800;
 constexpr int ScreenHeight = 480;
 /// The time-played message stands this far in, roughly centred under its caption.
 constexpr size_t TimeIndent = 19;
-/// The confirming message box: the title is the question's message, the text the statement
-/// its button runs.
-constexpr const char* ConfirmCaption = "Are you sure?";
-constexpr const char* ConfirmButton = "YES";
 
 std::string TwoDigits(uint32_t value)
 {
@@ -87,7 +84,7 @@ CPopUp* CPopUpManager::MakePopUp(int kind, const std::string& title, const std::
         { return new CUpload(web, title); },
         [](IPopUpWebInterface&, const std::string&, const std::string&) { return MakeTimePlayed(); },
         [](IPopUpWebInterface&, const std::string& title, const std::string& text)
-        { return new CMessageBox(title, text, ConfirmCaption, ConfirmButton); },
+        { return new CConfirmBox(title, text); },
     };
     if (kind < 0 || kind >= int(makers.size()))
         return nullptr;

@@ -37,7 +37,7 @@ public:
     ~CPopUpManager() override;
 
     /// Makes the pop-up of the kind (0 login, 1 connecting, 2 message box, 3 upload, 4 time
-    /// played, 5 a message box that asks to confirm: its YES runs the text as a statement)
+    /// played, 5 a question: the title names its picture, its YES runs the text as a statement)
     /// and switches to it; a kind outside 0 to 5 makes nothing. Either way a close
     /// asked for before is forgotten, so the manager stays.
     void Open(int kind, const std::string& title, const std::string& text) override;

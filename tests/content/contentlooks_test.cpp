@@ -230,11 +230,14 @@ TEST(ContentTexts, EveryTextedPictureHasAVersionForEveryLanguage)
         }
     }
     EXPECT_GE(texted, 40);
-    // The pictures with words the player meets: menus, how-to pages, tutorial texts and cards.
-    for (const char* name : {"gfx/ui/mainmenu_button1.xml", "gfx/ui/openmenu_button2.xml", "gfx/ui/option_sound.xml",
-                             "gfx/ui/option_sound_on.xml", "gfx/ui/credit.xml", "gfx/ui/editmenu_save.xml",
-                             "gfx/how/howto2.xml", "tutorials/text_draw_a_box.xml",
-                             "tutorials/card_kick_left.xml", "tutorials/text_use_esc_to.xml"})
+    // The pictures with words the player meets: menus, the new game's question, how-to pages,
+    // tutorial texts and cards.
+    for (const char* name :
+         {"gfx/ui/mainmenu_button1.xml", "gfx/ui/openmenu_button2.xml", "gfx/ui/option_sound.xml",
+          "gfx/ui/option_sound_on.xml", "gfx/ui/credit.xml", "gfx/ui/editmenu_save.xml",
+          "gfx/ui/confirm_new_game.xml", "gfx/ui/confirm_yes.xml", "gfx/ui/confirm_no.xml",
+          "gfx/how/howto2.xml", "tutorials/text_draw_a_box.xml", "tutorials/card_kick_left.xml",
+          "tutorials/text_use_esc_to.xml"})
         EXPECT_EQ(textedNames.count(name), 1u) << name << " is not written in every language";
 }
 } // namespace

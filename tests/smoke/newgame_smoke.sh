@@ -11,7 +11,9 @@
 #    program with exit 0; the work folders now exist;
 # 4. started again, the main menu offers "Continue", which opens the map; a tap on the level
 #    that is open next (the list's second level) loads it, its solution's stroke completes it,
-#    and the map comes back with two stars recorded.
+#    and the map comes back with two stars recorded;
+# 5. back in the main menu, "New game" asks first: its NO keeps the progress ("Continue" still
+#    offered), its YES loads the first level, and the list saved at the end holds no star.
 # The logs must hold no "[ERROR]" line and no line about a file that could not be read.
 # Exit 77 (reported as skipped) when Xvfb or the X tools are missing or Xvfb cannot start.
 set -u
@@ -86,13 +88,20 @@ new_game="400 256"
 continue_button="400 215"
 quit_button="400 379"
 menu_quit="400 375"
+# The new game's question (design space): its YES and NO buttons, and a pixel of its gold rim.
+question_yes="392 374 109 43"
+question_no="522 374 109 43"
+question_rim="400 158"
 
-quit_from_map() {
+to_main_menu() {
     smoke_move 400 240
     xdotool key Escape
     sleep 2.5
     smoke_tap $menu_quit
     smoke_wait_for_main_menu 15 "main menu after quit"
+}
+quit_from_map() {
+    to_main_menu
     smoke_tap $quit_button
     smoke_expect_end "after the main menu's quit"
 }
@@ -132,7 +141,23 @@ sleep 2.5
 smoke_stroke $stroke2
 smoke_wait_for_completion "$list" "$level2" 2
 open_button > /dev/null || smoke_fail "no map after $level2"
+
+# 5. New game over the progress: NO keeps it, YES starts again.
+to_main_menu
+smoke_tap $new_game
+smoke_wait_for_colour 8 $question_rim "$smoke_rim" "the new game's question"
+sleep 1
+smoke_tap_design $question_no
+smoke_wait_for_colour 8 $question_rim "!($smoke_rim)" "end of the question after NO"
+wait_for 330 205 "$smoke_menu_ink" "continue button after NO" 140 20
+smoke_tap $new_game
+smoke_wait_for_colour 8 $question_rim "$smoke_rim" "the new game's question again"
+sleep 1
+smoke_tap_design $question_yes
+smoke_expect_line "Loaded level: $level1" 1 10
 quit_from_map
+[ "$(smoke_stars "$list")" = 0 ] || smoke_fail "stars left after the new game: $(cat "$list")"
 
 smoke_check_logs "$smoke_work/first_run.log" "$smoke_log"
-echo "PASSED: new game, $level1 with its tutorial and stroke (1 star), quit, continue, $level2 (2 stars)"
+echo "PASSED: new game, $level1 with its tutorial and stroke (1 star), quit, continue, $level2 (2 stars)," \
+    "the new game's question: NO kept them, YES started $level1 again"

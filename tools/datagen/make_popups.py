@@ -26,6 +26,10 @@ Files (all under data/gfx/ui/):
 - connecting_to_background.xml/.png, connecting_to_description.xml, connecting_to_email.xml,
   connecting_to_spiral.xml/.png (eight frames of a turning spiral, looped);
 - message_box_title.xml, message_box_text.xml, message_box_button.xml;
+- the new game's question, whose words are pictures in every language of texts.py (`ImgText`
+  1, versions "-ch", "-fr" ... beside each plain picture): confirm_new_game.xml/.png (the
+  caption and the question, over the message box's background), confirm_yes.xml/.png and
+  confirm_no.xml/.png (push buttons with their word in each frame);
 - upload_background.xml/.png, upload_title.png ("UPLOAD LEVEL" tab), upload_description.xml,
   upload_input_desc.xml, upload_input.xml/.png, upload_big_input.xml/.png,
   upload_small_button.xml;
@@ -41,8 +45,10 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_ogf_fonts  # noqa: E402
+import menuart  # noqa: E402
 import pngfile  # noqa: E402
 import raster  # noqa: E402
+import texts  # noqa: E402
 from raster import mix, rgb  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -101,13 +107,18 @@ def title_tab(size, text):
     return c
 
 
-def label_picture(canvas, text, size, left, top, width, height, colour, shadow=None):
-    """Writes bold text centred in the box, with a one-pixel drop shadow when asked."""
-    w, h, coverage = raster.render_trimmed(raster.SANS_BOLD, size, text)
+def label_picture(canvas, text, size, left, top, width, height, colour, shadow=None, font=raster.SANS_BOLD,
+                  embolden=False):
+    """Writes bold text centred in the box, with a one-pixel drop shadow when asked. A font
+    without a bold face (the one of every language) is emboldened by a second pass one pixel
+    to the right."""
+    w, h, coverage = raster.render_trimmed(font, size, text)
     x, y = left + (width - w) // 2, top + (height - h) // 2
-    if shadow:
-        canvas.draw_coverage(coverage, w, x + 1, y + 1, shadow)
-    canvas.draw_coverage(coverage, w, x, y, colour)
+    passes = (0, 1) if embolden else (0,)
+    for dx in passes if shadow else ():
+        canvas.draw_coverage(coverage, w, x + dx + 1, y + 1, shadow)
+    for dx in passes:
+        canvas.draw_coverage(coverage, w, x + dx, y, colour)
 
 
 def field(size):
@@ -192,18 +203,22 @@ def design_size(size):
     return raster.design(size[0], raster.SCALE_X), raster.design(size[1], raster.SCALE_Y)
 
 
-def plain_sprite(image, size):
+def image_element(image, localised):
+    """The picture of a description; a picture with words has a version in every language."""
+    return ('    <ImageFilename>%s/%s</ImageFilename>\n' % (FOLDER, image) +
+            ('    <ImgText>1</ImgText>\n' if localised else ''))
+
+
+def plain_sprite(image, size, localised=False):
     dw, dh = design_size(size)
-    return ('<Sprite type="sprite_base">\n'
-            '    <ImageFilename>%s/%s</ImageFilename>\n' % (FOLDER, image) +
+    return ('<Sprite type="sprite_base">\n' + image_element(image, localised) +
             rect_element("ImageRect", 0, 0, dw, dh) + '</Sprite>\n')
 
 
-def animated_sprite(image, size, animations, current, frame_ms=300):
+def animated_sprite(image, size, animations, current, frame_ms=300, localised=False):
     """animations: (name, loop, frame indices into the vertical sheet)."""
     dw, dh = design_size(size)
-    text = ('<Sprite type="sprite_animated">\n'
-            '    <ImageFilename>%s/%s</ImageFilename>\n' % (FOLDER, image) +
+    text = ('<Sprite type="sprite_animated">\n' + image_element(image, localised) +
             rect_element("ImageRect", 0, 0, dw, dh) +
             '    <CurrentAnimation>%s</CurrentAnimation>\n' % current)
     for name, loop, frames in animations:
@@ -285,6 +300,60 @@ class Fonts:
             else:
                 used = used + space + w if used else w
         return count
+
+
+# The new game's question: its words in every language (texts.py), drawn into the pictures.
+QUESTION_RECT = (48, 22, 424, 100)
+YES_RECT, NO_RECT = (141, 124, 109, 43), (271, 124, 109, 43)
+CAPTION_SIZE, QUESTION_SIZE, ANSWER_SIZE = 16, 14, 13
+QUESTION_MARGIN = 4
+
+
+def write_lines(canvas, lines, size, baselines, colour, embolden=False):
+    """Lines of text in the font of every language, each centred with its baseline given."""
+    items = [(int((canvas.width - menuart.text_width(line, texts.FONT, size)) // 2), baseline, line)
+             for line, baseline in zip(lines, baselines)]
+    coverage = raster.render_coverage(texts.FONT, size, canvas.width, canvas.height, items)
+    for dx in (0, 1) if embolden else (0,):
+        canvas.draw_coverage(coverage, canvas.width, dx, 0, colour)
+
+
+def question_lines(text, width):
+    """The question on one line, or broken at the space that best halves it."""
+    if menuart.text_width(text, texts.FONT, QUESTION_SIZE) <= width:
+        return [text]
+    spaces = [i for i, ch in enumerate(text) if ch == " "]
+    cut = min(spaces, key=lambda i: abs(menuart.text_width(text[:i], texts.FONT, QUESTION_SIZE) -
+                                        menuart.text_width(text[i + 1:], texts.FONT, QUESTION_SIZE)))
+    lines = [text[:cut], text[cut + 1:]]
+    if any(menuart.text_width(line, texts.FONT, QUESTION_SIZE) > width for line in lines):
+        sys.exit("self-check failed: \"%s\" does not fit the question on two lines" % text)
+    return lines
+
+
+def question_picture(size, code):
+    """The caption in gold over the question in white, on nothing: the message box's
+    background shows through."""
+    c = raster.Canvas(*size)
+    caption = texts.text("are_you_sure", code)
+    if menuart.text_width(caption, texts.FONT, CAPTION_SIZE) + 1 > size[0]:
+        sys.exit("self-check failed: \"%s\" does not fit the caption" % caption)
+    write_lines(c, [caption], CAPTION_SIZE, [16], RIM, embolden=True)
+    lines = question_lines(texts.text("new_game_clears", code), size[0] - 2 * QUESTION_MARGIN)
+    write_lines(c, lines, QUESTION_SIZE, [41] if len(lines) == 1 else [36, 55], rgb("#ffffff"))
+    return c
+
+
+def answer_sheet(size, style, word):
+    """A push button's three frames with its word in each."""
+    c = button_sheet(size, style)
+    w, h = size
+    if menuart.text_width(word, texts.FONT, ANSWER_SIZE) + 9 > w:
+        sys.exit("self-check failed: \"%s\" does not fit its button" % word)
+    for k in range(3):
+        label_picture(c, word, ANSWER_SIZE, 0, k * h, w, h, rgb("#ffffff"), shadow=rgb(style[1], 0.8),
+                      font=texts.FONT, embolden=True)
+    return c
 
 
 def check_fits(fonts, description_name, font, font_rect, text, lines_allowed=1):
@@ -398,6 +467,21 @@ def build(fonts):
            "Sorry, level sharing is not available: the game cannot log in."],
           lines=message[1] // small + 1, top=-5)
     button("message_box_button.xml", (109, 43), "popup_button_small.png", ["CLOSE"])
+
+    # The new game's question, on the message box's background.
+    def localised(name, make):
+        for suffix, code in texts.LANGUAGES:
+            pictures[texts.localised_name(name, suffix)] = make(code)
+
+    question = screen_size(*QUESTION_RECT[2:])
+    localised("confirm_new_game.png", lambda code: question_picture(question, code))
+    describe("confirm_new_game.xml", plain_sprite("confirm_new_game.png", question, localised=True))
+    for name, rect, style, key in (("confirm_yes", YES_RECT, ORANGE, "yes"), ("confirm_no", NO_RECT, GREEN, "no")):
+        size = screen_size(*rect[2:])
+        localised(name + ".png", lambda code, size=size, style=style, key=key:
+                  answer_sheet(size, style, texts.text(key, code)))
+        describe(name + ".xml", animated_sprite(name + ".png", size, BUTTON_ANIMATIONS, "mouse_out",
+                                                localised=True))
 
     # Upload form.
     background("upload_background", UPLOAD_ROOT, screen_size(0, 59)[1])

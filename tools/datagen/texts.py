@@ -50,6 +50,16 @@ TEXTS = {
                     "Bankarta", "Brettkart", "Bankort", "Mapa de niveles"),
     "main_menu": _t("Main menu", "主菜单", "Menu principal", "Hauptmenü", "Menu principale", "Главное меню",
                     "Huvudmeny", "Hovedmeny", "Hovedmenu", "Menú principal"),
+    # The new game's question over saved progress.
+    "are_you_sure": _t("Are you sure?", "你确定吗？", "Vous êtes sûr ?", "Bist du sicher?", "Sei sicuro?",
+                       "Вы уверены?", "Är du säker?", "Er du sikker?", "Er du sikker?", "¿Estás seguro?"),
+    "new_game_clears": _t("A new game clears all your stars.", "新游戏会清除你所有的星星。",
+                          "Une nouvelle partie efface toutes vos étoiles.", "Ein neues Spiel löscht alle deine Sterne.",
+                          "Una nuova partita cancella tutte le tue stelle.", "Новая игра сотрёт все ваши звёзды.",
+                          "Ett nytt spel raderar alla dina stjärnor.", "Et nytt spill sletter alle stjernene dine.",
+                          "Et nyt spil sletter alle dine stjerner.", "Una nueva partida borra todas tus estrellas."),
+    "yes": _t("YES", "是", "OUI", "JA", "SÌ", "ДА", "JA", "JA", "JA", "SÍ"),
+    "no": _t("NO", "否", "NON", "NEIN", "NO", "НЕТ", "NEJ", "NEI", "NEJ", "NO"),
     # The level editor's menu.
     "close": _t("Close", "关闭", "Fermer", "Schließen", "Chiudi", "Закрыть", "Stäng", "Lukk", "Luk", "Cerrar"),
     "new_level": _t("New level", "新关卡", "Nouveau niveau", "Neues Level", "Nuovo livello", "Новый уровень",

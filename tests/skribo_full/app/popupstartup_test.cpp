@@ -143,9 +143,10 @@ TEST_F(PopUpDataTest, EveryPopUpFindsItsPicturesFontsAndDescriptionsAndNoPicture
     tulk::test::CLogLevelCapture warnings(tulk::LogWarning);
     tulk::test::CLogLevelCapture errors(tulk::LogError);
     CPopUpManager manager(web);
-    for (int kind = 0; kind <= 4; ++kind)
+    for (int kind = 0; kind <= 5; ++kind)
     {
-        manager.Open(kind, "data/levels/level_01.xml", "");
+        // The question's title names the picture of its words.
+        manager.Open(kind, kind == 5 ? "data/gfx/ui/confirm_new_game.xml" : "data/levels/level_01.xml", "");
         const CPopUp* popUp = manager.GetCurrent();
         ASSERT_NE(popUp, nullptr) << kind;
         const tulk::CWidget* root = popUp->GetRoot();

@@ -623,18 +623,27 @@ TEST_F(GameSessionTest, Tutorials)
     EXPECT_EQ(nullptr, core->tutorial);
 }
 
-TEST_F(GameSessionTest, ATutorialAndItsPictureEndWithTheirLevel)
+TEST_F(GameSessionTest, ATutorialAndItsPictureEndWithTheirLevelButNotWithItsReload)
 {
-    GetGameOptions().GetGameplay().showMapAfterLevelFinish = false;
-    const std::pair<const char*, std::function<void(CSkriboGameSession&)>> changes[] = {
-        {"the level reloaded", [](CSkriboGameSession& s) { s.RunStatement("Reset()"); }},
-        {"the next level loaded", [](CSkriboGameSession& s) { s.LoadNextLevel(); }},
-        {"the map opened", [](CSkriboGameSession& s) { s.OpenMap("a.xml"); }},
-        {"another level loaded by name", [](CSkriboGameSession& s) { s.LoadLevelByName("b.xml"); }},
-    };
-    for (const auto& [name, change] : changes)
+    const struct
     {
-        SCOPED_TRACE(name);
+        const char* name;
+        std::function<void(CSkriboGameSession&)> change;
+        bool showMap;
+        bool kept;
+    } changes[] = {
+        {"the level reset", [](CSkriboGameSession& s) { s.RunStatement("Reset()"); }, false, true},
+        {"the level reloaded", [](CSkriboGameSession& s) { s.LoadLevel(); }, false, true},
+        {"the next level loaded", [](CSkriboGameSession& s) { s.LoadNextLevel(); }, false, false},
+        {"the next level's map opened", [](CSkriboGameSession& s) { s.LoadNextLevel(); }, true, false},
+        {"the map opened", [](CSkriboGameSession& s) { s.OpenMap("a.xml"); }, false, false},
+        {"another level loaded by name", [](CSkriboGameSession& s) { s.LoadLevelByName("b.xml"); }, false,
+         false},
+    };
+    for (const auto& c : changes)
+    {
+        SCOPED_TRACE(c.name);
+        GetGameOptions().GetGameplay().showMapAfterLevelFinish = c.showMap;
         UseLevelList({"a.xml", "b.xml"});
         Start("a.xml");
         session->StartTutorial("data/tutorials/tutorial_two_pages.xml");
@@ -642,7 +651,14 @@ TEST_F(GameSessionTest, ATutorialAndItsPictureEndWithTheirLevel)
         while (!tutorial->GetPager().HasPicture())
             Frame();
         const tulk::CSharedPtr<tulk::CSprite> picture(tutorial->GetPager().GetPicture());
-        change(*session);
+        c.change(*session);
+        if (c.kept)
+        {
+            EXPECT_EQ(tutorial, session->GetTutorial().Get());
+            EXPECT_EQ(tutorial, core->tutorial) << "the world still tells it the player's actions";
+            EXPECT_EQ(picture.Get(), tutorial->GetPager().GetPicture()) << "its card stays";
+            continue;
+        }
         EXPECT_FALSE(session->GetTutorial().IsValid());
         EXPECT_EQ(nullptr, core->tutorial) << "the world lets go too";
         EXPECT_EQ(1u, tulk::CSharedPtrRegistry<tulk::CSprite>::GetSingleton().GetHolderCount(picture.Get()))
@@ -679,8 +695,10 @@ TEST_F(GameSessionTest, BuiltInTutorialFollowsTheSessionsEvents)
     Frame();
     waitForText();
     session->RunStatement("Reset()");
+    ASSERT_EQ(tutorial, session->GetTutorial().Get()) << "the reset keeps it and tells it";
+    EXPECT_EQ(4, tutorial->GetStep()) << "the reset is the fourth step";
     Frame();
-    EXPECT_FALSE(session->GetTutorial().IsValid()) << "the reset ends it with the level";
+    EXPECT_FALSE(session->GetTutorial().IsValid()) << "finished after the fourth text";
 }
 
 TEST_F(GameSessionTest, MovieBars)

@@ -9,6 +9,7 @@
 #include "skribo_full/map/cmapball.h"
 #include "skribo_full/map/cmaptask.h"
 #include "skribo_full/map/cxmlfilecache.h"
+#include "skribo_full/menu/menulevellist.h"
 #include "skribo_full/flow/ilevelmapowner.h"
 #include "skribo_full/world/ccamera.h"
 #include "tests/skribo_full/menu/menutestsupport.h"
@@ -219,11 +220,13 @@ TEST_F(LevelMapTest, StarLocksAtTheCountAndOneAbove)
     EXPECT_EQ(sea.myPickedIsland, 7);
 }
 
-TEST_F(LevelMapTest, StarsOfLevelsOutsideTheListOpenNoIsland)
+TEST_F(LevelMapTest, TheCounterTheMenuAndTheLocksCountOnlyTheStarsOfListedLevels)
 {
+    // Progress from an older list: one star of a listed level, three of levels it lacks.
     GetLevelList().GetStarManager().SetCollected(Tutorial, 0);
     for (const char* own : {"my_levels/one.xml", "my_levels/two.xml", "my_levels/three.xml"})
         GetLevelList().GetStarManager().SetCollected(own, 0);
+    CLevelMapController controller;
     CIslandSelector sea(&documents, &drawings);
     IslandEntry entry;
     entry.myIslandId = 7;
@@ -232,13 +235,27 @@ TEST_F(LevelMapTest, StarsOfLevelsOutsideTheListOpenNoIsland)
     sea.myIslands = {entry};
     sea.BuildIslands();
     EXPECT_EQ(sea.myIslandSprites.size(), 2u) << "the lock stands";
-    sea.Show();
-    sea.OnIslandButtonClicked(0);
-    EXPECT_EQ(sea.myPickedIsland, -1);
-    GetLevelList().GetStarManager().SetCollected(SecondLevel, 0);
-    sea.Show();
-    sea.OnIslandButtonClicked(0);
-    EXPECT_EQ(sea.myPickedIsland, 7) << "a second star of a listed level opens it";
+    const auto expectCount = [&](int stars, const char* when)
+    {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(controller.myStarDisplay->myCount, stars) << "the level's counter";
+        EXPECT_EQ(CStarDisplay().myCount, stars) << "the map's counter, made when it opens";
+        EXPECT_EQ(CountCollectedStars(), stars) << "the menus";
+        EXPECT_EQ(CIslandSelector::CountStars(), stars) << "the locks";
+        sea.Show();
+        sea.OnIslandButtonClicked(0);
+        EXPECT_EQ(sea.myPickedIsland, stars >= 2 ? 7 : -1);
+        sea.myPickedIsland = -1;
+    };
+    expectCount(1, "read from the file");
+    // A star taken in a level outside the list is kept but counts nowhere.
+    controller.myCurrentLevel = "my_levels/four.xml";
+    controller.OnStarCollected(0, CVector2(100.0f, 100.0f));
+    EXPECT_TRUE(GetLevelList().GetStarManager().IsCollected("my_levels/four.xml", 0));
+    expectCount(1, "a star of a level of the player's own");
+    controller.myCurrentLevel = SecondLevel;
+    controller.OnStarCollected(0, CVector2(100.0f, 100.0f));
+    expectCount(2, "a second star of a listed level opens the island");
 }
 
 TEST_F(LevelMapTest, NoDeadEndWhenTheLevelToShowIsNotOnTheMap)

@@ -3,6 +3,7 @@
 #include "skribo_full/menu/cmainmenubackground.h"
 #include "skribo_full/menu/cskribomainmenutaskimpl.h"
 #include "tulk/gfx/cscreenlayer.h"
+#include "tulk/util/languagesetting.h"
 
 #include "tests/skribo_full/menu/menutestsupport.h"
 
@@ -319,7 +320,7 @@ TEST_F(MainMenuTest, ANewGameForgetsTheProgressAndPlayTimeAndTakesTheMapSettingF
 
 TEST_F(MainMenuTest, ANewGameOverProgressAsksFirstAndOnlyItsYesForgetsTheProgress)
 {
-    const std::string question = "Game::OpenPopUp( popup_confirm, \"A new game clears all your stars.\", "
+    const std::string question = "Game::OpenPopUp( popup_confirm, \"data/gfx/ui/confirm_new_game.xml\", "
                                  "\"Game::NewGameConfirmed()\" )";
     struct Case
     {
@@ -350,7 +351,7 @@ TEST_F(MainMenuTest, ANewGameOverProgressAsksFirstAndOnlyItsYesForgetsTheProgres
         EXPECT_FALSE(Menu().IsChosen());
         EXPECT_EQ(GetLevelList().GetStarManager().CountCollected(), c.stars) << "nothing lost yet";
         EXPECT_NE(GetSharedRecord20().GetPlayTimeMs(), 0u);
-        // Escape closes the question: the menu goes on as it was.
+        // NO or Escape closes the question: the menu goes on as it was.
         task->Update();
         EXPECT_EQ(Screen(), MainMenuScreen::MainMenu);
         // Its YES runs the statement the menu gave it.
@@ -437,14 +438,21 @@ TEST_F(MainMenuTest, TheSoundSwitchStopsAndStartsTheMusicAndItsPictureFollows)
     EXPECT_EQ(GetGameOptions().GetGame().soundFxVolume, 1.0f);
 }
 
-TEST_F(MainMenuTest, AChosenLanguageIsStoredShownAndPicksItsLoadingPicture)
+TEST_F(MainMenuTest, AChosenLanguageIsStoredShownAndPicksItsLoadingPictureAndNotice)
 {
     const struct
     {
         int language;
         const char* picture;
-    } cases[] = {{5, "data/gfx/etc/loading-ru.png"}, {2, "data/gfx/etc/loading.png"}};
+        const char* notice;
+    } cases[] = {{5, "data/gfx/etc/loading-ru.png", "data/gfx/ui/copyright-ru.png"},
+                 {2, "data/gfx/etc/loading.png", "data/gfx/ui/copyright-fr.png"}};
+    // The notice line under the menu, in the language its picture was loaded in; the pictures
+    // follow the option as they do once the game has started.
+    const auto notice = [&] { return Menu().GetBackground()->GetNotice()->GetImage()->GetName(); };
+    tulk::SetLanguageSource([] { return GetGameOptions().GetGame().language; });
     Start(false);
+    EXPECT_EQ(notice(), "data/gfx/ui/copyright.png");
     TapAt(OptionsButton);
     Settle();
     EXPECT_EQ(PictureOf(FindWidget("option_language")), "data/gfx/ui/option_language0.xml");
@@ -463,7 +471,13 @@ TEST_F(MainMenuTest, AChosenLanguageIsStoredShownAndPicksItsLoadingPicture)
         EXPECT_EQ(Screen(), MainMenuScreen::Options);
         EXPECT_EQ(PictureOf(FindWidget("option_language")),
                   "data/gfx/ui/option_language" + std::to_string(choice.language) + ".xml");
+        EXPECT_EQ(notice(), choice.notice) << "shown beside the options at once";
+        EXPECT_EQ(Menu().GetBackground()->GetNotice()->GetAlpha(), 255);
     }
+    TapAt(BackButton);
+    Settle();
+    EXPECT_EQ(notice(), "data/gfx/ui/copyright-fr.png") << "and under the main menu";
+    tulk::SetLanguageSource(nullptr);
 }
 
 TEST_F(MainMenuTest, ALanguageOutsideTheListShowsTheEnglishPicture)

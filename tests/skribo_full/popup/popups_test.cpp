@@ -1,3 +1,4 @@
+#include "skribo_full/popup/cconfirmbox.h"
 #include "skribo_full/popup/cconnectingpopup.h"
 #include "skribo_full/popup/cloginbox.h"
 #include "skribo_full/flow/ctaskmanagercommands.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,21 +158,40 @@ TEST_F(MessageBoxTest, CloseAndReturnCloseTheBoxAndRunTheCloseLineOnce)
     EXPECT_EQ(command.count, 2);
 }
 
-TEST_F(MessageBoxTest, TheConfirmingBoxRunsItsStatementOnYesAndNothingOnEscape)
+TEST_F(MessageBoxTest, TheQuestionRunsItsStatementOnYesOrReturnAndNothingOnNoOrEscape)
 {
-    CPopUpManager manager(web);
-    manager.Open(GetPopupIndex("popup_confirm"), "A new game clears all your stars.", "PopUpTestClosed()");
-    auto* box = dynamic_cast<CMessageBox*>(manager.GetCurrent());
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->GetCloseLine(), "PopUpTestClosed()");
-    Settle(*box);
-    Click(Child(*box, "login_decoration", 2));
-    EXPECT_EQ(command.count, 1) << "YES";
-
-    manager.Open(GetPopupIndex("popup_confirm"), "A new game clears all your stars.", "PopUpTestClosed()");
-    Settle(*manager.GetCurrent());
-    manager.Close();
-    EXPECT_EQ(command.count, 1) << "Escape runs nothing";
+    const struct
+    {
+        const char* answer;
+        std::function<void(CPopUpManager&)> give;
+        int runs;
+    } answers[] = {
+        {"YES", [](CPopUpManager& m) { Click(Child(*m.GetCurrent(), CConfirmBox::YesButtonName)); }, 1},
+        {"Return", [](CPopUpManager& m) { m.OnEnter(); }, 1},
+        {"NO", [](CPopUpManager& m) { Click(Child(*m.GetCurrent(), CConfirmBox::NoButtonName)); }, 0},
+        {"Escape", [](CPopUpManager& m) { m.Close(); }, 0},
+    };
+    for (const auto& answer : answers)
+    {
+        SCOPED_TRACE(answer.answer);
+        command.count = 0;
+        CPopUpManager manager(web);
+        manager.Open(GetPopupIndex("popup_confirm"), "data/gfx/ui/confirm_new_game.xml", "PopUpTestClosed()");
+        auto* box = dynamic_cast<CConfirmBox*>(manager.GetCurrent());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(Child(*box, "login_decoration")->GetSprite()->GetName(),
+                  "data/gfx/ui/confirm_new_game.xml");
+        Settle(*box);
+        answer.give(manager);
+        EXPECT_EQ(command.count, answer.runs);
+        for (int step = 0; step < 100 && !manager.IsFinished(); ++step)
+        {
+            clock.Advance(CPopUpManager::StepMs);
+            manager.Update();
+        }
+        EXPECT_TRUE(manager.IsFinished()) << "the question slid away";
+        EXPECT_EQ(command.count, answer.runs) << "and ran nothing more";
+    }
 }
 
 TEST_F(PopUpTest, TheConnectingNoticeHasNoControlsOfItsOwn)
