@@ -194,10 +194,13 @@ TEST_F(ProgramTest, TheLevelListUpdateWritesIntoTheProgramFolderAndKeepsTheProgr
 
 TEST_F(ProgramTest, TheStartRemovesWhatSavesCutShortLeftAndNothingElse)
 {
-    const char* const leftovers[] = {"player_level_list.xml.7pmfCg", "gameoptions.xml.AbC123",
-                                     "data/map/map_data.xml.q1w2e3", "cache/a_big_thumb.png.Zz9Yy8"};
-    const char* const kept[] = {"player_level_list.xml", "notes.xml.old", "photo.jpg.abcdef",
-                                "data/map/map_data.xml", "cache/a.xml.ab-cd1"};
+    const char* const leftovers[] = {"player_level_list.xml.saving-7pmfCg", "gameoptions.xml.saving-AbC123",
+                                     "data/map/map_data.xml.saving-q1w2e3",
+                                     "cache/a_big_thumb.png.saving-Zz9Yy8"};
+    // The player's own files, however much their names look like a save's temporary file.
+    const char* const kept[] = {"player_level_list.xml", "mylevel.xml.backup", "data/editor/mine.xml.backup",
+                                "notes.xml.old", "level.xml.AbC123", "data/map/map_data.xml",
+                                "cache/a.xml.saving-ab-cd1", "a.xml.saving-abc"};
     for (const char* file : leftovers)
         Shell("mkdir -p \"$(dirname '" + myFolder + "/" + file + "')\" && echo x > '" + myFolder + "/" + file + "'");
     for (const char* file : kept)
