@@ -88,6 +88,23 @@ TEST_F(ProgramTest, AWorkFolderThatCannotBeMadeIsLoggedAndTheProgramGoesOn)
     EXPECT_TRUE(std::filesystem::is_directory(myFolder + "/data/recordings/temp"));
 }
 
+TEST_F(ProgramTest, ADamagedOptionsFileIsKeptOnceAndTheRestOfItsKeysStartAtTheirDefaults)
+{
+    const std::string cut = "<GameOptions>\n  <language>\n    5\n  </language>\n  <musicVol";
+    std::ofstream(myFolder + "/gameoptions.xml") << cut;
+    const RunResult result = Run("./SkriboTinker");
+    EXPECT_EQ(result.status, 0) << result.output;
+    const std::string line = "[ERROR] 'gameoptions.xml' is damaged";
+    ASSERT_NE(result.output.find(line), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find(line), result.output.rfind(line)) << result.output;
+    EXPECT_EQ(ReadFile("gameoptions.xml.damaged"), cut);
+    EXPECT_FALSE(std::filesystem::exists(myFolder + "/gameoptions.xml.damaged.2"));
+    // The exit writes the options whole: what was read before the cut, defaults for the rest.
+    const std::string written = ReadFile("gameoptions.xml");
+    EXPECT_NE(written.find("<language>\n    5\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("<musicVolume>\n    1\n"), std::string::npos) << written;
+}
+
 TEST_F(ProgramTest, TheScriptNamedOnTheCommandLineRuns)
 {
     std::ofstream(myFolder + "/start.txt") << "StartTask( nosuchtype )\nquit\n";
