@@ -20,7 +20,8 @@ constexpr const char* LevelRootName = "Level";
 /// its end.
 std::string NormalFolderName(const std::string& folder)
 {
-    std::string normal = std::filesystem::path(tulk::ToNativePath(folder)).lexically_normal().generic_string();
+    std::string normal =
+        std::filesystem::path(tulk::ToNativePath(folder)).lexically_normal().generic_string();
     if (normal.size() > 1 && normal.back() == '/')
         normal.pop_back();
     return normal;

@@ -38,7 +38,8 @@ std::string FindWrongTypedValue(const tulk::CXmlNode& root)
     std::string fault = tulk::DescribeWrongTypedAttribute(root, "version", XmlValueKind::Int);
     if (fault.empty())
         fault = tulk::DescribeWrongTypedAttribute(root, "show_map", XmlValueKind::Bool);
-    for (const tulk::CXmlNode* child = root.GetFirstChild(); child && fault.empty(); child = child->GetNextSibling())
+    for (const tulk::CXmlNode* child = root.GetFirstChild(); child && fault.empty();
+         child = child->GetNextSibling())
     {
         if (child->GetName() == "StarManager")
             fault = CStarManager::FindWrongTypedValue(*child);

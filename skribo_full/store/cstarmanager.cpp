@@ -79,7 +79,8 @@ std::string CStarManager::FindWrongTypedValue(const tulk::CXmlNode& element)
     {
         if (child->GetName() != StarElement)
             continue;
-        const std::string fault = tulk::DescribeWrongTypedAttribute(*child, "value", tulk::XmlValueKind::Bool);
+        const std::string fault =
+            tulk::DescribeWrongTypedAttribute(*child, "value", tulk::XmlValueKind::Bool);
         if (!fault.empty())
             return fault + " for the star '" +
                    (child->HasAttribute("id") ? child->GetAttribute("id")->GetString() : std::string()) + "'";

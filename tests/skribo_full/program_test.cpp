@@ -215,9 +215,9 @@ TEST_F(ProgramTest, TheStartRemovesWhatSavesCutShortLeftAndNothingElse)
                                      "data/map/map_data.xml.saving-q1w2e3",
                                      "cache/a_big_thumb.png.saving-Zz9Yy8"};
     // The player's own files, however much their names look like a save's temporary file.
-    const char* const kept[] = {"player_level_list.xml", "mylevel.xml.backup", "data/editor/mine.xml.backup",
-                                "notes.xml.old", "level.xml.AbC123", "data/map/map_data.xml",
-                                "cache/a.xml.saving-ab-cd1", "a.xml.saving-abc"};
+    const char* const kept[] = {
+        "player_level_list.xml", "mylevel.xml.backup",    "data/editor/mine.xml.backup", "notes.xml.old",
+        "level.xml.AbC123",      "data/map/map_data.xml", "cache/a.xml.saving-ab-cd1",   "a.xml.saving-abc"};
     for (const char* file : leftovers)
         Shell("mkdir -p \"$(dirname '" + myFolder + "/" + file + "')\" && echo x > '" + myFolder + "/" + file + "'");
     for (const char* file : kept)

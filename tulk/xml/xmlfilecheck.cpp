@@ -90,7 +90,8 @@ CXmlNodePtr ReadOwnXmlFile(const std::string& path, const XmlTreeCheck& check)
     std::string error;
     const std::string copy = KeepDamagedCopy(path, bytes, error);
     LogLine(LogError, "[ERROR] '" + path + "' is damaged (" + fault + "); " +
-                          (copy.empty() ? "no copy of it can be kept (" + error + ")" : "it is kept as '" + copy + "'") +
+                          (copy.empty() ? "no copy of it can be kept (" + error + ")"
+                                        : "it is kept as '" + copy + "'") +
                           " and the game goes on with what could be read");
     return root;
 }

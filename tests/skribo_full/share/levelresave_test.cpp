@@ -49,10 +49,9 @@ TEST(LevelResave, EveryLevelIsRewrittenAndABrokenOneStaysAsItWas)
     CFakeEditor editor(folder);
     test::CLogCapture log;
     EXPECT_EQ(UpdateLevelsInDirectory("levels", editor), 2);
-    EXPECT_EQ(editor.calls,
-              (std::vector<std::string>{"load levels/a_broken.xml", "load levels/b_old.xml",
-                                        "save levels/b_old.xml", "load levels/c.XML", "save levels/c.XML",
-                                        "load levels/d_options.xml"}));
+    EXPECT_EQ(editor.calls, (std::vector<std::string>{"load levels/a_broken.xml", "load levels/b_old.xml",
+                                                      "save levels/b_old.xml", "load levels/c.XML",
+                                                      "save levels/c.XML", "load levels/d_options.xml"}));
     EXPECT_EQ(tulk::CTemporaryFolder::Read(folder.Path("levels/b_old.xml")),
               "<Level version=\"1.7.0\"><Ball /></Level>");
     EXPECT_EQ(tulk::CTemporaryFolder::Read(folder.Path("levels/a_broken.xml")), "garbage");

@@ -150,7 +150,8 @@ TEST_F(ShippedLevelsTest, TheResaveWritesOnlyLevelsAndRefusesThePackedFolderHowe
     // The program folder: the player's records beside an old level, and levels read from a pack.
     const std::vector<std::pair<std::string, std::string>> records = {
         {"gameoptions.xml", "<GameOptions>\n  <language>\n    3\n  </language>\n</GameOptions>\n"},
-        {"level_list.xml", "<LevelList version=\"2\" >\n  <Level filename=\"a.xml\" position=\"1\" />\n</LevelList>\n"},
+        {"level_list.xml",
+         "<LevelList version=\"2\" >\n  <Level filename=\"a.xml\" position=\"1\" />\n</LevelList>\n"},
         {"player_level_list.xml", "<LevelList version=\"2\" >\n  <Level completed=\"1\" filename=\"a.xml\" "
                                   "position=\"1\" />\n</LevelList>\n"},
         {"cut_level_list.xml", "<LevelList version=\"2\" >\n  <Level comp"},
@@ -178,8 +179,8 @@ TEST_F(ShippedLevelsTest, TheResaveWritesOnlyLevelsAndRefusesThePackedFolderHowe
     EXPECT_TRUE(log.Has("[WARNING] resave: './gameoptions.xml' is not a level file; it is left as it is"));
 
     for (const std::string& spelling :
-         std::vector<std::string>{"data/levels", "./data/levels", "data//levels", "data/levels/", "data/./levels",
-                                  "data/../data/levels", Folder().Path("data//levels")})
+         std::vector<std::string>{"data/levels", "./data/levels", "data//levels", "data/levels/",
+                                  "data/./levels", "data/../data/levels", Folder().Path("data//levels")})
     {
         test::CLogCapture refused;
         EXPECT_EQ(UpdateShippedLevels(spelling), 0) << spelling;

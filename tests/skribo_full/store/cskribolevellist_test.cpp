@@ -222,7 +222,8 @@ TEST_F(LevelListTest, AValueOfTheWrongTypeInThePlayersCopyIsDamageKeptBeside)
         {"white space around a value", ListFile("version=\" 2 \"", levels + stars), ""},
         {"completed yes", ListFile("", levels + "<Level position=\"3\" filename=\"c\" completed=\"yes\"/>\n"),
          "completed=\"yes\" is not 0 or 1 for 'c'"},
-        {"a star of no number", ListFile("", levels + "<StarManager><StarData id=\"b_s1\" value=\"nan\"/></StarManager>"),
+        {"a star of no number",
+         ListFile("", levels + "<StarManager><StarData id=\"b_s1\" value=\"nan\"/></StarManager>"),
          "value=\"nan\" is not 0 or 1 for the star 'b_s1'"},
         {"a position with a fraction", ListFile("", levels + "<Level position=\"3.5\" filename=\"c\"/>\n"),
          "position=\"3.5\" is not a whole number for 'c'"},
@@ -233,9 +234,11 @@ TEST_F(LevelListTest, AValueOfTheWrongTypeInThePlayersCopyIsDamageKeptBeside)
     {
         std::filesystem::remove(myFolder.Path("player_level_list.xml.damaged"));
         tulk::CCapturedLog log;
-        CSkriboLevelList list = LoadFrom(ListFile("", Level(1, "a") + Level(2, "b") + Level(3, "c")), c.player);
+        CSkriboLevelList list =
+            LoadFrom(ListFile("", Level(1, "a") + Level(2, "b") + Level(3, "c")), c.player);
         const bool damaged = *c.fault != '\0';
-        EXPECT_EQ(log.Contains("[ERROR] 'player_level_list.xml' is damaged (" + std::string(c.fault)), damaged)
+        EXPECT_EQ(log.Contains("[ERROR] 'player_level_list.xml' is damaged (" + std::string(c.fault)),
+                  damaged)
             << c.name << ": " << log.myText;
         EXPECT_EQ(log.Contains("kept as 'player_level_list.xml.damaged'"), damaged) << c.name;
         EXPECT_EQ(std::filesystem::exists(myFolder.Path("player_level_list.xml.damaged")), damaged) << c.name;
