@@ -45,6 +45,7 @@ int RunSkriboProgram(const CSkriboProgramSettings& settings)
     // The handset asked the user to close other applications here; a desktop has nothing to
     // ask, so the program simply goes on.
 
+    // The one read of the options file: each read of a damaged one keeps a copy of it.
     LoadGameOptions(GetGameOptions());
     {
         std::vector<std::string> arguments = settings.arguments;

@@ -59,8 +59,8 @@ void RegisterGameStartup()
     RegisterSharing();
     SetDefaultWebInterfaceScreens(&GetAppTaskWebScreens());
     GetAppTaskPlugins().createThumbnails = [] { CThumbnailCache::Build(GetLevelList()); };
-    // The options object exists from here on; it reads "gameoptions.xml" once now and again
-    // when main knows the program folder for sure.
+    // The options object exists from here on, with its defaults; the start-up reads
+    // "gameoptions.xml" into it once this copy of the program holds its folder.
     GetGameOptions();
     // Levels read from here on know their cannons and scripted collisions.
     RegisterGameCollisionListeners();

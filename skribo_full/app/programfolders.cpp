@@ -4,43 +4,17 @@
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
 
-#include <cctype>
-
 namespace
 {
-/// The random part of a temporary file's name.
-constexpr size_t TemporarySuffixChars = 6;
-
 /// The folders the game saves into besides its work folders.
 const char* const SaveFolders[] = {"", "data/map", "data/editor", "data/recordings"};
-
-/// "<name>.<ext>.XXXXXX" with an extension the game saves and six letters or digits.
-bool IsSaveLeftover(const std::string& name)
-{
-    if (name.size() <= TemporarySuffixChars + 1)
-        return false;
-    const size_t dot = name.size() - TemporarySuffixChars - 1;
-    if (name[dot] != '.')
-        return false;
-    for (size_t i = dot + 1; i < name.size(); ++i)
-        if (!std::isalnum(static_cast<unsigned char>(name[i])))
-            return false;
-    const std::string saved = name.substr(0, dot);
-    for (const char* extension : {".xml", ".png", ".txt", ".tmp"})
-    {
-        const size_t length = std::string(extension).size();
-        if (saved.size() > length && saved.compare(saved.size() - length, length, extension) == 0)
-            return true;
-    }
-    return false;
-}
 
 void RemoveSaveLeftoversIn(const std::string& folder)
 {
     const std::string path = tulk::ResolveProgramPath(folder.empty() ? std::string(".") : folder);
     for (const std::string& name : tulk::ListFolder(path, "*", tulk::EntryKind::Files))
     {
-        if (!IsSaveLeftover(name))
+        if (!tulk::IsReplacingWriteLeftover(name))
             continue;
         const std::string relative = folder.empty() ? name : folder + "/" + name;
         if (tulk::RemoveFile(tulk::ResolveProgramPath(relative)))

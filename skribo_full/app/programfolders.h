@@ -13,9 +13,9 @@ const std::vector<std::string>& GetProgramWorkFolders();
 void CreateProgramWorkFolders();
 
 /// Removes what saves cut short left behind: a file is saved as a new temporary file beside it
-/// ("player_level_list.xml.7pmfCg": the name, a dot and six letters or digits) that is renamed
-/// over it when whole, so a kill in between leaves the temporary file. Looks in the program
-/// folder and the folders the game saves into, for names of the kinds the game saves
-/// (".xml", ".png", ".txt", ".tmp" before the six characters); each removal is logged. Only
-/// a copy of the program that holds the folder's instance lock may call it.
+/// ("player_level_list.xml.saving-7pmfCg") that is renamed over it when whole, so a kill in
+/// between leaves the temporary file. Looks in the program folder and the folders the game
+/// saves into, and removes only names of that shape (a player's "mylevel.xml.backup" stays);
+/// each removal is logged. Only a copy of the program that holds the folder's instance lock
+/// may call it.
 void RemoveSaveLeftovers();

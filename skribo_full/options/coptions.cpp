@@ -54,11 +54,6 @@ const char* DebugFlagName(DebugFlag flag)
 }
 } // namespace
 
-COptions::COptions()
-{
-    LoadGameOptions(*this);
-}
-
 std::unique_ptr<tulk::CScriptVariable> COptions::MakeDebugVariable(DebugFlag flag)
 {
     const char* name = DebugFlagName(flag);

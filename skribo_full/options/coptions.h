@@ -33,7 +33,8 @@ enum class DebugFlag : int
 
 /// The one options object: the debug flags, the gameplay tuning record (built-in defaults; no
 /// file supplies it) and the game record, read from "gameoptions.xml" in the program folder
-/// when made and at start-up, written at shut-down. Lives until the program ends.
+/// once at start-up (made with the defaults: a second read would keep a second copy of a
+/// damaged file), written at shut-down. Lives until the program ends.
 class COptions
 {
 public:
@@ -41,7 +42,7 @@ public:
     static constexpr const char* RootName = "GameOptions";
     static constexpr int DebugFlagCount = 13;
 
-    COptions();
+    COptions() = default;
     virtual ~COptions() = default;
     COptions(const COptions&) = delete;
     COptions& operator=(const COptions&) = delete;

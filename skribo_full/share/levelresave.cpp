@@ -12,6 +12,22 @@
 
 #include <filesystem>
 
+namespace
+{
+constexpr const char* LevelRootName = "Level";
+
+/// The folder's name without "." steps, ".." steps it can drop, doubled slashes or a slash at
+/// its end.
+std::string NormalFolderName(const std::string& folder)
+{
+    std::string normal =
+        std::filesystem::path(tulk::ToNativePath(folder)).lexically_normal().generic_string();
+    if (normal.size() > 1 && normal.back() == '/')
+        normal.pop_back();
+    return normal;
+}
+} // namespace
+
 int UpdateLevelsInDirectory(const std::string& folder, ILevelResaver& resaver)
 {
     int saved = 0;
@@ -19,14 +35,21 @@ int UpdateLevelsInDirectory(const std::string& folder, ILevelResaver& resaver)
          tulk::ListFolder(tulk::ResolveProgramPath(folder), "*.xml", tulk::EntryKind::Files))
     {
         const std::string path = folder + "/" + name;
-        if (!resaver.LoadLevelFile(path))
+        switch (resaver.LoadLevelFile(path))
         {
+        case ResaveRead::Level:
+            if (resaver.SaveLevelFile(path))
+                ++saved;
+            break;
+        case ResaveRead::NotALevel:
+            tulk::LogLine(tulk::LogWarning,
+                          "[WARNING] resave: '" + path + "' is not a level file; it is left as it is");
+            break;
+        case ResaveRead::Broken:
             tulk::LogLine(tulk::LogWarning,
                           "[WARNING] level '" + path + "' does not load; it is not resaved");
-            continue;
+            break;
         }
-        if (resaver.SaveLevelFile(path))
-            ++saved;
     }
     return saved;
 }
@@ -43,16 +66,21 @@ CSkriboLevelResaver::~CSkriboLevelResaver()
     myTask.reset();
 }
 
-bool CSkriboLevelResaver::LoadLevelFile(const std::string& fileName)
+ResaveRead CSkriboLevelResaver::LoadLevelFile(const std::string& fileName)
 {
     std::string bytes;
     if (tulk::ReadWholeFile(tulk::ResolveProgramPath(fileName), bytes) != tulk::FileReadResult::Read)
-        return false;
+        return ResaveRead::Broken;
     tulk::CXmlTreeReader reader;
     tulk::ParseXmlBuffer(reader.parser, fileName, bytes);
-    if (!reader.builder.IsRootClosed())
-        return false;
-    return myLevel->LoadLevelFromXml(reader.builder.GetRoot(), fileName);
+    const tulk::CXmlNode* root = reader.builder.GetRoot();
+    // The game reads any root as a level; the resave must not, or an options file or a level
+    // list would be written back as an empty level.
+    if (root && root->GetName() != LevelRootName)
+        return ResaveRead::NotALevel;
+    if (!reader.builder.IsRootClosed() || !myLevel->LoadLevelFromXml(root, fileName))
+        return ResaveRead::Broken;
+    return ResaveRead::Level;
 }
 
 bool CSkriboLevelResaver::SaveLevelFile(const std::string& fileName)
@@ -60,8 +88,10 @@ bool CSkriboLevelResaver::SaveLevelFile(const std::string& fileName)
     return myLevel->SaveLevel(fileName);
 }
 
-int UpdateShippedLevels(const std::string& folder)
+int UpdateShippedLevels(const std::string& name)
 {
+    // The pack's folder is matched by name: "./data/levels" and "data//levels" must match too.
+    const std::string folder = NormalFolderName(name);
     // A file in the folder tells: the folder name itself lies in no pack.
     if (tulk::GetResourceArchive().HasPackFor(folder + "/level.xml"))
     {

@@ -30,6 +30,31 @@ void WarnSkipped(const std::string& reason)
     tulk::LogLine(tulk::LogWarning, "[WARNING] level list: " + reason + "; the Level element is skipped");
 }
 
+/// The first value of a player's copy that is not of its type, such as completed="yes", or
+/// empty: the list would read it as 0, and its next save would write that over the player's.
+std::string FindWrongTypedValue(const tulk::CXmlNode& root)
+{
+    using tulk::XmlValueKind;
+    std::string fault = tulk::DescribeWrongTypedAttribute(root, "version", XmlValueKind::Int);
+    if (fault.empty())
+        fault = tulk::DescribeWrongTypedAttribute(root, "show_map", XmlValueKind::Bool);
+    for (const tulk::CXmlNode* child = root.GetFirstChild(); child && fault.empty();
+         child = child->GetNextSibling())
+    {
+        if (child->GetName() == "StarManager")
+            fault = CStarManager::FindWrongTypedValue(*child);
+        else if (child->GetName() == LevelElementName)
+        {
+            fault = tulk::DescribeWrongTypedAttribute(*child, "position", XmlValueKind::Int);
+            if (fault.empty())
+                fault = tulk::DescribeWrongTypedAttribute(*child, "completed", XmlValueKind::Bool);
+            if (!fault.empty() && child->HasAttribute("filename"))
+                fault += " for '" + child->GetAttribute("filename")->GetString() + "'";
+        }
+    }
+    return fault;
+}
+
 std::unique_ptr<CSkriboLevelList>& TheLevelList()
 {
     static std::unique_ptr<CSkriboLevelList> list;
@@ -40,8 +65,9 @@ std::unique_ptr<CSkriboLevelList>& TheLevelList()
 void CSkriboLevelList::Load()
 {
     tulk::LoadXmlFile(*this, ShippedFileName);
-    // The player's progress: a damaged copy is kept before the next save writes over it.
-    tulk::XmlReadNode(tulk::ReadOwnXmlFile(PlayerFileName).get(), *this);
+    // The player's progress: a damaged copy (cut short, or with a value of the wrong type) is
+    // kept before the next save writes over it.
+    tulk::XmlReadNode(tulk::ReadOwnXmlFile(PlayerFileName, FindWrongTypedValue).get(), *this);
 }
 
 bool CSkriboLevelList::SavePlayerCopy()

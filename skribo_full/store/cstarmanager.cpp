@@ -1,6 +1,7 @@
 #include "skribo_full/store/cstarmanager.h"
 
 #include "tulk/xml/cxmlserializer.h"
+#include "tulk/xml/xmlfilecheck.h"
 
 #include <algorithm>
 #include <set>
@@ -70,6 +71,21 @@ int CStarManager::CountCollectedOf(const std::vector<std::string>& levelFiles) c
         levels.insert(LevelPartOfKeys(file));
     return static_cast<int>(std::count_if(myRecords.begin(), myRecords.end(), [&levels](const auto& record)
                                           { return record.second && levels.count(LevelPartOfKey(record.first)); }));
+}
+
+std::string CStarManager::FindWrongTypedValue(const tulk::CXmlNode& element)
+{
+    for (const tulk::CXmlNode* child = element.GetFirstChild(); child; child = child->GetNextSibling())
+    {
+        if (child->GetName() != StarElement)
+            continue;
+        const std::string fault =
+            tulk::DescribeWrongTypedAttribute(*child, "value", tulk::XmlValueKind::Bool);
+        if (!fault.empty())
+            return fault + " for the star '" +
+                   (child->HasAttribute("id") ? child->GetAttribute("id")->GetString() : std::string()) + "'";
+    }
+    return std::string();
 }
 
 void CStarManager::Serialize(tulk::CXmlSerializer& serializer)

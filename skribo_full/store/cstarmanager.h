@@ -6,6 +6,7 @@
 
 namespace tulk
 {
+class CXmlNode;
 class CXmlSerializer;
 }
 
@@ -35,6 +36,10 @@ public:
     /// The collected stars of these levels only (names compared as their keys are).
     int CountCollectedOf(const std::vector<std::string>& levelFiles) const;
     void Clear() { myRecords.clear(); }
+
+    /// The first `StarData` child of the `StarManager` element whose flag is not 0 or 1 (a
+    /// value="nan" reads as false), described for the log; empty when there is none.
+    static std::string FindWrongTypedValue(const tulk::CXmlNode& element);
 
     /// Reading replaces every record by the `StarData` children (the first of two equal ids
     /// stands); writing emits one per record in key order.

@@ -88,6 +88,23 @@ TEST_F(ProgramTest, AWorkFolderThatCannotBeMadeIsLoggedAndTheProgramGoesOn)
     EXPECT_TRUE(std::filesystem::is_directory(myFolder + "/data/recordings/temp"));
 }
 
+TEST_F(ProgramTest, ADamagedOptionsFileIsKeptOnceAndTheRestOfItsKeysStartAtTheirDefaults)
+{
+    const std::string cut = "<GameOptions>\n  <language>\n    5\n  </language>\n  <musicVol";
+    std::ofstream(myFolder + "/gameoptions.xml") << cut;
+    const RunResult result = Run("./SkriboTinker");
+    EXPECT_EQ(result.status, 0) << result.output;
+    const std::string line = "[ERROR] 'gameoptions.xml' is damaged";
+    ASSERT_NE(result.output.find(line), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find(line), result.output.rfind(line)) << result.output;
+    EXPECT_EQ(ReadFile("gameoptions.xml.damaged"), cut);
+    EXPECT_FALSE(std::filesystem::exists(myFolder + "/gameoptions.xml.damaged.2"));
+    // The exit writes the options whole: what was read before the cut, defaults for the rest.
+    const std::string written = ReadFile("gameoptions.xml");
+    EXPECT_NE(written.find("<language>\n    5\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("<musicVolume>\n    1\n"), std::string::npos) << written;
+}
+
 TEST_F(ProgramTest, TheScriptNamedOnTheCommandLineRuns)
 {
     std::ofstream(myFolder + "/start.txt") << "StartTask( nosuchtype )\nquit\n";
@@ -194,10 +211,13 @@ TEST_F(ProgramTest, TheLevelListUpdateWritesIntoTheProgramFolderAndKeepsTheProgr
 
 TEST_F(ProgramTest, TheStartRemovesWhatSavesCutShortLeftAndNothingElse)
 {
-    const char* const leftovers[] = {"player_level_list.xml.7pmfCg", "gameoptions.xml.AbC123",
-                                     "data/map/map_data.xml.q1w2e3", "cache/a_big_thumb.png.Zz9Yy8"};
-    const char* const kept[] = {"player_level_list.xml", "notes.xml.old", "photo.jpg.abcdef",
-                                "data/map/map_data.xml", "cache/a.xml.ab-cd1"};
+    const char* const leftovers[] = {"player_level_list.xml.saving-7pmfCg", "gameoptions.xml.saving-AbC123",
+                                     "data/map/map_data.xml.saving-q1w2e3",
+                                     "cache/a_big_thumb.png.saving-Zz9Yy8"};
+    // The player's own files, however much their names look like a save's temporary file.
+    const char* const kept[] = {
+        "player_level_list.xml", "mylevel.xml.backup",    "data/editor/mine.xml.backup", "notes.xml.old",
+        "level.xml.AbC123",      "data/map/map_data.xml", "cache/a.xml.saving-ab-cd1",   "a.xml.saving-abc"};
     for (const char* file : leftovers)
         Shell("mkdir -p \"$(dirname '" + myFolder + "/" + file + "')\" && echo x > '" + myFolder + "/" + file + "'");
     for (const char* file : kept)

@@ -183,6 +183,21 @@ SEEDS = {
                            "  <musicVolume>1</musicVolume>\n  <automaticUpdates>1</automaticUpdates>\n"
                            "  <playOffline>0</playOffline>\n</GameOptions>\n",
     },
+    "levellist": {
+        "player_level_list.xml": '<LevelList show_map="1" version="2" >\n  <LastPlayedLevel>\n'
+                                 '    data/levels/a.xml\n  </LastPlayedLevel>\n'
+                                 '  <Level completed="0" filename="" position="0" />\n'
+                                 '  <Level completed="1" filename="data/levels/a.xml" position="1" />\n'
+                                 '  <Level completed="0" filename="data/levels/b.xml" position="2" />\n'
+                                 '  <StarManager>\n    <StarData id="data/levels/a.xml_s0" value="1" />\n'
+                                 '  </StarManager>\n</LevelList>\n',
+        "wrong_types.xml": '<LevelList version="two" show_map="2">\n'
+                           '  <Level completed="yes" filename="data/levels/a.xml" position="1.5" />\n'
+                           '  <StarManager><StarData id="data/levels/a.xml_s0" value="nan" /></StarManager>\n'
+                           '</LevelList>\n',
+        "cut_short.xml": '<LevelList version="2" >\n  <Level completed="1" filename="data/levels/a.xml" '
+                         'position="1" />\n  <Level compl',
+    },
     "ogffont": {
         "tiny.ogf": "OGF;2;1;8;8;2;0xff00ff00;ab;3264;data/gfx/fonts/tiny.png;",
         "semicolon.ogf": "OGF;2;2;10;10;3;1,2,3;a;b;6464640;x.png;",

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -36,11 +37,16 @@ private:
     int myDescriptor;
 };
 
+/// Marks the temporary files of WriteFileReplacing; mkstemp puts six letters or digits behind.
+constexpr const char* ReplacingMark = ".saving-";
+constexpr size_t RandomChars = 6;
+
 /// A temporary file that is removed unless it was renamed into place.
 class TemporaryFile
 {
 public:
-    explicit TemporaryFile(const std::string& target) : myPath(target + ".XXXXXX")
+    explicit TemporaryFile(const std::string& target)
+        : myPath(target + ReplacingMark + std::string(RandomChars, 'X'))
     {
         myDescriptor = mkstemp(myPath.data());
     }
@@ -189,6 +195,17 @@ bool WriteFileReplacing(const std::string& path, const std::string& contents, st
         return true;
     }
     return false;
+}
+
+bool IsReplacingWriteLeftover(const std::string& name)
+{
+    const size_t markLength = std::strlen(ReplacingMark);
+    if (name.size() <= markLength + RandomChars)
+        return false;
+    const size_t mark = name.size() - RandomChars - markLength;
+    return name.compare(mark, markLength, ReplacingMark) == 0 &&
+           std::all_of(name.end() - RandomChars, name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 std::string CreatePrivateTemporaryFile(const std::string& prefix, const std::string& suffix)

@@ -44,6 +44,11 @@ FileReadResult ReadWholeFile(const std::string& path, std::string& contents);
 bool WriteFileReplacing(const std::string& path, const std::string& contents, std::string& error,
                         FileAccess access = FileAccess::Usual);
 
+/// Whether a name (without its folder) is one WriteFileReplacing gives its temporary file:
+/// the target's name, ".saving-" and six letters or digits. Such a file outlives the write
+/// only when the program was killed before the rename; no other file is named so.
+bool IsReplacingWriteLeftover(const std::string& name);
+
 /// Makes an empty file only the owner may use, under a new name in the temporary folder (the
 /// prefix, random characters, the suffix), and answers its path; empty when it cannot.
 std::string CreatePrivateTemporaryFile(const std::string& prefix, const std::string& suffix);

@@ -5,6 +5,8 @@
 #include "tulk/util/clogger.h"
 #include "tulk/xml/cxmlparser.h"
 
+#include <sstream>
+
 namespace tulk
 {
 namespace
@@ -26,6 +28,13 @@ std::string FreeDamagedName(const std::string& path)
     return name;
 }
 
+/// Whether the text is one value of the type and nothing else but white space.
+template <class T> bool ReadsWhole(const std::string& text)
+{
+    std::istringstream stream(text);
+    T value{};
+    return static_cast<bool>(stream >> value) && (stream >> std::ws).eof();
+}
 } // namespace
 
 std::string KeepDamagedCopy(const std::string& path, const std::string& bytes, std::string& error)
@@ -51,21 +60,39 @@ CCheckedXmlFile ReadCheckedXmlFile(const std::string& path)
     return file;
 }
 
-CXmlNodePtr ReadOwnXmlFile(const std::string& path)
+std::string DescribeWrongTypedAttribute(const CXmlNode& element, const std::string& name, XmlValueKind kind)
+{
+    const CTypedValue* value = element.GetAttribute(name);
+    if (!value)
+        return std::string();
+    const std::string text = value->GetString();
+    const bool whole = kind == XmlValueKind::Int ? ReadsWhole<int>(text) : ReadsWhole<bool>(text);
+    if (whole)
+        return std::string();
+    return name + "=\"" + text + "\" is not " + (kind == XmlValueKind::Int ? "a whole number" : "0 or 1");
+}
+
+CXmlNodePtr ReadOwnXmlFile(const std::string& path, const XmlTreeCheck& check)
 {
     std::string bytes;
     if (ReadWholeFile(ResolveProgramPath(path), bytes) != FileReadResult::Read)
         return ReadXmlFile(path);
     CXmlTreeReader reader;
     ParseXmlBuffer(reader.parser, path, bytes);
-    if (reader.builder.IsRootClosed())
-        return reader.builder.TakeRoot();
+    CXmlNodePtr root = reader.builder.TakeRoot();
+    std::string fault;
+    if (!reader.builder.IsRootClosed())
+        fault = "it ends before its root element closes, or holds none";
+    else if (check && root)
+        fault = check(*root);
+    if (fault.empty())
+        return root;
     std::string error;
     const std::string copy = KeepDamagedCopy(path, bytes, error);
-    LogLine(LogError, "[ERROR] '" + path + "' is damaged (it ends before its root element closes, or holds "
-                                           "none); " +
-                          (copy.empty() ? "no copy of it can be kept (" + error + ")" : "it is kept as '" + copy + "'") +
+    LogLine(LogError, "[ERROR] '" + path + "' is damaged (" + fault + "); " +
+                          (copy.empty() ? "no copy of it can be kept (" + error + ")"
+                                        : "it is kept as '" + copy + "'") +
                           " and the game goes on with what could be read");
-    return reader.builder.TakeRoot();
+    return root;
 }
 } // namespace tulk

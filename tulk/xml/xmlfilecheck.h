@@ -2,6 +2,7 @@
 
 #include "tulk/xml/cxmlnode.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,10 +32,29 @@ CCheckedXmlFile ReadCheckedXmlFile(const std::string& path);
 /// reason in `error`) when it could not be written.
 std::string KeepDamagedCopy(const std::string& path, const std::string& bytes, std::string& error);
 
+/// The types a record file's values are written in.
+enum class XmlValueKind
+{
+    /// A decimal integer within int ("-12").
+    Int,
+    /// "0" or "1".
+    Bool,
+};
+
+/// Empty when the element has no attribute of that name or its text reads whole as the kind
+/// (white space around it aside); else what is wrong ("completed=\"yes\" is not 0 or 1"). The
+/// lenient readers take such a text as 0, or take the number it begins with.
+std::string DescribeWrongTypedAttribute(const CXmlNode& element, const std::string& name, XmlValueKind kind);
+
+/// A record file's own check of a tree whose root closed: empty when it finds nothing wrong,
+/// else the first fault (a value the writer never makes, say).
+using XmlTreeCheck = std::function<std::string(const CXmlNode& root)>;
+
 /// Reads a record file the program writes itself (the options, the player's progress) from
-/// the program folder. A file that is there but damaged (no root element, or one that never
-/// closes) is named in an [ERROR] line and copied beside it as "<path>.damaged" (the first free
-/// of ".damaged", ".damaged.2" ...) before anything can be written over it; the tree of what
-/// could be read is answered all the same, so the game goes on with it.
-CXmlNodePtr ReadOwnXmlFile(const std::string& path);
+/// the program folder. A file that is there but damaged (no root element, one that never
+/// closes, or a tree the check faults) is named in an [ERROR] line and copied beside it as
+/// "<path>.damaged" (the first free of ".damaged", ".damaged.2" ...) before anything can be
+/// written over it; the tree of what could be read is answered all the same, so the game goes
+/// on with it.
+CXmlNodePtr ReadOwnXmlFile(const std::string& path, const XmlTreeCheck& check = {});
 } // namespace tulk

@@ -145,6 +145,51 @@ TEST_F(ShippedLevelsTest, TheResaveTaskRewritesTheProgramFoldersLooseLevelsOrIts
               std::string::npos);
 }
 
+TEST_F(ShippedLevelsTest, TheResaveWritesOnlyLevelsAndRefusesThePackedFolderHoweverItIsSpelled)
+{
+    // The program folder: the player's records beside an old level, and levels read from a pack.
+    const std::vector<std::pair<std::string, std::string>> records = {
+        {"gameoptions.xml", "<GameOptions>\n  <language>\n    3\n  </language>\n</GameOptions>\n"},
+        {"level_list.xml",
+         "<LevelList version=\"2\" >\n  <Level filename=\"a.xml\" position=\"1\" />\n</LevelList>\n"},
+        {"player_level_list.xml", "<LevelList version=\"2\" >\n  <Level completed=\"1\" filename=\"a.xml\" "
+                                  "position=\"1\" />\n</LevelList>\n"},
+        {"cut_level_list.xml", "<LevelList version=\"2\" >\n  <Level comp"},
+    };
+    for (const auto& [name, text] : records)
+        Folder().Write(name, text);
+    Folder().Write("old_level.xml", ShippedLevel("level_05_legacy11.xml"));
+    Folder().Write("levels.rmd", tulk::MakePackBytes({}));
+    tulk::CResourceArchive::DeleteSingleton();
+    Folder().Write("data/levels/loose.xml", ShippedLevel("level_05_legacy11.xml"));
+
+    test::CLogCapture log;
+    CUpdateLevelsTask task;
+    tulk::CScriptArgumentList here;
+    tulk::AddStringArgument(here, ".");
+    EXPECT_FALSE(task.Init(&here));
+    EXPECT_TRUE(log.Has("Resaved 1 levels in .")) << "the level among them is resaved";
+    EXPECT_NE(tulk::CTemporaryFolder::Read(Folder().Path("old_level.xml")).find("version=\"1.7.0\""),
+              std::string::npos);
+    for (const auto& [name, text] : records)
+    {
+        EXPECT_EQ(tulk::CTemporaryFolder::Read(Folder().Path(name)), text) << name;
+        EXPECT_FALSE(std::filesystem::exists(Folder().Path(name + ".damaged"))) << name;
+    }
+    EXPECT_TRUE(log.Has("[WARNING] resave: './gameoptions.xml' is not a level file; it is left as it is"));
+
+    for (const std::string& spelling :
+         std::vector<std::string>{"data/levels", "./data/levels", "data//levels", "data/levels/",
+                                  "data/./levels", "data/../data/levels", Folder().Path("data//levels")})
+    {
+        test::CLogCapture refused;
+        EXPECT_EQ(UpdateShippedLevels(spelling), 0) << spelling;
+        EXPECT_TRUE(refused.Has("is read from its pack")) << spelling;
+    }
+    EXPECT_EQ(tulk::CTemporaryFolder::Read(Folder().Path("data/levels/loose.xml")),
+              ShippedLevel("level_05_legacy11.xml"));
+}
+
 TEST_F(ShippedLevelsTest, TheCacheOfATwoLevelListShowsEachLevel)
 {
     Folder().Write("levels/shapes.xml", ShippedLevel("level_01_shapes.xml"));

@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <filesystem>
 #include <optional>
 
 namespace
@@ -205,6 +206,49 @@ TEST_F(LevelListTest, ADamagedPlayersCopyIsKeptBesideBeforeTheNextSaveWritesOver
     EXPECT_EQ(list.CompleteCurrentAndAdvance(), "c");
     EXPECT_NE(PlayerFile().find("</LevelList>"), std::string::npos);
     EXPECT_EQ(tulk::CTemporaryFolder::Read(myFolder.Path("player_level_list.xml.damaged")), cut);
+}
+
+TEST_F(LevelListTest, AValueOfTheWrongTypeInThePlayersCopyIsDamageKeptBeside)
+{
+    const std::string stars = "<StarManager>\n<StarData id=\"a_s0\" value=\"1\"/>\n</StarManager>\n";
+    const std::string levels = Level(1, "a", true) + Level(2, "b");
+    const struct
+    {
+        const char* name;
+        std::string player;
+        const char* fault; // empty: a whole file, read without a word
+    } cases[] = {
+        {"whole", ListFile("version=\"2\" show_map=\"0\"", levels + stars), ""},
+        {"white space around a value", ListFile("version=\" 2 \"", levels + stars), ""},
+        {"completed yes", ListFile("", levels + "<Level position=\"3\" filename=\"c\" completed=\"yes\"/>\n"),
+         "completed=\"yes\" is not 0 or 1 for 'c'"},
+        {"a star of no number",
+         ListFile("", levels + "<StarManager><StarData id=\"b_s1\" value=\"nan\"/></StarManager>"),
+         "value=\"nan\" is not 0 or 1 for the star 'b_s1'"},
+        {"a position with a fraction", ListFile("", levels + "<Level position=\"3.5\" filename=\"c\"/>\n"),
+         "position=\"3.5\" is not a whole number for 'c'"},
+        {"a version past int", ListFile("version=\"99999999999\"", levels), "version=\"99999999999\" is not"},
+        {"show_map 2", ListFile("show_map=\"2\"", levels), "show_map=\"2\" is not 0 or 1"},
+    };
+    for (const auto& c : cases)
+    {
+        std::filesystem::remove(myFolder.Path("player_level_list.xml.damaged"));
+        tulk::CCapturedLog log;
+        CSkriboLevelList list =
+            LoadFrom(ListFile("", Level(1, "a") + Level(2, "b") + Level(3, "c")), c.player);
+        const bool damaged = *c.fault != '\0';
+        EXPECT_EQ(log.Contains("[ERROR] 'player_level_list.xml' is damaged (" + std::string(c.fault)),
+                  damaged)
+            << c.name << ": " << log.myText;
+        EXPECT_EQ(log.Contains("kept as 'player_level_list.xml.damaged'"), damaged) << c.name;
+        EXPECT_EQ(std::filesystem::exists(myFolder.Path("player_level_list.xml.damaged")), damaged) << c.name;
+        if (damaged)
+        {
+            EXPECT_EQ(tulk::CTemporaryFolder::Read(myFolder.Path("player_level_list.xml.damaged")), c.player);
+        }
+        // The rest of the progress is read all the same.
+        EXPECT_TRUE(list.IsCompleted("a")) << c.name;
+    }
 }
 
 TEST_F(LevelListTest, AnUnknownCurrentLevelMarksAndAdvancesNothing)
