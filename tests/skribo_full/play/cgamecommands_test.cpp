@@ -214,10 +214,10 @@ TEST_F(GameCommandsTest, ScriptsThatArmThemselvesEndWithinASecondWithOneWarning)
         {"a script run at once inside itself", "deep = \"SetTimeout( deep, 0 )\"; SetTimeout( deep, 0 )",
          "inside each other more than 8 deep"},
         {"more scripts at once than a pass runs", many, "level scripts in one physics pass"},
-        // Due at 17 ms, it arms itself for 17 ms again: that waits for the next pass, and then
-        // the time is past.
+        // Due at 17 ms, it arms itself for 17 ms again, which runs in the same pass, again and
+        // again up to the pass's cap.
         {"a script due now armed again for now", "now = \"SetTimeAt( now, 17 )\"; SetTimeAt( now, 17 )",
-         nullptr},
+         "level scripts in one physics pass"},
     };
     for (const Case& c : cases)
     {
