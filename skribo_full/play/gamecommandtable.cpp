@@ -232,7 +232,7 @@ std::vector<CCommandEntry> CommandTable()
          {},
          [](Owner&)
          {
-             LoadGameOptions(GetGameOptions());
+             ReloadGameOptions(GetGameOptions());
              return std::string();
          }},
         {"BackgroundAddElement", "Error - BackgroundAddElement requires at least two parameter.", 2,
