@@ -43,7 +43,9 @@ void SerializePlaybackAction(PlaybackAction& action, tulk::CXmlSerializer& seria
 /// then one `PlaybackData` per action).
 ///
 /// Names read from a recording (the level, a stroke's file) are used only when they are
-/// relative names inside "data/"; anything else is logged and dropped.
+/// relative names inside "data/"; anything else is logged and dropped. A player made while a
+/// level script runs (`Game::RecordingPlay`) asks for the next level and the level's reset
+/// with that level's rights, so a level cannot reach past its bounds through a recording.
 class CPlaybackPlayer : public CPlaybackBase
 {
 public:
@@ -78,5 +80,7 @@ private:
 
     std::list<PlaybackAction> myActions;
     std::string myLevelName;
+    /// Made by a level's script.
+    bool myLevelRights;
     tulk::CLifeToken myLifeToken;
 };
