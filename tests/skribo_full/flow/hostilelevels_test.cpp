@@ -1,7 +1,8 @@
 // Hostile levels in the running game, as a player who downloads levels would meet them: the
 // application's statements from a level's event, timed and collision scripts are refused and
 // change nothing; a timer bomb and a level that resets itself end within a second of game
-// time with their warning; a level that ends itself ends.
+// time with their warning; a level that ends itself ends; a recording a level plays stays on
+// that level.
 #include "skribo_full/flow/capptaskplugins.h"
 #include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/flow/cgametask.h"
@@ -214,5 +215,17 @@ TEST_F(HostileLevelTest, ALevelMayEndItselfFromItsScripts)
         EXPECT_FALSE(log.Has("[WARNING]"));
         EXPECT_FALSE(GetLevelList().IsCompleted("a.xml"));
     }
+}
+
+TEST_F(HostileLevelTest, ARecordingALevelPlaysStaysOnThatLevel)
+{
+    // The shipped solution of a level of the list: played by a level's script it draws on the
+    // playing level and completes nothing of the list.
+    const std::string solved = "data/levels/tutorial_draw_a_box.xml";
+    UseLevelList({solved, "b.xml"});
+    Play(HostileLevel("Game::RecordingPlay( data/solutions/tutorial_draw_a_box.xml )", "Not( 0 )"), 4000);
+    ASSERT_NE(Session(), nullptr);
+    EXPECT_EQ(Session()->GetLevelName(), LevelFile);
+    EXPECT_FALSE(GetLevelList().IsCompleted(solved));
 }
 } // namespace
