@@ -49,7 +49,8 @@ void ClampGameRecord(COptionsGame& game, bool report)
         return;
     if (report)
         tulk::LogLine(tulk::LogWarning, std::string("[WARNING] ") + COptions::FileName + ": language " +
-                                            std::to_string(game.language) + " is not 0 to 9; English is used");
+                                            std::to_string(game.language) +
+                                            " is not 0 to 9; English is used");
     game.language = 0;
 }
 

@@ -139,8 +139,8 @@ void CScriptedEvents::Update(uint32_t stepMs)
     myLevelTime += stepMs;
     // A script that queues itself for the level time keeps the queue due: the count ends the
     // pass.
-    for (int runs = 0; runs < MaxTimedRunsPerPass && !myTimedScripts.empty() &&
-                       myTimedScripts.front().time <= myLevelTime;
+    for (int runs = 0;
+         runs < MaxTimedRunsPerPass && !myTimedScripts.empty() && myTimedScripts.front().time <= myLevelTime;
          ++runs)
     {
         const CTimedScript entry = myTimedScripts.front();

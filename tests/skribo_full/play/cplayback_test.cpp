@@ -378,8 +378,8 @@ TEST_F(PlaybackTest, NextLevelAndResetActionsRunTheirGameStatementsWithTheRights
     levels->SetDrawer(&drawer);
     levels->Load("a.tmp");
     levels->Step();
-    EXPECT_EQ(CStatementTask::statements, (Calls{"LoadNextLevel()", "Reset()", "LoadNextLevel() as a level",
-                                                 "Reset() as a level"}));
+    EXPECT_EQ(CStatementTask::statements,
+              (Calls{"LoadNextLevel()", "Reset()", "LoadNextLevel() as a level", "Reset() as a level"}));
     tulk::CTaskFactory::DeleteSingleton();
     tulk::CKernel::DeleteSingleton();
     tulk::CInputDispatcher::DeleteSingleton();

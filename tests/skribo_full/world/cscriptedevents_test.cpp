@@ -96,8 +96,9 @@ TEST_F(ScriptedEventsTest, TimedScriptsRunInTimeThenQueueOrderAtEachStep)
     myEvents.Update(17);
     // A script queued with no delay while the queue runs runs in the same pass, behind what
     // was already due at that time.
-    EXPECT_EQ(myRan, (std::vector<std::string>{"ClearEvent( Early )", "ClearEvent( Chain )", "ClearEvent( Late1 )",
-                                               "ClearEvent( Late2 )", "ClearEvent( Chained )"}));
+    EXPECT_EQ(myRan,
+              (std::vector<std::string>{"ClearEvent( Early )", "ClearEvent( Chain )", "ClearEvent( Late1 )",
+                                        "ClearEvent( Late2 )", "ClearEvent( Chained )"}));
     EXPECT_EQ(myEvents.GetLevelTime(), 34u);
     EXPECT_TRUE(myEvents.GetTimedScripts().empty());
     myEvents.AddTimedScript("Game::ClearEvent( Never )", 5);
