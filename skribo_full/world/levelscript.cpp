@@ -16,8 +16,8 @@ int ourLevelScriptDepth = 0;
 int ourRunsThisPass = 0;
 int ourStatementsThisPass = 0;
 int ourExplosionsThisPass = 0;
-/// The bounds whose refusal this level has logged.
-std::set<std::string> ourBoundsLogged;
+/// The refusals this level has logged: the bounds, and the file names (keyed "file " + name).
+std::set<std::string> ourRefusalsLogged;
 /// The level has been told once that its scripts ran too deep or too often.
 bool ourOverrunLogged = false;
 b2Body* ourScriptOwnerBody = nullptr;
@@ -245,7 +245,7 @@ void ResetLevelScriptLimits()
 {
     StartLevelScriptPass();
     ourOverrunLogged = false;
-    ourBoundsLogged.clear();
+    ourRefusalsLogged.clear();
 }
 
 bool HasLevelScriptOverrun()
@@ -255,7 +255,12 @@ bool HasLevelScriptOverrun()
 
 bool MayScriptOpen(const std::string& fileName)
 {
-    return !IsRunningLevelScript() || tulk::CheckDataFileName(fileName, "level script");
+    if (!IsRunningLevelScript() || tulk::IsConfinedDataName(fileName))
+        return true;
+    // A collision script may ask every step: the usual line, once a level for each name.
+    if (ourRefusalsLogged.insert("file " + fileName).second)
+        tulk::CheckDataFileName(fileName, "level script");
+    return false;
 }
 
 bool CountScriptExplosion()
@@ -268,7 +273,7 @@ bool CountScriptExplosion()
 
 void ReportBeyondBound(const std::string& command, size_t bound, const std::string& what)
 {
-    if (ourBoundsLogged.insert(what).second)
+    if (ourRefusalsLogged.insert(what).second)
         tulk::LogLine(tulk::LogWarning, "[WARNING] script: " + command + " refused: more than " +
                                             std::to_string(bound) + " " + what +
                                             " (further refusals of this level are not logged)");

@@ -55,8 +55,8 @@ bool HasLevelScriptOverrun();
 
 /// Whether a script may open the file it names (a recording, a stroke file): a level's name
 /// must lie inside the program folder, relative and without "..", as a level's brush names
-/// must; a refused name is logged (the command then opens nothing and answers an empty text).
-/// The developer's own statements may name any file.
+/// must; a refused name is logged, once a level (the command then opens nothing and answers
+/// an empty text). The developer's own statements may name any file.
 bool MayScriptOpen(const std::string& fileName);
 /// Counts an explosion a script sets off; false once the pass has had
 /// MaxScriptExplosionsPerPass (the caller refuses it, see ReportBeyondBound).

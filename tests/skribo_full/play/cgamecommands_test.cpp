@@ -365,8 +365,9 @@ TEST_F(GameCommandsTest, LevelsOpenStrokesAndRecordingsOnlyInsideTheProgramFolde
         if (!c.opened)
         {
             EXPECT_FALSE(drawn || player);
-            EXPECT_EQ(log.myLines.size(), 1u);
             EXPECT_TRUE(log.Has("only names inside the program folder without \"..\" are read"));
+            RunLevelScript(c.script);
+            EXPECT_EQ(log.myLines.size(), 1u) << "one line a level";
         }
     }
     // The developer names any file.

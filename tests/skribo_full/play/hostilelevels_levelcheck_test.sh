@@ -51,13 +51,15 @@ level 'bomb = "SetTimeout( bomb, 1 ); SetTimeout( bomb, 1 )"; SetTimeout( bomb, 
 [ "$(grep -c "the level's timed scripts are stopped" "$work/out")" -ge 1 ] || fail "the timer bomb goes on"
 
 # Files a level's scripts name outside the program folder: refused from a start and a collision
-# script, the absolute one although the file is there.
+# script, the absolute one although the file is there; no line but the refusal names the file
+# (a command that tried it would log what it found).
 for name in ../x.tmp /etc/passwd "$work/bomb.xml"; do
     level "Game::RecordingPlay( \"$name\" ); Game::DebugOpenRecording( \"$name\" )" \
         "Game::DebugLoadShape( \"$name\" )" > "$work/files.xml"
     "$tool" "$work/files.xml" --run 1 > "$work/out" 2>&1 || fail "$name: the run failed"
-    [ "$(grep -c "^\[WARNING\] level script: file name '$name' refused" "$work/out")" -ge 3 ] ||
-        fail "$name is not refused by each command"
+    grep -q "^\[WARNING\] level script: file name '$name' refused" "$work/out" || fail "$name is not refused"
+    grep -F "$name" "$work/out" | grep -v -e "file name '$name' refused" -e '^event ' > "$work/other"
+    [ -s "$work/other" ] && fail "$name was tried: $(head -n 1 "$work/other")"
 done
 
 # Brush names outside the program folder: refused, the default brush used and written back.
