@@ -38,7 +38,7 @@ const std::set<std::string>& AllowedProgramCommands()
 /// running level or only read a file inside the program folder, `Not`, and the running game's
 /// "Reset()" and "LoadNextLevel()" (a level may start itself over or end itself). The commands
 /// that record input write files, and everything else the "Game" task answers (screens,
-/// pop-ups, progress, developer tools, the console variables) is the application's.
+/// pop-ups, options, progress, developer tools, the console variables) is the application's.
 const std::set<std::string>& AllowedGameCommands()
 {
     static const std::set<std::string> names = {
