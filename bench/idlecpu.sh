@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What the game costs while nothing happens: its own CPU share (user and system time of the
-# program's process, in per cent of one core) at rest in the main menu, on the island map and
-# in a level, under Xvfb, with the X server's share beside it; then the cost of one
+# program's process, in per cent of one core) at rest in the main menu, on the island map, in
+# a level and in a level whose one-line start script arms a timer that arms itself again every
+# step, under Xvfb, with the X server's share beside it; then the cost of one
 # full-screen flip into the same kind of window, beside a sprite-sized one (bench_flip run on
 # the display). CI does not run it; run it by hand from the repository root after a build:
 #
@@ -30,6 +31,10 @@ scene_script() {
 }
 scene_script "?open_map?" > "$folder/map.txt"
 scene_script "data/levels/meadow_bridge.xml" > "$folder/level.txt"
+mkdir -p "$folder/data/bench"
+sed -e 's|<Events />|<Events><OnEvent event="event_startup"><ExecuteScript>a = "SetTimeout( a, 1 )"; SetTimeout( a, 1 )</ExecuteScript></OnEvent></Events>|' \
+    "$(dirname "$0")/../data/levels/meadow_bridge.xml" > "$folder/data/bench/rearming_timer.xml"
+scene_script "data/bench/rearming_timer.xml" > "$folder/timer.txt"
 
 # cpu_ns PID: nanoseconds the process has run on a CPU.
 cpu_ns() {
@@ -85,6 +90,7 @@ kill "$floor_pid"
 scene menu
 scene map "$folder/map.txt"
 scene level "$folder/level.txt"
+scene timed-level "$folder/timer.txt"
 if [ -x "$build/bench/bench_flip" ]; then
     echo "Showing an 800 x 480 window of this display, whole and a 64 x 64 part of it:"
     env -u SDL_VIDEODRIVER "$build/bench/bench_flip" 2>&1 | grep -E '^BM_'

@@ -102,11 +102,17 @@ void CSessionGameplay::SetRecorder(std::unique_ptr<CPlaybackBase> recorder)
     // A recording's times count update passes from a level load, and its replay loads the
     // level and counts from there: so a new recorder or player starts on the level just loaded
     // the way the session loads every level (camera, stars, level name and all): a recorder
-    // after a reset of the running level, a player after loading its recording's level.
+    // after a reset of the running level, a player after loading its recording's level (but
+    // one a level's script made plays on from where the level is).
     // Without a running level (the map, or before the first load) it waits for the next load.
     if (!recorder || mySession.IsMapShown() || mySession.GetLevelName().empty())
     {
         myGameplay.SetRecorder(std::move(recorder));
+        return;
+    }
+    if (!recorder->IsRecorder() && !recorder->LoadsItsLevel())
+    {
+        myGameplay.InstallPlayback(std::move(recorder));
         return;
     }
     const std::string level = recorder->IsRecorder() ? mySession.GetLevelName() : recorder->GetLevelName();

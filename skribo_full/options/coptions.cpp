@@ -2,6 +2,7 @@
 
 #include "tulk/console/cscriptvariable.h"
 #include "tulk/util/clogger.h"
+#include "tulk/xml/cxmlparser.h"
 #include "tulk/xml/cxmlserializer.h"
 #include "tulk/xml/xmlfilecheck.h"
 
@@ -15,9 +16,9 @@ constexpr int LanguageCount = 10;
 constexpr int MinResolution = 320;
 constexpr int MaxResolution = 7680;
 
-/// A value read from the file, brought into its range (logged), so that it is neither used
-/// nor written back out of it.
-template <class T> void ClampOption(T& value, T low, T high, T fallback, const char* key)
+/// A value read from the file, brought into its range (logged when `report`), so that it is
+/// neither used nor written back out of it.
+template <class T> void ClampOption(T& value, T low, T high, T fallback, const char* key, bool report)
 {
     T kept = value;
     if (!(value == value))
@@ -28,12 +29,29 @@ template <class T> void ClampOption(T& value, T low, T high, T fallback, const c
         kept = high;
     if (kept == value)
         return;
-    tulk::LogLine(tulk::LogWarning, std::string("[WARNING] ") + COptions::FileName + ": " + key + " " +
-                                        tulk::FormatScriptText(double(value)) + " is outside " +
-                                        tulk::FormatScriptText(double(low)) + " to " +
-                                        tulk::FormatScriptText(double(high)) + "; " +
-                                        tulk::FormatScriptText(double(kept)) + " is used");
+    if (report)
+        tulk::LogLine(tulk::LogWarning, std::string("[WARNING] ") + COptions::FileName + ": " + key + " " +
+                                            tulk::FormatScriptText(double(value)) + " is outside " +
+                                            tulk::FormatScriptText(double(low)) + " to " +
+                                            tulk::FormatScriptText(double(high)) + "; " +
+                                            tulk::FormatScriptText(double(kept)) + " is used");
     value = kept;
+}
+
+/// Brings every value of the game record into its range, logged when `report`.
+void ClampGameRecord(COptionsGame& game, bool report)
+{
+    ClampOption(game.fullscreen, 0, 1, 1, "fullscreen", report);
+    ClampOption(game.resolution, MinResolution, MaxResolution, 800, "resolution", report);
+    ClampOption(game.soundFxVolume, 0.0f, 1.0f, 1.0f, "soundFxVolume", report);
+    ClampOption(game.musicVolume, 0.0f, 1.0f, 1.0f, "musicVolume", report);
+    if (game.language >= 0 && game.language < LanguageCount)
+        return;
+    if (report)
+        tulk::LogLine(tulk::LogWarning, std::string("[WARNING] ") + COptions::FileName + ": language " +
+                                            std::to_string(game.language) +
+                                            " is not 0 to 9; English is used");
+    game.language = 0;
 }
 
 const char* DebugFlagName(DebugFlag flag)
@@ -74,17 +92,14 @@ void LoadGameOptions(COptions& options)
     COptionsGame& game = options.GetGame();
     // The file the game writes at its end: a damaged one is kept before that write.
     tulk::XmlReadNode(tulk::ReadOwnXmlFile(COptions::FileName).get(), game);
-    ClampOption(game.fullscreen, 0, 1, 1, "fullscreen");
-    ClampOption(game.resolution, MinResolution, MaxResolution, 800, "resolution");
-    ClampOption(game.soundFxVolume, 0.0f, 1.0f, 1.0f, "soundFxVolume");
-    ClampOption(game.musicVolume, 0.0f, 1.0f, 1.0f, "musicVolume");
-    if (game.language < 0 || game.language >= LanguageCount)
-    {
-        tulk::LogLine(tulk::LogWarning, std::string("[WARNING] ") + COptions::FileName + ": language " +
-                                            std::to_string(game.language) +
-                                            " is not 0 to 9; English is used");
-        game.language = 0;
-    }
+    ClampGameRecord(game, true);
+}
+
+void ReloadGameOptions(COptions& options)
+{
+    COptionsGame& game = options.GetGame();
+    tulk::XmlReadNode(tulk::ReadXmlFile(COptions::FileName).get(), game);
+    ClampGameRecord(game, false);
 }
 
 bool SaveGameOptions(COptions& options)

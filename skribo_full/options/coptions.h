@@ -73,5 +73,9 @@ COptions& GetGameOptions();
 /// outside their ranges are logged and clamped (fullscreen 0 or 1, resolution 320 to 7680,
 /// volumes 0 to 1, a volume that is no number 1); a language outside 0..9 becomes 0.
 void LoadGameOptions(COptions& options);
+/// Reads the file again for a script (`Game::OptionsReload()`): as LoadGameOptions, but a
+/// damaged file is neither copied nor reported and values are clamped without a line. The
+/// start-up read did both, and a level may reload every step: a reload writes nothing.
+void ReloadGameOptions(COptions& options);
 /// Writes all seven keys; a failure is logged and the old file stays.
 bool SaveGameOptions(COptions& options);

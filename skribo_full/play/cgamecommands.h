@@ -76,6 +76,13 @@ private:
     std::vector<std::unique_ptr<tulk::CConsoleCommand>> myCommands;
 };
 
+/// Cursors the cursor stack may hold before a script's push is refused; the game's own
+/// screens and tools push at most three.
+constexpr size_t MaxPushedCursors = 32;
+/// Constant forces (the level's rockets and those scripts add) the world may hold before a
+/// script's is refused; the game's own levels have at most one.
+constexpr size_t MaxConstantForces = 256;
+
 /// The command objects of the private console for an owner, in their order, with their names
 /// (gamecommandtable.cpp).
 std::vector<std::pair<std::string, std::unique_ptr<tulk::CConsoleCommand>>>

@@ -20,6 +20,10 @@ public:
     virtual bool IsRecorder() const = 0;
     /// The level a player's recording was made on; empty for a recorder.
     virtual std::string GetLevelName() const { return std::string(); }
+    /// Whether installing it loads GetLevelName first (a player does). One a level's script
+    /// made plays on that level instead: a level may not take the game to another level, and
+    /// a shipped solution played there would complete it for the player.
+    virtual bool LoadsItsLevel() const { return false; }
     /// A level was loaded: the pass count starts again.
     virtual void Start(const std::string& levelFile);
     /// The drawing tool, not owned: it must outlive this object (or be set to none first).

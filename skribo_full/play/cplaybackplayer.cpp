@@ -3,7 +3,7 @@
 #include "skribo_full/play/iplaybackdrawer.h"
 #include "skribo_full/play/recordingfiles.h"
 #include "skribo_full/recognition/cmousepath.h"
-#include "tulk/console/cconsoleholder.h"
+#include "skribo_full/world/levelscript.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/stringutils.h"
@@ -67,7 +67,7 @@ void SerializePlaybackAction(PlaybackAction& action, tulk::CXmlSerializer& seria
         action.myMousePath.reset();
 }
 
-CPlaybackPlayer::CPlaybackPlayer() = default;
+CPlaybackPlayer::CPlaybackPlayer() : myLevelRights(IsRunningLevelScript()) {}
 CPlaybackPlayer::~CPlaybackPlayer() = default;
 
 void CPlaybackPlayer::Step()
@@ -105,10 +105,10 @@ void CPlaybackPlayer::Perform(PlaybackAction& action)
             myDrawer->CreateDrawingFromPath(0, *action.myMousePath);
         break;
     case 3:
-        tulk::GetProgramConsole().RunStatement("Game::LoadNextLevel()", false);
+        RunScriptWithRights("Game::LoadNextLevel()", myLevelRights);
         break;
     case 5:
-        tulk::GetProgramConsole().RunStatement("Game::Reset()", false);
+        RunScriptWithRights("Game::Reset()", myLevelRights);
         break;
     default:
         break;

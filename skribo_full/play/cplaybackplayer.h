@@ -43,7 +43,10 @@ void SerializePlaybackAction(PlaybackAction& action, tulk::CXmlSerializer& seria
 /// then one `PlaybackData` per action).
 ///
 /// Names read from a recording (the level, a stroke's file) are used only when they are
-/// relative names inside "data/"; anything else is logged and dropped.
+/// relative names inside "data/"; anything else is logged and dropped. A player made while a
+/// level script runs (`Game::RecordingPlay`) plays on that level and asks for the next level
+/// and the level's reset with that level's rights, so a level cannot reach past its bounds
+/// through a recording.
 class CPlaybackPlayer : public CPlaybackBase
 {
 public:
@@ -52,6 +55,7 @@ public:
 
     bool IsRecorder() const override { return false; }
     std::string GetLevelName() const override { return myLevelName; }
+    bool LoadsItsLevel() const override { return !myLevelRights; }
     /// Counts the pass, then performs every action due: those at the front of the list whose
     /// time has come (an action timed before the one ahead of it waits for it).
     void Step() override;
@@ -78,5 +82,7 @@ private:
 
     std::list<PlaybackAction> myActions;
     std::string myLevelName;
+    /// Made by a level's script.
+    bool myLevelRights;
     tulk::CLifeToken myLifeToken;
 };

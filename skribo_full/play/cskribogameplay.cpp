@@ -195,7 +195,7 @@ void CSkriboGameplay::DropToolButton()
 void CSkriboGameplay::SetRecorder(std::unique_ptr<CPlaybackBase> playback)
 {
     InstallPlayback(std::move(playback));
-    if (myPlayback && !myPlayback->IsRecorder())
+    if (myPlayback && myPlayback->LoadsItsLevel())
         LoadLevel(myPlayback->GetLevelName());
 }
 

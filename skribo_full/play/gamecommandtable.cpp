@@ -3,6 +3,7 @@
 // CGameCommand::WrongKind, which the command turns into its usage text.
 #include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/level/cbackgroundhandler.h"
+#include "skribo_full/level/cskribolevel.h"
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/play/ccameraanimator.h"
 #include "skribo_full/play/cgamecommands.h"
@@ -18,6 +19,7 @@
 #include "skribo_full/world/cphysicstask.h"
 #include "skribo_full/world/cscriptedevents.h"
 #include "skribo_full/world/cskribographicsbridge.h"
+#include "skribo_full/world/levelscript.h"
 #include "skribo_full/world/physicsbody.h"
 
 #include <box2d/b2_body.h>
@@ -68,10 +70,18 @@ b2Body* FindBody(Owner& owner, const std::string& id)
     return world ? world->GetTask().FindBodyById(id) : nullptr;
 }
 
-void Explode(Owner& owner, const CVector2& centre, float radius, float force)
+/// An explosion within the pass's bound of explosions; past it the command is refused
+/// (ReportBeyondBound) and false answered.
+bool Explode(Owner& owner, const char* command, const CVector2& centre, float radius, float force)
 {
+    if (!CountScriptExplosion())
+    {
+        ReportBeyondBound(command, MaxScriptExplosionsPerPass, "explosions in one physics pass");
+        return false;
+    }
     if (IDrawingWorld* world = owner.GetPhysics())
         ForBodiesInRadius(*world->GetTask().GetWorld(), centre, radius, force);
+    return true;
 }
 
 std::string SetProperty(Owner& owner, Arguments& arguments)
@@ -143,6 +153,11 @@ std::string AddConstantForce(Owner& owner, Arguments& arguments)
     if (!body)
         return "Error - Couldn't find body with id: " + id;
     IDrawingWorld* world = owner.GetPhysics();
+    if (world->GetTask().GetStepListenerCount() >= MaxConstantForces)
+    {
+        ReportBeyondBound("PhysicsAddConstantForce", MaxConstantForces, "constant forces");
+        return std::string();
+    }
     world->GetTask().AddStepListener(std::make_unique<CConstantForce>(body, force, torque, point, relative));
     world->UpdateUndoState();
     return std::string();
@@ -150,6 +165,8 @@ std::string AddConstantForce(Owner& owner, Arguments& arguments)
 
 std::string PlayRecording(Owner& owner, const std::string& fileName)
 {
+    if (!MayScriptOpen(fileName))
+        return std::string();
     auto player = std::make_unique<CPlaybackPlayer>();
     player->Load(fileName);
     owner.SetRecorder(std::move(player));
@@ -158,6 +175,11 @@ std::string PlayRecording(Owner& owner, const std::string& fileName)
 
 std::string PushCursor(Owner& owner, Arguments& arguments)
 {
+    if (GetCursorManager().GetStackSize() >= MaxPushedCursors)
+    {
+        ReportBeyondBound("MousePushCursor", MaxPushedCursors, "pushed cursors");
+        return std::string();
+    }
     GetCursorManager().PushCursor(CursorIdFromName(AnyText(arguments, 0)));
     ++ScriptCursorCount();
     if (CMouseDrawer* drawer = owner.GetMouseDrawer())
@@ -176,11 +198,22 @@ std::string PopCursor(Owner& owner)
 
 std::string LoadShape(Owner& owner, Arguments& arguments)
 {
+    const std::string fileName = AnyText(arguments, 0);
+    if (!MayScriptOpen(fileName))
+        return std::string();
+    // The stroke becomes a body: scripts make bodies only while the world holds fewer than a
+    // level may bring.
+    IDrawingWorld* world = owner.GetPhysics();
+    if (world && static_cast<size_t>(world->GetTask().GetWorld()->GetBodyCount()) >= CSkriboLevel::MaxBodies)
+    {
+        ReportBeyondBound("DebugLoadShape", CSkriboLevel::MaxBodies, "bodies");
+        return std::string();
+    }
     CMousePath path;
-    if (!LoadMousePathFromFile(path, AnyText(arguments, 0)))
+    if (!LoadMousePathFromFile(path, fileName))
         return std::string();
     if (CMouseDrawer* drawer = owner.GetMouseDrawer())
-        drawer->CreateDrawingFromPath(false, path);
+        drawer->CreateDrawingFromPath(0, path);
     return std::string();
 }
 
@@ -232,7 +265,7 @@ std::vector<CCommandEntry> CommandTable()
          {},
          [](Owner&)
          {
-             LoadGameOptions(GetGameOptions());
+             ReloadGameOptions(GetGameOptions());
              return std::string();
          }},
         {"BackgroundAddElement", "Error - BackgroundAddElement requires at least two parameter.", 2,
@@ -325,8 +358,8 @@ std::vector<CCommandEntry> CommandTable()
                  if (!IsNumber(a, i))
                      return wrong;
              }
-             Explode(o, CVector2(NumberOrZero(a, 0), NumberOrZero(a, 1)), NumberOrZero(a, 2),
-                     NumberOrZero(a, 3));
+             Explode(o, "PhysicsAddExplosion", CVector2(NumberOrZero(a, 0), NumberOrZero(a, 1)),
+                     NumberOrZero(a, 2), NumberOrZero(a, 3));
              return std::string();
          }},
         {"PhysicsExplodeObject",
@@ -340,8 +373,9 @@ std::vector<CCommandEntry> CommandTable()
              b2Body* body = FindBody(o, id);
              if (!body)
                  return "Error - PhysicsExplodeObject(), couldn't find object with id: " + id;
-             Explode(o, GetBodyPosition(body), NumberOrZero(a, 1), NumberOrZero(a, 2));
-             o.GetPhysics()->GetTask().ResetBody(body);
+             if (Explode(o, "PhysicsExplodeObject", GetBodyPosition(body), NumberOrZero(a, 1),
+                         NumberOrZero(a, 2)))
+                 o.GetPhysics()->GetTask().ResetBody(body);
              return std::string();
          }},
         {"PhysicsAddConstantForce",

@@ -27,8 +27,8 @@ void SerializeScriptedCollision(CScriptedCollision& rule, tulk::CXmlSerializer& 
     {
         rule.myMinImpact = ImpactLimitFromText(rule.myMinImpactText);
         rule.myMaxImpact = ImpactLimitFromText(rule.myMaxImpactText);
-        rule.myLastTrigger = tulk::GetGlobalTimer().GetTime();
-        rule.myRunsAtOnce = false;
+        rule.myLastTrigger = 0;
+        rule.myHasRun = false;
     }
 }
 
@@ -37,14 +37,14 @@ void CScriptedCollisions::Reset()
     for (CScriptedCollision& rule : myRules)
     {
         rule.myLastTrigger = 0;
-        rule.myRunsAtOnce = true;
+        rule.myHasRun = false;
     }
 }
 
 bool CScriptedCollisions::Matches(CScriptedCollision& rule, b2Body* otherBody, float impact)
 {
     const uint32_t now = tulk::GetGlobalTimer().GetTime();
-    if (rule.myTimeOut != 0 && !rule.myRunsAtOnce && now - rule.myLastTrigger < rule.myTimeOut)
+    if (rule.myTimeOut != 0 && rule.myHasRun && now - rule.myLastTrigger < rule.myTimeOut)
         return false;
     if (rule.myOnlyDrawings)
     {
@@ -79,7 +79,7 @@ void CScriptedCollisions::OnCollision(b2Body* otherBody, float impact, const tul
         if (!Matches(rule, otherBody, impact))
             continue;
         rule.myLastTrigger = tulk::GetGlobalTimer().GetTime();
-        rule.myRunsAtOnce = false;
+        rule.myHasRun = true;
         // The script may reset this body, which resets this listener: copy it first.
         const std::string script = rule.myScript;
         CScriptOwnerScope owner(myBody);

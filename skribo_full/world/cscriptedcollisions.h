@@ -20,13 +20,13 @@ struct CScriptedCollision
     /// The limits as the file writes them: a number or the name of a gameplay option.
     std::string myMinImpactText = "0";
     std::string myMaxImpactText = "0";
-    /// Least time between two runs, ms; 0 means none. The first run waits as long after the
-    /// rule was read (the level's start).
+    /// Least time between two runs, ms; 0 means none.
     uint32_t myTimeOut = 0;
-    /// Global timer ms of the last run, or of the reading before the first.
+    /// Global timer ms of the last run; 0 before the first.
     uint32_t myLastTrigger = 0;
-    /// Reset: the next match runs whatever the time-out.
-    bool myRunsAtOnce = false;
+    /// The rule ran since it was read or reset. Until then its first hit runs whatever the
+    /// global timer shows, so the time-out counts only from a run of this level.
+    bool myHasRun = false;
     std::string myScript;
 };
 
@@ -34,8 +34,8 @@ struct CScriptedCollision
 /// value of the option `rocketImpactThreshold` for that name, 0 otherwise.
 float ImpactLimitFromText(const std::string& text);
 /// Reads or writes one `OnCollision` element: attributes "limit_type", "min_impact",
-/// "max_impact", "time_out" and the child "ExecuteScript"; reading derives the limits and
-/// starts the time-out from now.
+/// "max_impact", "time_out" and the child "ExecuteScript"; reading derives the limits, and
+/// the rule read has not run.
 void SerializeScriptedCollision(CScriptedCollision& rule, tulk::CXmlSerializer& serializer);
 
 /// Scripted collisions: when a drawing hits the body, the first rule that matches runs its
@@ -50,7 +50,7 @@ public:
     static constexpr uint32_t FreshDrawingMs = 2000;
 
     std::string GetName() const override { return TypeName; }
-    /// Every rule may run again at once.
+    /// Every rule may run again at once, as if it had never run.
     void Reset() override;
     void OnCollision(b2Body* otherBody, float impact, const tulk::CVector2& contactPoint) override;
     /// Writes the number between every "[UID]" and "[/UID]" of every script.

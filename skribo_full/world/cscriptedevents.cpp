@@ -137,12 +137,11 @@ void CScriptedEvents::Update(uint32_t stepMs)
 {
     StartLevelScriptPass();
     myLevelTime += stepMs;
-    // Scripts queued from here on wait for the next pass: a script that queues itself without
-    // a delay would otherwise keep this loop going for ever. New entries never come before
-    // the old ones that are due (their time is at least the level time).
-    const uint64_t passEnd = myNextSerial;
-    while (!myTimedScripts.empty() && myTimedScripts.front().time <= myLevelTime &&
-           myTimedScripts.front().serial < passEnd)
+    // A script that queues itself for the level time keeps the queue due: the count ends the
+    // pass.
+    for (int runs = 0;
+         runs < MaxTimedRunsPerPass && !myTimedScripts.empty() && myTimedScripts.front().time <= myLevelTime;
+         ++runs)
     {
         const CTimedScript entry = myTimedScripts.front();
         myTimedScripts.pop_front();
@@ -194,7 +193,6 @@ void CScriptedEvents::QueueAt(const std::string& script, uint32_t timeMs)
 
 void CScriptedEvents::InsertSorted(CTimedScript entry)
 {
-    entry.serial = myNextSerial++;
     auto place = myTimedScripts.begin();
     while (place != myTimedScripts.end() && place->time <= entry.time)
         ++place;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skribo_full/world/iphysicstasklistener.h"
+#include "skribo_full/world/levelscript.h"
 
 #include <cstdint>
 #include <list>
@@ -37,8 +38,10 @@ std::string ScriptedEventName(int id);
 /// The queue holds at most MaxPendingTimedScripts entries. A level that asks for more, or whose
 /// scripts run too deep or too often (levelscript.h), has its timed scripts stopped (its
 /// pending ones dropped, later ones refused) until the level is cleared, with one warning: a
-/// script that queues two copies of itself would otherwise double the queue at every pass. A script queued while the queue runs waits for the next pass, even
-/// when it is due at once, so one pass always ends.
+/// script that queues two copies of itself would otherwise double the queue at every pass. A
+/// script queued with no delay while the queue runs runs in the same pass; a pass runs at most
+/// MaxTimedRunsPerPass timed scripts, so a script that queues itself again and again for the
+/// same time still ends the pass (a level's chain is then stopped as an overrun).
 ///
 /// Hears the physics task as one of its task listeners: the level time, bodies that leave (their
 /// collision scripts' timed scripts go), drawn objects and the level's clearing. The tutorial
@@ -54,12 +57,14 @@ public:
         std::string script;
         const b2Body* owner = nullptr;
         bool levelScript = true;
-        /// The order of queuing: a pass runs only what was queued before it began.
-        uint64_t serial = 0;
     };
 
     /// Entries the queue holds at most.
     static constexpr size_t MaxPendingTimedScripts = 256;
+    /// Timed scripts one pass runs at most: one beyond what a level may run in a pass, so that
+    /// a level's chain meets the level's own refusal first (logged, its timers stopped); the
+    /// bound holds the developer's timed scripts too.
+    static constexpr int MaxTimedRunsPerPass = MaxLevelScriptRunsPerPass + 1;
 
     /// Empties the map and the queue; level time back to 0.
     void Clear();
@@ -71,8 +76,8 @@ public:
     /// time, with the current owner body and the rights of the script that queues it. Refused
     /// (logged) when the queue is full or the level's timed scripts are stopped.
     void AddTimedScript(const std::string& script, uint32_t delayMs);
-    /// Level time moves on; every script queued before this call and now due runs, oldest
-    /// first; scripts queued meanwhile wait for the next call.
+    /// Level time moves on; every script now due runs, oldest first, those queued meanwhile
+    /// with no delay too, up to MaxTimedRunsPerPass; what is left runs in the next call.
     void Update(uint32_t stepMs);
     void RunEvent(int id);
     /// The level's first frame: its start script.
@@ -112,7 +117,6 @@ private:
     /// Ascending by time.
     std::list<CTimedScript> myTimedScripts;
     uint32_t myLevelTime = 0;
-    uint64_t myNextSerial = 0;
     /// The level asked for more timed scripts than the queue holds.
     bool myLevelTimersStopped = false;
 };

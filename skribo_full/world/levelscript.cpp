@@ -3,6 +3,7 @@
 #include "tulk/console/cconsoleholder.h"
 #include "tulk/kernel/ctaskfactory.h"
 #include "tulk/util/clogger.h"
+#include "tulk/util/datafilename.h"
 #include "tulk/util/stringutils.h"
 
 #include <cctype>
@@ -11,8 +12,12 @@
 namespace
 {
 int ourLevelScriptDepth = 0;
-/// Level scripts run since the last physics pass began.
+/// Level scripts, their statements and scripts' explosions since the last physics pass began.
 int ourRunsThisPass = 0;
+int ourStatementsThisPass = 0;
+int ourExplosionsThisPass = 0;
+/// The refusals this level has logged: the bounds, and the file names (keyed "file " + name).
+std::set<std::string> ourRefusalsLogged;
 /// The level has been told once that its scripts ran too deep or too often.
 bool ourOverrunLogged = false;
 b2Body* ourScriptOwnerBody = nullptr;
@@ -30,10 +35,10 @@ const std::set<std::string>& AllowedProgramCommands()
 }
 
 /// What a level may call in the game's namespace: the game's script commands that act on the
-/// running level, `Not`, and the running game's "Reset()" (which a level may use to start
-/// itself over). The commands that record or replay input or read stroke files are the
-/// developer's, and everything else the "Game" task answers (screens, pop-ups, options,
-/// progress, developer tools, the console variables) is the application's.
+/// running level or only read a file inside the program folder, `Not`, and the running game's
+/// "Reset()" and "LoadNextLevel()" (a level may start itself over or end itself). The commands
+/// that record input write files, and everything else the "Game" task answers (screens,
+/// pop-ups, options, progress, developer tools, the console variables) is the application's.
 const std::set<std::string>& AllowedGameCommands()
 {
     static const std::set<std::string> names = {
@@ -43,15 +48,16 @@ const std::set<std::string>& AllowedGameCommands()
         "MOVIEBARSOPEN",         "MOVIEBARSCLOSE",        "PHYSICSSETPROPERTY",
         "PHYSICSSETCOLLISIONBETWEEN", "PHYSICSREMOVEALLJOINTS", "PHYSICSRENAMEOBJECT",
         "PHYSICSADDEXPLOSION",   "PHYSICSEXPLODEOBJECT",  "PHYSICSADDCONSTANTFORCE",
-        "CLEAREVENT",            "NOT",                   "RESET"};
+        "CLEAREVENT",            "DEBUGLOADSHAPE",        "DEBUGOPENRECORDING",
+        "RECORDINGPLAY",         "NOT",                   "RESET",
+        "LOADNEXTLEVEL"};
     return names;
 }
 
 /// The game's commands a level may not call: a bare word naming one runs it too.
 const std::set<std::string>& RefusedGameCommands()
 {
-    static const std::set<std::string> names = {"RECORDINGSTART", "RECORDINGSTOP", "RECORDINGPLAY",
-                                                "DEBUGOPENRECORDING", "DEBUGLOADSHAPE"};
+    static const std::set<std::string> names = {"RECORDINGSTART", "RECORDINGSTOP"};
     return names;
 }
 
@@ -143,6 +149,11 @@ class CLevelScriptConsole : public tulk::CConsole
 public:
     std::string RunStatement(const std::string& statement, bool) override
     {
+        if (ourStatementsThisPass >= MaxLevelStatementsPerPass)
+            return RefuseOverrun("more than " + std::to_string(MaxLevelStatementsPerPass) +
+                                     " level script statements in one physics pass",
+                                 statement);
+        ++ourStatementsThisPass;
         if (!IsCompound(statement))
         {
             const std::string name = GetCommandName(statement);
@@ -226,17 +237,46 @@ bool IsRunningLevelScript()
 void StartLevelScriptPass()
 {
     ourRunsThisPass = 0;
+    ourStatementsThisPass = 0;
+    ourExplosionsThisPass = 0;
 }
 
 void ResetLevelScriptLimits()
 {
-    ourRunsThisPass = 0;
+    StartLevelScriptPass();
     ourOverrunLogged = false;
+    ourRefusalsLogged.clear();
 }
 
 bool HasLevelScriptOverrun()
 {
     return ourOverrunLogged;
+}
+
+bool MayScriptOpen(const std::string& fileName)
+{
+    if (!IsRunningLevelScript() || tulk::IsConfinedDataName(fileName))
+        return true;
+    // A collision script may ask every step: the usual line, once a level for each name.
+    if (ourRefusalsLogged.insert("file " + fileName).second)
+        tulk::CheckDataFileName(fileName, "level script");
+    return false;
+}
+
+bool CountScriptExplosion()
+{
+    if (ourExplosionsThisPass >= MaxScriptExplosionsPerPass)
+        return false;
+    ++ourExplosionsThisPass;
+    return true;
+}
+
+void ReportBeyondBound(const std::string& command, size_t bound, const std::string& what)
+{
+    if (ourRefusalsLogged.insert(what).second)
+        tulk::LogLine(tulk::LogWarning, "[WARNING] script: " + command + " refused: more than " +
+                                            std::to_string(bound) + " " + what +
+                                            " (further refusals of this level are not logged)");
 }
 
 void SetLevelScriptGameHandler(std::function<std::string(const std::string&)> handler)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -8,24 +9,34 @@ class b2Body;
 // Level scripts: the event scripts, timed scripts, scripted collisions and cannon shots of a
 // level. Levels come from files that players exchange, so their scripts run on a filtering
 // console in front of the program console. They reach the game's script commands that act on
-// the running level (`Game::PhysicsAddExplosion( ... )` and the like, and the running game's
-// `Game::Reset()`), the timer commands and the harmless base command `Not`, nothing else:
-// the rest of what the "Game" task answers (screens, pop-ups, options, progress, developer
-// tools, console variables), the commands that record or replay input, every other program
-// command and other namespaces are refused with one warning naming the statement, wherever
-// they stand in the line (arguments are statements too, and a timed script keeps the rights
-// of the script that queued it). Scripts typed in the developer console run on the program
-// console itself and keep every command.
+// the running level (`Game::PhysicsAddExplosion( ... )` and the like), the commands that play
+// a recording or draw a stroke file (with names inside the program folder only, see
+// MayScriptOpen), the running game's `Game::Reset()` and `Game::LoadNextLevel()` (a level may
+// start itself over or end itself), the timer commands and the harmless base command `Not`,
+// nothing else: the rest of what the "Game" task answers (screens, pop-ups, options,
+// progress, developer tools, console variables), the commands that record input (they write
+// files), every other program command and other namespaces are refused with one warning
+// naming the statement, wherever they stand in the line (arguments are statements too, and a
+// timed script keeps the rights of the script that queued it). Scripts typed in the developer
+// console run on the program console itself and keep every command.
 //
 // Work is bounded too: level scripts run inside each other (SetTimeout with no delay) at most
-// MaxLevelScriptDepth deep, and at most MaxLevelScriptRunsPerPass of them run in one physics
-// pass; beyond that they are refused, logged once per level, and the level's timed scripts
-// are stopped (CScriptedEvents).
+// MaxLevelScriptDepth deep, at most MaxLevelScriptRunsPerPass of them run in one physics pass
+// and they run at most MaxLevelStatementsPerPass statements in it; beyond that they are
+// refused, logged once per level, and the level's timed scripts are stopped
+// (CScriptedEvents). What scripts make has bounds of its own, which the commands hold
+// (ReportBeyondBound).
 
 /// Level scripts inside level scripts, the outermost counted.
 constexpr int MaxLevelScriptDepth = 8;
 /// Level scripts in one physics pass (timed scripts, event scripts and those they run at once).
 constexpr int MaxLevelScriptRunsPerPass = 1024;
+/// Statements level scripts run in one physics pass (each piece of a line, each argument that
+/// is a statement): a few milliseconds of work, where the game's own levels run a handful.
+constexpr int MaxLevelStatementsPerPass = 4096;
+/// Explosions scripts set off in one physics pass (a cannon's shot is one): each pushes up
+/// to 50 shapes.
+constexpr int MaxScriptExplosionsPerPass = 64;
 
 /// Runs the script as a level script, without echo; answers what the console answered (callers
 /// drop it). Timed scripts queued while it runs remember that they came from a level.
@@ -41,6 +52,20 @@ void StartLevelScriptPass();
 void ResetLevelScriptLimits();
 /// The level's scripts ran too deep or too often since it began.
 bool HasLevelScriptOverrun();
+
+/// Whether a script may open the file it names (a recording, a stroke file): a level's name
+/// must lie inside the program folder, relative and without "..", as a level's brush names
+/// must; a refused name is logged, once a level (the command then opens nothing and answers
+/// an empty text). The developer's own statements may name any file.
+bool MayScriptOpen(const std::string& fileName);
+/// Counts an explosion a script sets off; false once the pass has had
+/// MaxScriptExplosionsPerPass (the caller refuses it, see ReportBeyondBound).
+bool CountScriptExplosion();
+/// A script's command is refused, as it would make more than `bound` of `what` ("pushed
+/// cursors"): the first refusal of each kind in a level is logged as one warning, later ones
+/// are not. The command then answers an empty text, as the game logs every other answer: a
+/// script that asks every step fills no log.
+void ReportBeyondBound(const std::string& command, size_t bound, const std::string& what);
 
 /// Marks the code that runs while it lives as acting for a level (as RunLevelScript does).
 class CLevelScriptScope

@@ -122,6 +122,26 @@ TEST_P(ContentReplayTest, TheLevelAndItsBallWaitForThePlayer)
     EXPECT_EQ(report.starsTaken, 0) << file << " gives a star on its own\n" << FormatRunReport(report);
 }
 
+using ContentLevelTest = play_test::CGameplayTest;
+
+TEST_F(ContentLevelTest, CoastButtonsRuleFiresOnAHitInItsFirstThreeSeconds)
+{
+    // Long after the program started, as when the level is reached by play. The rule's
+    // time-out is 3 s; the solution's box lands on the button well within them.
+    clock.Advance(100000);
+    const std::string file = "data/levels/coast_button.xml";
+    gameplay->LoadLevel(file);
+    const b2Body* ball = gameplay->GetPhysics()->GetTask().FindBall();
+    ASSERT_NE(ball, nullptr);
+    const tulk::CVector2 start = GetBodyPosition(ball);
+    auto player = std::make_unique<CPlaybackPlayer>();
+    player->Load(SolutionOf(file));
+    gameplay->SetRecorder(std::move(player));
+    RunLevelHeadless(*gameplay, 2900);
+    const tulk::CVector2 now = GetBodyPosition(ball);
+    EXPECT_GT(std::hypot(now.x - start.x, now.y - start.y), 1.0f) << "the explosion under the ball went off";
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, ContentReplayTest, ::testing::ValuesIn(ListedLevels()),
                          [](const ::testing::TestParamInfo<std::string>& info)
                          {

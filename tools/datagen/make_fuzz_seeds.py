@@ -98,9 +98,17 @@ def scripted_floor(script):
     return [floor.replace("<Density>1</Density>", "<Density>0</Density>"), hostile_body(16, 20, [(400, 400), (420, 420)])]
 
 
+# The file names a level's script may pass to the commands that read a file: outside the program
+# folder, absolute, with "..", with a drive.
+FILE_NAMES_SCRIPT = ('Game::RecordingPlay( "../x" ); Game::DebugLoadShape( "/etc/passwd" ); '
+                     'Game::DebugOpenRecording( "/tmp/x.tmp" ); Game::DebugLoadShape( data/../../x.xml ); '
+                     'Game::RecordingPlay( "C:\\recording.xml" )')
+
+
 # Levels a player might be sent: strokes reaching far away, more bodies than a level may hold,
 # ropes of thousands of pieces, scripts that reach for the application or arm themselves for
-# ever, brush names outside the program folder, a file cut short.
+# ever, brush names and scripts' file names outside the program folder, scripts that pile up
+# forces, cursors and explosions, a file cut short.
 HOSTILE_LEVELS = {
     "far_strokes.xml": hostile_level([hostile_body(2 + i % 10 * 2.5, 2 + i // 10 * 3,
                                                    [(100 + 20 * i, 100), (100 + 20 * i - 99000, 99000)])
@@ -120,6 +128,12 @@ HOSTILE_LEVELS = {
     "deep_scripts.xml": hostile_level(scripted_floor('SetTimeout( deep, 0 )'),
                                       'deep = "SetTimeout( deep, 0 ); SetTimeout( deep, 0 )"; SetTimeout( deep, 0 )'),
     "reset_loop.xml": hostile_level(scripted_floor("Game::Reset()"), "Game::Reset()"),
+    "file_names.xml": hostile_level(scripted_floor('Game::DebugLoadShape( "C:\\x.xml" )'), FILE_NAMES_SCRIPT),
+    "script_storms.xml": hostile_level(
+        scripted_floor("Game::LoadNextLevel()"),
+        'f = "Game::PhysicsAddConstantForce( floor, 0, 0 ); Game::MousePushCursor( 1 ); '
+        'Game::PhysicsAddExplosion( 0, 0, 50, 1 ); Game::OptionsReload(); '
+        'Game::DebugLoadShape( data/x.xml ); SetTimeout( f, 1 )"; ' + "; ".join(["SetTimeout( f, 1 )"] * 50)),
     "brush_names.xml": hostile_level([hostile_body(5 + 3 * i, 5, [(100 + 50 * i, 100), (120 + 50 * i, 130)],
                                                    brush=name)
                                       for i, name in enumerate(["/etc/passwd", "../../../../etc/passwd",
@@ -149,6 +163,7 @@ SEEDS = {
         "compound.txt": 'x = Not( 0 ); y = "a, b" // comment',
         "nested.txt": 'SetFocusLose( Not( Not( x ) ) )',
         "assign.txt": "=5",
+        "file_names.txt": FILE_NAMES_SCRIPT,
     },
     "expression": {
         "layout.txt": "parent.w - 20",

@@ -1,7 +1,8 @@
 // Hostile levels in the running game, as a player who downloads levels would meet them: the
 // application's statements from a level's event, timed and collision scripts are refused and
 // change nothing; a timer bomb and a level that resets itself end within a second of game
-// time with their warning.
+// time with their warning; a level that ends itself ends; a recording a level plays stays on
+// that level.
 #include "skribo_full/flow/capptaskplugins.h"
 #include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/flow/cgametask.h"
@@ -198,5 +199,33 @@ TEST_F(HostileLevelTest, ATimerBombAndALevelThatResetsItselfEndWithinASecondWith
     EXPECT_EQ(loads, 1 + int(CSelfResetGuard::MaxResets)) << "the first load and the resets allowed";
     ASSERT_NE(Session(), nullptr);
     EXPECT_FALSE(Session()->IsMapShown()) << "the level is left as it is";
+}
+
+TEST_F(HostileLevelTest, ALevelMayEndItselfFromItsScripts)
+{
+    // A level the list does not hold: it ends, and the map opens on it; the list's progress is
+    // not the level's to give.
+    for (const char* script : {"Game::LoadNextLevel()", "SetTimeout( \"Game::LoadNextLevel()\", 300 )"})
+    {
+        SCOPED_TRACE(script);
+        test::CLogCapture log;
+        Play(HostileLevel(script, "Not( 0 )"), 1000);
+        ASSERT_NE(Session(), nullptr);
+        EXPECT_TRUE(Session()->IsMapShown());
+        EXPECT_FALSE(log.Has("[WARNING]"));
+        EXPECT_FALSE(GetLevelList().IsCompleted("a.xml"));
+    }
+}
+
+TEST_F(HostileLevelTest, ARecordingALevelPlaysStaysOnThatLevel)
+{
+    // The shipped solution of a level of the list: played by a level's script it draws on the
+    // playing level and completes nothing of the list.
+    const std::string solved = "data/levels/tutorial_draw_a_box.xml";
+    UseLevelList({solved, "b.xml"});
+    Play(HostileLevel("Game::RecordingPlay( data/solutions/tutorial_draw_a_box.xml )", "Not( 0 )"), 4000);
+    ASSERT_NE(Session(), nullptr);
+    EXPECT_EQ(Session()->GetLevelName(), LevelFile);
+    EXPECT_FALSE(GetLevelList().IsCompleted(solved));
 }
 } // namespace

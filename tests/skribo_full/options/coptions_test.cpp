@@ -152,6 +152,24 @@ TEST_F(OptionsFileTest, ValuesOutsideTheirRangesAreClampedWithAWarning)
     options.GetGame() = COptionsGame();
 }
 
+TEST_F(OptionsFileTest, AScriptsReloadReadsADamagedFileAndWritesNothing)
+{
+    // A level may reload every step: the start-up read reported the damage and kept the copy.
+    COptions& options = GetGameOptions();
+    options.GetGame() = COptionsGame();
+    const std::string cut = "<GameOptions><musicVolume>7</musicVolume><language>4</language><resol";
+    WriteFile(cut);
+    ::test::CLogCapture log;
+    for (int i = 0; i < 50; ++i)
+        ReloadGameOptions(options);
+    EXPECT_FLOAT_EQ(options.GetGame().musicVolume, 1.0f) << "clamped all the same";
+    EXPECT_EQ(options.GetGame().language, 4);
+    EXPECT_TRUE(log.myLines.empty()) << log.myLines.front();
+    EXPECT_FALSE(std::ifstream(myFolder + "/gameoptions.xml.damaged").good());
+    EXPECT_EQ(ReadFile(), cut);
+    options.GetGame() = COptionsGame();
+}
+
 TEST(Options, DebugFlagsStartClearedAndFourAreConsoleVariables)
 {
     COptions& options = GetGameOptions();

@@ -1,5 +1,10 @@
 #include "skribo_full/play/cgamecommands.h"
 
+#include "skribo_full/level/cskribolevel.h"
+#include "skribo_full/options/coptions.h"
+#include "skribo_full/play/cplaybackplayer.h"
+#include "skribo_full/play/pathtolerances.h"
+#include "skribo_full/recognition/cmousepath.h"
 #include "skribo_full/world/ccollisionpairtable.h"
 #include "skribo_full/world/cscriptedcollisions.h"
 #include "skribo_full/world/levelscript.h"
@@ -7,10 +12,13 @@
 #include "tests/skribo_full/play/playtestsupport.h"
 #include "tests/support/logcapture.h"
 #include "tulk/console/cconsoleholder.h"
+#include "tulk/platform/platformpaths.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
 
 namespace
 {
@@ -27,6 +35,27 @@ protected:
             world_test::CBodyRecipe(at, CVector2(0.5f, 0.5f), 0.0f, b2_dynamicBody, tag, true, resettable));
     }
     std::string Run(const std::string& statement) { return gameplay->RunScript(statement); }
+    /// A box stroke saved as a stroke file of the program folder.
+    static void SaveStroke(const std::string& fileName)
+    {
+        CMousePath path;
+        const CVector2 corners[] = {{300, 200}, {400, 200}, {400, 300}, {300, 300}, {300, 204}};
+        for (size_t i = 1; i < std::size(corners); ++i)
+        {
+            for (float t = 0.0f; t < 1.0f; t += 0.1f)
+                path.AddPoint(corners[i - 1] + (corners[i] - corners[i - 1]) * t, GetPathTolerances());
+        }
+        ASSERT_TRUE(SaveMousePathToFile(path, fileName, "MousePath"));
+    }
+    static void WriteProgramFile(const std::string& fileName, const std::string& text)
+    {
+        std::ofstream(tulk::ResolveProgramPath(fileName)) << text;
+    }
+    static size_t Warnings(const test::CLogCapture& log)
+    {
+        return std::count_if(log.myLines.begin(), log.myLines.end(),
+                             [](const std::string& line) { return line.find("[WARNING]") == 0; });
+    }
     std::string RunProgram(const std::string& statement)
     {
         return tulk::GetProgramConsole().RunStatement(statement);
@@ -204,7 +233,6 @@ TEST_F(GameCommandsTest, ScriptsThatArmThemselvesEndWithinASecondWithOneWarning)
     {
         const char* name;
         std::string script;
-        /// None: the script ends by itself, unwarned.
         const char* warning;
     };
     // Each script keeps itself in a variable of the level's console and arms it again.
@@ -213,11 +241,12 @@ TEST_F(GameCommandsTest, ScriptsThatArmThemselvesEndWithinASecondWithOneWarning)
          "the level's timed scripts are stopped"},
         {"a script run at once inside itself", "deep = \"SetTimeout( deep, 0 )\"; SetTimeout( deep, 0 )",
          "inside each other more than 8 deep"},
-        {"more scripts at once than a pass runs", many, "level scripts in one physics pass"},
-        // Due at 17 ms, it arms itself for 17 ms again: that waits for the next pass, and then
-        // the time is past.
+        // Five statements for each script it runs at once: the pass's statements run out first.
+        {"more statements at once than a pass runs", many, "level script statements in one physics pass"},
+        // Due at 17 ms, it arms itself for 17 ms again, which runs in the same pass, again and
+        // again up to the pass's cap.
         {"a script due now armed again for now", "now = \"SetTimeAt( now, 17 )\"; SetTimeAt( now, 17 )",
-         nullptr},
+         "level scripts in one physics pass"},
     };
     for (const Case& c : cases)
     {
@@ -227,15 +256,10 @@ TEST_F(GameCommandsTest, ScriptsThatArmThemselvesEndWithinASecondWithOneWarning)
         test::CLogCapture log;
         RunLevelScript(c.script);
         RunFrames(17, 1000);
-        const auto warnings = std::count_if(log.myLines.begin(), log.myLines.end(),
-                                            [](const std::string& line) { return line.find("[WARNING]") == 0; });
-        EXPECT_EQ(warnings, c.warning ? 1 : 0);
-        if (c.warning)
-        {
-            EXPECT_TRUE(log.Has(c.warning));
-        }
+        EXPECT_EQ(Warnings(log), 1u);
+        EXPECT_TRUE(log.Has(c.warning));
         EXPECT_LE(gameplay->GetScriptedEvents()->GetTimedScripts().size(), CScriptedEvents::MaxPendingTimedScripts);
-        // Nothing runs any more: the level's timers are stopped, or the script ran out.
+        // Nothing runs any more: the level's timers are stopped.
         EXPECT_TRUE(gameplay->GetScriptedEvents()->GetTimedScripts().empty());
         const size_t lines = log.myLines.size();
         RunFrames(17, 170);
@@ -302,5 +326,129 @@ TEST_F(GameCommandsTest, ACollisionScriptThatResetsItsOwnBodyRunsAfterTheImpacts
     RunFrames(17, 2000);
     EXPECT_EQ(rules->GetRules().front().myLastTrigger, 0u);
     EXPECT_TRUE(world_test::HasBody(*Task().GetWorld(), target));
+}
+
+TEST_F(GameCommandsTest, LevelsOpenStrokesAndRecordingsOnlyInsideTheProgramFolder)
+{
+    SaveStroke("data/shape.xml");
+    WriteProgramFile("data/play.tmp", "data/levels/a.xml\n4|5|10|10|\n");
+    const std::string absoluteShape = tulk::ResolveProgramPath("data/shape.xml");
+    const std::string absolutePlay = tulk::ResolveProgramPath("data/play.tmp");
+    ASSERT_TRUE(tulk::IsAbsolutePath(absoluteShape));
+    struct Case
+    {
+        std::string script;
+        bool opened;
+    };
+    // Every refused name but "/etc/passwd" names a file that is there.
+    const Case cases[] = {
+        {"Game::DebugLoadShape( data/shape.xml )", true},
+        {"Game::RecordingPlay( \"data/play.tmp\" )", true},
+        {"Game::DebugOpenRecording( data/play.tmp )", true},
+        {"Game::DebugLoadShape( \"data/../data/shape.xml\" )", false},
+        {"Game::RecordingPlay( \"../x.tmp\" )", false},
+        {"Game::DebugLoadShape( \"/etc/passwd\" )", false},
+        {"Game::DebugLoadShape( \"" + absoluteShape + "\" )", false},
+        {"Game::RecordingPlay( \"" + absolutePlay + "\" )", false},
+        {"Game::DebugOpenRecording( \"C:\\data\\play.tmp\" )", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.script);
+        gameplay->SetRecorder(nullptr);
+        World().calls.clear();
+        test::CLogCapture log;
+        RunLevelScript(c.script);
+        const bool drawn = !World().calls.empty();
+        const auto* player = dynamic_cast<const CPlaybackPlayer*>(gameplay->GetRecorder());
+        EXPECT_EQ(drawn || (player && !player->GetActions().empty()), c.opened);
+        if (!c.opened)
+        {
+            EXPECT_FALSE(drawn || player);
+            EXPECT_TRUE(log.Has("only names inside the program folder without \"..\" are read"));
+            RunLevelScript(c.script);
+            EXPECT_EQ(log.myLines.size(), 1u) << "one line a level";
+        }
+    }
+    // The developer names any file.
+    World().calls.clear();
+    Run("DebugLoadShape( \"" + absoluteShape + "\" )");
+    EXPECT_FALSE(World().calls.empty());
+}
+
+TEST_F(GameCommandsTest, ALevelsOptionsReloadWritesNoFile)
+{
+    WriteProgramFile("gameoptions.xml", "<GameOptions><language>3</language><resol");
+    for (int i = 0; i < 10; ++i)
+        RunLevelScript("Game::OptionsReload()");
+    EXPECT_EQ(GetGameOptions().GetGame().language, 3);
+    EXPECT_FALSE(std::ifstream(tulk::ResolveProgramPath("gameoptions.xml.damaged")).good());
+}
+
+TEST_F(GameCommandsTest, WhatScriptsMakeStopsAtItsBoundWithOneWarningALevel)
+{
+    AddBox("box");
+    SaveStroke("data/shape.xml");
+    // The world one body short of a level's bound: the first stroke is drawn, the next refused.
+    while (static_cast<size_t>(Task().GetWorld()->GetBodyCount()) + 1 < CSkriboLevel::MaxBodies)
+        AddBox("filler", CVector2(0.0f, 50.0f));
+    const size_t cursorsBefore = GetCursorManager().GetStackSize();
+    struct Case
+    {
+        const char* name;
+        const char* script;
+        size_t bound;
+        std::function<size_t()> made;
+    };
+    const Case cases[] = {
+        {"pushed cursors", "Game::MousePushCursor( cursor_draw_icon )", MaxPushedCursors,
+         [] { return GetCursorManager().GetStackSize(); }},
+        {"constant forces", "Game::PhysicsAddConstantForce( box, 1, 0 )", MaxConstantForces,
+         [this] { return Task().GetStepListenerCount(); }},
+        {"bodies", "Game::DebugLoadShape( data/shape.xml )", CSkriboLevel::MaxBodies,
+         [this] { return static_cast<size_t>(Task().GetWorld()->GetBodyCount()); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        test::CLogCapture log;
+        for (size_t i = 0; i < c.bound + 5; ++i)
+        {
+            StartLevelScriptPass();
+            EXPECT_EQ(RunLevelScript(c.script), "");
+        }
+        EXPECT_EQ(c.made(), c.bound);
+        EXPECT_EQ(Warnings(log), 1u);
+        EXPECT_TRUE(log.Has(std::string("refused: more than ") + std::to_string(c.bound) + " " + c.name));
+    }
+    while (GetCursorManager().GetStackSize() > cursorsBefore)
+        Run("MousePopCursor()");
+}
+
+TEST_F(GameCommandsTest, ExplosionsOfOnePassStopAtTheirBoundWithOneWarningALevel)
+{
+    // Each explosion pushes the box once; what the pass refuses adds nothing to its speed.
+    b2Body* box = AddBox("box", CVector2(2.0f, 0.0f));
+    const auto speedAfter = [this, &box](int explosions)
+    {
+        box->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+        StartLevelScriptPass();
+        for (int i = 0; i < explosions; ++i)
+            RunLevelScript("Game::PhysicsAddExplosion( 0, 0, 3, 1 )");
+        Task().GetWorld()->Step(CPhysicsTask::TimeStepSeconds, 10, 10);
+        return box->GetLinearVelocity().x;
+    };
+    test::CLogCapture log;
+    const float one = speedAfter(1);
+    ASSERT_GT(one, 0.0f);
+    EXPECT_NEAR(speedAfter(MaxScriptExplosionsPerPass + 20), one * MaxScriptExplosionsPerPass, one);
+    EXPECT_NEAR(speedAfter(MaxScriptExplosionsPerPass + 20), one * MaxScriptExplosionsPerPass, one);
+    EXPECT_EQ(Warnings(log), 1u);
+    EXPECT_TRUE(log.Has("refused: more than 64 explosions in one physics pass"));
+    // The next level is told again.
+    Task().ClearLevel();
+    box = AddBox("box", CVector2(2.0f, 0.0f));
+    speedAfter(MaxScriptExplosionsPerPass + 1);
+    EXPECT_EQ(Warnings(log), 2u);
 }
 } // namespace

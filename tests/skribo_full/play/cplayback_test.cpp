@@ -3,6 +3,7 @@
 #include "skribo_full/play/cplaybackrecorder.h"
 #include "skribo_full/play/recordingfiles.h"
 #include "skribo_full/recognition/cmousepath.h"
+#include "skribo_full/world/levelscript.h"
 #include "tulk/input/cinputdispatcher.h"
 #include "tulk/kernel/ckernel.h"
 #include "tulk/kernel/ctask.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -349,13 +351,13 @@ public:
     void Update() override {}
     bool RunStatement(const std::string& statement) override
     {
-        statements.push_back(statement);
+        statements.push_back(statement + (IsRunningLevelScript() ? " as a level" : ""));
         return true;
     }
     static inline Calls statements;
 };
 
-TEST_F(PlaybackTest, NextLevelAndResetActionsRunTheirGameStatements)
+TEST_F(PlaybackTest, NextLevelAndResetActionsRunTheirGameStatementsWithTheRightsOfWhoPlays)
 {
     tulk::RegisterTaskType<CStatementTask>("playbacktestgame");
     ASSERT_TRUE(tulk::GetTaskFactory().StartTask("playbacktestgame", "Game", 10, nullptr));
@@ -366,6 +368,18 @@ TEST_F(PlaybackTest, NextLevelAndResetActionsRunTheirGameStatements)
     player.Load("a.tmp");
     player.Step();
     EXPECT_EQ(CStatementTask::statements, (Calls{"LoadNextLevel()", "Reset()"}));
+    // A level's Game::RecordingPlay made this one: its statements are the level's, held to its
+    // bounds (a level resetting itself for ever among them).
+    std::unique_ptr<CPlaybackPlayer> levels;
+    {
+        CLevelScriptScope level;
+        levels = std::make_unique<CPlaybackPlayer>();
+    }
+    levels->SetDrawer(&drawer);
+    levels->Load("a.tmp");
+    levels->Step();
+    EXPECT_EQ(CStatementTask::statements,
+              (Calls{"LoadNextLevel()", "Reset()", "LoadNextLevel() as a level", "Reset() as a level"}));
     tulk::CTaskFactory::DeleteSingleton();
     tulk::CKernel::DeleteSingleton();
     tulk::CInputDispatcher::DeleteSingleton();

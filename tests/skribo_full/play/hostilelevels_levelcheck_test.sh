@@ -1,7 +1,8 @@
 #!/bin/sh
 # Hostile levels through levelcheck --run, as the game would meet them from a shared file: the
 # application's statements from a start, timed or collision script are refused with their
-# warning; a timer bomb stops within its second; brush names outside the program folder give
+# warning; a timer bomb stops within its second; files a script names outside the program
+# folder are refused; brush names outside the program folder give
 # way to the default brush and are not written back; a level of far strokes is refused before
 # it takes the memory it asks for.
 # Usage: hostilelevels_levelcheck_test.sh LEVELCHECK
@@ -48,6 +49,18 @@ done
 level 'bomb = "SetTimeout( bomb, 1 ); SetTimeout( bomb, 1 )"; SetTimeout( bomb, 1 )' 'Not( 0 )' > "$work/bomb.xml"
 "$tool" "$work/bomb.xml" --run 1 > "$work/out" 2>&1 || fail "the timer bomb's run failed"
 [ "$(grep -c "the level's timed scripts are stopped" "$work/out")" -ge 1 ] || fail "the timer bomb goes on"
+
+# Files a level's scripts name outside the program folder: refused from a start and a collision
+# script, the absolute one although the file is there; no line but the refusal names the file
+# (a command that tried it would log what it found).
+for name in ../x.tmp /etc/passwd "$work/bomb.xml"; do
+    level "Game::RecordingPlay( \"$name\" ); Game::DebugOpenRecording( \"$name\" )" \
+        "Game::DebugLoadShape( \"$name\" )" > "$work/files.xml"
+    "$tool" "$work/files.xml" --run 1 > "$work/out" 2>&1 || fail "$name: the run failed"
+    grep -q "^\[WARNING\] level script: file name '$name' refused" "$work/out" || fail "$name is not refused"
+    grep -F "$name" "$work/out" | grep -v -e "file name '$name' refused" -e '^event ' > "$work/other"
+    [ -s "$work/other" ] && fail "$name was tried: $(head -n 1 "$work/other")"
+done
 
 # Brush names outside the program folder: refused, the default brush used and written back.
 for brush in /etc/passwd ../../../../etc/passwd /proc/self/mem; do

@@ -157,6 +157,7 @@ TEST_F(CollisionListenerTest, LimitsTimeOutsAndWhoMayHit)
         EXPECT_EQ(CScriptedCollisions::Matches(rule, myDrawing, c.impact), c.matches) << c.name;
     }
     CScriptedCollision waiting = Rule(0, 0, 0, "x", 500);
+    waiting.myHasRun = true;
     waiting.myLastTrigger = 9600;
     EXPECT_FALSE(CScriptedCollisions::Matches(waiting, myDrawing, 1.0f));
     waiting.myLastTrigger = 9500;
@@ -173,27 +174,33 @@ TEST_F(CollisionListenerTest, LimitsTimeOutsAndWhoMayHit)
     EXPECT_FALSE(CScriptedCollisions::Matches(any, myBody, 1.0f));
 }
 
-TEST_F(CollisionListenerTest, TheFirstTimeOutCountsFromTheLevelsStartAndAResetLiftsIt)
+TEST_F(CollisionListenerTest, ARulesFirstHitRunsAtOnceAndItsTimeOutCountsFromItsLastRun)
 {
-    // Long after the program started: the level's start, not the program's, holds the rule back.
-    myClock->Set(100000);
-    tulk::CXmlNodePtr element = tulk::ReadXmlString(
-        "<CollisionListener type=\"scripted\"><OnCollision time_out=\"500\">"
-        "<ExecuteScript>Game::MenuOpen()</ExecuteScript></OnCollision></CollisionListener>");
-    CScriptedCollisions& listener = AddRules({});
-    tulk::XmlReadNode(element.get(), listener);
-    ASSERT_EQ(listener.GetRules().size(), 1u);
-    myClock->Set(100499);
-    listener.OnCollision(myDrawing, 1.0f, CVector2());
-    EXPECT_TRUE(myRan.empty());
-    myClock->Set(100500);
-    listener.OnCollision(myDrawing, 1.0f, CVector2());
-    EXPECT_EQ(myRan.size(), 1u);
-    listener.OnCollision(myDrawing, 1.0f, CVector2());
-    EXPECT_EQ(myRan.size(), 1u) << "the time-out holds after a run";
-    listener.Reset();
-    listener.OnCollision(myDrawing, 1.0f, CVector2());
-    EXPECT_EQ(myRan.size(), 2u) << "a reset body's rule runs at once";
+    // Read at once after the program started and long after: either way the first hit runs.
+    for (const uint32_t readAt : {0u, 100000u})
+    {
+        SCOPED_TRACE(readAt);
+        myRan.clear();
+        myClock->Set(readAt);
+        tulk::CXmlNodePtr element = tulk::ReadXmlString(
+            "<CollisionListener type=\"scripted\"><OnCollision time_out=\"500\">"
+            "<ExecuteScript>Game::MenuOpen()</ExecuteScript></OnCollision></CollisionListener>");
+        CScriptedCollisions& listener = AddRules({});
+        tulk::XmlReadNode(element.get(), listener);
+        ASSERT_EQ(listener.GetRules().size(), 1u);
+        myClock->Set(readAt + 10);
+        listener.OnCollision(myDrawing, 1.0f, CVector2());
+        EXPECT_EQ(myRan.size(), 1u) << "the first hit runs at once";
+        myClock->Set(readAt + 509);
+        listener.OnCollision(myDrawing, 1.0f, CVector2());
+        EXPECT_EQ(myRan.size(), 1u) << "a hit within the time-out of the run does not";
+        myClock->Set(readAt + 510);
+        listener.OnCollision(myDrawing, 1.0f, CVector2());
+        EXPECT_EQ(myRan.size(), 2u) << "one after it does";
+        listener.Reset();
+        listener.OnCollision(myDrawing, 1.0f, CVector2());
+        EXPECT_EQ(myRan.size(), 3u) << "a reset body's rule runs at once";
+    }
 }
 
 TEST_F(CollisionListenerTest, AFreshDrawingHitsWithTwiceItsImpactOnce)

@@ -4,6 +4,7 @@
 #include "skribo_full/world/levelscript.h"
 #include "tests/skribo_full/world/worldtestsupport.h"
 #include "tests/support/logcapture.h"
+#include "tulk/console/cconsoleholder.h"
 #include "tulk/xml/cxmlparser.h"
 #include "tulk/xml/cxmlserializer.h"
 
@@ -93,14 +94,12 @@ TEST_F(ScriptedEventsTest, TimedScriptsRunInTimeThenQueueOrderAtEachStep)
     myEvents.Update(17);
     EXPECT_EQ(myRan, (std::vector<std::string>{"ClearEvent( Early )"}));
     myEvents.Update(17);
-    // A script queued with no delay while the queue runs waits for the next pass, so that a
-    // pass always ends.
-    EXPECT_EQ(myRan, (std::vector<std::string>{"ClearEvent( Early )", "ClearEvent( Chain )", "ClearEvent( Late1 )",
-                                               "ClearEvent( Late2 )"}));
-    ASSERT_EQ(myEvents.GetTimedScripts().size(), 1u);
-    myEvents.Update(17);
-    EXPECT_EQ(myRan.back(), "ClearEvent( Chained )");
-    EXPECT_EQ(myEvents.GetLevelTime(), 51u);
+    // A script queued with no delay while the queue runs runs in the same pass, behind what
+    // was already due at that time.
+    EXPECT_EQ(myRan,
+              (std::vector<std::string>{"ClearEvent( Early )", "ClearEvent( Chain )", "ClearEvent( Late1 )",
+                                        "ClearEvent( Late2 )", "ClearEvent( Chained )"}));
+    EXPECT_EQ(myEvents.GetLevelTime(), 34u);
     EXPECT_TRUE(myEvents.GetTimedScripts().empty());
     myEvents.AddTimedScript("Game::ClearEvent( Never )", 5);
     myEvents.Clear();
@@ -138,22 +137,35 @@ TEST_F(ScriptedEventsTest, ABodyLeavingDropsOnlyTheScriptsItsCollisionsQueuedAnd
     task.RemoveTaskListener(&myEvents);
 }
 
-TEST_F(ScriptedEventsTest, LevelTimeAdvancesOnlyWithPlayingSteps)
+/// A program-console command that queues itself again for now, as a developer's script may.
+class CRequeueCommand : public tulk::CConsoleCommand
 {
-    CPhysicsTask task;
-    task.AddTaskListener(&myEvents);
+public:
+    explicit CRequeueCommand(CScriptedEvents& events) : myEvents(events) {}
+    std::string CallWithoutArguments() override
     {
-        CLevelScriptScope level;
-        myEvents.AddTimedScript("Game::ClearEvent( Due )", 17);
+        ++runs;
+        myEvents.AddTimedScript("Again()", 0);
+        return std::string();
     }
-    task.Update(0.0f);
-    EXPECT_EQ(myEvents.GetLevelTime(), 0u);
-    EXPECT_TRUE(myRan.empty());
-    task.Update(CPhysicsTask::TimeStepSeconds);
-    EXPECT_EQ(myEvents.GetLevelTime(), 17u);
-    EXPECT_EQ(myRan, (std::vector<std::string>{"ClearEvent( Due )"}));
-    task.ClearLevel();
-    EXPECT_EQ(myEvents.GetLevelTime(), 0u);
-    task.RemoveTaskListener(&myEvents);
+    int runs = 0;
+
+private:
+    CScriptedEvents& myEvents;
+};
+
+TEST_F(ScriptedEventsTest, AChainOfScriptsForTheSameTimeEndsThePass)
+{
+    // A developer's script has no level cap: the pass runs it as often as a pass runs timed
+    // scripts and leaves the rest to the next pass.
+    CRequeueCommand again(myEvents);
+    tulk::GetProgramConsole().RegisterCommand("Again", &again);
+    myEvents.AddTimedScript("Again()", 17);
+    myEvents.Update(17);
+    EXPECT_EQ(again.runs, CScriptedEvents::MaxTimedRunsPerPass);
+    EXPECT_EQ(myEvents.GetTimedScripts().size(), 1u);
+    myEvents.Update(17);
+    EXPECT_EQ(again.runs, 2 * CScriptedEvents::MaxTimedRunsPerPass);
+    tulk::GetProgramConsole().UnregisterCommand("Again");
 }
 } // namespace

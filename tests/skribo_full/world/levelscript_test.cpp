@@ -53,18 +53,24 @@ TEST_F(LevelScriptTest, TheGamesLevelCommandsAndHarmlessCommandsRun)
     // command; only a call or a refused game command counts.
     RunLevelScript("Game::TutorialStart( data/tutorials/quit.xml )");
     RunLevelScript("Game::PhysicsSetProperty( \"a\", \"linearVelocity\", Not( 0 ), 2 )");
+    // A level may end itself, play a recording and draw a stroke file (the commands hold
+    // their names to the program folder).
+    RunLevelScript("Game::LoadNextLevel(); Game::RecordingPlay( data/recordings/a.xml )");
+    RunLevelScript("Game::DebugOpenRecording( a.tmp ); Game::DebugLoadShape( a.xml )");
     EXPECT_EQ(myGameStatements,
               (std::vector<std::string>{"PhysicsAddExplosion( 1, 2, 3, 4 )", "MenuOpen()",
                                         "TutorialStart( \"data/tutorials/a.xml\" )", "Reset()",
                                         "TutorialStart( data/tutorials/quit.xml )",
-                                        "PhysicsSetProperty( \"a\", \"linearVelocity\", Not( 0 ), 2 )"}));
+                                        "PhysicsSetProperty( \"a\", \"linearVelocity\", Not( 0 ), 2 )",
+                                        "LoadNextLevel()", "RecordingPlay( data/recordings/a.xml )",
+                                        "DebugOpenRecording( a.tmp )", "DebugLoadShape( a.xml )"}));
     EXPECT_EQ(RunLevelScript("Not( 0 )"), "1");
 }
 
 TEST_F(LevelScriptTest, EveryOtherStatementIsRefusedWithOneWarningNamingIt)
 {
     // The application's commands, the debug flags and tuning values bound to the game task's
-    // console, the commands that record, replay or read strokes, engine commands, other
+    // console, the commands that record input, engine commands, other
     // namespaces, and refused names hidden in arguments, which are statements too.
     const char* const refused[] = {
         "Game::CheatAllStars()",
@@ -72,7 +78,6 @@ TEST_F(LevelScriptTest, EveryOtherStatementIsRefusedWithOneWarningNamingIt)
         "Game::DevCreateThumbnails()",
         "Game::SaveLevel()",
         "Game::LoadLevel()",
-        "Game::LoadNextLevel()",
         "Game::ApplyGameOptions()",
         "Game::OpenPopUp( popup_login )",
         "Game::StartSubTask( Game, Menu )",
@@ -83,9 +88,7 @@ TEST_F(LevelScriptTest, EveryOtherStatementIsRefusedWithOneWarningNamingIt)
         "Game::Not( RecordingStart )",
         "Game::RecordingStart( x )",
         "Game::RecordingStop()",
-        "Game::RecordingPlay( data/recordings/a.xml )",
-        "Game::DebugOpenRecording()",
-        "Game::DebugLoadShape( a.xml )",
+        "Game::MenuOpen( RecordingStop )",
         "Quit()",
         "Load( evil.txt )",
         "StartTask( gfx, Gfx )",
