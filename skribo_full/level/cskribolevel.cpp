@@ -25,6 +25,8 @@ namespace
 /// The loading bar once a file is read.
 constexpr int LoadedProgress = 90;
 constexpr const char* RopeTagPart = "da_rope";
+/// What a file without any element holds, as a refusal says it.
+constexpr const char* NoLevel = "no level";
 
 /// Elements named `name` in the tree below `node` (the tree's depth is bounded by its reader).
 size_t CountElements(const tulk::CXmlNode& node, const std::string& name)
@@ -244,23 +246,51 @@ void CSkriboLevel::WriteRopes(tulk::CXmlSerializer& serializer)
 bool CSkriboLevel::LoadLevel(const std::string& fileName)
 {
     const tulk::CCheckedXmlFile file = tulk::ReadCheckedXmlFile(fileName);
+    myCutShort = file.root && !file.complete;
     if (!file.root)
+    {
+        myRefusal = NoLevel;
         return false;
-    if (!file.complete)
+    }
+    if (myCutShort)
         tulk::LogLine(tulk::LogWarning, "[WARNING] level '" + fileName +
                                             "' ends before its root element closes; what could be read is loaded");
     if (!ReadWithinLimits(*file.root, fileName))
         return false;
-    tulk::Gfx::UpdateLoadingProgress(LoadedProgress);
+    tulk::Gfx::AdvanceLoadingProgress(LoadedProgress);
     return true;
 }
 
 bool CSkriboLevel::LoadLevelFromXml(const tulk::CXmlNode* node, const std::string& name)
 {
+    myCutShort = false;
+    myRefusal = node ? std::string() : NoLevel;
     return node && ReadWithinLimits(*node, name);
 }
 
+std::string CSkriboLevel::FindRefusal(const tulk::CXmlNode& level)
+{
+    CPhysicsTask task;
+    task.SetSetUpAfterLoad(false);
+    CSkriboLevel reader(task);
+    const CDrawingBudget dry(CDrawingBudget::Dry);
+    return reader.ReadOverrun(level);
+}
+
 bool CSkriboLevel::ReadWithinLimits(const tulk::CXmlNode& root, const std::string& name)
+{
+    myRefusal = ReadOverrun(root);
+    if (!myRefusal.empty())
+    {
+        tulk::LogLine(tulk::LogError, "[ERROR] level '" + name + "' holds " + myRefusal +
+                                          " (more than a level may ask for); it is not loaded");
+        return false;
+    }
+    myTask.RecheckBallPosition();
+    return true;
+}
+
+std::string CSkriboLevel::ReadOverrun(const tulk::CXmlNode& root)
 {
     const size_t bodies = CountElements(root, "Body");
     std::string overrun;
@@ -277,14 +307,8 @@ bool CSkriboLevel::ReadWithinLimits(const tulk::CXmlNode& root, const std::strin
             overrun = "ropes of more than " + std::to_string(int(MaxRopePieces)) + " pieces";
     }
     if (!overrun.empty())
-    {
         myTask.ClearLevel();
-        tulk::LogLine(tulk::LogError, "[ERROR] level '" + name + "' holds " + overrun +
-                                          " (more than a level may ask for); it is not loaded");
-        return false;
-    }
-    myTask.RecheckBallPosition();
-    return true;
+    return overrun;
 }
 
 tulk::CXmlNodePtr CSkriboLevel::SaveLevelToXml()
