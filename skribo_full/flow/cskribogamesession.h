@@ -59,7 +59,11 @@ public:
     void LoadLevel();
     void LoadLevelByName(const std::string& name);
     void LoadNextLevel();
+    /// The map on the level of that name (the last played level for the empty name).
     void OpenMap(const std::string& name);
+    /// The map shows `mapLevel` in place of `level`, which it does not hold: the editor's test
+    /// play stands for the level the player was on before the editor (empty: the last played).
+    void ShowOnMapAs(const std::string& level, const std::string& mapLevel);
     void PlayLevelFromMap(std::string levelFile) override;
 
     // What the game's script commands call.
@@ -129,4 +133,7 @@ private:
     CSelfResetGuard mySelfResets;
     /// The last LoadLevel could not read its file; the next Update goes back to the map.
     bool myLevelUnreadable = false;
+    /// ShowOnMapAs.
+    std::string myStandInLevel;
+    std::string myStandInMapLevel;
 };

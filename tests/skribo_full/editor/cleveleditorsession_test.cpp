@@ -337,7 +337,20 @@ TEST_F(EditorTaskTest, PlayingTheLevelCarriesItsNameAsAnArgument)
     ASSERT_NE(StartEditor(name), nullptr);
     app->RunStatement("SwapToBetweenEditorAndGame()");
     Pass(17);
-    EXPECT_EQ(journal, (Journal{std::string("Game Init [") + CLevelEditor::RunFile + "] [1] [" + name + "]"}));
+    EXPECT_EQ(journal, (Journal{std::string("Game Init [") + CLevelEditor::RunFile + "] [1] [" + name + "] []"}));
+
+    // The level the player was on in the game goes along, for the map the play ends on.
+    tulk::CScriptArgumentList fromGame;
+    tulk::AddStringArgument(fromGame, "data/editor/level_01.xml");
+    fromGame.push_back(std::make_unique<tulk::CScriptNumber>(1.0));
+    tulk::AddStringArgument(fromGame, "");
+    tulk::AddStringArgument(fromGame, "data/levels/b.xml");
+    app->StartSubTask("Editor", &fromGame);
+    journal.clear();
+    app->RunStatement("SwapToBetweenEditorAndGame()");
+    Pass(17);
+    EXPECT_EQ(journal, (Journal{std::string("Game Init [") + CLevelEditor::RunFile +
+                                "] [1] [data/editor/level_01.xml] [data/levels/b.xml]"}));
 }
 
 TEST_F(EditorTaskTest, TheGameAndBackKeepAnUnsavedEditUnderTheLevelsName)
@@ -353,7 +366,7 @@ TEST_F(EditorTaskTest, TheGameAndBackKeepAnUnsavedEditUnderTheLevelsName)
     app->RunStatement("SwapToBetweenEditorAndGame()");
     Pass(17);
     EXPECT_EQ(journal, (Journal{std::string("Game Init [") + CLevelEditor::RunFile +
-                                "] [1] [data/editor/empty_level.xml]"}));
+                                "] [1] [data/editor/empty_level.xml] []"}));
     EXPECT_EQ(Read(CLevelEditor::RunFile), edited) << "the game plays the level as it stands";
     EXPECT_EQ(Read("data/editor/empty_level.xml"), saved) << "nothing is saved on the way";
 
@@ -377,7 +390,7 @@ TEST_F(EditorTaskTest, ALevelWithoutANamePlaysAndComesBackWithoutOne)
     ASSERT_NE(task, nullptr);
     app->RunStatement("SwapToBetweenEditorAndGame()");
     Pass(17);
-    EXPECT_EQ(journal, (Journal{std::string("Game Init [") + CLevelEditor::RunFile + "] [1] []"}));
+    EXPECT_EQ(journal, (Journal{std::string("Game Init [") + CLevelEditor::RunFile + "] [1] [] []"}));
     tulk::CScriptArgumentList back;
     tulk::AddStringArgument(back, CLevelEditor::RunFile);
     back.push_back(std::make_unique<tulk::CScriptNumber>(1.0));
