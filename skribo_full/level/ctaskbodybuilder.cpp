@@ -35,9 +35,9 @@ b2Body* CTaskBodyBuilder::CreatePrimitiveBody(const CVector2& position, float an
                                               std::unique_ptr<CSkriboGraphicsBridge> bridge, bool isStatic)
 {
     bridge = OrEmpty(std::move(bridge));
-    CDrawnBody drawn = MakeDrawnBody(position, angle,
-                                     kind == PrimitiveKind::Circle ? ShapeType::Circle : ShapeType::Box,
-                                     isStatic, *bridge);
+    CDrawnBody drawn =
+        MakeDrawnBody(position, angle, kind == PrimitiveKind::Circle ? ShapeType::Circle : ShapeType::Box,
+                      isStatic, *bridge);
     drawn.size = size;
     return myTask.CreatePrimitiveBody(drawn, std::move(bridge));
 }

@@ -364,8 +364,14 @@ TEST_F(LevelEditorTest, AnActionThatWouldPassALimitIsTakenBackAndTold)
         std::function<void()> act;
     } actions[] = {
         {"a drawn box", [this] { DrawBox(300, 380, 360, 420); }},
-        {"the ball", [this] { Move(330, 300); editor->AddTheBall(); }},
-        {"the ball from the toolbar, when its drag ends", [this]
+        {"the ball",
+         [this]
+         {
+             Move(330, 300);
+             editor->AddTheBall();
+         }},
+        {"the ball from the toolbar, when its drag ends",
+         [this]
          {
              Move(330, 300);
              editor->DropBall(0, 0);
@@ -378,7 +384,8 @@ TEST_F(LevelEditorTest, AnActionThatWouldPassALimitIsTakenBackAndTold)
         action.act();
         EXPECT_EQ(LevelText(), full) << action.name;
         EXPECT_EQ(UndoCount(), 1u) << action.name;
-        EXPECT_EQ(editor->TakeNotice(), "Not done: the level would hold 501 bodies, more than 500.") << action.name;
+        EXPECT_EQ(editor->TakeNotice(), "Not done: the level would hold 501 bodies, more than 500.")
+            << action.name;
     }
     // What stays within the limits is taken as ever.
     Move(500, 300);

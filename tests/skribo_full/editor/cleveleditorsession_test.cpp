@@ -178,8 +178,9 @@ TEST_F(EditorSessionTest, ASaveTellsTheAuthorOnTheScreenWhatItDidForAWhile)
 
 TEST_F(EditorSessionTest, AFileTheGameRefusesOpensWithoutANameAndASaveLeavesItAsItWas)
 {
-    const std::string cutShort = "<Level version=\"1.7.0\"><Collectables><Collectable gfx_file=\"data/gfx/collectable.xml\">"
-                                 "<Position x=\"500\" y=\"300\"/></Collectable></Collectables><World><Bodies><Body>";
+    const std::string cutShort =
+        "<Level version=\"1.7.0\"><Collectables><Collectable gfx_file=\"data/gfx/collectable.xml\">"
+        "<Position x=\"500\" y=\"300\"/></Collectable></Collectables><World><Bodies><Body>";
     const struct
     {
         const char* name;
@@ -337,7 +338,8 @@ TEST_F(EditorTaskTest, PlayingTheLevelCarriesItsNameAsAnArgument)
     ASSERT_NE(StartEditor(name), nullptr);
     app->RunStatement("SwapToBetweenEditorAndGame()");
     Pass(17);
-    EXPECT_EQ(journal, (Journal{std::string("Game Init [") + CLevelEditor::RunFile + "] [1] [" + name + "] []"}));
+    EXPECT_EQ(journal,
+              (Journal{std::string("Game Init [") + CLevelEditor::RunFile + "] [1] [" + name + "] []"}));
 
     // The level the player was on in the game goes along, for the map the play ends on.
     tulk::CScriptArgumentList fromGame;

@@ -25,10 +25,12 @@ inline std::string LevelOfBoxes(size_t count)
     {
         const std::string x = std::to_string(1.0 + double(i % 25));
         const std::string y = std::to_string(1.0 + double(i / 25) * 0.5);
-        bodies += "<Body><Position x=\"" + x + "\" y=\"" + y + "\"/><Shapes><Shape shape_type=\"2\">"
-                  "<Density>0</Density><Vertices><Vertex x=\"-0.2\" y=\"-0.2\"/><Vertex x=\"0.2\" y=\"-0.2\"/>"
-                  "<Vertex x=\"0.2\" y=\"0.2\"/><Vertex x=\"-0.2\" y=\"0.2\"/></Vertices></Shape></Shapes>"
-                  "<Gfx/></Body>";
+        bodies +=
+            "<Body><Position x=\"" + x + "\" y=\"" + y +
+            "\"/><Shapes><Shape shape_type=\"2\">"
+            "<Density>0</Density><Vertices><Vertex x=\"-0.2\" y=\"-0.2\"/><Vertex x=\"0.2\" y=\"-0.2\"/>"
+            "<Vertex x=\"0.2\" y=\"0.2\"/><Vertex x=\"-0.2\" y=\"0.2\"/></Vertices></Shape></Shapes>"
+            "<Gfx/></Body>";
     }
     return "<Level version=\"1.7.0\"><World><Bodies>" + bodies + "</Bodies></World></Level>";
 }

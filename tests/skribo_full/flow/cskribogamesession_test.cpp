@@ -774,8 +774,8 @@ TEST_F(GameTaskTest, EditorSwitchCarriesTheNameAsAnArgument)
     journal.clear();
     clock.Advance(17);
     app->Update();
-    EXPECT_EQ(journal,
-              (Journal{"RemoveDrawingButton", "core deleted", "Editor Init [" + name + "] [1] [] [" + name + "]"}));
+    EXPECT_EQ(journal, (Journal{"RemoveDrawingButton", "core deleted",
+                                "Editor Init [" + name + "] [1] [] [" + name + "]"}));
     EXPECT_EQ(nullptr, FindWidget(COpenMenuButton::WidgetName));
 }
 

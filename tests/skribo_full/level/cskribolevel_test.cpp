@@ -336,10 +336,12 @@ TEST_F(LevelTest, BodiesOfEveryFormatKeepTheirPicturesInitialRotation)
     const std::string picture =
         "<Gfx type=\"drawing_collection\"><InitialRotation>0.5</InitialRotation>"
         "<CenterPoint x=\"0.5\" y=\"0.5\"/><DrawingData><DrawData is_erasable=\"0\"><Points>"
-        "<DrawData>100,100;200,100;200,150;100,150;100,100;</DrawData></Points></DrawData></DrawingData></Gfx>";
+        "<DrawData>100,100;200,100;200,150;100,150;100,100;</DrawData></Points></DrawData>"
+        "</DrawingData></Gfx>";
     const std::string turned = "<Position x=\"10\" y=\"10\"/><Rotation>0.5</Rotation>";
-    const std::string square = "<Vertex x=\"-2\" y=\"-1\"/><Vertex x=\"2\" y=\"-1\"/><Vertex x=\"2\" y=\"1\"/>"
-                               "<Vertex x=\"-2\" y=\"1\"/>";
+    const std::string square =
+        "<Vertex x=\"-2\" y=\"-1\"/><Vertex x=\"2\" y=\"-1\"/><Vertex x=\"2\" y=\"1\"/>"
+        "<Vertex x=\"-2\" y=\"1\"/>";
     const struct
     {
         const char* name;
@@ -352,8 +354,8 @@ TEST_F(LevelTest, BodiesOfEveryFormatKeepTheirPicturesInitialRotation)
                           "<Radius x=\"4\" y=\"2\"/>" + picture + "</Body></World></Level>"},
         {"1.2.0 polygon", "<Level version=\"1.2.0\"><World><Body shape=\"2\">" + turned + picture +
                               "<PolygonVertices>" + square + "</PolygonVertices></Body></World></Level>"},
-        {"1.1 box", "<Level version=\"1.1\"><World><Body shape=\"0\">" + turned + "<Radius x=\"4\" y=\"2\"/>" +
-                        picture + "</Body></World></Level>"},
+        {"1.1 box", "<Level version=\"1.1\"><World><Body shape=\"0\">" + turned +
+                        "<Radius x=\"4\" y=\"2\"/>" + picture + "</Body></World></Level>"},
     };
     for (const auto& entry : cases)
     {
