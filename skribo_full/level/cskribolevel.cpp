@@ -6,6 +6,7 @@
 #include "skribo_full/level/ilevelbodybuilder.h"
 #include "skribo_full/level/levelversion.h"
 #include "skribo_full/options/coptions.h"
+#include "skribo_full/world/ccollisionpairtable.h"
 #include "skribo_full/world/cphysicstask.h"
 #include "skribo_full/world/cskribographicsbridge.h"
 #include "tulk/gfx/cgfxfactory.h"
@@ -270,11 +271,19 @@ bool CSkriboLevel::LoadLevelFromXml(const tulk::CXmlNode* node, const std::strin
 
 std::string CSkriboLevel::FindRefusal(const tulk::CXmlNode& level)
 {
-    CPhysicsTask task;
-    task.SetSetUpAfterLoad(false);
-    CSkriboLevel reader(task);
-    const CDrawingBudget dry(CDrawingBudget::Dry);
-    return reader.ReadOverrun(level);
+    // Every world's level clears the process's collision-pair table, this one's too: the
+    // entries of the worlds in play come back once it is gone.
+    const CCollisionPairTable pairs = GetCollisionPairTable();
+    std::string refusal;
+    {
+        CPhysicsTask task;
+        task.SetSetUpAfterLoad(false);
+        CSkriboLevel reader(task);
+        const CDrawingBudget dry(CDrawingBudget::Dry);
+        refusal = reader.ReadOverrun(level);
+    }
+    GetCollisionPairTable() = pairs;
+    return refusal;
 }
 
 bool CSkriboLevel::ReadWithinLimits(const tulk::CXmlNode& root, const std::string& name)

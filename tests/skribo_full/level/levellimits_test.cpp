@@ -1,6 +1,7 @@
 // Levels beyond what a level may ask for (far strokes, many bodies, long strokes, long ropes)
 // are refused before they take the memory and the time they ask for.
 #include "skribo_full/drawing/cdrawingbudget.h"
+#include "skribo_full/world/ccollisionpairtable.h"
 
 #include "tests/skribo_full/level/leveltestsupport.h"
 
@@ -138,7 +139,10 @@ TEST_F(LevelLimitsTest, LevelsBeyondTheLimitsAreRefusedBeforeTheyTakeWhatTheyAsk
         const tulk::CXmlNodePtr root = tulk::ReadXmlString(c.level);
         factory.pixels = 0;
         test::CLogCapture quiet;
+        GetCollisionPairTable().AddReason(task.GetGroundBody(), task.GetGroundBody());
         EXPECT_EQ(CSkriboLevel::FindRefusal(*root), level.GetRefusal());
+        EXPECT_EQ(GetCollisionPairTable().GetSize(), 1u) << "the world in play keeps its pairs";
+        GetCollisionPairTable().Clear();
         EXPECT_FALSE(quiet.Has("[ERROR]"));
         EXPECT_LT(factory.pixels, CDrawingBudget::MaxPicturePixels / 100) << "pictures are counted, not made";
     }
