@@ -5,7 +5,8 @@ namespace
 CDrawingBudget* ourCurrent = nullptr;
 } // namespace
 
-CDrawingBudget::CDrawingBudget() : myPrevious(ourCurrent)
+CDrawingBudget::CDrawingBudget(Kind kind)
+    : myPrevious(ourCurrent), myDry(kind == Dry || (ourCurrent != nullptr && ourCurrent->myDry))
 {
     ourCurrent = this;
 }
@@ -29,7 +30,7 @@ bool CDrawingBudget::ChargePicture(int64_t pixels)
     if (!ourCurrent->mySpent)
         ourCurrent->myPicturePixels += pixels;
     ourCurrent->mySpent = ourCurrent->mySpent || ourCurrent->myPicturePixels > MaxPicturePixels;
-    return !ourCurrent->mySpent;
+    return !ourCurrent->mySpent && !ourCurrent->myDry;
 }
 
 bool CDrawingBudget::ChargeStroke(double pixels)
@@ -39,5 +40,5 @@ bool CDrawingBudget::ChargeStroke(double pixels)
     if (!ourCurrent->mySpent)
         ourCurrent->myStrokePixels += pixels;
     ourCurrent->mySpent = ourCurrent->mySpent || ourCurrent->myStrokePixels > MaxStrokePixels;
-    return !ourCurrent->mySpent;
+    return !ourCurrent->mySpent && !ourCurrent->myDry;
 }

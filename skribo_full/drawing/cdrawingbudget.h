@@ -19,8 +19,17 @@ public:
     static constexpr int64_t MaxPicturePixels = 8000000;
     static constexpr double MaxStrokePixels = 500000.0;
 
-    /// Becomes the current budget; the one before comes back when this one goes.
-    CDrawingBudget();
+    /// A budget that only counts: while it, or a budget opened inside it, is current, no
+    /// picture is made and nothing is painted (a level is read only to learn whether it fits).
+    enum Kind
+    {
+        Painting,
+        Dry,
+    };
+
+    /// Becomes the current budget; the one before comes back when this one goes. Inside a dry
+    /// budget every budget is dry.
+    explicit CDrawingBudget(Kind kind = Painting);
     ~CDrawingBudget();
     CDrawingBudget(const CDrawingBudget&) = delete;
     CDrawingBudget& operator=(const CDrawingBudget&) = delete;
@@ -30,13 +39,15 @@ public:
     std::string DescribeOverrun() const;
 
     /// Charges a picture of that many pixels to the current budget; false when the budget is
-    /// (now) spent: the picture must not be made. Always true without a budget.
+    /// (now) spent or dry: the picture must not be made. Always true without a budget.
     static bool ChargePicture(int64_t pixels);
-    /// Charges painting along that many pixels of stroke; false when the budget is spent.
+    /// Charges painting along that many pixels of stroke; false when the budget is spent or
+    /// dry: nothing is painted.
     static bool ChargeStroke(double pixels);
 
 private:
     CDrawingBudget* myPrevious;
+    bool myDry;
     int64_t myPicturePixels = 0;
     double myStrokePixels = 0.0;
     bool mySpent = false;

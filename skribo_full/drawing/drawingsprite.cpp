@@ -160,12 +160,15 @@ void PaintStroke(const std::vector<CVector2>& points, const std::vector<CVector2
 {
     if (stamps.empty())
     {
+        // The whole line is charged before any of it is painted, so that a budget that only
+        // counts learns its full length.
+        double length = 0.0;
         for (size_t i = 0; i + 1 < points.size(); ++i)
-        {
-            if (!CDrawingBudget::ChargeStroke(std::sqrt(double(SquaredDistance(points[i], points[i + 1])))))
-                return;
+            length += std::sqrt(double(SquaredDistance(points[i], points[i + 1])));
+        if (!CDrawingBudget::ChargeStroke(length))
+            return;
+        for (size_t i = 0; i + 1 < points.size(); ++i)
             brush.DrawLine(Truncated(points[i]), Truncated(points[i + 1]), &sprite);
-        }
         return;
     }
     if (!CDrawingBudget::ChargeStroke(double(stamps.size()) * std::max(1.0f, brush.GetStep())))

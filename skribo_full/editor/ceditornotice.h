@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tulk/kernel/ctimer.h"
+#include "tulk/util/crect.h"
 #include "tulk/util/csharedptr.h"
 
 #include <cstdint>
@@ -11,14 +12,17 @@ namespace tulk
 class CSprite;
 }
 
-/// A line of text the editor shows at the top of the screen for a moment (what a save did),
-/// in front of the level, the editor's windows and its menu. Owned by the editor session.
+/// A text of up to two lines the editor shows at the top of the screen for a while (what a
+/// save did, what the editor refused), in front of the level, the editor's windows and its
+/// menu. Owned by the editor session.
 class CEditorNotice
 {
 public:
     static constexpr const char* SpriteFile = "data/gfx/ui/editor_notice.xml";
     /// Game time the text stays, then it fades out over FadeMs.
     static constexpr uint32_t ShowMs = 2000;
+    /// For what the author must read and act on: a refusal and its reason.
+    static constexpr uint32_t WarningShowMs = 6000;
     static constexpr uint32_t FadeMs = 500;
     /// In front of the menu's buttons and veils, behind the cursor (depth -20).
     static constexpr int Depth = -18;
@@ -29,8 +33,8 @@ public:
     CEditorNotice(const CEditorNotice&) = delete;
     CEditorNotice& operator=(const CEditorNotice&) = delete;
 
-    /// Shows the text from now on, replacing any shown.
-    void Show(const std::string& text);
+    /// Shows the text from now on for `showMs`, replacing any shown.
+    void Show(const std::string& text, uint32_t showMs = ShowMs);
     /// Fades the text once it has been shown long enough, and hides it.
     void Update();
 
@@ -40,7 +44,10 @@ public:
 
 private:
     tulk::CSharedPtr<tulk::CSprite> mySprite;
+    /// Where the description lays out two lines, relative to the sprite.
+    tulk::CRect myTextRect;
     tulk::CTimer myTimer;
+    uint32_t myShowMs = ShowMs;
     bool myShown = false;
     std::string myText;
 };

@@ -15,17 +15,15 @@ CEditorTask::~CEditorTask() = default;
 
 bool CEditorTask::Init(const tulk::CScriptArgumentList* arguments)
 {
-    std::string levelFile;
-    if (arguments && !arguments->empty() &&
-        tulk::IsArgumentOfKind(*arguments, 0, tulk::ScriptValueKind::String))
-        levelFile = tulk::GetArgumentString(*arguments, 0);
+    std::string levelFile = tulk::FindTextArgument(arguments, 0).value_or(std::string());
     std::string editsFile;
-    if (levelFile == CLevelEditor::RunFile && arguments->size() > 2 &&
-        tulk::IsArgumentOfKind(*arguments, 2, tulk::ScriptValueKind::String))
+    if (const std::optional<std::string> standsFor = tulk::FindTextArgument(arguments, 2);
+        levelFile == CLevelEditor::RunFile && standsFor)
     {
         editsFile = levelFile;
-        levelFile = tulk::GetArgumentString(*arguments, 2);
+        levelFile = *standsFor;
     }
+    myMapLevel = tulk::FindTextArgument(arguments, 3).value_or(std::string());
     mySession.reset();
     mySession = std::make_unique<CLevelEditorSession>(levelFile, editsFile);
     return true;
@@ -66,6 +64,7 @@ void CEditorTask::SwitchToGame()
     tulk::AddStringArgument(arguments, CLevelEditor::RunFile);
     arguments.push_back(std::make_unique<tulk::CScriptNumber>(1.0));
     tulk::AddStringArgument(arguments, levelFile);
+    tulk::AddStringArgument(arguments, myMapLevel);
     app->StartSubTask("Game", &arguments);
 }
 

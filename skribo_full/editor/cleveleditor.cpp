@@ -10,6 +10,8 @@
 #include "skribo_full/world/cphysicstask.h"
 #include "tulk/gfx/cgfxfactory.h"
 #include "tulk/gfx/cspritefactory.h"
+#include "tulk/platform/platformfiles.h"
+#include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/stringutils.h"
 #include "tulk/util/random.h"
@@ -29,6 +31,12 @@ constexpr uint8_t PaletteBytes[CLevelEditor::PaletteSize][3] = {
 tulk::CSharedPtr<tulk::CXmlNode> Share(tulk::CXmlNodePtr node)
 {
     return tulk::CSharedPtr<tulk::CXmlNode>(node.release());
+}
+
+/// The file's own name, as the author knows it.
+std::string ShownName(const std::string& file)
+{
+    return file.substr(file.find_last_of("/\\") + 1);
 }
 } // namespace
 
@@ -81,29 +89,78 @@ bool CLevelEditor::PushUndoState()
 {
     if (!myUndoQueue || !myUndoQueue->IsEnabled())
         return false;
-    myUndoQueue->Push(Share(myLevel->SaveLevelToXml()));
+    tulk::CXmlNodePtr level = myLevel->SaveLevelToXml();
+    const std::string refusal = CSkriboLevel::FindRefusal(*level);
+    if (!refusal.empty())
+    {
+        // The tool or the facade may still hold what the action made: it is taken back once
+        // they are done with it.
+        myRefusedAction = "Not done: the level would hold " + refusal + ".";
+        return true;
+    }
+    myUndoQueue->Push(Share(std::move(level)));
     return true;
 }
 
-tulk::CXmlNodePtr CLevelEditor::ReadLevelSnapshot(const std::string& file)
+void CLevelEditor::TakeBackRefusedAction()
+{
+    if (myRefusedAction.empty() || myMouseTool->IsBusy())
+        return;
+    Tell(myRefusedAction);
+    myRefusedAction.clear();
+    if (const CUndoQueue::CState state = myUndoQueue ? myUndoQueue->GetCurrent() : CUndoQueue::CState();
+        state.IsValid())
+        myLevel->LoadLevelFromXml(state.Get());
+}
+
+bool CLevelEditor::IsWithinLimits(const tulk::CXmlNode& level, const char* done)
+{
+    const std::string refusal = CSkriboLevel::FindRefusal(level);
+    if (!refusal.empty())
+        Tell(std::string("Not ") + done + ": the level holds " + refusal + ".");
+    return refusal.empty();
+}
+
+void CLevelEditor::Tell(const std::string& text)
+{
+    tulk::LogLine(tulk::LogWarning, "[WARNING] Editor: " + text);
+    myNotice = text;
+}
+
+std::string CLevelEditor::TakeNotice()
+{
+    std::string notice;
+    notice.swap(myNotice);
+    return notice;
+}
+
+tulk::CXmlNodePtr CLevelEditor::ReadLevelSnapshot(const std::string& file, std::string& problem)
 {
     if (tulk::GetFileExtension(file) == "xml")
     {
-        if (ReadLevelFile(file))
-            return myLevel->SaveLevelToXml();
+        if (!myLevel->LoadLevel(file))
+        {
+            problem = "cannot be opened: it holds " + myLevel->GetRefusal();
+            return nullptr;
+        }
+        if (myLevel->WasCutShort())
+            problem = "is cut short: only what could be read is shown";
+        return myLevel->SaveLevelToXml();
     }
-    else if (const CLevelPictureHooks& hooks = GetLevelPictureHooks(); hooks.load)
-    {
-        if (tulk::CXmlNodePtr level = hooks.load(file))
-            return level;
-    }
-    else
-        tulk::LogLine(tulk::LogWarning, "[WARNING] Editor: level pictures cannot be read in this build");
-    tulk::LogLine(tulk::LogWarning,
-                  "[WARNING] Editor: no level in '" + file + "', opening the empty level under its name");
+    const CLevelPictureHooks& hooks = GetLevelPictureHooks();
+    tulk::CXmlNodePtr level = hooks.load ? hooks.load(file) : nullptr;
+    const std::string refusal = level ? CSkriboLevel::FindRefusal(*level) : std::string("no level");
+    if (!hooks.load)
+        problem = "cannot be opened: level pictures cannot be read in this build";
+    else if (!refusal.empty())
+        problem = "cannot be opened: it holds " + refusal;
+    return problem.empty() ? std::move(level) : nullptr;
+}
+
+tulk::CXmlNodePtr CLevelEditor::ReadEmptyLevel()
+{
     myPhysics->GetTask().ClearLevel();
-    if (file != EmptyLevelFile)
-        ReadLevelFile(EmptyLevelFile);
+    myLevel->LoadLevel(EmptyLevelFile);
     return myLevel->SaveLevelToXml();
 }
 
@@ -111,17 +168,35 @@ void CLevelEditor::LoadLevelFile(const std::string& file)
 {
     // A run ends first, so that the file is read into the edited world.
     ToggleSimulation(true);
-    tulk::CXmlNodePtr snapshot = ReadLevelSnapshot(file);
-    if (snapshot.get() != myLevelSnapshot.Get())
-        myLevelSnapshot = Share(std::move(snapshot));
-    myLevelFileName = file;
+    tulk::Gfx::UpdateLoadingProgress(0);
+    std::string problem;
+    tulk::CXmlNodePtr snapshot = ReadLevelSnapshot(file, problem);
+    std::string name = file;
+    if (!problem.empty() && tulk::PathExists(tulk::ResolveProgramPath(file)))
+    {
+        // What the file holds is never written over: without a name, a save makes a new file.
+        name.clear();
+        Tell(ShownName(file) + " " + problem + ". A save makes a new level.");
+    }
+    else if (!snapshot)
+        tulk::LogLine(tulk::LogWarning,
+                      "[WARNING] Editor: no level in '" + file + "', opening the empty level under its name");
+    if (!snapshot)
+        snapshot = ReadEmptyLevel();
+    myLevelSnapshot = Share(std::move(snapshot));
+    myLevelFileName = name;
     ReloadLevel();
+    tulk::Gfx::UpdateLoadingProgress(100);
 }
 
 bool CLevelEditor::WriteEdits()
 {
     ToggleSimulation(true);
-    RebuildAsWritten();
+    TakeBackRefusedAction();
+    const tulk::CXmlNodePtr level = myLevel->SaveLevelToXml();
+    if (!IsWithinLimits(*level, "played"))
+        return false;
+    RebuildAsWritten(*level);
     if (myLevel->SaveLevel(RunFile))
         return true;
     tulk::LogLine(tulk::LogError, std::string("[ERROR] Editor: the level could not be written to ") + RunFile);
@@ -131,7 +206,8 @@ bool CLevelEditor::WriteEdits()
 void CLevelEditor::LoadEdits(const std::string& editsFile, const std::string& levelFile)
 {
     ToggleSimulation(true);
-    if (!ReadLevelFile(editsFile))
+    tulk::Gfx::UpdateLoadingProgress(0);
+    if (!myLevel->LoadLevel(editsFile))
     {
         tulk::LogLine(tulk::LogWarning, "[WARNING] Editor: no edits in '" + editsFile + "'; opening '" +
                                             levelFile + "' as saved");
@@ -141,34 +217,23 @@ void CLevelEditor::LoadEdits(const std::string& editsFile, const std::string& le
     myLevelSnapshot = Share(myLevel->SaveLevelToXml());
     myLevelFileName = levelFile;
     ReloadLevel();
-}
-
-bool CLevelEditor::ReadLevelFile(const std::string& file)
-{
-    const bool read = myLevel->LoadLevel(file);
-    // The level reader shows its progress; the editor is ready once it is done.
-    tulk::Gfx::UpdateLoadingProgress(100);
-    return read;
-}
-
-void CLevelEditor::Rebuild(const tulk::CXmlNode* level)
-{
-    myLevel->LoadLevelFromXml(level);
     tulk::Gfx::UpdateLoadingProgress(100);
 }
 
-void CLevelEditor::RebuildAsWritten()
+void CLevelEditor::RebuildAsWritten(const tulk::CXmlNode& level)
 {
-    if (myMouseTool->IsBusy())
-        return;
-    const tulk::CXmlNodePtr level = myLevel->SaveLevelToXml();
-    Rebuild(level.get());
+    if (!myMouseTool->IsBusy())
+        myLevel->LoadLevelFromXml(&level);
 }
 
 bool CLevelEditor::SaveLevelFile(const std::string& file)
 {
+    TakeBackRefusedAction();
+    const tulk::CXmlNodePtr level = myLevel->SaveLevelToXml();
+    if (!IsWithinLimits(*level, "saved"))
+        return false;
     if (myEditing)
-        RebuildAsWritten();
+        RebuildAsWritten(*level);
     bool saved = false;
     if (tulk::GetFileExtension(file) == "xml")
         saved = myLevel->SaveLevel(file);
@@ -189,9 +254,9 @@ void CLevelEditor::ReloadLevel()
 {
     ToggleSimulation(true);
     if (!myLevelSnapshot.IsValid())
-        ReadLevelFile(myLevelFileName);
+        myLevel->LoadLevel(myLevelFileName);
     else
-        Rebuild(myLevelSnapshot.Get());
+        myLevel->LoadLevelFromXml(myLevelSnapshot.Get());
     myUndoQueue = std::make_unique<CUndoQueue>(true);
     myPhysics->UpdateUndoState();
     NextColor();
@@ -206,7 +271,7 @@ void CLevelEditor::Undo()
         return;
     const CUndoQueue::CState state = myUndoQueue->Undo();
     if (state.IsValid())
-        Rebuild(state.Get());
+        myLevel->LoadLevelFromXml(state.Get());
 }
 
 void CLevelEditor::Redo()
@@ -215,11 +280,19 @@ void CLevelEditor::Redo()
         return;
     const CUndoQueue::CState state = myUndoQueue->Redo();
     if (state.IsValid())
-        Rebuild(state.Get());
+        myLevel->LoadLevelFromXml(state.Get());
 }
 
 void CLevelEditor::ToggleSimulation(bool editing)
 {
+    tulk::CXmlNodePtr runLevel;
+    if (!editing && myEditing)
+    {
+        TakeBackRefusedAction();
+        runLevel = myLevel->SaveLevelToXml();
+        if (!IsWithinLimits(*runLevel, "run"))
+            return;
+    }
     SetForceArrowsVisible(editing);
     if (myEditing == editing)
         return;
@@ -227,18 +300,18 @@ void CLevelEditor::ToggleSimulation(bool editing)
     if (editing)
         EndRun();
     else
-        StartRun();
+        StartRun(*runLevel);
     if (myWindows)
         myWindows->SetMode(editing);
     NextColor();
     PreviousColor();
 }
 
-void CLevelEditor::StartRun()
+void CLevelEditor::StartRun(const tulk::CXmlNode& level)
 {
     if (myUndoQueue)
         myUndoQueue->SetEnabled(false);
-    RebuildAsWritten();
+    RebuildAsWritten(level);
     myGameHandler.reset();
     myGameHandler = std::make_unique<skribo::CSkriboGameplay>(*myWorld);
     myGameHandler->SetShowToolButton(myShowGameToolButton);
@@ -253,7 +326,7 @@ void CLevelEditor::StartRun()
     // (so the ropes' ends join them), then the wall-pin joints and the reset positions.
     CPhysicsTask& task = myPhysics->GetTask();
     task.SetSetUpAfterLoad(true);
-    Rebuild(myRunSnapshot.Get());
+    myLevel->LoadLevelFromXml(myRunSnapshot.Get());
     task.SetSetUpAfterLoad(false);
     // The level scripts' background commands during the run act on the editor's background.
     myGameHandler->SetBackgroundHandler(&myLevel->GetBackground());
@@ -272,7 +345,7 @@ void CLevelEditor::EndRun()
     // Without the game's events the level keeps its Events element as read.
     myLevel->SetEventsSerializer(nullptr);
     if (myRunSnapshot.IsValid())
-        Rebuild(myRunSnapshot.Get());
+        myLevel->LoadLevelFromXml(myRunSnapshot.Get());
     MakeMouseTool();
 }
 
@@ -289,22 +362,28 @@ tulk::CVector2 CLevelEditor::GetPointerWorld() const
     return GetCamera().ScreenToWorld(GetPointer());
 }
 
+void CLevelEditor::Record()
+{
+    myPhysics->UpdateUndoState();
+    TakeBackRefusedAction();
+}
+
 void CLevelEditor::AddTheBall()
 {
     PlaceBall();
-    myPhysics->UpdateUndoState();
+    Record();
 }
 
 void CLevelEditor::AddCollectable()
 {
     PlaceCollectable();
-    myPhysics->UpdateUndoState();
+    Record();
 }
 
 void CLevelEditor::AddAWallPin()
 {
     PlaceWallPin(tulk::RandomInt(2, 5));
-    myPhysics->UpdateUndoState();
+    Record();
 }
 
 void CLevelEditor::PlaceBall()
@@ -327,6 +406,7 @@ void CLevelEditor::AddAGamePin()
     tulk::CSharedPtr<tulk::CSprite> sprite(tulk::GetSpriteFactory().LoadSprite(GamePinFile));
     // The facade pushes the undo state, with a pin or without.
     myPhysics->AddUserPin(GetPointerWorld(), sprite);
+    TakeBackRefusedAction();
 }
 
 void CLevelEditor::ImportObject(const std::string& file)
@@ -339,7 +419,8 @@ void CLevelEditor::ImportObject(const std::string& file)
     }
     draggable->DragTo(GetCamera().WorldToScreen(GetPointerWorld()));
     draggable->EndDrag();
-    myPhysics->UpdateUndoState();
+    draggable.reset();
+    Record();
 }
 
 void CLevelEditor::Drop(const std::function<void()>& place)
@@ -351,7 +432,7 @@ void CLevelEditor::Drop(const std::function<void()>& place)
     // the whole drop. Without a drag (rope mode starts a stroke) the drop is recorded here.
     myMouseTool->OnMouseButtonDown(1);
     if (!myMouseTool->IsDragging())
-        myPhysics->UpdateUndoState();
+        Record();
     if (myWindows)
         myWindows->HideToolbar();
 }
@@ -426,6 +507,7 @@ void CLevelEditor::OnMouseButtonDown(int buttonMask)
         PreviousColor();
         myMouseTool->RotateDragged(-CEditorMouseTool::WheelTurn);
     }
+    TakeBackRefusedAction();
 }
 
 void CLevelEditor::OnMouseButtonUp(int buttonMask)
@@ -434,10 +516,12 @@ void CLevelEditor::OnMouseButtonUp(int buttonMask)
         myGameHandler->GetMouseDrawer()->OnMouseButtonUp(buttonMask);
     else
         myMouseTool->OnMouseButtonUp(buttonMask);
+    TakeBackRefusedAction();
 }
 
 void CLevelEditor::Update()
 {
+    TakeBackRefusedAction();
     if (!myEditing && myGameHandler)
         myGameHandler->UpdateFrame();
     else

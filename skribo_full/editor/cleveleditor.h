@@ -32,6 +32,12 @@ class CSkriboGameplay;
 ///
 /// Pointer positions are pixels of the 800 x 480 screen; the pointer is the mouse tool's last
 /// position truncated to integers, and its world position comes from the camera.
+///
+/// The editor never makes a level the game would refuse, nor writes over a file it could not
+/// read: a file the game refuses (or reads only in part) opens without a name, so that a save
+/// makes a new file; an action that would take the level past a limit of the level reader
+/// (CSkriboLevel) is taken back; a save, a run and a test play in the game are refused while
+/// the level is past one. Each time the author is told (TakeNotice).
 class CLevelEditor : public ILevelEditorActions
 {
 public:
@@ -49,19 +55,21 @@ public:
     CLevelEditor(const CLevelEditor&) = delete;
     CLevelEditor& operator=(const CLevelEditor&) = delete;
 
-    /// "xml" (exactly) reads a level file, anything else a level picture; a file that gives no
-    /// level is logged and opens as the empty level under its own name. Always ends editing
-    /// with a fresh undo history holding the loaded level.
+    /// "xml" (exactly) reads a level file, anything else a level picture, behind one loading
+    /// screen. A file that is not there opens as the empty level under its own name (logged); a
+    /// file there that gives no level the game takes opens as the empty level without a name,
+    /// and one read only in part shows what was read without a name (both told). Always ends
+    /// editing with a fresh undo history holding the loaded level.
     void LoadLevelFile(const std::string& file);
     /// "xml" (exactly) writes level XML, anything else a level picture. On success the level
-    /// takes the name; on failure ("[ERROR]" logged) the old file and the old name stay. The
-    /// snapshots never change.
+    /// takes the name; on failure ("[ERROR]" logged, or told when the level is past a limit)
+    /// the old file and the old name stay. The snapshots never change.
     bool SaveLevelFile(const std::string& file);
     const std::string& GetLevelFileName() const { return myLevelFileName; }
     /// Ends a run, rebuilds the level as last loaded and starts a new undo history.
     void ReloadLevel();
     /// Ends a run and writes the level as it stands, saved or not, into RunFile, where the
-    /// game plays it; false (logged) when it cannot be written.
+    /// game plays it; false (logged) when it cannot be written or is past a limit (told).
     bool WriteEdits();
     /// Opens the level written by WriteEdits (level XML, whatever its extension) under the
     /// level's own name, as a load does; when the edits file gives no level (logged), the level
@@ -70,7 +78,8 @@ public:
     void Undo();
     void Redo();
     /// `editing` false starts a test run, true ends it and restores the level as it was at
-    /// the start; nothing when the editor already is in that state.
+    /// the start; nothing when the editor already is in that state, and no run of a level past
+    /// a limit (told).
     void ToggleSimulation(bool editing);
 
     void AddTheBall();
@@ -104,6 +113,9 @@ public:
     /// One pass: while editing the world only places its sprites, while running the game plays
     /// one frame; then the windows slide.
     void Update();
+    /// What the author is to be told, once: a file that did not open as itself, an action, a
+    /// save, a run or a test play refused at a level limit. Empty when there is nothing new.
+    std::string TakeNotice();
 
     bool IsEditing() const { return myEditing; }
     /// The pointer, truncated to integers, and its world position.
@@ -128,20 +140,34 @@ public:
 
 private:
     void MakeMouseTool();
-    /// The level reader on a file or an element (null: nothing), with its progress closed.
-    bool ReadLevelFile(const std::string& file);
-    void Rebuild(const tulk::CXmlNode* level);
     /// A world made by the tools is not quite what reading its own level gives back (pictures'
     /// centres, the dropped ball's bounce): before a save and a run the world is rebuilt from
-    /// its level, so that what is written, what a run starts from and what its end restores
-    /// are the same text. Nothing while the tool holds a drag or a stroke.
-    void RebuildAsWritten();
-    /// Takes a snapshot into the history when there is one and it is on.
+    /// its level (as written just before), so that what is written, what a run starts from
+    /// and what its end restores are the same text. Nothing while the tool holds a drag or a
+    /// stroke.
+    void RebuildAsWritten(const tulk::CXmlNode& level);
+    /// An undo state after an action of the editor's own, then the action taken back when it
+    /// was refused.
+    void Record();
+    /// Takes a snapshot into the history when there is one and it is on, unless the level is
+    /// now past a limit: then the action is refused, to be taken back.
     bool PushUndoState();
-    void StartRun();
+    /// Rebuilds the world from the current state of the history when an action was refused
+    /// and the tool no longer holds what it made (after a drag or a stroke).
+    void TakeBackRefusedAction();
+    /// False, with the author told ("Not <done>: ..."), when the level is past a limit.
+    bool IsWithinLimits(const tulk::CXmlNode& level, const char* done);
+    /// Logs the line and keeps it for the author.
+    void Tell(const std::string& text);
+    /// From the level as written just before.
+    void StartRun(const tulk::CXmlNode& level);
     void EndRun();
-    /// What a load reads when the file gives no level: the empty level (or nothing).
-    tulk::CXmlNodePtr ReadLevelSnapshot(const std::string& file);
+    /// The file's level as a snapshot; null, with the reason in `problem` ("cannot be opened:
+    /// ..."), when the game would take none from it. A file read in part gives what was read,
+    /// with the reason.
+    tulk::CXmlNodePtr ReadLevelSnapshot(const std::string& file, std::string& problem);
+    /// The empty level read into the world, as a snapshot (an empty world when it is missing).
+    tulk::CXmlNodePtr ReadEmptyLevel();
     void ApplyColor();
     /// The objects at the pointer, without an undo state.
     void PlaceBall();
@@ -166,6 +192,9 @@ private:
     std::array<tulk::CColor, PaletteSize> myPalette;
     std::unique_ptr<CUndoQueue> myUndoQueue;
     bool myShowGameToolButton = true;
+    std::string myNotice;
+    /// Why the last action was refused, while it waits to be taken back.
+    std::string myRefusedAction;
 };
 
 /// Level pictures are read and written by the sharing part of the game, which plugs its

@@ -238,6 +238,8 @@ bool CLevelEditorSession::SaveLevel(const std::string& name)
         myNotice->Show("Saved " + shown);
     else if (file.empty())
         myNotice->Show(std::string("Not saved: no free name in ") + EditorFolder);
+    else if (const std::string refusal = myLevelEditor->TakeNotice(); !refusal.empty())
+        myNotice->Show(refusal, CEditorNotice::WarningShowMs);
     else
         myNotice->Show("Could not save " + shown + " (see the log)");
     return saved;
@@ -245,6 +247,8 @@ bool CLevelEditorSession::SaveLevel(const std::string& name)
 
 void CLevelEditorSession::Update()
 {
+    if (const std::string text = myLevelEditor->TakeNotice(); !text.empty())
+        myNotice->Show(text, CEditorNotice::WarningShowMs);
     myNotice->Update();
     if (!myMenuOpen)
         myLevelEditor->Update();

@@ -38,7 +38,7 @@ public:
     /// console (and, while the level runs, to the game's script commands). The editor
     /// variables are applied to the mouse tool after every statement.
     void OnCommand(const std::string& statement);
-    /// Once per task pass.
+    /// Once per task pass; the notice shows what the editor has to tell the author.
     void Update();
 
     void OnMouseMove(int x, int y) override;

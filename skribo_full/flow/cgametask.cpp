@@ -11,9 +11,10 @@
 namespace
 {
 /// Opens the editor on the level through the application task, with the name of the level it
-/// stands for when there is one; the names travel as arguments, never inside a script line,
-/// so no character of them can change what runs.
-void SwitchToEditor(const std::string& levelName, const std::string* standsFor)
+/// stands for (empty when none) and the level the player is on, which a test play's end shows
+/// on the map. The names travel as arguments, never inside a script line, so no character of
+/// them can change what runs.
+void SwitchToEditor(const std::string& levelName, const std::string& standsFor, const std::string& mapLevel)
 {
     auto* app = dynamic_cast<CSkriboTaskManager*>(tulk::GetTaskFactory().FindTask(CGameTask::AppTaskName));
     if (app == nullptr)
@@ -24,8 +25,8 @@ void SwitchToEditor(const std::string& levelName, const std::string* standsFor)
     tulk::CScriptArgumentList arguments;
     tulk::AddStringArgument(arguments, levelName);
     arguments.push_back(std::make_unique<tulk::CScriptNumber>(1.0));
-    if (standsFor != nullptr)
-        tulk::AddStringArgument(arguments, *standsFor);
+    tulk::AddStringArgument(arguments, standsFor);
+    tulk::AddStringArgument(arguments, mapLevel);
     app->StartSubTask("Editor", &arguments);
 }
 } // namespace
@@ -39,20 +40,16 @@ CGameTask::~CGameTask()
 
 bool CGameTask::Init(const tulk::CScriptArgumentList* arguments)
 {
-    std::string levelName;
-    if (arguments && !arguments->empty() &&
-        tulk::IsArgumentOfKind(*arguments, 0, tulk::ScriptValueKind::String))
-        levelName = tulk::GetArgumentString(*arguments, 0);
-    myStandInLevel.clear();
-    myStoodForLevel.clear();
-    if (!levelName.empty() && arguments->size() > 2 &&
-        tulk::IsArgumentOfKind(*arguments, 2, tulk::ScriptValueKind::String))
-    {
-        myStandInLevel = levelName;
-        myStoodForLevel = tulk::GetArgumentString(*arguments, 2);
-    }
+    const std::string levelName = tulk::FindTextArgument(arguments, 0).value_or(std::string());
+    const std::optional<std::string> standsFor = tulk::FindTextArgument(arguments, 2);
+    const bool standsIn = !levelName.empty() && standsFor;
+    myStandInLevel = standsIn ? levelName : std::string();
+    myStoodForLevel = standsFor.value_or(std::string());
+    myMapLevel = tulk::FindTextArgument(arguments, 3).value_or(std::string());
     RemoveSession();
     mySession = std::make_unique<CSkriboGameSession>(levelName);
+    if (standsIn)
+        mySession->ShowOnMapAs(myStandInLevel, myMapLevel);
     return true;
 }
 
@@ -70,11 +67,14 @@ void CGameTask::Update()
     }
     if (mySession->IsEditRequested())
     {
-        const std::string levelName = mySession->GetEditLevelName();
-        const bool standsIn = !myStandInLevel.empty() && levelName == myStandInLevel;
-        const std::string standsFor = myStoodForLevel;
+        // A test play goes back as the edits it played, from the map its end showed too, as
+        // long as no other level has been played since.
+        const bool testPlay = !myStandInLevel.empty() && mySession->GetLevelName() == myStandInLevel;
+        const std::string levelName = testPlay ? myStandInLevel : mySession->GetEditLevelName();
+        const std::string standsFor = testPlay ? myStoodForLevel : std::string();
+        const std::string mapLevel = testPlay ? myMapLevel : levelName;
         RemoveSession();
-        SwitchToEditor(levelName, standsIn ? &standsFor : nullptr);
+        SwitchToEditor(levelName, standsFor, mapLevel);
     }
 }
 

@@ -23,7 +23,9 @@ public:
 
     /// The level name is the first argument when it is text. A third text argument names the
     /// level that the first stands for (the editor plays a level's edits from a file of its
-    /// own): the way back to the editor from that first level hands both over again.
+    /// own): the way back to the editor from that first level, or from the map its play ended
+    /// on, hands both over again. A fourth names the level the player was on before the editor:
+    /// the map opens there when that play ends (the last played level when there is none).
     bool Init(const tulk::CScriptArgumentList* arguments) override;
     bool Init() override { return Init(nullptr); }
     /// The session's frame, then the leaving it asked for (which deletes this task).
@@ -45,6 +47,8 @@ private:
     /// The first and third arguments of Init, when a third was given.
     std::string myStandInLevel;
     std::string myStoodForLevel;
+    /// The fourth argument of Init.
+    std::string myMapLevel;
 };
 
 /// Registers the task type and the application task's sub-task "Game".

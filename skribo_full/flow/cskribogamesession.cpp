@@ -143,9 +143,16 @@ void CSkriboGameSession::LoadNextLevel()
     OpenMap(finished);
 }
 
+void CSkriboGameSession::ShowOnMapAs(const std::string& level, const std::string& mapLevel)
+{
+    myStandInLevel = level;
+    myStandInMapLevel = mapLevel;
+}
+
 void CSkriboGameSession::OpenMap(const std::string& name)
 {
-    const std::string level = name.empty() ? GetLevelList().GetLastPlayedLevel() : name;
+    const std::string shown = !name.empty() && name == myStandInLevel ? myStandInMapLevel : name;
+    const std::string level = shown.empty() ? GetLevelList().GetLastPlayedLevel() : shown;
     ReleaseTutorial();
     tulk::Gfx::UpdateLoadingProgress(0);
     myCore->ClearLevel();

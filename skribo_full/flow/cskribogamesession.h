@@ -65,7 +65,11 @@ public:
     /// Completes the current level and loads the next one, or opens the map; either way the
     /// tutorial ends.
     void LoadNextLevel();
+    /// The map on the level of that name (the last played level for the empty name).
     void OpenMap(const std::string& name);
+    /// The map shows `mapLevel` in place of `level`, which it does not hold: the editor's test
+    /// play stands for the level the player was on before the editor (empty: the last played).
+    void ShowOnMapAs(const std::string& level, const std::string& mapLevel);
     void PlayLevelFromMap(std::string levelFile) override;
 
     // What the game's script commands call.
@@ -135,4 +139,7 @@ private:
     CSelfResetGuard mySelfResets;
     /// The last LoadLevel could not read its file; the next Update goes back to the map.
     bool myLevelUnreadable = false;
+    /// ShowOnMapAs.
+    std::string myStandInLevel;
+    std::string myStandInMapLevel;
 };

@@ -4,7 +4,6 @@
 #include "skribo_full/drawing/drawingsprite.h"
 #include "skribo_full/options/coptions.h"
 #include "tulk/gfx/cgfxfactory.h"
-#include "tulk/gfx/cgfxsurface.h"
 #include "tulk/gfx/cscreenlayer.h"
 #include "tulk/gfx/cspritefactory.h"
 #include "tulk/util/datafilename.h"
@@ -20,13 +19,7 @@ constexpr int ElementsProgressEnd = 50;
 
 void UpdateElementsProgress(size_t index, size_t count)
 {
-    const tulk::CGfxSurface* screen = tulk::Gfx::GetScreen();
-    if (!screen)
-        return;
-    const int progress = screen->GetLoadingProgress();
-    if (progress < ElementsProgressStart || progress >= ElementsProgressEnd)
-        return;
-    tulk::Gfx::UpdateLoadingProgress(
+    tulk::Gfx::AdvanceLoadingProgress(
         ElementsProgressStart +
         static_cast<int>((ElementsProgressEnd - ElementsProgressStart) * index / count));
 }

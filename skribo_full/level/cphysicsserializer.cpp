@@ -400,7 +400,7 @@ void SerializeBodies(tulk::CXmlSerializer& serializer, b2World& world, const b2B
             SerializeBodyDef(bodySerializer, record);
             CreateBodyFromRecord(world, record);
         }
-        tulk::Gfx::UpdateLoadingProgress(BodiesProgressStart +
-                                         static_cast<int>(BodiesProgressSpan * index / count));
+        tulk::Gfx::AdvanceLoadingProgress(BodiesProgressStart +
+                                          static_cast<int>(BodiesProgressSpan * index / count));
     }
 }

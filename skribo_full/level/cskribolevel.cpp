@@ -6,6 +6,7 @@
 #include "skribo_full/level/ilevelbodybuilder.h"
 #include "skribo_full/level/levelversion.h"
 #include "skribo_full/options/coptions.h"
+#include "skribo_full/world/ccollisionpairtable.h"
 #include "skribo_full/world/cphysicstask.h"
 #include "skribo_full/world/cskribographicsbridge.h"
 #include "tulk/gfx/cgfxfactory.h"
@@ -25,6 +26,8 @@ namespace
 /// The loading bar once a file is read.
 constexpr int LoadedProgress = 90;
 constexpr const char* RopeTagPart = "da_rope";
+/// What a file without any element holds, as a refusal says it.
+constexpr const char* NoLevel = "no level";
 
 /// Elements named `name` in the tree below `node` (the tree's depth is bounded by its reader).
 size_t CountElements(const tulk::CXmlNode& node, const std::string& name)
@@ -244,23 +247,59 @@ void CSkriboLevel::WriteRopes(tulk::CXmlSerializer& serializer)
 bool CSkriboLevel::LoadLevel(const std::string& fileName)
 {
     const tulk::CCheckedXmlFile file = tulk::ReadCheckedXmlFile(fileName);
+    myCutShort = file.root && !file.complete;
     if (!file.root)
+    {
+        myRefusal = NoLevel;
         return false;
-    if (!file.complete)
+    }
+    if (myCutShort)
         tulk::LogLine(tulk::LogWarning, "[WARNING] level '" + fileName +
                                             "' ends before its root element closes; what could be read is loaded");
     if (!ReadWithinLimits(*file.root, fileName))
         return false;
-    tulk::Gfx::UpdateLoadingProgress(LoadedProgress);
+    tulk::Gfx::AdvanceLoadingProgress(LoadedProgress);
     return true;
 }
 
 bool CSkriboLevel::LoadLevelFromXml(const tulk::CXmlNode* node, const std::string& name)
 {
+    myCutShort = false;
+    myRefusal = node ? std::string() : NoLevel;
     return node && ReadWithinLimits(*node, name);
 }
 
+std::string CSkriboLevel::FindRefusal(const tulk::CXmlNode& level)
+{
+    // Every world's level clears the process's collision-pair table, this one's too: the
+    // entries of the worlds in play come back once it is gone.
+    const CCollisionPairTable pairs = GetCollisionPairTable();
+    std::string refusal;
+    {
+        CPhysicsTask task;
+        task.SetSetUpAfterLoad(false);
+        CSkriboLevel reader(task);
+        const CDrawingBudget dry(CDrawingBudget::Dry);
+        refusal = reader.ReadOverrun(level);
+    }
+    GetCollisionPairTable() = pairs;
+    return refusal;
+}
+
 bool CSkriboLevel::ReadWithinLimits(const tulk::CXmlNode& root, const std::string& name)
+{
+    myRefusal = ReadOverrun(root);
+    if (!myRefusal.empty())
+    {
+        tulk::LogLine(tulk::LogError, "[ERROR] level '" + name + "' holds " + myRefusal +
+                                          " (more than a level may ask for); it is not loaded");
+        return false;
+    }
+    myTask.RecheckBallPosition();
+    return true;
+}
+
+std::string CSkriboLevel::ReadOverrun(const tulk::CXmlNode& root)
 {
     const size_t bodies = CountElements(root, "Body");
     std::string overrun;
@@ -277,14 +316,8 @@ bool CSkriboLevel::ReadWithinLimits(const tulk::CXmlNode& root, const std::strin
             overrun = "ropes of more than " + std::to_string(int(MaxRopePieces)) + " pieces";
     }
     if (!overrun.empty())
-    {
         myTask.ClearLevel();
-        tulk::LogLine(tulk::LogError, "[ERROR] level '" + name + "' holds " + overrun +
-                                          " (more than a level may ask for); it is not loaded");
-        return false;
-    }
-    myTask.RecheckBallPosition();
-    return true;
+    return overrun;
 }
 
 tulk::CXmlNodePtr CSkriboLevel::SaveLevelToXml()

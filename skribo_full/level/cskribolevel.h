@@ -62,6 +62,15 @@ public:
     /// Reads a parsed Level element (whatever its name) as LoadLevel does; null does nothing
     /// and answers false. `name` names the level in log lines.
     bool LoadLevelFromXml(const tulk::CXmlNode* node, const std::string& name = "(Level element)");
+    /// Why the last read gave no level, as what the level "holds": "no level" for a file without
+    /// an element, or the limit it passes ("501 bodies, more than 500"); empty when it gave one.
+    const std::string& GetRefusal() const { return myRefusal; }
+    /// The last file read ended before its root element closed (what could be read was loaded).
+    bool WasCutShort() const { return myCutShort; }
+    /// Why the game would refuse the Level element, as GetRefusal says it; empty when it would
+    /// take it. Reads it into a world of its own without painting a picture; the refusal is not
+    /// logged.
+    static std::string FindRefusal(const tulk::CXmlNode& level);
     /// A new Level element of the whole level, for the caller.
     tulk::CXmlNodePtr SaveLevelToXml();
     /// Writes the level as a file through a temporary file: false (logged as an error) when it
@@ -89,6 +98,8 @@ public:
 private:
     /// Reads the element within the limits; `name` names the level in the refusal.
     bool ReadWithinLimits(const tulk::CXmlNode& root, const std::string& name);
+    /// Reads the element and answers the limit it passes (the world then empty), or nothing.
+    std::string ReadOverrun(const tulk::CXmlNode& root);
     void ReadCurrent(tulk::CXmlSerializer& serializer);
     void ReadLegacy(tulk::CXmlSerializer& serializer);
     void ReadEvents(tulk::CXmlSerializer& serializer);
@@ -110,4 +121,6 @@ private:
     std::vector<COldBodyRecord> myLegacyBodies;
     /// The ropes read last would make more than MaxRopePieces pieces; none was built.
     bool myRopesTooLong = false;
+    std::string myRefusal;
+    bool myCutShort = false;
 };

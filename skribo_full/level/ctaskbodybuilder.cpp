@@ -8,7 +8,16 @@ using tulk::CVector2;
 
 namespace
 {
-CDrawnBody MakeDrawnBody(const CVector2& position, float angle, ShapeType type, bool isStatic)
+/// The bridge read from the file, or an empty one.
+std::unique_ptr<CSkriboGraphicsBridge> OrEmpty(std::unique_ptr<CSkriboGraphicsBridge> bridge)
+{
+    return bridge ? std::move(bridge) : std::make_unique<CSkriboGraphicsBridge>();
+}
+
+/// The picture keeps the turn its file gives it (its InitialRotation): the body must not take
+/// it for a stroke drawn unturned.
+CDrawnBody MakeDrawnBody(const CVector2& position, float angle, ShapeType type, bool isStatic,
+                         const CSkriboGraphicsBridge& bridge)
 {
     CDrawnBody drawn;
     drawn.position = position;
@@ -16,13 +25,8 @@ CDrawnBody MakeDrawnBody(const CVector2& position, float angle, ShapeType type, 
     drawn.shapeType = type;
     drawn.isStatic = isStatic;
     drawn.removeable = false;
+    drawn.pictureAngle = bridge.GetRotationOffset();
     return drawn;
-}
-
-/// The bridge read from the file, or an empty one.
-std::unique_ptr<CSkriboGraphicsBridge> OrEmpty(std::unique_ptr<CSkriboGraphicsBridge> bridge)
-{
-    return bridge ? std::move(bridge) : std::make_unique<CSkriboGraphicsBridge>();
 }
 } // namespace
 
@@ -30,19 +34,22 @@ b2Body* CTaskBodyBuilder::CreatePrimitiveBody(const CVector2& position, float an
                                               PrimitiveKind kind,
                                               std::unique_ptr<CSkriboGraphicsBridge> bridge, bool isStatic)
 {
-    CDrawnBody drawn = MakeDrawnBody(
-        position, angle, kind == PrimitiveKind::Circle ? ShapeType::Circle : ShapeType::Box, isStatic);
+    bridge = OrEmpty(std::move(bridge));
+    CDrawnBody drawn =
+        MakeDrawnBody(position, angle, kind == PrimitiveKind::Circle ? ShapeType::Circle : ShapeType::Box,
+                      isStatic, *bridge);
     drawn.size = size;
-    return myTask.CreatePrimitiveBody(drawn, OrEmpty(std::move(bridge)));
+    return myTask.CreatePrimitiveBody(drawn, std::move(bridge));
 }
 
 b2Body* CTaskBodyBuilder::CreatePolygonBody(const CVector2& position, float angle,
                                             const std::vector<CVector2>& vertices,
                                             std::unique_ptr<CSkriboGraphicsBridge> bridge, bool isStatic)
 {
-    CDrawnBody drawn = MakeDrawnBody(position, angle, ShapeType::Polygon, isStatic);
+    bridge = OrEmpty(std::move(bridge));
+    CDrawnBody drawn = MakeDrawnBody(position, angle, ShapeType::Polygon, isStatic, *bridge);
     drawn.outline = vertices;
-    return myTask.CreatePolygonBody(drawn, OrEmpty(std::move(bridge)));
+    return myTask.CreatePolygonBody(drawn, std::move(bridge));
 }
 
 void CTaskBodyBuilder::BuildRope(const std::vector<CVector2>& points, const tulk::CColor& color,

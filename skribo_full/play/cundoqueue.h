@@ -33,6 +33,8 @@ public:
 
     bool IsEnabled() const { return myEnabled; }
     void SetEnabled(bool enabled) { myEnabled = enabled; }
+    /// The current state; empty when there is none.
+    CState GetCurrent() const { return myUndo.empty() ? CState() : myUndo.back(); }
     size_t GetUndoCount() const { return myUndo.size(); }
     size_t GetRedoCount() const { return myRedo.size(); }
 

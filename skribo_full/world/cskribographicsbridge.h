@@ -56,6 +56,7 @@ public:
     /// The body angle at which the main sprite stands unturned (radians): a picture painted
     /// where a turned body is made is already turned by the body's angle.
     void SetRotationOffset(float radians) { myInitialRotations.front() = radians; }
+    float GetRotationOffset() const { return myInitialRotations.front(); }
     /// Stores the colour and gives it to every sprite's image.
     void SetColor(const tulk::CColor& color);
     /// A sprite that follows the body from now on, keeping its present orientation and turning

@@ -11,7 +11,9 @@
 # 5. a second Ctrl+S writes the same bytes again, and says so at the top of the screen;
 # 6. a second star, not saved: F6 plays the level as it stands in the game (through
 #    "current_edit.tmp"), F6 there brings the same edits back to the editor, and Ctrl+S then
-#    saves them under the level's name.
+#    saves them under the level's name;
+# 7. a level the game refuses (501 bodies) opened in the editor: the screen says why, and Ctrl+S
+#    saves a new level and leaves the refused file byte for byte.
 # The empty level has a ground at the bottom edge.
 # Exit 77 (reported as skipped) when Xvfb or the X tools are missing or Xvfb cannot start.
 set -u
@@ -179,6 +181,28 @@ smoke_shot back
 save
 [ "$(grep -c "<Collectable " "$saved")" = 2 ] || smoke_fail "Ctrl+S after the game did not save both stars"
 smoke_stop_program
-
 smoke_check_logs "$smoke_log"
-echo "PASSED: a box, a star and the ball from the toolbar, saved as level_01.xml, run and stopped unchanged, an unsaved star played in the game and back, then saved"
+
+# 7. A level past the body limit opens without its name; a save goes to a new file. (The
+# level reader's refusal is an [ERROR] line of this run's log.)
+refused=$folder/data/editor/level_07.xml
+{
+    printf '<Level version="1.7.0"><World><Bodies>'
+    for _ in $(seq 1 501); do printf '<Body/>'; done
+    printf '</Bodies></World></Level>'
+} > "$refused"
+refused_sum=$(md5sum < "$refused")
+sed 's|"data/editor/empty_level.xml"|"data/editor/level_07.xml"|' "$folder/editor.txt" > "$folder/refused.txt"
+smoke_start_program refused.txt
+smoke_wait_for_window "the refused level"
+smoke_expect_line "\[WARNING\] Editor: level_07.xml cannot be opened: it holds 501 bodies, more than 500. A save makes a new level."
+smoke_move 400 150
+sleep 1
+smoke_shot refused
+smoke_differs empty refused 150 10 500 40 || smoke_fail "the screen does not say the level cannot be opened"
+save
+[ "$(md5sum < "$refused")" = "$refused_sum" ] || smoke_fail "the refused level was written over"
+[ -f "$folder/data/editor/level_02.xml" ] || smoke_fail "Ctrl+S on the refused level made no new level_02.xml"
+smoke_stop_program
+
+echo "PASSED: a box, a star and the ball from the toolbar, saved as level_01.xml, run and stopped unchanged, an unsaved star played in the game and back, then saved; a refused level told, saved as a new level and left as it was"

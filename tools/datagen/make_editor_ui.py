@@ -16,8 +16,9 @@ Written files (pictures beside their descriptions):
   editmenu_file_back.xml (its card): the load list's file buttons and its page buttons.
 - data/gfx/ui/editmenu_title.xml (a text sprite in the small font) over
   editmenu_title_back.xml (an orange ribbon): the load list's title.
-- data/gfx/ui/editor_notice.xml (a text sprite in the small font, placed at the top middle of
-  the screen) over editor_notice_back.xml (an ink ribbon): what a save did.
+- data/gfx/ui/editor_notice.xml (a text sprite of two lines in the small font, placed at the
+  top middle of the screen) over editor_notice_back.xml (an ink ribbon): what a save did, what
+  the editor refused and why.
 
 The eraser brush, data/gfx/eraser_brush.xml, comes from make_brushes.py.
 
@@ -59,9 +60,13 @@ FILE_LIST_TITLE = (512, 36)
 TITLE_FONT = popups.SMALL
 # The longest title the load list shows (its page count never reaches three digits).
 LONGEST_TITLE = "Load a level - page 99 of 99"
-# The notice that tells what a save did, at the top middle of the screen (design x, y, w, h).
-NOTICE = (212, 20, 600, 40)
-LONGEST_NOTICE = "Could not save level_9999.xml (see the log)"
+# The notice that tells what a save did or what the editor refused and why, at the top middle
+# of the screen (design x, y, w, h); two lines (the game moves a text of one line down to the
+# middle).
+NOTICE = (132, 16, 760, 80)
+NOTICE_LINES = 2
+LONGEST_NOTICE = ("level_9999.xml cannot be opened: it holds drawings that ask for pictures of more than "
+                  "8000000 pixels. A save makes a new level.")
 
 # The wall pins' heads, as the level's pin sprites colour them (numbers 2 to 5).
 PIN_COLOURS = {2: "#d8432c", 3: "#2a8a48", 4: "#2a4d8f", 5: "#e0b020"}
@@ -203,16 +208,17 @@ def file_list_title():
 
 
 def notice():
-    """The editor's notice: white text in the small font on an ink ribbon, placed by its
-    description at the top middle of the screen."""
+    """The editor's notice: white text of up to two lines in the small font on an ink ribbon,
+    placed by its description at the top middle of the screen."""
     x, y, dw, dh = NOTICE
     w, h = size_of((dw, dh))
     pic = Picture(w, h)
     pic.draw("fill '%s'" % menuart.INK_DARK, "stroke '%s'" % menuart.INK, "stroke-width 1.5",
              "roundrectangle 1,1 %d,%d 8,8" % (w - 2, h - 2))
     mainmenu.plain_sprite(UI + "editor_notice_back.xml", pic, 0, 0, WIDGET_DEPTH)
-    fx, fy, fw, fh = popups.centred_line((w, h), popups.Fonts().line_height(TITLE_FONT), 8, 8)
-    popups.check_fits(popups.Fonts(), "editor_notice.xml", TITLE_FONT, (fx, fy, fw, fh), LONGEST_NOTICE)
+    fonts = popups.Fonts()
+    fx, fy, fw, fh = popups.centred_line((w, h), NOTICE_LINES * fonts.line_height(TITLE_FONT), 8, 8)
+    popups.check_fits(fonts, "editor_notice.xml", TITLE_FONT, (fx, fy, fw, fh), LONGEST_NOTICE, NOTICE_LINES)
     text = ('<Sprite type="sprite_text">\n' + popups.rect_element("ImageRect", x, y, dw, dh) +
             popups.rect_element("FontRect", mainmenu.design(fx, mainmenu.SCALE_X),
                                 popups.signed_design(fy, mainmenu.SCALE_Y), mainmenu.design(fw, mainmenu.SCALE_X),

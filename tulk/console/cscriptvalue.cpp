@@ -78,6 +78,13 @@ bool IsArgumentOfKind(const CScriptArgumentList& list, size_t index, ScriptValue
     return ArgumentAt(list, index).IsKind(kind);
 }
 
+std::optional<std::string> FindTextArgument(const CScriptArgumentList* list, size_t index)
+{
+    if (list == nullptr || index >= list->size() || !IsArgumentOfKind(*list, index, ScriptValueKind::String))
+        return std::nullopt;
+    return GetArgumentString(*list, index);
+}
+
 double GetArgumentNumber(const CScriptArgumentList& list, size_t index)
 {
     return ArgumentAt(list, index).GetNumber();

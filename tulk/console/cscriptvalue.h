@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,4 +84,7 @@ bool IsArgumentOfKind(const CScriptArgumentList& list, size_t index, ScriptValue
 double GetArgumentNumber(const CScriptArgumentList& list, size_t index);
 std::string GetArgumentString(const CScriptArgumentList& list, size_t index);
 void DeleteAllPointers(CScriptArgumentList& list);
+/// The text of the argument at the index; none when there is no list, no argument there or it
+/// is not text (the optional arguments of a task's Init).
+std::optional<std::string> FindTextArgument(const CScriptArgumentList* list, size_t index);
 } // namespace tulk

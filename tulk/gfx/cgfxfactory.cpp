@@ -115,4 +115,13 @@ void UpdateLoadingProgress(int percent)
     if (IsApplicationActive())
         theScreen->DrawLoadingScreen(true);
 }
+
+void AdvanceLoadingProgress(int percent)
+{
+    if (!theScreen)
+        return;
+    const int progress = theScreen->GetLoadingProgress();
+    if (progress >= 0 && progress < percent)
+        UpdateLoadingProgress(percent);
+}
 } // namespace tulk::Gfx

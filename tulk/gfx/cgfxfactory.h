@@ -59,5 +59,9 @@ void UnloadImage(const std::string& fileName);
 /// window system deliver its events (they stay queued for the event task), sets the
 /// screen's loading percentage and shows the loading screen while the application is active.
 void UpdateLoadingProgress(int percent);
+/// UpdateLoadingProgress, but only forward and only while a loading screen is up (its progress
+/// from 0 to below `percent`): a long read that opened no loading screen (a level rebuilt in
+/// place) shows none.
+void AdvanceLoadingProgress(int percent);
 } // namespace Gfx
 } // namespace tulk

@@ -224,6 +224,12 @@ bool CanWriteInFolder(const std::string& folder)
     return access(ToNativePath(folder).c_str(), W_OK) == 0;
 }
 
+bool PathExists(const std::string& path)
+{
+    struct stat info;
+    return stat(ToNativePath(path).c_str(), &info) == 0;
+}
+
 bool RemoveFile(const std::string& path)
 {
     return unlink(ToNativePath(path).c_str()) == 0;

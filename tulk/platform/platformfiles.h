@@ -57,6 +57,9 @@ std::string CreatePrivateTemporaryFile(const std::string& prefix, const std::str
 /// file system is not read-only).
 bool CanWriteInFolder(const std::string& folder);
 
+/// Whether anything (a file, a folder) is there under the name.
+bool PathExists(const std::string& path);
+
 /// Removes a file; false when there was none or it could not be removed.
 bool RemoveFile(const std::string& path);
 

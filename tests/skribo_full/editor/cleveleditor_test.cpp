@@ -2,11 +2,13 @@
 
 #include "skribo_full/editor/ceditormousetool.h"
 #include "skribo_full/editor/cleveleditorwindows.h"
+#include "skribo_full/level/cskribolevel.h"
 #include "skribo_full/play/cskribogameplay.h"
 #include "skribo_full/world/cphysicstask.h"
 #include "skribo_full/world/cskribographicsbridge.h"
 #include "skribo_full/world/cuserpin.h"
 #include "skribo_full/world/cuserpincontainer.h"
+#include "tulk/gfx/cgfxfactory.h"
 #include "tulk/util/stringutils.h"
 #include "tulk/xml/cxmlparser.h"
 
@@ -22,6 +24,26 @@
 namespace
 {
 using editortest::EditorTest;
+using editortest::LevelOfBoxes;
+
+/// Counts the loading screens shown as the program's screen shows them: one opens with the
+/// first progress and closes when it reaches 100.
+class CLoadingScreen : public tulk::test::CRecordingScreen
+{
+public:
+    CLoadingScreen() : CRecordingScreen(800, 480) {}
+    void SetLoadingProgress(int percent) override
+    {
+        opened += myPercent < 0 ? 1 : 0;
+        myPercent = percent >= 100 ? -1 : percent;
+    }
+    int GetLoadingProgress() const override { return myPercent; }
+
+    int opened = 0;
+
+private:
+    int myPercent = -1;
+};
 
 class LevelEditorTest : public EditorTest
 {
@@ -328,6 +350,88 @@ TEST_F(LevelEditorTest, LoadingReadsTheFileWithOneUndoStateAndAMissingFileGivesT
     EXPECT_EQ(editor->GetLevelFileName(), "data/editor/missing.xml");
     EXPECT_EQ(LevelText(), empty);
     EXPECT_TRUE(log.Contains("missing.xml"));
+}
+
+TEST_F(LevelEditorTest, AnActionThatWouldPassALimitIsTakenBackAndTold)
+{
+    folder->Write("data/editor/full.xml", LevelOfBoxes(CSkriboLevel::MaxBodies));
+    editor->LoadLevelFile("data/editor/full.xml");
+    EXPECT_EQ(editor->TakeNotice(), "") << "a level at the limit opens as it is";
+    const std::string full = LevelText();
+    const struct
+    {
+        const char* name;
+        std::function<void()> act;
+    } actions[] = {
+        {"a drawn box", [this] { DrawBox(300, 380, 360, 420); }},
+        {"the ball",
+         [this]
+         {
+             Move(330, 300);
+             editor->AddTheBall();
+         }},
+        {"the ball from the toolbar, when its drag ends",
+         [this]
+         {
+             Move(330, 300);
+             editor->DropBall(0, 0);
+             Move(400, 320);
+             editor->OnMouseButtonUp(1);
+         }},
+    };
+    for (const auto& action : actions)
+    {
+        action.act();
+        EXPECT_EQ(LevelText(), full) << action.name;
+        EXPECT_EQ(UndoCount(), 1u) << action.name;
+        EXPECT_EQ(editor->TakeNotice(), "Not done: the level would hold 501 bodies, more than 500.")
+            << action.name;
+    }
+    // What stays within the limits is taken as ever.
+    Move(500, 300);
+    editor->AddCollectable();
+    EXPECT_EQ(UndoCount(), 2u);
+    EXPECT_EQ(editor->TakeNotice(), "");
+}
+
+TEST_F(LevelEditorTest, ALevelPastALimitIsNotSavedRunOrPlayedAndStaysAsItIs)
+{
+    folder->Write("data/editor/full.xml", LevelOfBoxes(CSkriboLevel::MaxBodies));
+    editor->LoadLevelFile("data/editor/full.xml");
+    const std::string onDisk = Read("data/editor/full.xml");
+    // Past the limit by a way that records no undo state, as ink painted onto a body.
+    editor->GetPhysics().GetTask().CreateBall(tulk::CVector2(5.0f, 20.0f));
+    const size_t bodies = BodyCount();
+    const std::string past = LevelText();
+
+    EXPECT_FALSE(editor->SaveLevelFile("data/editor/full.xml"));
+    EXPECT_EQ(Read("data/editor/full.xml"), onDisk) << "the file stays as it was";
+    EXPECT_EQ(editor->TakeNotice(), "Not saved: the level holds 501 bodies, more than 500.");
+    editor->ToggleSimulation(false);
+    EXPECT_TRUE(editor->IsEditing());
+    EXPECT_EQ(editor->TakeNotice(), "Not run: the level holds 501 bodies, more than 500.");
+    EXPECT_FALSE(editor->WriteEdits());
+    EXPECT_FALSE(Exists(CLevelEditor::RunFile));
+    EXPECT_EQ(editor->TakeNotice(), "Not played: the level holds 501 bodies, more than 500.");
+    EXPECT_EQ(BodyCount(), bodies) << "the author's work is kept";
+    EXPECT_EQ(LevelText(), past);
+}
+
+TEST_F(LevelEditorTest, ASaveShowsNoLoadingScreenARunNoneAndOpeningALevelOne)
+{
+    BuildLevel();
+    CLoadingScreen loading;
+    tulk::Gfx::SetScreen(&loading);
+    EXPECT_TRUE(editor->SaveLevelFile("data/editor/mine.xml"));
+    editor->Undo();
+    editor->ToggleSimulation(false);
+    Frames(3);
+    editor->ToggleSimulation(true);
+    EXPECT_EQ(loading.opened, 0);
+    editor->LoadLevelFile("data/editor/mine.xml");
+    EXPECT_EQ(loading.opened, 1);
+    EXPECT_EQ(loading.GetLoadingProgress(), -1) << "and it is gone";
+    tulk::Gfx::SetScreen(&screen);
 }
 
 TEST_F(LevelEditorTest, ANameWithoutTheExactXmlExtensionGoesThePictureWay)

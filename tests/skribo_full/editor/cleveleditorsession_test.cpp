@@ -9,6 +9,7 @@
 #include "skribo_full/editor/cleveleditor.h"
 #include "skribo_full/flow/capptaskplugins.h"
 #include "skribo_full/flow/cskribotaskmanager.h"
+#include "skribo_full/level/cskribolevel.h"
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/world/cphysicstask.h"
 #include "tulk/console/cconsole.h"
@@ -166,6 +167,51 @@ TEST_F(EditorSessionTest, ASaveTellsTheAuthorOnTheScreenWhatItDidForAWhile)
     EXPECT_TRUE(log.Contains("[ERROR]"));
     EXPECT_TRUE(session->GetNotice().IsShown());
     EXPECT_EQ(session->GetNotice().GetText(), "Could not save level_02.xml (see the log)");
+
+    // A level past a limit: the notice names the limit.
+    folder->Write("data/editor/level_03.xml", editortest::LevelOfBoxes(CSkriboLevel::MaxBodies));
+    session->GetEditor().LoadLevelFile("data/editor/level_03.xml");
+    session->GetEditor().GetPhysics().GetTask().CreateBall(tulk::CVector2(5.0f, 20.0f));
+    EXPECT_FALSE(session->SaveLevel(Editor().GetLevelFileName()));
+    EXPECT_EQ(session->GetNotice().GetText(), "Not saved: the level holds 501 bodies, more than 500.");
+}
+
+TEST_F(EditorSessionTest, AFileTheGameRefusesOpensWithoutANameAndASaveLeavesItAsItWas)
+{
+    const std::string cutShort =
+        "<Level version=\"1.7.0\"><Collectables><Collectable gfx_file=\"data/gfx/collectable.xml\">"
+        "<Position x=\"500\" y=\"300\"/></Collectable></Collectables><World><Bodies><Body>";
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const char* told;
+        size_t stars;
+    } cases[] = {
+        {"past a limit", editortest::LevelOfBoxes(CSkriboLevel::MaxBodies + 1),
+         "level_07.xml cannot be opened: it holds 501 bodies, more than 500. A save makes a new level.", 0},
+        {"not a level", std::string("\x89PNG\r\n\x1a\n\0\0 not a level", 24),
+         "level_07.xml cannot be opened: it holds no level. A save makes a new level.", 0},
+        {"cut short", cutShort,
+         "level_07.xml is cut short: only what could be read is shown. A save makes a new level.", 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(folder->Path("data/editor/level_01.xml"));
+        folder->Write("data/editor/level_07.xml", c.bytes);
+        session = std::make_unique<CLevelEditorSession>("data/editor/level_07.xml");
+        Pass(17);
+        EXPECT_TRUE(session->GetNotice().IsShown());
+        EXPECT_EQ(session->GetNotice().GetText(), c.told);
+        EXPECT_EQ(Editor().GetLevelFileName(), "");
+        EXPECT_EQ(Editor().GetPhysics().GetTask().GetCollectables().size(), c.stars);
+
+        session->OnCommand("SaveToFileWithoutDialog()");
+        EXPECT_EQ(Read("data/editor/level_07.xml"), c.bytes) << "byte for byte";
+        EXPECT_EQ(Editor().GetLevelFileName(), "data/editor/level_01.xml");
+        EXPECT_EQ(session->GetNotice().GetText(), "Saved level_01.xml");
+    }
 }
 
 TEST_F(EditorSessionTest, SavesGoToTheEditorsFolderAndNeverOverTheTemplate)
@@ -292,7 +338,21 @@ TEST_F(EditorTaskTest, PlayingTheLevelCarriesItsNameAsAnArgument)
     ASSERT_NE(StartEditor(name), nullptr);
     app->RunStatement("SwapToBetweenEditorAndGame()");
     Pass(17);
-    EXPECT_EQ(journal, (Journal{std::string("Game Init [") + CLevelEditor::RunFile + "] [1] [" + name + "]"}));
+    EXPECT_EQ(journal,
+              (Journal{std::string("Game Init [") + CLevelEditor::RunFile + "] [1] [" + name + "] []"}));
+
+    // The level the player was on in the game goes along, for the map the play ends on.
+    tulk::CScriptArgumentList fromGame;
+    tulk::AddStringArgument(fromGame, "data/editor/level_01.xml");
+    fromGame.push_back(std::make_unique<tulk::CScriptNumber>(1.0));
+    tulk::AddStringArgument(fromGame, "");
+    tulk::AddStringArgument(fromGame, "data/levels/b.xml");
+    app->StartSubTask("Editor", &fromGame);
+    journal.clear();
+    app->RunStatement("SwapToBetweenEditorAndGame()");
+    Pass(17);
+    EXPECT_EQ(journal, (Journal{std::string("Game Init [") + CLevelEditor::RunFile +
+                                "] [1] [data/editor/level_01.xml] [data/levels/b.xml]"}));
 }
 
 TEST_F(EditorTaskTest, TheGameAndBackKeepAnUnsavedEditUnderTheLevelsName)
@@ -308,7 +368,7 @@ TEST_F(EditorTaskTest, TheGameAndBackKeepAnUnsavedEditUnderTheLevelsName)
     app->RunStatement("SwapToBetweenEditorAndGame()");
     Pass(17);
     EXPECT_EQ(journal, (Journal{std::string("Game Init [") + CLevelEditor::RunFile +
-                                "] [1] [data/editor/empty_level.xml]"}));
+                                "] [1] [data/editor/empty_level.xml] []"}));
     EXPECT_EQ(Read(CLevelEditor::RunFile), edited) << "the game plays the level as it stands";
     EXPECT_EQ(Read("data/editor/empty_level.xml"), saved) << "nothing is saved on the way";
 
@@ -332,7 +392,7 @@ TEST_F(EditorTaskTest, ALevelWithoutANamePlaysAndComesBackWithoutOne)
     ASSERT_NE(task, nullptr);
     app->RunStatement("SwapToBetweenEditorAndGame()");
     Pass(17);
-    EXPECT_EQ(journal, (Journal{std::string("Game Init [") + CLevelEditor::RunFile + "] [1] []"}));
+    EXPECT_EQ(journal, (Journal{std::string("Game Init [") + CLevelEditor::RunFile + "] [1] [] []"}));
     tulk::CScriptArgumentList back;
     tulk::AddStringArgument(back, CLevelEditor::RunFile);
     back.push_back(std::make_unique<tulk::CScriptNumber>(1.0));

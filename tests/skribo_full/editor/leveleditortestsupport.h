@@ -17,6 +17,24 @@
 
 namespace editortest
 {
+/// A level of `count` small static boxes in rows across the upper screen, without pictures.
+inline std::string LevelOfBoxes(size_t count)
+{
+    std::string bodies;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const std::string x = std::to_string(1.0 + double(i % 25));
+        const std::string y = std::to_string(1.0 + double(i / 25) * 0.5);
+        bodies +=
+            "<Body><Position x=\"" + x + "\" y=\"" + y +
+            "\"/><Shapes><Shape shape_type=\"2\">"
+            "<Density>0</Density><Vertices><Vertex x=\"-0.2\" y=\"-0.2\"/><Vertex x=\"0.2\" y=\"-0.2\"/>"
+            "<Vertex x=\"0.2\" y=\"0.2\"/><Vertex x=\"-0.2\" y=\"0.2\"/></Vertices></Shape></Shapes>"
+            "<Gfx/></Body>";
+    }
+    return "<Level version=\"1.7.0\"><World><Bodies>" + bodies + "</Bodies></World></Level>";
+}
+
 /// The menus' world (packs, desktop, fake clock) around a program folder of the test's own:
 /// every pack and data folder of the built program folder lent by links, and a writable
 /// "data/editor" holding only a copy of the empty level.

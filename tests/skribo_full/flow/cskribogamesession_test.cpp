@@ -792,7 +792,8 @@ TEST_F(GameTaskTest, EditorSwitchCarriesTheNameAsAnArgument)
     journal.clear();
     clock.Advance(17);
     app->Update();
-    EXPECT_EQ(journal, (Journal{"RemoveDrawingButton", "core deleted", "Editor Init [" + name + "] [1]"}));
+    EXPECT_EQ(journal, (Journal{"RemoveDrawingButton", "core deleted",
+                                "Editor Init [" + name + "] [1] [] [" + name + "]"}));
     EXPECT_EQ(nullptr, FindWidget(COpenMenuButton::WidgetName));
 }
 
@@ -810,7 +811,71 @@ TEST_F(GameTaskTest, ALevelPlayedForTheEditorGoesBackUnderTheNameItStandsFor)
     clock.Advance(17);
     app->Update();
     EXPECT_EQ(journal, (Journal{"RemoveDrawingButton", "core deleted",
-                                "Editor Init [" + edits + "] [1] [data/editor/level_01.xml]"}));
+                                "Editor Init [" + edits + "] [1] [data/editor/level_01.xml] []"}));
+}
+
+TEST_F(GameTaskTest, ATestPlayEndsOnTheMapWhereThePlayerWasAndF6BringsTheEditsBack)
+{
+    const std::string edits = CSkriboLevelList::EditorTestPlayFile;
+    const std::string backToEditor = "Editor Init [" + edits + "] [1] [data/editor/level_01.xml] [b.xml]";
+    const struct
+    {
+        const char* name;
+        std::function<void()> end;
+    } ends[] = {
+        {"completed", [this] { core->complete = true; }},
+        {"the map chosen in its menu",
+         [this]
+         {
+             app->RunStatement("EscPressed()");
+             TapAt(MapButton);
+         }},
+    };
+    for (const auto& end : ends)
+    {
+        SCOPED_TRACE(end.name);
+        UseLevelList({"a.xml", "b.xml"}, true, 1);
+        GetLevelList().SetLastPlayedLevel("a.xml");
+        // The editor plays its edits of level_01.xml, opened from the map's ball on b.xml.
+        tulk::CScriptArgumentList arguments;
+        tulk::AddStringArgument(arguments, edits);
+        arguments.push_back(std::make_unique<tulk::CScriptNumber>(1.0));
+        tulk::AddStringArgument(arguments, "data/editor/level_01.xml");
+        tulk::AddStringArgument(arguments, "b.xml");
+        app->StartSubTask("Game", &arguments);
+        auto* game = dynamic_cast<CGameTask*>(app->GetSubTask());
+        ASSERT_NE(nullptr, game);
+        end.end();
+        clock.Advance(17);
+        app->Update();
+        ASSERT_TRUE(game->GetSession()->IsMapShown());
+        EXPECT_EQ(map->openedAt, "b.xml") << "the level the player was on before the editor";
+
+        app->RunStatement("SwapToBetweenEditorAndGame()");
+        journal.clear();
+        clock.Advance(17);
+        app->Update();
+        ASSERT_FALSE(journal.empty());
+        EXPECT_EQ(journal.back(), backToEditor) << "the edits just played";
+    }
+
+    // Once another level is played, F6 edits that level.
+    tulk::CScriptArgumentList arguments;
+    tulk::AddStringArgument(arguments, edits);
+    arguments.push_back(std::make_unique<tulk::CScriptNumber>(1.0));
+    tulk::AddStringArgument(arguments, "data/editor/level_01.xml");
+    app->StartSubTask("Game", &arguments);
+    core->complete = true;
+    clock.Advance(17);
+    app->Update();
+    EXPECT_EQ(map->openedAt, "a.xml") << "without a level to go back to, the last played one";
+    dynamic_cast<CGameTask*>(app->GetSubTask())->GetSession()->PlayLevelFromMap("b.xml");
+    app->RunStatement("SwapToBetweenEditorAndGame()");
+    journal.clear();
+    clock.Advance(17);
+    app->Update();
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(journal.back(), "Editor Init [b.xml] [1] [] [b.xml]");
 }
 
 TEST_F(GameTaskTest, EditorFromTheMapOpensTheLevelTheMapShows)
@@ -846,7 +911,7 @@ TEST_F(GameTaskTest, EditorFromTheMapOpensTheLevelTheMapShows)
         clock.Advance(17);
         app->Update();
         ASSERT_FALSE(journal.empty());
-        EXPECT_EQ(journal.back(), std::string("Editor Init [") + c.edited + "] [1]");
+        EXPECT_EQ(journal.back(), std::string("Editor Init [") + c.edited + "] [1] [] [" + c.edited + "]");
     }
 
     // A map that shows no level leaves the game where it is.

@@ -14,6 +14,7 @@
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
+#include <cmath>
 #include <filesystem>
 
 namespace
@@ -327,6 +328,48 @@ TEST_F(LevelTest, ALegacyPolygonAroundAnotherBodyIsSolid)
     }
     EXPECT_TRUE(covered) << "the square's middle is inside it";
     EXPECT_NEAR(area, 16.0f, 0.1f) << "one solid square, 4 by 4";
+}
+
+TEST_F(LevelTest, BodiesOfEveryFormatKeepTheirPicturesInitialRotation)
+{
+    // A body turned by half a radian whose picture was painted turned as much: shown unturned.
+    const std::string picture =
+        "<Gfx type=\"drawing_collection\"><InitialRotation>0.5</InitialRotation>"
+        "<CenterPoint x=\"0.5\" y=\"0.5\"/><DrawingData><DrawData is_erasable=\"0\"><Points>"
+        "<DrawData>100,100;200,100;200,150;100,150;100,100;</DrawData></Points></DrawData>"
+        "</DrawingData></Gfx>";
+    const std::string turned = "<Position x=\"10\" y=\"10\"/><Rotation>0.5</Rotation>";
+    const std::string square =
+        "<Vertex x=\"-2\" y=\"-1\"/><Vertex x=\"2\" y=\"-1\"/><Vertex x=\"2\" y=\"1\"/>"
+        "<Vertex x=\"-2\" y=\"1\"/>";
+    const struct
+    {
+        const char* name;
+        std::string level;
+    } cases[] = {
+        {"1.7.0", "<Level version=\"1.7.0\"><World><Bodies><Body>" + turned +
+                      "<Shapes><Shape shape_type=\"2\"><Vertices>" + square + "</Vertices></Shape></Shapes>" +
+                      picture + "</Body></Bodies></World></Level>"},
+        {"1.2.1 box", "<Level version=\"1.2.1\"><World><Body shape=\"0\">" + turned +
+                          "<Radius x=\"4\" y=\"2\"/>" + picture + "</Body></World></Level>"},
+        {"1.2.0 polygon", "<Level version=\"1.2.0\"><World><Body shape=\"2\">" + turned + picture +
+                              "<PolygonVertices>" + square + "</PolygonVertices></Body></World></Level>"},
+        {"1.1 box", "<Level version=\"1.1\"><World><Body shape=\"0\">" + turned +
+                        "<Radius x=\"4\" y=\"2\"/>" + picture + "</Body></World></Level>"},
+    };
+    for (const auto& entry : cases)
+    {
+        Read(entry.level);
+        const std::vector<b2Body*> bodies = Bodies(task);
+        ASSERT_EQ(bodies.size(), 1u) << entry.name;
+        const CSkriboGraphicsBridge* bridge = GetBridge(bodies[0]);
+        ASSERT_NE(bridge->GetMainSprite(), nullptr) << entry.name;
+        EXPECT_NEAR(bodies[0]->GetAngle(), 0.5f, 1e-5f) << entry.name;
+        const double shown = bridge->GetMainSprite()->GetRotationRadians();
+        EXPECT_NEAR(std::remainder(shown, 2.0 * M_PI), 0.0, 1e-4)
+            << entry.name << ": the picture is drawn turned once, by the file";
+        EXPECT_NE(Write().find("<InitialRotation>0.5</InitialRotation>"), std::string::npos) << entry.name;
+    }
 }
 
 TEST_F(LevelTest, RopesAreBuiltFromTheirPointsAndKeptWithoutABuilder)

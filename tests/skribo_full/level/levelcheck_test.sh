@@ -33,6 +33,16 @@ grep -q '^force object 0: position (3, 13) direction (2, 0)' "$work/level_02_roc
     fail "the rocket is not listed"
 grep -q '^event 1: ' "$work/level_01_shapes.out" || fail "the events are not listed"
 
+# An old body keeps its picture's turn through a save.
+printf '%s' '<Level version="1.2.1"><World><Body shape="0"><Position x="10" y="10"/><Rotation>0.5</Rotation>' \
+    '<Radius x="4" y="2"/><Gfx type="drawing_collection"><InitialRotation>0.5</InitialRotation>' \
+    '<DrawingData><DrawData><Points><DrawData>100,100;200,100;200,150;100,150;100,100;</DrawData>' \
+    '</Points></DrawData></DrawingData></Gfx></Body></World></Level>' >"$work/turned.xml"
+"$tool" "$work/turned.xml" --save "$work/turned.saved.xml" >"$work/turned.out" 2>&1 ||
+    fail "the turned old body: $(cat "$work/turned.out")"
+tr -d ' \n' <"$work/turned.saved.xml" | grep -q '<InitialRotation>0.5</InitialRotation>' ||
+    fail "an old body's InitialRotation is not written back"
+
 printf '<Level><World><Bodies><Body><Shapes><Shape shape_type="2"/></Shapes></Body></Bodies></World>' >"$work/broken.xml"
 "$tool" "$work/broken.xml" >"$work/broken.out" 2>&1
 [ $? -eq 0 ] || fail "a broken level stops the tool"

@@ -1,6 +1,7 @@
 // Levels beyond what a level may ask for (far strokes, many bodies, long strokes, long ropes)
 // are refused before they take the memory and the time they ask for.
 #include "skribo_full/drawing/cdrawingbudget.h"
+#include "skribo_full/world/ccollisionpairtable.h"
 
 #include "tests/skribo_full/level/leveltestsupport.h"
 
@@ -132,6 +133,18 @@ TEST_F(LevelLimitsTest, LevelsBeyondTheLimitsAreRefusedBeforeTheyTakeWhatTheyAsk
         // would have asked for 40 pictures of 4096 x 4096).
         EXPECT_LE(factory.pixels, CDrawingBudget::MaxPicturePixels);
         EXPECT_EQ(task.GetWorld()->GetBodyCount(), 1) << "only the ground body is left";
+        EXPECT_NE(level.GetRefusal().find(c.refusal), std::string::npos) << level.GetRefusal();
+
+        // Asked beforehand: the same answer, without the refusal's line and without painting.
+        const tulk::CXmlNodePtr root = tulk::ReadXmlString(c.level);
+        factory.pixels = 0;
+        test::CLogCapture quiet;
+        GetCollisionPairTable().AddReason(task.GetGroundBody(), task.GetGroundBody());
+        EXPECT_EQ(CSkriboLevel::FindRefusal(*root), level.GetRefusal());
+        EXPECT_EQ(GetCollisionPairTable().GetSize(), 1u) << "the world in play keeps its pairs";
+        GetCollisionPairTable().Clear();
+        EXPECT_FALSE(quiet.Has("[ERROR]"));
+        EXPECT_LT(factory.pixels, CDrawingBudget::MaxPicturePixels / 100) << "pictures are counted, not made";
     }
 }
 
@@ -139,6 +152,8 @@ TEST_F(LevelLimitsTest, ALevelAtTheLimitsLoads)
 {
     EXPECT_TRUE(Read(ManyBodies(CSkriboLevel::MaxBodies)));
     EXPECT_EQ(task.GetWorld()->GetBodyCount(), int(CSkriboLevel::MaxBodies) + 1);
+    EXPECT_EQ(level.GetRefusal(), "");
+    EXPECT_EQ(CSkriboLevel::FindRefusal(*tulk::ReadXmlString(ManyBodies(CSkriboLevel::MaxBodies))), "");
     // Our own levels use a small part of the budget.
     for (const char* name : {"data/levels/hills_rope_bridge.xml", "data/levels/meadow_bridge.xml"})
     {
