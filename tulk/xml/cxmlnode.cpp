@@ -36,14 +36,29 @@ const CXmlAttributeRecord* CXmlAttributeChain::FindRecord(std::string_view name)
     return nullptr;
 }
 
-bool CXmlAttributeMap::FindPlace(std::string_view name, CXmlAttributeRecord*& previous) const
+bool CXmlAttributeMap::FindPlace(std::string_view name, CXmlAttributeRecord*& previous)
 {
     previous = myLast;
     if (!myLast || GoesBehind(myLast->attribute.first.GetString(), name))
         return true;
+    if (!myIndex && myCount >= IndexedCount)
+    {
+        myIndex = std::make_unique<CIndex>();
+        for (CXmlAttributeRecord* record = myFirst; record; record = record->next)
+            Index(record);
+    }
+    if (myIndex)
+    {
+        const auto behind = myIndex->lower_bound(name);
+        if (behind != myIndex->end() && behind->first == name)
+            return false;
+        previous = behind == myIndex->begin() ? nullptr : std::prev(behind)->second;
+        return true;
+    }
     previous = nullptr;
     for (CXmlAttributeRecord* record = myFirst; record; record = record->next)
     {
+        ++ourComparisons;
         const int order = std::string_view(record->attribute.first.GetString()).compare(name);
         if (order == 0)
             return false;
@@ -54,12 +69,24 @@ bool CXmlAttributeMap::FindPlace(std::string_view name, CXmlAttributeRecord*& pr
     return true;
 }
 
+void CXmlAttributeMap::Link(CXmlAttributeRecord* previous, CXmlAttributeRecord* record)
+{
+    InsertAfter(previous, record);
+    if (myIndex)
+        Index(record);
+}
+
+void CXmlAttributeMap::Index(CXmlAttributeRecord* record)
+{
+    myIndex->emplace(record->attribute.first.GetString(), record);
+}
+
 bool CXmlAttributeMap::Insert(std::string name, CTypedValue value)
 {
     CXmlAttributeRecord* previous = nullptr;
     if (!FindPlace(name, previous))
         return false;
-    InsertAfter(previous, new CXmlAttributeRecord(std::move(name), std::move(value)));
+    Link(previous, new CXmlAttributeRecord(std::move(name), std::move(value)));
     return true;
 }
 
@@ -68,8 +95,8 @@ bool CXmlAttributeMap::InsertText(std::string_view name, std::string_view text)
     CXmlAttributeRecord* previous = myLast;
     if (previous && !GoesBehind(previous->attribute.first.GetString(), name) && !FindPlace(name, previous))
         return false;
-    InsertAfter(previous, new CXmlAttributeRecord(std::piecewise_construct, std::forward_as_tuple(name),
-                                                  std::forward_as_tuple(text)));
+    Link(previous, new CXmlAttributeRecord(std::piecewise_construct, std::forward_as_tuple(name),
+                                           std::forward_as_tuple(text)));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "tulk/xml/cxmlname.h"
 #include "tulk/xml/cxmlnodepool.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -106,10 +107,15 @@ protected:
 };
 
 /// The attributes of one tag as the reader reports them and the writer prints them: sorted by
-/// name, each name once.
+/// name, each name once. Tags mostly list their few attributes in name order, each going
+/// behind the last; a tag with many attributes out of order finds their places through an
+/// index of the names, so that a crafted tag costs its length times a logarithm, not its square.
 class CXmlAttributeMap : public CXmlAttributeChain
 {
 public:
+    /// Past this many attributes an insert out of order uses the index instead of the chain.
+    static constexpr size_t IndexedCount = 16;
+
     /// Adds the attribute unless the name is present: the first value set for a name stays.
     bool Insert(std::string name, CTypedValue value);
     /// The same for a text value, without intermediate copies (the reader's case).
@@ -123,14 +129,43 @@ public:
         (myLast ? myLast->next : myFirst) = record;
         myLast = record;
         ++myCount;
+        if (myIndex)
+            Index(record);
     }
     const CTypedValue* Find(const std::string& name) const;
+    void clear()
+    {
+        myIndex.reset();
+        CXmlAttributeChain::clear();
+    }
+
+    /// Names compared by out-of-order inserts so far (every map): the work of sorting tags'
+    /// attributes, which must grow with their number, not its square.
+    static size_t GetComparisonCount() { return ourComparisons; }
 
 private:
     friend class CXmlAttributeList;
 
+    /// Name order, counting the comparisons.
+    struct CNameOrder
+    {
+        bool operator()(std::string_view a, std::string_view b) const
+        {
+            ++ourComparisons;
+            return a < b;
+        }
+    };
+    /// Each name's record (the key views the record's name), made for a map that has grown
+    /// past IndexedCount.
+    using CIndex = std::map<std::string_view, CXmlAttributeRecord*, CNameOrder>;
+
     /// The record the name goes behind (null: at the front); false when the name is present.
-    bool FindPlace(std::string_view name, CXmlAttributeRecord*& previous) const;
+    bool FindPlace(std::string_view name, CXmlAttributeRecord*& previous);
+    void Link(CXmlAttributeRecord* previous, CXmlAttributeRecord* record);
+    void Index(CXmlAttributeRecord* record);
+
+    std::unique_ptr<CIndex> myIndex;
+    static inline size_t ourComparisons = 0;
 };
 
 /// The attributes of a node in the order they were added, each name once. Nodes have few
@@ -144,7 +179,11 @@ public:
     size_t GetCount() const { return myCount; }
     const CXmlAttribute* GetAt(size_t index) const;
     /// Takes every attribute of a map (leaving it empty); the names must be new to this list.
-    void TakeFrom(CXmlAttributeMap& map) { Splice(map); }
+    void TakeFrom(CXmlAttributeMap& map)
+    {
+        Splice(map);
+        map.myIndex.reset();
+    }
 };
 
 /// An XML element: name, one text run, children in document order and attributes. There
@@ -215,6 +254,8 @@ public:
     const CTypedValue* GetAttributeValue(size_t index) const;
     /// Takes every attribute of a map; the node must have none of its names yet.
     void TakeAttributes(CXmlAttributeMap& attributes) { myAttributes.TakeFrom(attributes); }
+    /// The attributes in the order they were added.
+    const CXmlAttributeList& GetAttributes() const { return myAttributes; }
 
 private:
     CXmlNode* myParent = nullptr;

@@ -46,8 +46,8 @@ void CXmlTextWriter::WriteLine(const std::string& text, std::ostream& stream)
 CXmlAttributeMap GetAttributeValues(const CXmlNode& node)
 {
     CXmlAttributeMap attributes;
-    for (size_t i = 0; i < node.GetAttributeCount(); ++i)
-        attributes.Insert(node.GetAttributeName(i), *node.GetAttributeValue(i));
+    for (const CXmlAttribute& attribute : node.GetAttributes())
+        attributes.Insert(attribute.first.GetString(), attribute.second);
     return attributes;
 }
 
