@@ -5,7 +5,9 @@ namespace
 CDrawingBudget* ourCurrent = nullptr;
 } // namespace
 
-CDrawingBudget::CDrawingBudget() : myPrevious(ourCurrent)
+CDrawingBudget::CDrawingBudget(int64_t picturePixelsSpent)
+    : myPrevious(ourCurrent), myPicturePixels(picturePixelsSpent),
+      mySpent(picturePixelsSpent > MaxPicturePixels)
 {
     ourCurrent = this;
 }

@@ -19,13 +19,16 @@ public:
     static constexpr int64_t MaxPicturePixels = 8000000;
     static constexpr double MaxStrokePixels = 500000.0;
 
-    /// Becomes the current budget; the one before comes back when this one goes.
-    CDrawingBudget();
+    /// Becomes the current budget, with the picture area already spent (the pictures a level
+    /// was read with, when its scripts add more); the one before comes back when this one goes.
+    explicit CDrawingBudget(int64_t picturePixelsSpent = 0);
     ~CDrawingBudget();
     CDrawingBudget(const CDrawingBudget&) = delete;
     CDrawingBudget& operator=(const CDrawingBudget&) = delete;
 
     bool IsSpent() const { return mySpent; }
+    /// The picture area charged so far, the area given at the start included.
+    int64_t GetPicturePixels() const { return myPicturePixels; }
     /// What the level asked for beyond the budget, for the reader's refusal.
     std::string DescribeOverrun() const;
 

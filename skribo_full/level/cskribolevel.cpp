@@ -19,6 +19,8 @@
 #include <box2d/b2_world.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <string_view>
 
 namespace
 {
@@ -26,12 +28,17 @@ namespace
 constexpr int LoadedProgress = 90;
 constexpr const char* RopeTagPart = "da_rope";
 
-/// Elements named `name` in the tree below `node` (the tree's depth is bounded by its reader).
-size_t CountElements(const tulk::CXmlNode& node, const std::string& name)
+/// Elements with one of the names in the tree below `node` (the tree's depth is bounded by its
+/// reader).
+size_t CountElements(const tulk::CXmlNode& node, std::initializer_list<std::string_view> names)
 {
     size_t count = 0;
     for (const tulk::CXmlNode* child = node.GetFirstChild(); child; child = child->GetNextSibling())
-        count += (child->GetName() == name ? 1 : 0) + CountElements(*child, name);
+    {
+        const std::string& name = child->GetName();
+        count += (std::find(names.begin(), names.end(), name) != names.end() ? 1 : 0) +
+                 CountElements(*child, names);
+    }
     return count;
 }
 
@@ -243,6 +250,13 @@ void CSkriboLevel::WriteRopes(tulk::CXmlSerializer& serializer)
 
 bool CSkriboLevel::LoadLevel(const std::string& fileName)
 {
+    const std::optional<uint64_t> size = tulk::GetXmlFileSize(fileName);
+    if (size && *size > MaxFileBytes)
+    {
+        Refuse(fileName,
+               "a file of " + std::to_string(*size) + " bytes, more than " + std::to_string(MaxFileBytes));
+        return false;
+    }
     const tulk::CCheckedXmlFile file = tulk::ReadCheckedXmlFile(fileName);
     if (!file.root)
         return false;
@@ -262,29 +276,39 @@ bool CSkriboLevel::LoadLevelFromXml(const tulk::CXmlNode* node, const std::strin
 
 bool CSkriboLevel::ReadWithinLimits(const tulk::CXmlNode& root, const std::string& name)
 {
-    const size_t bodies = CountElements(root, "Body");
+    const size_t bodies = CountElements(root, {"Body"});
+    const size_t objects = CountElements(root, {"Collectable", "UserPin", "WallPin", "ForceObject"});
     std::string overrun;
     if (bodies > MaxBodies)
         overrun = std::to_string(bodies) + " bodies, more than " + std::to_string(MaxBodies);
+    else if (objects > MaxObjects)
+        overrun = std::to_string(objects) + " stars, pins and force objects, more than " +
+                  std::to_string(MaxObjects);
     else
     {
         CDrawingBudget budget;
         myRopesTooLong = false;
         tulk::XmlReadNode(&root, *this);
         if (budget.IsSpent())
-            overrun = "drawings that ask for " + budget.DescribeOverrun();
+            overrun = "drawings and background elements that ask for " + budget.DescribeOverrun();
         else if (myRopesTooLong)
             overrun = "ropes of more than " + std::to_string(int(MaxRopePieces)) + " pieces";
+        myBackground.SetPicturePixels(budget.GetPicturePixels());
     }
     if (!overrun.empty())
     {
-        myTask.ClearLevel();
-        tulk::LogLine(tulk::LogError, "[ERROR] level '" + name + "' holds " + overrun +
-                                          " (more than a level may ask for); it is not loaded");
+        Refuse(name, overrun);
         return false;
     }
     myTask.RecheckBallPosition();
     return true;
+}
+
+void CSkriboLevel::Refuse(const std::string& name, const std::string& overrun)
+{
+    myTask.ClearLevel();
+    tulk::LogLine(tulk::LogError, "[ERROR] level '" + name + "' holds " + overrun +
+                                      " (more than a level may ask for); it is not loaded");
 }
 
 tulk::CXmlNodePtr CSkriboLevel::SaveLevelToXml()

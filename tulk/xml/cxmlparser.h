@@ -4,6 +4,8 @@
 #include "tulk/xml/cxmlnode.h"
 #include "tulk/xml/cxmltagshapes.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -105,6 +107,9 @@ struct CXmlTreeReader
 /// loose file, whose root element is missing or never closes, is logged and the pack's copy
 /// read). A missing file gives no elements.
 void ParseXmlFile(CXmlParser& parser, const std::string& path);
+/// The size in bytes of what ParseXmlFile reads for the path (the loose file, or the pack's
+/// entry), so a caller can refuse a file before reading it; none when there is nothing to read.
+std::optional<uint64_t> GetXmlFileSize(const std::string& path);
 /// Reads XML text held in memory, indented or compact, exactly as a file.
 void ParseXmlString(CXmlParser& parser, const std::string& text);
 /// Reads a document held in memory the way files are read: cut into lines at line feeds,
