@@ -4,7 +4,6 @@
 #include "tulk/xml/cxmlname.h"
 #include "tulk/xml/cxmlnodepool.h"
 
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -107,64 +106,38 @@ protected:
 };
 
 /// The attributes of one tag as the reader reports them and the writer prints them: sorted by
-/// name, each name once. Tags mostly list their few attributes in name order, each going
-/// behind the last; a tag with many attributes out of order finds their places through an
-/// index of the names, so that a crafted tag costs its length times a logarithm, not its square.
+/// name, each name once. They are appended as the tag writes them and, when that is not their
+/// names' order, sorted once at the end: a crafted tag of many attributes out of order costs
+/// their number times its logarithm, not its square.
 class CXmlAttributeMap : public CXmlAttributeChain
 {
 public:
-    /// Past this many attributes an insert out of order uses the index instead of the chain.
-    static constexpr size_t IndexedCount = 16;
+    /// Up to this many attributes are sorted in place, more through the heap.
+    static constexpr size_t SortedInPlace = 16;
 
-    /// Adds the attribute unless the name is present: the first value set for a name stays.
-    bool Insert(std::string name, CTypedValue value);
-    /// The same for a text value, without intermediate copies (the reader's case).
-    bool InsertText(std::string_view name, std::string_view text);
-    /// Adds a text attribute whose name sorts behind every present one, which the caller
-    /// knows; nothing is checked.
-    template <class Text> [[gnu::always_inline]] void AppendText(const CXmlName& name, Text text)
+    /// Adds an attribute at the end, checking nothing: the caller knows that its name sorts
+    /// behind every present one (Follows), or puts the map in order with SortByName before it
+    /// is read.
+    template <class Value> [[gnu::always_inline]] void Append(const CXmlName& name, Value&& value)
     {
-        CXmlAttributeRecord* record = new CXmlAttributeRecord(std::piecewise_construct, std::forward_as_tuple(name),
-                                                              std::forward_as_tuple(text));
+        CXmlAttributeRecord* record =
+            new CXmlAttributeRecord(std::piecewise_construct, std::forward_as_tuple(name),
+                                    std::forward_as_tuple(std::forward<Value>(value)));
         (myLast ? myLast->next : myFirst) = record;
         myLast = record;
         ++myCount;
-        if (myIndex)
-            Index(record);
     }
+    /// Whether the name sorts behind every present one.
+    bool Follows(std::string_view name) const;
+    /// Puts the attributes in name order; of two of the same name the one appended first stays.
+    void SortByName();
     const CTypedValue* Find(const std::string& name) const;
-    void clear()
-    {
-        myIndex.reset();
-        CXmlAttributeChain::clear();
-    }
 
-    /// Names compared by out-of-order inserts so far (every map): the work of sorting tags'
-    /// attributes, which must grow with their number, not its square.
+    /// Names compared by sorts so far (every map): the work of ordering tags' attributes, which
+    /// must grow with their number, not its square.
     static size_t GetComparisonCount() { return ourComparisons; }
 
 private:
-    friend class CXmlAttributeList;
-
-    /// Name order, counting the comparisons.
-    struct CNameOrder
-    {
-        bool operator()(std::string_view a, std::string_view b) const
-        {
-            ++ourComparisons;
-            return a < b;
-        }
-    };
-    /// Each name's record (the key views the record's name), made for a map that has grown
-    /// past IndexedCount.
-    using CIndex = std::map<std::string_view, CXmlAttributeRecord*, CNameOrder>;
-
-    /// The record the name goes behind (null: at the front); false when the name is present.
-    bool FindPlace(std::string_view name, CXmlAttributeRecord*& previous);
-    void Link(CXmlAttributeRecord* previous, CXmlAttributeRecord* record);
-    void Index(CXmlAttributeRecord* record);
-
-    std::unique_ptr<CIndex> myIndex;
     static inline size_t ourComparisons = 0;
 };
 
@@ -179,11 +152,7 @@ public:
     size_t GetCount() const { return myCount; }
     const CXmlAttribute* GetAt(size_t index) const;
     /// Takes every attribute of a map (leaving it empty); the names must be new to this list.
-    void TakeFrom(CXmlAttributeMap& map)
-    {
-        Splice(map);
-        map.myIndex.reset();
-    }
+    void TakeFrom(CXmlAttributeMap& map) { Splice(map); }
 };
 
 /// An XML element: name, one text run, children in document order and attributes. There

@@ -72,6 +72,8 @@ private:
     /// shape; answers where the name ends (at `tag` when there is none).
     const char* ScanStartName(const char* tag, const char* end);
     void AddScannedAttribute(std::string_view name, std::string_view value);
+    /// The expected attribute was appended: the next one is expected.
+    void TookExpected();
     void FinishRegularTag(bool selfClosing);
 
     CXmlHandler* myHandler = nullptr;
@@ -87,6 +89,7 @@ private:
     const CXmlTagShapes::CAttribute* myExpected = nullptr;
     const CXmlTagShapes::CAttribute* myExpectedEnd = nullptr;
     bool myOffShape = false; // an attribute of the tag was not in the shape's place
+    bool myUnordered = false; // the tag's attributes were not written in name order
 };
 
 /// A reader wired to a tree builder: what reading a tree takes. Documents read one after the

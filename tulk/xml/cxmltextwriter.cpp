@@ -46,8 +46,14 @@ void CXmlTextWriter::WriteLine(const std::string& text, std::ostream& stream)
 CXmlAttributeMap GetAttributeValues(const CXmlNode& node)
 {
     CXmlAttributeMap attributes;
+    bool ordered = true;
     for (const CXmlAttribute& attribute : node.GetAttributes())
-        attributes.Insert(attribute.first.GetString(), attribute.second);
+    {
+        ordered = ordered && attributes.Follows(attribute.first.GetString());
+        attributes.Append(attribute.first, attribute.second);
+    }
+    if (!ordered)
+        attributes.SortByName();
     return attributes;
 }
 

@@ -106,6 +106,7 @@ std::string TakeAttributeName(CNamePart& namePart, std::string_view segment)
 std::string ReadTagAttributes(std::string_view tag, CXmlAttributeMap& attributes)
 {
     CNamePart namePart;
+    bool ordered = true;
     std::string_view rest = tag;
     for (;;)
     {
@@ -118,8 +119,13 @@ std::string ReadTagAttributes(std::string_view tag, CXmlAttributeMap& attributes
         const std::string_view value = StripQuotesView(TrimXmlLine(right.substr(0, valueEnd)));
         rest = (valueEnd == std::string_view::npos) ? std::string_view() : right.substr(valueEnd);
         if (!attributeName.empty())
-            attributes.Insert(std::move(attributeName), DecodeXmlEntities(value));
+        {
+            ordered = ordered && attributes.Follows(attributeName);
+            attributes.Append(CXmlName(attributeName), DecodeXmlEntities(value));
+        }
     }
+    if (!ordered)
+        attributes.SortByName();
     namePart.text.append(rest);
     return std::move(namePart.text);
 }
