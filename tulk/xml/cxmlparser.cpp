@@ -27,13 +27,14 @@
 // attributes its last tag had, in the order it wrote them, and the end tag of the open
 // element, each compared as two masked words, and values copied as one 16-byte move. A guess
 // found in the text needs no scan, no name look-up and no branch on a length; a wrong one
-// costs one compare before the scan. Attributes go into the map as they are written and the
+// costs one compare before the scan. Attributes go into the map as they are written, and the
 // map is sorted once at the tag's end when they were not in name order: our own data files
 // write many tags so (a colour's r, g, b, a), and a shape learnt in name order would miss
-// every one of them, while sorting four attributes costs little. Rejected: 8-byte-at-a-time scans of names,
-// values and end tags, and 16-byte compares for a value's end; short runs of varied length made them slower
-// than the loops over characters. A zero byte ends the data; rather than searching the whole data for one
-// first, every scan stops at it and hands the line to the general path, which cuts it there.
+// every one of them, while sorting four attributes costs little. Rejected: 8-byte-at-a-time
+// scans of names, values and end tags, and 16-byte compares for a value's end; short runs of
+// varied length made them slower than the loops over characters. A zero byte ends the data;
+// rather than searching the whole data for one first, every scan stops at it and hands the
+// line to the general path, which cuts it there.
 
 namespace tulk
 {
@@ -461,7 +462,8 @@ inline const char* CXmlParser::ScanStartName(const char* tag, const char* end)
 
 [[gnu::always_inline]] inline void CXmlParser::TookExpected()
 {
-    // While every attribute so far was in its place, the map holds the shape's first names.
+    // While every attribute so far was in its place, the map holds the shape's first names:
+    // in name order as long as the shape's are.
     if (static_cast<size_t>(myExpected - myShape->attributes) >= myShape->sortedCount)
         myUnordered = true;
     ++myExpected;
