@@ -3,7 +3,6 @@
 #include "tulk/gfx/canimatedsprite.h"
 #include "tulk/gfx/cspritetween.h"
 
-#include <algorithm>
 #include <iterator>
 #include <vector>
 
