@@ -5,9 +5,14 @@
 // level costs from nothing to its first whole frame (the gameplay core with its drawing tool
 // and brush, the level load, one whole frame of the screen layer), target 0.3 s with the
 // rest of the game's start-up around it. Neither includes the loading screen, which holds the
-// finished bar for 500 ms after every load.
+// finished bar for 500 ms after every load. BM_LoadHostile/<shape> times the load and the
+// first frame (which runs the start script) of the hostile shapes among the level fuzz
+// target's seeds whose cost once grew faster than their size (unknown children, background
+// elements, stars, pins, attributes out of order or without names, a long start script): each
+// should cost about what a shipped level of its size does.
 #include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/play/cskribogameplay.h"
+#include "skribo_full/play/headlessrun.h"
 #include "tulk/gfx/cgfxfactory.h"
 #include "tulk/gfx/cgfxfactorysdl.h"
 #include "tulk/gfx/cgfxscreensdl.h"
@@ -96,6 +101,22 @@ void BM_FirstLoad(benchmark::State& state, const std::string& level)
         gameplay->LoadLevel(level);
 }
 
+/// One game frame, enough for the level's start script to run.
+constexpr uint32_t FrameMs = 17;
+
+void BM_LoadHostile(benchmark::State& state, const std::string& level)
+{
+    StartHeadless();
+    auto gameplay = std::make_unique<skribo::CSkriboGameplay>();
+    gameplay->SetShowToolButton(false);
+    for (auto _ : state)
+    {
+        gameplay->LoadLevel(level);
+        gameplay->PrepareLevel();
+        RunLevelHeadless(*gameplay, FrameMs);
+    }
+}
+
 void BM_OpenLevel(benchmark::State& state)
 {
     StartHeadless();
@@ -131,9 +152,18 @@ void BM_MakeGameplay(benchmark::State& state)
 }
 BENCHMARK(BM_MakeGameplay)->Unit(benchmark::kMillisecond);
 
-/// One BM_LoadLevel per shipped level, named after it.
+/// The hostile shapes among the level seeds (tools/datagen/make_fuzz_seeds.py).
+const char* const HostileShapes[] = {
+    "unknown_children",        "external_elements",        "many_stars", "many_pins",
+    "attributes_out_of_order", "attributes_without_names", "long_script"};
+
+/// One BM_LoadLevel per shipped level and one BM_LoadHostile per hostile shape, named after them.
 const bool registered = []
 {
+    for (const char* shape : HostileShapes)
+        benchmark::RegisterBenchmark((std::string("BM_LoadHostile/") + shape).c_str(), BM_LoadHostile,
+                                     std::string(SKRIBO_SOURCE_DIR) + "/fuzz/corpus/level/" + shape + ".xml")
+            ->Unit(benchmark::kMillisecond);
     for (const std::string& level : ShippedLevels())
     {
         const std::string name = std::filesystem::path(level).stem().string();

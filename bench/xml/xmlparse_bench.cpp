@@ -8,7 +8,10 @@
 //   export GLIBC_TUNABLES=glibc.malloc.mmap_threshold=2147483647:glibc.malloc.trim_threshold=2147483647
 //   build/bench/bench_xml --benchmark_repetitions=5
 // BM_TulkToPugixmlRatio reports the ratio of the two in one run (the frees are timed by
-// neither, but take place inside the benchmark's loop).
+// neither, but take place inside the benchmark's loop). The document is written in our
+// writer's style, the one the reader's learnt-tag path expects; BM_TulkToPugixmlRatioShipped
+// reports the same ratio over the data files the game ships, as they are (self-closing tags,
+// no blank before ">"), each read by a reader of its own as the game reads a file.
 
 #include "tulk/xml/cxmlhandler.h"
 #include "tulk/xml/cxmlparser.h"
@@ -18,8 +21,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -127,6 +134,63 @@ void BM_TulkToPugixmlRatio(benchmark::State& state)
     state.counters["ratio"] = double(tulkTime.count()) / double(std::max<Clock::rep>(pugixmlTime.count(), 1));
 }
 BENCHMARK(BM_TulkToPugixmlRatio)->Unit(benchmark::kMillisecond);
+
+/// Every XML file under the repository's data folder, in name order.
+const std::vector<std::string>& ShippedFiles()
+{
+    static const std::vector<std::string> files = []
+    {
+        std::vector<std::filesystem::path> paths;
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(std::string(SKRIBO_SOURCE_DIR) + "/data"))
+            if (entry.is_regular_file() && entry.path().extension() == ".xml")
+                paths.push_back(entry.path());
+        std::sort(paths.begin(), paths.end());
+        std::vector<std::string> texts;
+        for (const std::filesystem::path& path : paths)
+        {
+            std::ifstream file(path, std::ios::binary);
+            std::ostringstream text;
+            text << file.rdbuf();
+            texts.push_back(text.str());
+        }
+        return texts;
+    }();
+    return files;
+}
+
+void BM_TulkToPugixmlRatioShipped(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const std::vector<std::string>& files = ShippedFiles();
+    Clock::duration tulkTime{};
+    Clock::duration pugixmlTime{};
+    size_t bytes = 0;
+    for (auto _ : state)
+    {
+        for (const std::string& text : files)
+        {
+            auto start = Clock::now();
+            tulk::CXmlNodePtr root = ParseWithTulk(text);
+            tulkTime += Clock::now() - start;
+            auto document = std::make_unique<pugi::xml_document>();
+            start = Clock::now();
+            const pugi::xml_parse_result result = document->load_buffer(text.data(), text.size());
+            pugixmlTime += Clock::now() - start;
+            benchmark::DoNotOptimize(root.get());
+            benchmark::DoNotOptimize(result.status);
+            bytes += text.size();
+        }
+    }
+    const double iterations = double(state.iterations());
+    state.counters["files"] = double(files.size());
+    state.counters["tulk_ms"] = std::chrono::duration<double, std::milli>(tulkTime).count() / iterations;
+    state.counters["pugixml_ms"] =
+        std::chrono::duration<double, std::milli>(pugixmlTime).count() / iterations;
+    state.counters["ratio"] = double(tulkTime.count()) / double(std::max<Clock::rep>(pugixmlTime.count(), 1));
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_TulkToPugixmlRatioShipped)->Unit(benchmark::kMillisecond);
 
 void BM_TulkFreeTree(benchmark::State& state)
 {

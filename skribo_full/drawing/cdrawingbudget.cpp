@@ -5,8 +5,9 @@ namespace
 CDrawingBudget* ourCurrent = nullptr;
 } // namespace
 
-CDrawingBudget::CDrawingBudget(Kind kind)
-    : myPrevious(ourCurrent), myDry(kind == Dry || (ourCurrent != nullptr && ourCurrent->myDry))
+CDrawingBudget::CDrawingBudget(Kind kind, int64_t picturePixelsSpent)
+    : myPrevious(ourCurrent), myDry(kind == Dry || (ourCurrent != nullptr && ourCurrent->myDry)),
+      myPicturePixels(picturePixelsSpent), mySpent(picturePixelsSpent > MaxPicturePixels)
 {
     ourCurrent = this;
 }

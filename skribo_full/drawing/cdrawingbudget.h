@@ -27,14 +27,17 @@ public:
         Dry,
     };
 
-    /// Becomes the current budget; the one before comes back when this one goes. Inside a dry
-    /// budget every budget is dry.
-    explicit CDrawingBudget(Kind kind = Painting);
+    /// Becomes the current budget, with the picture area already spent (the pictures a level
+    /// was read with, when its scripts add more); the one before comes back when this one goes.
+    /// Inside a dry budget every budget is dry.
+    explicit CDrawingBudget(Kind kind = Painting, int64_t picturePixelsSpent = 0);
     ~CDrawingBudget();
     CDrawingBudget(const CDrawingBudget&) = delete;
     CDrawingBudget& operator=(const CDrawingBudget&) = delete;
 
     bool IsSpent() const { return mySpent; }
+    /// The picture area charged so far, the area given at the start included.
+    int64_t GetPicturePixels() const { return myPicturePixels; }
     /// What the level asked for beyond the budget, for the reader's refusal.
     std::string DescribeOverrun() const;
 

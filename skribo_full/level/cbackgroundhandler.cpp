@@ -1,11 +1,13 @@
 #include "skribo_full/level/cbackgroundhandler.h"
 
+#include "skribo_full/drawing/cdrawingbudget.h"
 #include "skribo_full/drawing/cskribodrawingdata.h"
 #include "skribo_full/drawing/drawingsprite.h"
 #include "skribo_full/options/coptions.h"
 #include "tulk/gfx/cgfxfactory.h"
 #include "tulk/gfx/cscreenlayer.h"
 #include "tulk/gfx/cspritefactory.h"
+#include "tulk/util/clogger.h"
 #include "tulk/util/datafilename.h"
 #include "tulk/xml/cxmlserializer.h"
 
@@ -16,6 +18,14 @@ namespace
 /// The loading bar moves while elements are read, between these percentages only.
 constexpr int ElementsProgressStart = 10;
 constexpr int ElementsProgressEnd = 50;
+
+/// The screen's size (gameplay options), as the editor's canvas takes it.
+int64_t ScreenPixels()
+{
+    const COptionsGameplay& options = GetGameOptions().GetGameplay();
+    return int64_t(std::clamp(options.screenWidth, 1, MaxStrokeSpritePixels)) *
+           std::clamp(options.screenHeight, 1, MaxStrokeSpritePixels);
+}
 
 void UpdateElementsProgress(size_t index, size_t count)
 {
@@ -39,6 +49,8 @@ void CBackgroundHandler::Clear()
     myImageSprite.Release();
     myElements.clear();
     myStrokeSprites.clear();
+    myPicturePixels = 0;
+    myRefusalLogged = false;
 }
 
 void CBackgroundHandler::Serialize(tulk::CXmlSerializer& serializer)
@@ -108,7 +120,30 @@ void CBackgroundHandler::AddDrawing(std::unique_ptr<CSkriboDrawingData> drawing,
         myDrawing->children.push_back(std::move(drawing));
 }
 
-void CBackgroundHandler::AddElement(const std::string& file, const std::string& id)
+bool CBackgroundHandler::ChargeElement()
+{
+    return CDrawingBudget::ChargePicture(ScreenPixels());
+}
+
+bool CBackgroundHandler::AddElement(const std::string& file, const std::string& id)
+{
+    CDrawingBudget budget(CDrawingBudget::Painting, myPicturePixels);
+    const bool added = ChargeElement();
+    if (added)
+        AppendExternalElement(file, id);
+    else if (!myRefusalLogged)
+    {
+        myRefusalLogged = true;
+        tulk::LogLine(tulk::LogWarning, "[WARNING] background element '" + id +
+                                            "' refused: the level's pictures would take more than " +
+                                            std::to_string(CDrawingBudget::MaxPicturePixels) +
+                                            " pixels (later ones are refused without a word)");
+    }
+    myPicturePixels = budget.GetPicturePixels();
+    return added;
+}
+
+void CBackgroundHandler::AppendExternalElement(const std::string& file, const std::string& id)
 {
     auto element = std::make_unique<CBackgroundElement>();
     if (tulk::CheckDataFileName(file, "background element '" + id + "'"))
@@ -161,19 +196,22 @@ void CBackgroundHandler::SerializeElements(tulk::CXmlSerializer& serializer)
     const tulk::CXmlNode* list = serializer.GetCurrent();
     const size_t count = list->GetChildCount();
     size_t index = 0;
+    // Past the level's budget elements are not made (nor their files read): the reader
+    // refuses the level.
     for (const tulk::CXmlNode* child = list->GetFirstChild(); child; child = child->GetNextSibling(), ++index)
     {
-        if (child->GetName() == "BackgroundElement")
+        if (child->GetName() == "BackgroundElement" && ChargeElement())
         {
             auto element = std::make_unique<CBackgroundElement>();
             tulk::XmlReadNode(child, *element);
             myElements.push_back(std::move(element));
         }
-        else if (child->GetName() == "ExternalBackgroundElement")
+        else if (child->GetName() == "ExternalBackgroundElement" && ChargeElement())
         {
             const tulk::CTypedValue* file = child->GetAttribute("filename");
             const tulk::CTypedValue* id = child->GetAttribute("id");
-            AddElement(file ? file->GetString() : std::string(), id ? id->GetString() : std::string());
+            AppendExternalElement(file ? file->GetString() : std::string(),
+                                  id ? id->GetString() : std::string());
         }
         UpdateElementsProgress(index, count);
     }

@@ -4,6 +4,7 @@
 #include "tulk/gfx/csprite.h"
 #include "tulk/util/csharedptr.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,11 @@ class CXmlSerializer;
 /// What lies behind a level's bodies: the background image, the strokes the level's author
 /// painted onto it and the background elements, in level order. One per level, read and
 /// written as the level's Background element; emptied with the level.
+///
+/// Every element is a picture over the whole screen, drawn in every frame: each one, read or
+/// added by a script, is charged to the level's drawing budget (CDrawingBudget) as a picture
+/// of the screen's size. While a level is read, elements past the budget are not made (and the
+/// reader refuses the level); a script's element past it is refused with one warning a level.
 class CBackgroundHandler
 {
 public:
@@ -42,8 +48,12 @@ public:
                     const tulk::CSharedPtr<tulk::CSprite>& picture);
     /// Appends an element read from a file of the program folder (any root name); the id given
     /// replaces the file's. A name outside the program folder or with ".." is refused (logged)
-    /// and gives an element at its defaults.
-    void AddElement(const std::string& file, const std::string& id);
+    /// and gives an element at its defaults. False when the level's pictures leave no room for
+    /// it (nothing is read; the first refusal of a level is logged).
+    bool AddElement(const std::string& file, const std::string& id);
+    /// The picture area the level's reading charged to its budget, to which the elements that
+    /// scripts add are charged.
+    void SetPicturePixels(int64_t pixels) { myPicturePixels = pixels; }
     /// The first element with exactly that id, or none.
     CBackgroundElement* FindElementById(const std::string& id) const;
     /// Shows or hides the first element with the id (the level scripts' commands); nothing when
@@ -66,9 +76,16 @@ public:
     const std::vector<tulk::CSharedPtr<tulk::CSprite>>& GetStrokeSprites() const { return myStrokeSprites; }
 
 private:
+    /// Charges one element's picture to the current budget; false when it has no room.
+    static bool ChargeElement();
+    void AppendExternalElement(const std::string& file, const std::string& id);
+
     tulk::CSharedPtr<tulk::CSprite> myDrawingSprite;
     tulk::CSharedPtr<tulk::CSprite> myImageSprite;
     std::vector<tulk::CSharedPtr<tulk::CSprite>> myStrokeSprites;
     std::unique_ptr<CSkriboDrawingGroup> myDrawing;
     std::vector<std::unique_ptr<CBackgroundElement>> myElements;
+    int64_t myPicturePixels = 0;
+    /// A script's element was refused since the level was read.
+    bool myRefusalLogged = false;
 };

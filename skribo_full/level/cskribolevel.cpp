@@ -20,6 +20,8 @@
 #include <box2d/b2_world.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <string_view>
 
 namespace
 {
@@ -29,12 +31,17 @@ constexpr const char* RopeTagPart = "da_rope";
 /// What a file without any element holds, as a refusal says it.
 constexpr const char* NoLevel = "no level";
 
-/// Elements named `name` in the tree below `node` (the tree's depth is bounded by its reader).
-size_t CountElements(const tulk::CXmlNode& node, const std::string& name)
+/// Elements with one of the names in the tree below `node` (the tree's depth is bounded by its
+/// reader).
+size_t CountElements(const tulk::CXmlNode& node, std::initializer_list<std::string_view> names)
 {
     size_t count = 0;
     for (const tulk::CXmlNode* child = node.GetFirstChild(); child; child = child->GetNextSibling())
-        count += (child->GetName() == name ? 1 : 0) + CountElements(*child, name);
+    {
+        const std::string& name = child->GetName();
+        count += (std::find(names.begin(), names.end(), name) != names.end() ? 1 : 0) +
+                 CountElements(*child, names);
+    }
     return count;
 }
 
@@ -246,6 +253,13 @@ void CSkriboLevel::WriteRopes(tulk::CXmlSerializer& serializer)
 
 bool CSkriboLevel::LoadLevel(const std::string& fileName)
 {
+    const std::optional<uint64_t> size = tulk::GetXmlFileSize(fileName);
+    if (size && *size > MaxFileBytes)
+    {
+        myCutShort = false;
+        Refuse(fileName, std::to_string(*size) + " bytes, more than " + std::to_string(MaxFileBytes));
+        return false;
+    }
     const tulk::CCheckedXmlFile file = tulk::ReadCheckedXmlFile(fileName);
     myCutShort = file.root && !file.complete;
     if (!file.root)
@@ -288,36 +302,47 @@ std::string CSkriboLevel::FindRefusal(const tulk::CXmlNode& level)
 
 bool CSkriboLevel::ReadWithinLimits(const tulk::CXmlNode& root, const std::string& name)
 {
-    myRefusal = ReadOverrun(root);
-    if (!myRefusal.empty())
+    const std::string overrun = ReadOverrun(root);
+    if (!overrun.empty())
     {
-        tulk::LogLine(tulk::LogError, "[ERROR] level '" + name + "' holds " + myRefusal +
-                                          " (more than a level may ask for); it is not loaded");
+        Refuse(name, overrun);
         return false;
     }
+    myRefusal.clear();
     myTask.RecheckBallPosition();
     return true;
 }
 
 std::string CSkriboLevel::ReadOverrun(const tulk::CXmlNode& root)
 {
-    const size_t bodies = CountElements(root, "Body");
+    const size_t bodies = CountElements(root, {"Body"});
+    const size_t objects = CountElements(root, {"Collectable", "UserPin", "WallPin", "ForceObject"});
     std::string overrun;
     if (bodies > MaxBodies)
         overrun = std::to_string(bodies) + " bodies, more than " + std::to_string(MaxBodies);
+    else if (objects > MaxObjects)
+        overrun = std::to_string(objects) + " stars, pins and force objects, more than " +
+                  std::to_string(MaxObjects);
     else
     {
         CDrawingBudget budget;
         myRopesTooLong = false;
         tulk::XmlReadNode(&root, *this);
         if (budget.IsSpent())
-            overrun = "drawings that ask for " + budget.DescribeOverrun();
+            overrun = "drawings and background elements that ask for " + budget.DescribeOverrun();
         else if (myRopesTooLong)
             overrun = "ropes of more than " + std::to_string(int(MaxRopePieces)) + " pieces";
+        myBackground.SetPicturePixels(budget.GetPicturePixels());
     }
-    if (!overrun.empty())
-        myTask.ClearLevel();
     return overrun;
+}
+
+void CSkriboLevel::Refuse(const std::string& name, const std::string& overrun)
+{
+    myRefusal = overrun;
+    myTask.ClearLevel();
+    tulk::LogLine(tulk::LogError, "[ERROR] level '" + name + "' holds " + overrun +
+                                      " (more than a level may ask for); it is not loaded");
 }
 
 tulk::CXmlNodePtr CSkriboLevel::SaveLevelToXml()

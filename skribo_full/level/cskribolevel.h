@@ -7,6 +7,7 @@
 #include "skribo_full/world/iphysicstasklistener.h"
 #include "tulk/xml/cxmlnode.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,16 +29,22 @@ class CXmlSerializer;
 /// The Level element holds, in the order written: Events, Background, Collectables, WallPins,
 /// ForceObjects, UserPins, World, Ropes. On reading, the order in the file does not matter.
 ///
-/// Levels come from files that players exchange, so reading one is bounded: a level with more
-/// than MaxBodies bodies, ropes of more than MaxRopePieces pieces in all (each piece is a body),
-/// or drawings that ask for more than the drawing budget (CDrawingBudget: picture area and
-/// stroke length) is refused with an [ERROR] line and the world left empty. The game's own
-/// levels use a small part of each limit (at most 8 bodies and some 20 rope pieces).
+/// Levels come from files that players exchange, so reading one is bounded: a level file of
+/// more than MaxFileBytes is refused before it is read (its tree would take many times its
+/// size); a level with more than MaxBodies bodies, more than MaxObjects stars, user pins, wall
+/// pins and force objects in all (each a sprite or a joint, made, drawn and tested in every
+/// frame), ropes of more than MaxRopePieces pieces in all (each piece is a body), or drawings
+/// and background elements that ask for more than the drawing budget (CDrawingBudget: picture
+/// area and stroke length) is refused. A refusal is an [ERROR] line, and the world is left
+/// empty. The game's own levels use a small part of each limit (files of at most 20 KB, at
+/// most 8 bodies, 5 objects and some 20 rope pieces).
 class CSkriboLevel : public IPhysicsTaskListener
 {
 public:
     static constexpr size_t MaxBodies = 500;
     static constexpr double MaxRopePieces = 2000.0;
+    static constexpr uint64_t MaxFileBytes = uint64_t(1) << 20;
+    static constexpr size_t MaxObjects = 500;
 
     using EventsSerializer = std::function<void(tulk::CXmlSerializer&)>;
 
@@ -98,8 +105,10 @@ public:
 private:
     /// Reads the element within the limits; `name` names the level in the refusal.
     bool ReadWithinLimits(const tulk::CXmlNode& root, const std::string& name);
-    /// Reads the element and answers the limit it passes (the world then empty), or nothing.
+    /// Reads the element and answers the limit it passes, or nothing.
     std::string ReadOverrun(const tulk::CXmlNode& root);
+    /// Keeps the refusal, empties the world and logs what the level holds beyond the limits.
+    void Refuse(const std::string& name, const std::string& overrun);
     void ReadCurrent(tulk::CXmlSerializer& serializer);
     void ReadLegacy(tulk::CXmlSerializer& serializer);
     void ReadEvents(tulk::CXmlSerializer& serializer);

@@ -1,6 +1,7 @@
 #include "skribo_full/share/levelpng.h"
 
 #include "skribo_full/drawing/cskribodrawingdata.h"
+#include "skribo_full/level/cskribolevel.h"
 #include "skribo_full/share/drawingpicture.h"
 #include "tulk/gfx/cgfxsurface.h"
 #include "tulk/util/checksum.h"
@@ -99,6 +100,14 @@ tulk::CXmlNodePtr LoadLevelPng(const std::string& fileName)
         return nullptr;
     }
     const std::string levelText = FindText(picture, LevelTextKey);
+    // As a level file: its tree would take many times its size.
+    if (levelText.size() > CSkriboLevel::MaxFileBytes)
+    {
+        LogFailure(fileName, "its level is " + std::to_string(levelText.size()) + " bytes, more than " +
+                                 std::to_string(CSkriboLevel::MaxFileBytes) +
+                                 " (more than a level may ask for)");
+        return nullptr;
+    }
     if (tulk::ComputeStringChecksum(levelText) != FindText(picture, ChecksumKey))
     {
         LogFailure(fileName, "error: checksum didn't match!");

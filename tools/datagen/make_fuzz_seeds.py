@@ -141,6 +141,29 @@ HOSTILE_LEVELS = {
 }
 HOSTILE_LEVELS["cut_short.xml"] = HOSTILE_LEVELS["timer_bomb.xml"][:700]
 
+
+def level_of(content):
+    return '<Level version="1.7.0">\n%s\n</Level>\n' % content
+
+
+# Shapes whose cost once grew faster than their size (small versions; the benchmark of level
+# loads reads them): many unknown children, background elements naming the full-screen picture,
+# stars and pins, a tag's attributes out of name order or without names, a long start script.
+HOSTILE_LEVELS.update({
+    "unknown_children.xml": level_of("<World><Bodies>%s</Bodies></World>" % ("<x/>" * 2000)),
+    "external_elements.xml": level_of("<Background><BackgroundHandler>%s</BackgroundHandler></Background>" % "".join(
+        '<ExternalBackgroundElement filename="data/gfx/background_01.xml" id="e%d"/>' % i for i in range(40))),
+    "many_stars.xml": level_of("<Collectables>%s</Collectables>" % "".join(
+        '<Collectable><Position x="%d" y="%d"/><Radius>10</Radius></Collectable>' % (40 + i % 20 * 45, 40 + i // 20 * 30)
+        for i in range(400))),
+    "many_pins.xml": level_of("<UserPins>%s</UserPins>" % "".join(
+        '<UserPin><Position x="%d" y="%d"/></UserPin>' % (40 + i % 20 * 45, 40 + i // 20 * 30) for i in range(400))),
+    "attributes_out_of_order.xml": level_of('<Events z="1" %s/>' % " ".join('a%05d="%d"' % (i, i) for i in range(2000))),
+    "attributes_without_names.xml": level_of("<Events a%s/>" % "".join("/b%d=1" % i for i in range(2000))),
+    "long_script.xml": level_of('<Events><OnEvent event="event_startup"><ExecuteScript>%s</ExecuteScript>'
+                                '</OnEvent></Events>' % ('Not( "a;b" ); ' * 2000)),
+})
+
 SEEDS = {
     "pack": {
         "empty.rmd": pack([]),

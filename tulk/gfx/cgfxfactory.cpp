@@ -3,6 +3,7 @@
 #include "tulk/gfx/cgfxsurface.h"
 #include "tulk/gfx/cscreentransform.h"
 #include "tulk/platform/cdisplaypanel.h"
+#include "tulk/platform/platformclock.h"
 #include "tulk/util/clogger.h"
 
 #include <SDL.h>
@@ -14,6 +15,14 @@ namespace
 CGfxFactory* theFactory = nullptr;
 CGfxSurface* theScreen = nullptr;
 const CScreenTransform* theTransform = nullptr;
+
+/// A frame's worth of time (milliseconds): a long load takes the window's events and redraws
+/// the loading screen at most this often.
+constexpr uint32_t LoadingFrameMilliseconds = 16;
+/// When the loading screen last took the events, and the percentage it last drew (-1: none).
+uint32_t theLoadingFrameStart = 0;
+bool theLoadingFrameStarted = false;
+int theDrawnPercent = -1;
 
 void WarnNoFactory(const std::string& call, const std::string& verb)
 {
@@ -34,6 +43,7 @@ CGfxFactory* GetFactory()
 void SetScreen(CGfxSurface* screen)
 {
     theScreen = screen;
+    theDrawnPercent = -1;
 }
 
 CGfxSurface* GetScreen()
@@ -108,12 +118,29 @@ void UnloadImage(const std::string& fileName)
 
 void UpdateLoadingProgress(int percent)
 {
+    // Readers call this once per element, and a level may hold hundreds of thousands of them:
+    // pumping the window system and drawing the whole screen each time cost seconds where the
+    // reading took milliseconds. So it does both once a frame's worth of time, and draws only a
+    // bar that moved; the first (0) and the last (100) percentage always go through.
+    const bool boundary = percent <= 0 || percent >= 100;
+    const uint32_t now = GetTickCount();
+    if (!boundary && theLoadingFrameStarted && now - theLoadingFrameStart < LoadingFrameMilliseconds)
+    {
+        if (theScreen)
+            theScreen->SetLoadingProgress(percent);
+        return;
+    }
+    theLoadingFrameStart = now;
+    theLoadingFrameStarted = true;
     SDL_PumpEvents();
     if (!theScreen)
         return;
     theScreen->SetLoadingProgress(percent);
-    if (IsApplicationActive())
+    if ((boundary || percent != theDrawnPercent) && IsApplicationActive())
+    {
+        theDrawnPercent = percent;
         theScreen->DrawLoadingScreen(true);
+    }
 }
 
 void AdvanceLoadingProgress(int percent)

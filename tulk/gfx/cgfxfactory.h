@@ -55,9 +55,10 @@ CGfxSurface* LoadImage(const std::string& fileName, const CColor& colorKey = Col
 void FreeImage(CGfxSurface* surface);
 void PreloadImage(const std::string& fileName);
 void UnloadImage(const std::string& fileName);
-/// Keeps the window responsive during a long load and moves the loading bar: lets the
-/// window system deliver its events (they stay queued for the event task), sets the
-/// screen's loading percentage and shows the loading screen while the application is active.
+/// Keeps the window responsive during a long load and moves the loading bar: sets the
+/// screen's loading percentage and, at most once a frame's worth of time, lets the window
+/// system deliver its events (they stay queued for the event task) and shows the loading
+/// screen while the application is active, when the bar moved. 0 and 100 are always shown.
 void UpdateLoadingProgress(int percent);
 /// UpdateLoadingProgress, but only forward and only while a loading screen is up (its progress
 /// from 0 to below `percent`): a long read that opened no loading screen (a level rebuilt in

@@ -6,6 +6,8 @@
 #include "tulk/platform/platformclock.h"
 #include "tulk/util/clogger.h"
 
+#include <SDL.h>
+
 #include <memory>
 
 namespace tulk
@@ -19,6 +21,23 @@ constexpr int LoadingPictureRaisePixels = 100;
 /// Where the bar lies inside the loading picture.
 constexpr int BarOffsetX = 8;
 constexpr int BarOffsetY = 64;
+/// Holds the finished bar for its time, or until the program is asked to quit (the request
+/// stays queued for the event task): a level refused while it loads shows two finished bars in
+/// a row, its own and the map's, which would keep a quit waiting for a second.
+void HoldFinishedBar()
+{
+    constexpr uint32_t StepMilliseconds = 10;
+    const uint32_t start = GetTickCount();
+    while (GetTickCount() - start < LoadingDoneHoldMilliseconds)
+    {
+        SDL_PumpEvents();
+        SDL_Event quit;
+        if (SDL_PeepEvents(&quit, 1, SDL_PEEKEVENT, SDL_QUITMASK) > 0)
+            return;
+        Sleep(StepMilliseconds);
+    }
+}
+
 template <class T> void BindConsoleVariable(CConsole& console, const std::string& name, T* field)
 {
     if (!console.FindVariable(name))
@@ -131,7 +150,7 @@ void CGfxScreenSDL::DrawLoadingScreen(bool update)
         GetDisplayPanel().UpdateRect(myLoadingPercent == 0 ? whole : pictureArea);
     if (myLoadingPercent == 100)
     {
-        Sleep(LoadingDoneHoldMilliseconds);
+        HoldFinishedBar();
         myLoadingPercent = -1;
     }
 }

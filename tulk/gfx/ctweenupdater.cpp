@@ -3,7 +3,6 @@
 #include "tulk/gfx/canimatedsprite.h"
 #include "tulk/gfx/cspritetween.h"
 
-#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -18,6 +17,7 @@ CTweenUpdater::~CTweenUpdater()
     for (CSpriteTween* tween : tweens)
         delete tween;
     myAnimated.clear();
+    myAnimatedPlaces.clear();
 }
 
 void CTweenUpdater::Update(uint32_t now)
@@ -52,6 +52,8 @@ void CTweenUpdater::UpdateTweens(uint32_t now)
 
 void CTweenUpdater::UpdateAnimatedSprites(uint32_t now)
 {
+    if (myAnimatedUnsorted)
+        SortAnimatedSprites();
     for (auto it = myAnimated.begin(); it != myAnimated.end(); ++it)
     {
         CAnimatedSprite* sprite = *it;
@@ -63,8 +65,15 @@ void CTweenUpdater::UpdateAnimatedSprites(uint32_t now)
             break;
     }
     myCurrentAnimated = nullptr;
+    SortAnimatedSprites();
+}
+
+void CTweenUpdater::SortAnimatedSprites()
+{
+    // Stable, and a list keeps its elements where they are in memory, so myAnimatedPlaces holds.
     myAnimated.sort([](const CAnimatedSprite* a, const CAnimatedSprite* b)
                     { return a->GetDueTime() < b->GetDueTime(); });
+    myAnimatedUnsorted = false;
 }
 
 void CTweenUpdater::AddTween(CSpriteTween* tween)
@@ -95,22 +104,35 @@ void CTweenUpdater::AddAnimatedSprite(CAnimatedSprite* sprite)
     if (!sprite)
         return;
     RemoveAnimatedSprite(sprite);
-    const uint32_t due = sprite->GetDueTime();
-    const auto later =
-        std::find_if(myAnimated.begin(), myAnimated.end(),
-                     [due](const CAnimatedSprite* other) { return other->GetDueTime() > due; });
-    myAnimated.insert(later, sprite);
+    // Sprites made together are due together, so a new one mostly goes behind the last. One
+    // due earlier is sorted in before the next walk: a stable sort places it where inserting
+    // it in order would have, behind those due at the same time.
+    if (!myAnimated.empty() && myAnimated.back()->GetDueTime() > sprite->GetDueTime())
+        myAnimatedUnsorted = true;
+    myAnimatedPlaces[sprite] = myAnimated.insert(myAnimated.end(), sprite);
 }
 
 void CTweenUpdater::RemoveAnimatedSprite(const CAnimatedSprite* sprite)
 {
-    myAnimated.remove(const_cast<CAnimatedSprite*>(sprite));
+    const auto place = myAnimatedPlaces.find(sprite);
+    if (place != myAnimatedPlaces.end())
+    {
+        myAnimated.erase(place->second);
+        myAnimatedPlaces.erase(place);
+    }
     if (myCurrentAnimated == sprite)
         myCurrentAnimated = nullptr;
 }
 
 bool CTweenUpdater::HasAnimatedSprite(const CAnimatedSprite* sprite) const
 {
-    return std::find(myAnimated.begin(), myAnimated.end(), sprite) != myAnimated.end();
+    return myAnimatedPlaces.count(sprite) != 0;
+}
+
+const std::list<CAnimatedSprite*>& CTweenUpdater::GetAnimatedSprites()
+{
+    if (myAnimatedUnsorted)
+        SortAnimatedSprites();
+    return myAnimated;
 }
 } // namespace tulk

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <unordered_map>
 
 namespace tulk
 {
@@ -33,11 +34,14 @@ public:
     void RemoveTweensOfSprite(const CSprite* sprite);
     size_t GetTweenCount() const { return myTweens.size(); }
 
-    /// Lists the sprite at its place in due-time order; a listed sprite moves there.
+    /// Lists the sprite at its place in due-time order; a listed sprite moves there. Adding
+    /// and removing take the same few steps however many sprites are listed: a level of
+    /// thousands of stars loads in time linear in their number.
     void AddAnimatedSprite(CAnimatedSprite* sprite);
     void RemoveAnimatedSprite(const CAnimatedSprite* sprite);
     bool HasAnimatedSprite(const CAnimatedSprite* sprite) const;
-    const std::list<CAnimatedSprite*>& GetAnimatedSprites() const { return myAnimated; }
+    /// In due-time order.
+    const std::list<CAnimatedSprite*>& GetAnimatedSprites();
 
 private:
     friend class CSingleton<CTweenUpdater>;
@@ -45,9 +49,14 @@ private:
 
     void UpdateTweens(uint32_t now);
     void UpdateAnimatedSprites(uint32_t now);
+    void SortAnimatedSprites();
 
     uint32_t myCurrentTime = 0;
     std::list<CAnimatedSprite*> myAnimated;
+    /// Where each listed sprite stands in myAnimated.
+    std::unordered_map<const CAnimatedSprite*, std::list<CAnimatedSprite*>::iterator> myAnimatedPlaces;
+    /// A sprite was added behind one due later: the list is sorted before it is next walked.
+    bool myAnimatedUnsorted = false;
     /// Cleared when the sprite being ticked leaves the list meanwhile.
     CAnimatedSprite* myCurrentAnimated = nullptr;
     std::list<CSpriteTween*> myTweens;

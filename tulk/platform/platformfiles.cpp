@@ -169,6 +169,14 @@ FileReadResult ReadWholeFile(const std::string& path, std::string& contents)
     }
 }
 
+std::optional<uint64_t> GetFileSize(const std::string& path)
+{
+    struct stat info;
+    if (stat(ToNativePath(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return static_cast<uint64_t>(info.st_size);
+}
+
 bool WriteFileReplacing(const std::string& path, const std::string& contents, std::string& error,
                         FileAccess access)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,10 @@ enum class FileReadResult
 /// Reads a whole regular file (a name as the file system takes it, see ResolveProgramPath).
 /// Anything but Read leaves `contents` empty.
 FileReadResult ReadWholeFile(const std::string& path, std::string& contents);
+
+/// The size in bytes of a regular file; none when there is no such file (or it is a folder,
+/// a device or a pipe).
+std::optional<uint64_t> GetFileSize(const std::string& path);
 
 /// Writes a whole file so that it is either replaced completely or left as it was: the bytes
 /// go to a new temporary file in the same folder, which is flushed to disk and then renamed

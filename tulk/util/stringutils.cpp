@@ -8,6 +8,8 @@ namespace tulk
 {
 namespace
 {
+size_t ourSplitScanCount = 0;
+
 // Finds the first candidate position (from `find`) that does not lie between a pair of
 // double quotes. `find(from)` answers the next candidate at or after `from`.
 template <class FindNext>
@@ -79,11 +81,35 @@ std::vector<std::string> SplitOutsideQuotes(const std::string& delimiter, const 
 {
     if (delimiter.empty())
         return text.empty() ? std::vector<std::string>{} : std::vector<std::string>{text};
-    // Quote pairs are counted from the start of the whole text, so search the whole text and
-    // skip candidates before the current piece.
-    return SplitAt(text, delimiter.size(), [&](const std::string& t, size_t from) {
-        return FirstOutsideQuotes(t, [&](size_t f) { return t.find(delimiter, std::max(f, from)); });
-    });
+    // One pass, counting the quotes from the start of the text: a script of many statements
+    // costs its length, not its length times the number of its quotes.
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    bool quoted = false;
+    size_t at = 0;
+    while (at < text.size())
+    {
+        if (text[at] == '"')
+            quoted = !quoted;
+        else if (!quoted && text.compare(at, delimiter.size(), delimiter) == 0)
+        {
+            if (at > start)
+                pieces.push_back(text.substr(start, at - start));
+            at += delimiter.size();
+            start = at;
+            continue;
+        }
+        ++at;
+    }
+    ourSplitScanCount += at;
+    if (start < text.size())
+        pieces.push_back(text.substr(start));
+    return pieces;
+}
+
+size_t GetSplitScanCount()
+{
+    return ourSplitScanCount;
 }
 
 std::vector<std::string> SplitOnceOutsideQuotes(const std::string& delimiter, const std::string& text)

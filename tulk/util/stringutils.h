@@ -11,6 +11,9 @@ namespace tulk
 
 std::vector<std::string> SplitString(const std::string& delimiter, const std::string& text);
 std::vector<std::string> SplitOutsideQuotes(const std::string& delimiter, const std::string& text);
+/// Characters SplitOutsideQuotes has stepped over in the process: one pass per text, however
+/// many quotes and pieces it holds.
+size_t GetSplitScanCount();
 /// At most two pieces: before and after the first delimiter outside quotes (empty pieces dropped).
 std::vector<std::string> SplitOnceOutsideQuotes(const std::string& delimiter, const std::string& text);
 

@@ -1,6 +1,7 @@
 #include "tulk/xml/cxmlnode.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace tulk
 {
@@ -36,41 +37,56 @@ const CXmlAttributeRecord* CXmlAttributeChain::FindRecord(std::string_view name)
     return nullptr;
 }
 
-bool CXmlAttributeMap::FindPlace(std::string_view name, CXmlAttributeRecord*& previous) const
+bool CXmlAttributeMap::Follows(std::string_view name) const
 {
-    previous = myLast;
-    if (!myLast || GoesBehind(myLast->attribute.first.GetString(), name))
-        return true;
-    previous = nullptr;
-    for (CXmlAttributeRecord* record = myFirst; record; record = record->next)
+    return !myLast || GoesBehind(myLast->attribute.first.GetString(), name);
+}
+
+void CXmlAttributeMap::SortByName()
+{
+    if (myCount < 2)
+        return;
+    const auto before = [](const CXmlAttributeRecord* a, const CXmlAttributeRecord* b)
     {
-        const int order = std::string_view(record->attribute.first.GetString()).compare(name);
-        if (order == 0)
-            return false;
-        if (order > 0)
-            break;
-        previous = record;
+        ++ourComparisons;
+        return a->attribute.first.GetString() < b->attribute.first.GetString();
+    };
+    // A tag's few attributes are sorted in place; only a crafted tag of many takes the heap.
+    CXmlAttributeRecord* few[SortedInPlace];
+    std::vector<CXmlAttributeRecord*> many;
+    CXmlAttributeRecord** records = few;
+    if (myCount > SortedInPlace)
+    {
+        many.resize(myCount);
+        records = many.data();
     }
-    return true;
-}
-
-bool CXmlAttributeMap::Insert(std::string name, CTypedValue value)
-{
-    CXmlAttributeRecord* previous = nullptr;
-    if (!FindPlace(name, previous))
-        return false;
-    InsertAfter(previous, new CXmlAttributeRecord(std::move(name), std::move(value)));
-    return true;
-}
-
-bool CXmlAttributeMap::InsertText(std::string_view name, std::string_view text)
-{
-    CXmlAttributeRecord* previous = myLast;
-    if (previous && !GoesBehind(previous->attribute.first.GetString(), name) && !FindPlace(name, previous))
-        return false;
-    InsertAfter(previous, new CXmlAttributeRecord(std::piecewise_construct, std::forward_as_tuple(name),
-                                                  std::forward_as_tuple(text)));
-    return true;
+    size_t count = 0;
+    for (CXmlAttributeRecord* record = myFirst; record; record = record->next)
+        records[count++] = record;
+    if (count > SortedInPlace)
+        std::stable_sort(records, records + count, before);
+    else
+    {
+        for (size_t i = 1; i < count; ++i)
+            for (size_t j = i; j > 0 && before(records[j], records[j - 1]); --j)
+                std::swap(records[j], records[j - 1]);
+    }
+    CXmlAttributeRecord* last = records[0];
+    myFirst = last;
+    myCount = 1;
+    for (size_t i = 1; i < count; ++i)
+    {
+        if (records[i]->attribute.first.GetString() == last->attribute.first.GetString())
+        {
+            delete records[i];
+            continue;
+        }
+        last->next = records[i];
+        last = records[i];
+        ++myCount;
+    }
+    last->next = nullptr;
+    myLast = last;
 }
 
 const CTypedValue* CXmlAttributeMap::Find(const std::string& name) const

@@ -106,31 +106,39 @@ protected:
 };
 
 /// The attributes of one tag as the reader reports them and the writer prints them: sorted by
-/// name, each name once.
+/// name, each name once. They are appended as the tag writes them and, when that is not their
+/// names' order, sorted once at the end: a crafted tag of many attributes out of order costs
+/// their number times its logarithm, not its square.
 class CXmlAttributeMap : public CXmlAttributeChain
 {
 public:
-    /// Adds the attribute unless the name is present: the first value set for a name stays.
-    bool Insert(std::string name, CTypedValue value);
-    /// The same for a text value, without intermediate copies (the reader's case).
-    bool InsertText(std::string_view name, std::string_view text);
-    /// Adds a text attribute whose name sorts behind every present one, which the caller
-    /// knows; nothing is checked.
-    template <class Text> [[gnu::always_inline]] void AppendText(const CXmlName& name, Text text)
+    /// Up to this many attributes are sorted in place, more through the heap.
+    static constexpr size_t SortedInPlace = 16;
+
+    /// Adds an attribute at the end, checking nothing: the caller knows that its name sorts
+    /// behind every present one (Follows), or puts the map in order with SortByName before it
+    /// is read.
+    template <class Value> [[gnu::always_inline]] void Append(const CXmlName& name, Value&& value)
     {
-        CXmlAttributeRecord* record = new CXmlAttributeRecord(std::piecewise_construct, std::forward_as_tuple(name),
-                                                              std::forward_as_tuple(text));
+        CXmlAttributeRecord* record =
+            new CXmlAttributeRecord(std::piecewise_construct, std::forward_as_tuple(name),
+                                    std::forward_as_tuple(std::forward<Value>(value)));
         (myLast ? myLast->next : myFirst) = record;
         myLast = record;
         ++myCount;
     }
+    /// Whether the name sorts behind every present one.
+    bool Follows(std::string_view name) const;
+    /// Puts the attributes in name order; of two of the same name the one appended first stays.
+    void SortByName();
     const CTypedValue* Find(const std::string& name) const;
 
-private:
-    friend class CXmlAttributeList;
+    /// Names compared by sorts so far (every map): the work of ordering tags' attributes, which
+    /// must grow with their number, not its square.
+    static size_t GetComparisonCount() { return ourComparisons; }
 
-    /// The record the name goes behind (null: at the front); false when the name is present.
-    bool FindPlace(std::string_view name, CXmlAttributeRecord*& previous) const;
+private:
+    static inline size_t ourComparisons = 0;
 };
 
 /// The attributes of a node in the order they were added, each name once. Nodes have few
@@ -215,6 +223,8 @@ public:
     const CTypedValue* GetAttributeValue(size_t index) const;
     /// Takes every attribute of a map; the node must have none of its names yet.
     void TakeAttributes(CXmlAttributeMap& attributes) { myAttributes.TakeFrom(attributes); }
+    /// The attributes in the order they were added.
+    const CXmlAttributeList& GetAttributes() const { return myAttributes; }
 
 private:
     CXmlNode* myParent = nullptr;

@@ -24,14 +24,17 @@
 //
 // A document repeats a few tag shapes thousands of times, so the scanner first tries what the
 // shapes it met lead it to expect (CXmlTagShapes): the element that came next last time, the
-// attributes its last tag had, in order, and the end tag of the open element, each compared as
-// two masked words, and values copied as one 16-byte move. A guess found in the text needs no
-// scan, no name look-up, no sorted insert and no branch on a length; a wrong one costs one
-// compare before the scan. Rejected: 8-byte-at-a-time scans of names, values and end tags, and
-// 16-byte compares for a value's end; short runs of varied length made them slower than the
-// loops over characters. A zero byte ends the data; rather than searching the whole data for
-// one first, every scan stops at it and hands the line to the general path, which cuts it
-// there.
+// attributes its last tag had, in the order it wrote them, and the end tag of the open
+// element, each compared as two masked words, and values copied as one 16-byte move. A guess
+// found in the text needs no scan, no name look-up and no branch on a length; a wrong one
+// costs one compare before the scan. Attributes go into the map as they are written, and the
+// map is sorted once at the tag's end when they were not in name order: our own data files
+// write many tags so (a colour's r, g, b, a), and a shape learnt in name order would miss
+// every one of them, while sorting four attributes costs little. Rejected: 8-byte-at-a-time
+// scans of names, values and end tags, and 16-byte compares for a value's end; short runs of
+// varied length made them slower than the loops over characters. A zero byte ends the data;
+// rather than searching the whole data for one first, every scan stops at it and hands the
+// line to the general path, which cuts it there.
 
 namespace tulk
 {
@@ -453,20 +456,32 @@ inline const char* CXmlParser::ScanStartName(const char* tag, const char* end)
     myExpected = shape->attributes;
     myExpectedEnd = shape->attributes + shape->count;
     myOffShape = false;
+    myUnordered = false;
     return at;
+}
+
+[[gnu::always_inline]] inline void CXmlParser::TookExpected()
+{
+    // While every attribute so far was in its place, the map holds the shape's first names:
+    // in name order as long as the shape's are.
+    if (static_cast<size_t>(myExpected - myShape->attributes) >= myShape->sortedCount)
+        myUnordered = true;
+    ++myExpected;
 }
 
 [[gnu::always_inline]] inline void CXmlParser::AddScannedAttribute(std::string_view name, std::string_view value)
 {
-    // While every attribute so far was in its place, the map holds the shape's first names,
-    // so one found in the next place goes behind them.
+    // Attributes go into the map in the order they are written; the end of the tag sorts them
+    // when that is not their names' order.
     if (myExpected != myExpectedEnd && myExpected->name == name)
     {
-        myAttributes.AppendText(myExpected->name, value);
-        ++myExpected;
+        myAttributes.Append(myExpected->name, value);
+        TookExpected();
         return;
     }
-    myAttributes.InsertText(name, value);
+    if (!myAttributes.Follows(name))
+        myUnordered = true;
+    myAttributes.Append(CXmlName(name), value);
     myExpected = myExpectedEnd;
     myOffShape = true;
 }
@@ -513,12 +528,12 @@ inline const char* CXmlParser::ScanStartName(const char* tag, const char* end)
             if (!(at = ScanQuotedValue(at + length, end, value, escaped)))
                 break;
             if (escaped)
-                myAttributes.AppendText(myExpected->name, std::string_view(DecodeXmlEntities(value)));
+                myAttributes.Append(myExpected->name, std::string_view(DecodeXmlEntities(value)));
             else if (end - value.data() >= 16)
-                myAttributes.AppendText(myExpected->name, CTypedValue::CBufferedText{value});
+                myAttributes.Append(myExpected->name, CTypedValue::CBufferedText{value});
             else
-                myAttributes.AppendText(myExpected->name, value);
-            ++myExpected;
+                myAttributes.Append(myExpected->name, value);
+            TookExpected();
             continue;
         }
         const char* const afterValue = at;
@@ -547,6 +562,8 @@ void CXmlParser::FinishRegularTag(bool selfClosing)
 {
     if (myOffShape)
         CXmlTagShapes::Learn(*myShape, myAttributes);
+    if (myUnordered)
+        myAttributes.SortByName();
     if (!selfClosing)
         myShapes.Open(*myShape);
     if (myHandler)

@@ -4,6 +4,8 @@
 #include "tulk/xml/cxmlnode.h"
 #include "tulk/xml/cxmltagshapes.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -70,6 +72,8 @@ private:
     /// shape; answers where the name ends (at `tag` when there is none).
     const char* ScanStartName(const char* tag, const char* end);
     void AddScannedAttribute(std::string_view name, std::string_view value);
+    /// The expected attribute was appended: the next one is expected.
+    void TookExpected();
     void FinishRegularTag(bool selfClosing);
 
     CXmlHandler* myHandler = nullptr;
@@ -85,6 +89,7 @@ private:
     const CXmlTagShapes::CAttribute* myExpected = nullptr;
     const CXmlTagShapes::CAttribute* myExpectedEnd = nullptr;
     bool myOffShape = false; // an attribute of the tag was not in the shape's place
+    bool myUnordered = false; // the tag's attributes were not written in name order
 };
 
 /// A reader wired to a tree builder: what reading a tree takes. Documents read one after the
@@ -105,6 +110,9 @@ struct CXmlTreeReader
 /// loose file, whose root element is missing or never closes, is logged and the pack's copy
 /// read). A missing file gives no elements.
 void ParseXmlFile(CXmlParser& parser, const std::string& path);
+/// The size in bytes of what ParseXmlFile reads for the path (the loose file, or the pack's
+/// entry), so a caller can refuse a file before reading it; none when there is nothing to read.
+std::optional<uint64_t> GetXmlFileSize(const std::string& path);
 /// Reads XML text held in memory, indented or compact, exactly as a file.
 void ParseXmlString(CXmlParser& parser, const std::string& text);
 /// Reads a document held in memory the way files are read: cut into lines at line feeds,

@@ -73,6 +73,22 @@ void ParseXmlFile(CXmlParser& parser, const std::string& path)
     ParseXmlBuffer(parser, path, data);
 }
 
+std::optional<uint64_t> GetXmlFileSize(const std::string& path)
+{
+    if (path.empty())
+        return std::nullopt;
+    if (!IsPackedDataPath(path))
+        return GetFileSize(ResolveProgramPath(path));
+    if (IsLooseFirstDataPath(path))
+    {
+        if (const std::optional<uint64_t> size = GetFileSize(ResolveProgramPath(path)))
+            return size;
+    }
+    if (const std::unique_ptr<CResourceStream> stream = GetResourceArchive().Open(path))
+        return stream->GetSize();
+    return std::nullopt;
+}
+
 void ParseXmlString(CXmlParser& parser, const std::string& text)
 {
     ParseXmlBuffer(parser, text, text);

@@ -20,6 +20,23 @@ void CXmlTagShapes::CExpectedText::Set(std::string_view text)
     myLength = text.size();
 }
 
+void CXmlTagShapes::CExpectedText::SetWritten(std::string_view name)
+{
+    // Put together in place: a shape is learnt for every new tag of a file, and a text made
+    // for each attribute cost a good part of reading a small file.
+    char written[16];
+    if (name.size() > sizeof(written) - 3)
+    {
+        *this = CExpectedText();
+        return;
+    }
+    written[0] = ' ';
+    std::memcpy(written + 1, name.data(), name.size());
+    written[name.size() + 1] = '=';
+    written[name.size() + 2] = '"';
+    Set(std::string_view(written, name.size() + 3));
+}
+
 CXmlTagShapes::CShape& CXmlTagShapes::Find(std::string_view element, bool readable)
 {
     const size_t size = element.size();
@@ -34,6 +51,7 @@ CXmlTagShapes::CShape& CXmlTagShapes::Find(std::string_view element, bool readab
         shape.spelling.Set(element);
         shape.next = nullptr;
         shape.count = 0;
+        shape.sortedCount = 0;
     }
     return shape;
 }
@@ -41,11 +59,16 @@ CXmlTagShapes::CShape& CXmlTagShapes::Find(std::string_view element, bool readab
 void CXmlTagShapes::Learn(CShape& shape, const CXmlAttributeMap& attributes)
 {
     size_t count = 0;
+    shape.sortedCount = 0;
     for (auto it = attributes.begin(); it != attributes.end() && count < CShape::MaxAttributes; ++it)
     {
-        CAttribute& attribute = shape.attributes[count++];
+        CAttribute& attribute = shape.attributes[count];
         attribute.name = it->first;
-        attribute.written.Set(" " + it->first.GetString() + "=\"");
+        attribute.written.SetWritten(it->first.GetString());
+        if (shape.sortedCount == count &&
+            (count == 0 || shape.attributes[count - 1].name.GetString() < it->first.GetString()))
+            ++shape.sortedCount;
+        ++count;
     }
     shape.count = count;
 }

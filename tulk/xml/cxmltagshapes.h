@@ -26,6 +26,8 @@ public:
     public:
         /// Takes the text; one longer than 16 bytes never matches.
         void Set(std::string_view text);
+        /// Takes an attribute as the writer writes it: a blank, the name, "=" and the quote.
+        void SetWritten(std::string_view name);
         /// The length of the text when `at`, of which 16 bytes are readable, begins with it;
         /// otherwise 0.
         size_t MatchAt(const char* at) const
@@ -55,8 +57,9 @@ public:
         CXmlName element;
         CExpectedText spelling; // the element name alone
         CShape* next = nullptr; // the shape of the start tag that followed this one's last
-        CAttribute attributes[MaxAttributes]; // sorted by name, as the attribute map holds them
+        CAttribute attributes[MaxAttributes]; // in the order the last tag of the shape wrote them
         size_t count = 0;
+        size_t sortedCount = 0; // how many of the first attributes are in name order
     };
 
     /// Forgets the open elements (a new document begins); the shapes stay.
@@ -79,7 +82,7 @@ public:
         myLast = &shape;
     }
     /// The tag had attributes other than its shape expected: the next one of its kind likely
-    /// has these.
+    /// has these, in the same order (the map holds them as the tag wrote them).
     static void Learn(CShape& shape, const CXmlAttributeMap& attributes);
 
     /// An element was opened or closed; the shape of the one closed is the guess for its end

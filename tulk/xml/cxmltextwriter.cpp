@@ -46,8 +46,14 @@ void CXmlTextWriter::WriteLine(const std::string& text, std::ostream& stream)
 CXmlAttributeMap GetAttributeValues(const CXmlNode& node)
 {
     CXmlAttributeMap attributes;
-    for (size_t i = 0; i < node.GetAttributeCount(); ++i)
-        attributes.Insert(node.GetAttributeName(i), *node.GetAttributeValue(i));
+    bool ordered = true;
+    for (const CXmlAttribute& attribute : node.GetAttributes())
+    {
+        ordered = ordered && attributes.Follows(attribute.first.GetString());
+        attributes.Append(attribute.first, attribute.second);
+    }
+    if (!ordered)
+        attributes.SortByName();
     return attributes;
 }
 

@@ -2,6 +2,8 @@
 
 #include "tulk/xml/xmlentities.h"
 
+#include <algorithm>
+
 namespace tulk
 {
 namespace
@@ -31,41 +33,80 @@ size_t FindValueEnd(std::string_view text)
     return std::string_view::npos;
 }
 
-/// Splits the text before an "=" (the element name part collected so far followed by
-/// `segment`) at its last blank: answers the attribute name after it and leaves what precedes
-/// it in `namePart`. Without a blank there is no element name before the attribute: the whole
-/// text becomes the name part and the attribute is dropped (empty name).
-std::string TakeAttributeName(std::string& namePart, std::string_view segment)
+/// The text of a tag collected so far that is not an attribute: in the end the element name.
+/// It never begins with a blank or a tab.
+struct CNamePart
 {
-    std::string_view rightTrimmed = segment;
-    while (!rightTrimmed.empty() && (IsXmlBlank(rightTrimmed.back()) || rightTrimmed.back() == '\r'))
-        rightTrimmed.remove_suffix(1);
+    std::string text;
+    /// No blank or tab lies before this index: a search for the last one stops here, so that
+    /// a tag of many attributes without names (x/a=1/b=2 ...) costs its length, not its square.
+    size_t searched = 0;
+
+    /// The last blank or tab, or npos.
+    size_t FindLastBlank()
+    {
+        for (size_t at = text.size(); at > searched; --at)
+            if (IsXmlBlank(text[at - 1]))
+                return at - 1;
+        searched = text.size();
+        return std::string::npos;
+    }
+};
+
+std::string_view TrimRight(std::string_view text)
+{
+    while (!text.empty() && (IsXmlBlank(text.back()) || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+/// Splits the text before an "=" (the name part collected so far followed by `segment`) at
+/// its last blank: answers the attribute name after it and leaves what precedes it in the
+/// name part. Without a blank there is no element name before the attribute: the whole text
+/// becomes the name part and the attribute is dropped (empty name).
+std::string TakeAttributeName(CNamePart& namePart, std::string_view segment)
+{
+    const std::string_view rightTrimmed = TrimRight(segment);
     const size_t blank = rightTrimmed.find_last_of(" \t");
-    if (!namePart.empty() && blank != std::string_view::npos)
+    if (namePart.text.empty())
+    {
+        const std::string_view left = TrimXmlLine(segment);
+        const size_t nameStart = left.find_last_of(" \t");
+        namePart.text = std::string(left.substr(0, nameStart));
+        namePart.searched = 0;
+        return nameStart == std::string_view::npos ? std::string() : std::string(left.substr(nameStart + 1));
+    }
+    if (blank != std::string_view::npos)
     {
         // The usual case, " name" behind the element name: the last blank lies in the segment.
-        namePart.append(rightTrimmed.substr(0, blank));
+        namePart.text.append(rightTrimmed.substr(0, blank));
         return std::string(rightTrimmed.substr(blank + 1));
     }
-    std::string joined;
-    if (!namePart.empty())
-        joined = namePart + std::string(segment);
-    const std::string_view left = TrimXmlLine(namePart.empty() ? segment : std::string_view(joined));
-    const size_t nameStart = left.find_last_of(" \t");
-    if (nameStart == std::string_view::npos)
+    // The last blank before the "=" lies in the name part: trimmed as the joined text would be
+    // (the segment holds no blank, or nothing but the trimmed characters).
+    if (rightTrimmed.empty())
     {
-        namePart = std::string(left);
+        namePart.text.resize(TrimRight(namePart.text).size());
+        namePart.searched = std::min(namePart.searched, namePart.text.size());
+    }
+    const size_t nameStart = namePart.FindLastBlank();
+    if (nameStart == std::string::npos)
+    {
+        namePart.text.append(rightTrimmed);
+        namePart.searched = namePart.text.size();
         return std::string();
     }
-    std::string name(left.substr(nameStart + 1));
-    namePart = std::string(left.substr(0, nameStart));
+    std::string name = namePart.text.substr(nameStart + 1);
+    name.append(rightTrimmed);
+    namePart.text.resize(nameStart);
     return name;
 }
 } // namespace
 
 std::string ReadTagAttributes(std::string_view tag, CXmlAttributeMap& attributes)
 {
-    std::string namePart;
+    CNamePart namePart;
+    bool ordered = true;
     std::string_view rest = tag;
     for (;;)
     {
@@ -78,9 +119,14 @@ std::string ReadTagAttributes(std::string_view tag, CXmlAttributeMap& attributes
         const std::string_view value = StripQuotesView(TrimXmlLine(right.substr(0, valueEnd)));
         rest = (valueEnd == std::string_view::npos) ? std::string_view() : right.substr(valueEnd);
         if (!attributeName.empty())
-            attributes.Insert(std::move(attributeName), DecodeXmlEntities(value));
+        {
+            ordered = ordered && attributes.Follows(attributeName);
+            attributes.Append(CXmlName(attributeName), DecodeXmlEntities(value));
+        }
     }
-    namePart.append(rest);
-    return namePart;
+    if (!ordered)
+        attributes.SortByName();
+    namePart.text.append(rest);
+    return std::move(namePart.text);
 }
 } // namespace tulk

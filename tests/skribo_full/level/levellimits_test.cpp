@@ -1,9 +1,13 @@
-// Levels beyond what a level may ask for (far strokes, many bodies, long strokes, long ropes)
-// are refused before they take the memory and the time they ask for.
+// Levels beyond what a level may ask for (far strokes, many bodies, long strokes, long ropes,
+// many stars, background elements, big files) are refused before they take the memory and the
+// time they ask for, and hostile shapes within the limits cost work linear in their size.
 #include "skribo_full/drawing/cdrawingbudget.h"
 #include "skribo_full/world/ccollisionpairtable.h"
+#include "tulk/gfx/cgfxscreensdl.h"
+#include "tulk/platform/cdisplaypanel.h"
 
 #include "tests/skribo_full/level/leveltestsupport.h"
+#include "tests/support/temporaryfolder.h"
 
 #include <box2d/b2_world.h>
 
@@ -19,10 +23,20 @@ public:
     {
         pixels += int64_t(width) * height;
         largest = std::max(largest, int64_t(width) * height);
+        ++buffers;
         return CTestGfxFactory::NewBuffer(width, height, alpha);
     }
     int64_t pixels = 0;
     int64_t largest = 0;
+    int buffers = 0;
+};
+
+/// A screen that counts the loading screens drawn on it.
+class CCountingScreen : public tulk::CGfxScreenSDL
+{
+public:
+    void DrawLoadingScreen(bool) override { ++drawn; }
+    int drawn = 0;
 };
 
 /// A small box body at the design-space point whose drawing runs through `points` (design
@@ -78,6 +92,28 @@ std::string ZigzagStroke()
     return LevelOf(BoxBody(500.0f, 500.0f, points));
 }
 
+std::string Repeated(const std::string& text, size_t count)
+{
+    std::string repeated;
+    for (size_t i = 0; i < count; ++i)
+        repeated += text;
+    return repeated;
+}
+
+std::string ManyStars(size_t count)
+{
+    return "<Level version=\"1.7.0\"><Collectables>" +
+           Repeated("<Collectable><Position x=\"100\" y=\"100\"/><Radius>10</Radius></Collectable>", count) +
+           "</Collectables></Level>";
+}
+
+/// Background elements; each is a picture over the whole screen.
+std::string ManyElements(size_t count, const std::string& element = "<BackgroundElement/>")
+{
+    return "<Level version=\"1.7.0\"><Background><BackgroundHandler>" + Repeated(element, count) +
+           "</BackgroundHandler></Background></Level>";
+}
+
 std::string LongRopes()
 {
     std::string ropes;
@@ -120,6 +156,10 @@ TEST_F(LevelLimitsTest, LevelsBeyondTheLimitsAreRefusedBeforeTheyTakeWhatTheyAsk
         {"many bodies", ManyBodies(CSkriboLevel::MaxBodies + 1), "501 bodies, more than 500"},
         {"a stroke painted far too long", ZigzagStroke(), "strokes longer than 500000 pixels"},
         {"ropes of many pieces", LongRopes(), "ropes of more than 2000 pieces"},
+        {"many stars", ManyStars(CSkriboLevel::MaxObjects + 1),
+         "501 stars, pins and force objects, more than 500"},
+        {"background elements", ManyElements(11),
+         "drawings and background elements that ask for pictures of more than 8000000 pixels"},
     };
     for (const auto& c : cases)
     {
@@ -154,12 +194,80 @@ TEST_F(LevelLimitsTest, ALevelAtTheLimitsLoads)
     EXPECT_EQ(task.GetWorld()->GetBodyCount(), int(CSkriboLevel::MaxBodies) + 1);
     EXPECT_EQ(level.GetRefusal(), "");
     EXPECT_EQ(CSkriboLevel::FindRefusal(*tulk::ReadXmlString(ManyBodies(CSkriboLevel::MaxBodies))), "");
+    EXPECT_TRUE(Read(ManyStars(CSkriboLevel::MaxObjects)));
+    EXPECT_EQ(task.GetCollectables().size(), CSkriboLevel::MaxObjects);
+    EXPECT_TRUE(Read(ManyElements(10))) << "ten screens of pictures";
+    EXPECT_EQ(level.GetBackground().GetElements().size(), 10u);
     // Our own levels use a small part of the budget.
     for (const char* name : {"data/levels/hills_rope_bridge.xml", "data/levels/meadow_bridge.xml"})
     {
         factory.pixels = 0;
         EXPECT_TRUE(Read(level_test::ReadRepositoryFile(name))) << name;
         EXPECT_LT(factory.pixels, CDrawingBudget::MaxPicturePixels / 4) << name;
+    }
+}
+TEST_F(LevelLimitsTest, UnknownChildrenMoveTheLoadingBarWithoutADrawPerChild)
+{
+    CCountingScreen screen;
+    screen.SetVideoSurface(tulk::GetDisplayPanel().GetScreenSurface());
+    tulk::Gfx::SetScreen(&screen);
+    screen.SetLoadingProgress(10);
+    EXPECT_TRUE(Read(LevelOf(Repeated("<x/>", 20000))));
+    tulk::Gfx::SetScreen(nullptr);
+    EXPECT_LE(screen.drawn, 41) << "at most once for each place of the bar between 50 and 90";
+}
+
+TEST_F(LevelLimitsTest, ElementsPastThePictureBudgetAreNeitherReadNorMade)
+{
+    tulk::CTemporaryFolder program(true);
+    // Each element read paints its stroke into a picture of its own.
+    program.Write("sign.xml", "<BackgroundData><BackgroundDrawingData><DrawData version=\"1.3.1\"><Points>"
+                              "<DrawData>10,10;50,50;</DrawData></Points></DrawData></BackgroundDrawingData>"
+                              "</BackgroundData>");
+    test::CLogCapture log;
+    EXPECT_FALSE(Read(ManyElements(2000, "<ExternalBackgroundElement filename=\"sign.xml\" id=\"s\"/>")));
+    EXPECT_TRUE(log.Has("holds drawings and background elements that ask for pictures of more than"));
+    EXPECT_LE(factory.buffers, 11) << "the budget holds ten screens";
+    EXPECT_TRUE(level.GetBackground().GetElements().empty());
+}
+
+TEST_F(LevelLimitsTest, ScriptsAddElementsWithinTheLevelsBudgetAndAreRefusedWithOneWarning)
+{
+    ASSERT_TRUE(Read(ManyElements(8)));
+    CBackgroundHandler& background = level.GetBackground();
+    test::CLogCapture log;
+    EXPECT_TRUE(background.AddElement("missing.xml", "ninth"));
+    EXPECT_TRUE(background.AddElement("missing.xml", "tenth"));
+    // A script re-armed every millisecond asks again and again.
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_FALSE(background.AddElement("missing.xml", "more"));
+    EXPECT_EQ(background.GetElements().size(), 10u);
+    EXPECT_EQ(std::count_if(log.myLines.begin(), log.myLines.end(),
+                            [](const std::string& line)
+                            { return line.find("'more' refused") != std::string::npos; }),
+              1);
+    // The next level starts with its own budget.
+    ASSERT_TRUE(Read(ManyElements(1)));
+    EXPECT_TRUE(background.AddElement("missing.xml", "again"));
+}
+
+TEST_F(LevelLimitsTest, AnOversizedFileIsRefusedBeforeItIsRead)
+{
+    tulk::CTemporaryFolder program(true);
+    const std::string star = ManyStars(1);
+    for (const uint64_t size : {CSkriboLevel::MaxFileBytes, CSkriboLevel::MaxFileBytes + 1})
+    {
+        SCOPED_TRACE(size);
+        // A level with one star, padded with a comment to the size.
+        const std::string padding = "<!--" + std::string(size - star.size() - 8, ' ') + "-->\n";
+        program.Write("big.xml", padding + star);
+        test::CLogCapture log;
+        const bool loaded = level.LoadLevel("big.xml");
+        EXPECT_EQ(loaded, size <= CSkriboLevel::MaxFileBytes);
+        EXPECT_EQ(task.GetCollectables().size(), loaded ? 1u : 0u);
+        EXPECT_EQ(log.Has("[ERROR] level 'big.xml' holds " + std::to_string(size) +
+                          " bytes, more than " + std::to_string(CSkriboLevel::MaxFileBytes)),
+                  !loaded);
     }
 }
 } // namespace

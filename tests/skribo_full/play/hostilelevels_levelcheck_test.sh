@@ -85,7 +85,7 @@ done
 } > "$work/far.xml"
 "$tool" "$work/far.xml" --run 1 > "$work/out" 2>&1
 [ $? -eq 1 ] || fail "the far strokes' level is not refused with status 1"
-grep -q "^\[ERROR\] level '.*far.xml' holds drawings that ask for pictures of more than" "$work/out" ||
+grep -q "^\[ERROR\] level '.*far.xml' holds drawings and background elements that ask for pictures of more than" "$work/out" ||
     fail "no refusal of the far strokes"
 
 [ $failed -eq 0 ] && echo "hostile levels through levelcheck: every case passed"

@@ -7,6 +7,7 @@
 #include "tests/tulk/gfx/spritetestsupport.h"
 
 #include <memory>
+#include <vector>
 
 namespace tulk::test
 {
@@ -187,6 +188,48 @@ TEST_F(AnimatedSprite, WrittenThenReadKeepsTheAnimations)
     EXPECT_FLOAT_EQ(copy.GetTimeMultiplier(), 1.5f);
     EXPECT_EQ(FrameAt(copy, 1000), 0);
     EXPECT_EQ(copy.GetImageRect().y, 32);
+}
+
+/// A frame that counts how often the updater asks for its duration.
+class CCountingFrame : public CFrameEvent
+{
+public:
+    int GetType() const override { return FrameEventRect; }
+    bool Fire(CSprite*, uint32_t) override { return false; }
+    uint32_t GetDuration() const override
+    {
+        ++ourAsked;
+        return 100;
+    }
+    uint32_t GetFrameLength() const override { return 100; }
+    void Serialize(CXmlSerializer&) override {}
+
+    static inline size_t ourAsked = 0;
+};
+
+TEST_F(AnimatedSprite, ThousandsOfSpritesJoinAndLeaveTheUpdaterInStepsLinearInTheirNumber)
+{
+    // A level's stars are animated sprites made one after the other, all due at once.
+    constexpr size_t Count = 20000;
+    const CXmlNodePtr description = ReadXmlString("<Animation name=\"spin\"/>");
+    std::vector<std::unique_ptr<CAnimatedSprite>> sprites;
+    CCountingFrame::ourAsked = 0;
+    for (size_t i = 0; i < Count; ++i)
+    {
+        auto animation = std::make_unique<CSpriteAnimation>();
+        XmlReadNode(description.get(), *animation);
+        animation->AddFrame(std::make_unique<CCountingFrame>());
+        sprites.push_back(std::make_unique<CAnimatedSprite>());
+        sprites.back()->AddAnimation(std::move(animation));
+        sprites.back()->PlayAnimation("spin");
+    }
+    EXPECT_LE(CCountingFrame::ourAsked, 4 * Count) << "each new sprite is compared with the last one only";
+    EXPECT_EQ(GetTweenUpdater().GetAnimatedSprites().size(), Count);
+    sprites.erase(sprites.begin(), sprites.begin() + Count / 2);
+    EXPECT_EQ(GetTweenUpdater().GetAnimatedSprites().size(), Count / 2);
+    EXPECT_TRUE(GetTweenUpdater().HasAnimatedSprite(sprites.front().get()));
+    sprites.clear();
+    EXPECT_TRUE(GetTweenUpdater().GetAnimatedSprites().empty());
 }
 
 TEST(SpriteAnimation, AdvanceWithoutFramesKeepsTheIndex)

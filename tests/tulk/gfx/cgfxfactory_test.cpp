@@ -71,6 +71,34 @@ TEST(GfxFunctions, LoadingProgressLeavesWindowEventsToTheEventTask)
     Gfx::UpdateLoadingProgress(50);
 }
 
+/// A screen that counts the loading screens drawn on it.
+class CCountingScreen : public CGfxScreenSDL
+{
+public:
+    void DrawLoadingScreen(bool) override { ++drawn; }
+    int drawn = 0;
+};
+
+TEST(GfxFunctions, TheLoadingScreenIsDrawnWhenItsBarMovesNotForEveryElementRead)
+{
+    CCountingScreen screen;
+    screen.SetVideoSurface(GetDisplayPanel().GetScreenSurface());
+    Gfx::SetScreen(&screen);
+    ASSERT_TRUE(IsApplicationActive());
+    Gfx::UpdateLoadingProgress(0);
+    EXPECT_EQ(screen.drawn, 1) << "a load begins with the loading screen";
+    // A level of 20,000 elements moves the bar through 40 places.
+    constexpr int Elements = 20000;
+    for (int i = 0; i < Elements; ++i)
+        Gfx::UpdateLoadingProgress(10 + 40 * i / Elements);
+    EXPECT_EQ(screen.GetLoadingProgress(), 49) << "the percentage follows every call";
+    EXPECT_LE(screen.drawn, 1 + 40);
+    const int before = screen.drawn;
+    Gfx::UpdateLoadingProgress(100);
+    EXPECT_EQ(screen.drawn, before + 1) << "and ends with the finished bar";
+    Gfx::SetScreen(nullptr);
+}
+
 TEST(ScreenTransform, IdentityMapsPixelCentresOntoThemselves)
 {
     const CScreenTransform& identity = Gfx::GetScreenTransform();

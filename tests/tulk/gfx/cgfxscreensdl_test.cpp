@@ -96,6 +96,19 @@ TEST_F(GfxScreenTest, ProgressPastTheEndIsDrawnFullAndEndsTheLoadingScreen)
     myScreen.DrawLoadingScreen(false);
 }
 
+TEST_F(GfxScreenTest, AQuitRequestEndsTheFinishedBarAndStaysForTheEventTask)
+{
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 0);
+    myScreen.SetLoadingProgress(100);
+    myScreen.DrawLoadingScreen(true);
+    EXPECT_EQ(myScreen.GetLoadingProgress(), -1);
+    SDL_Event polled{};
+    ASSERT_EQ(SDL_PollEvent(&polled), 1);
+    EXPECT_EQ(polled.type, SDL_QUIT);
+}
+
 TEST_F(GfxScreenTest, LoadingAtZeroBlanksTheWholeScreen)
 {
     test::FillSurface(myScreen.GetSDLSurface(), CColor(9, 9, 9));

@@ -38,6 +38,20 @@ TEST(StringUtils, Splitting)
         EXPECT_EQ(c.split(c.delimiter, c.text), c.expected) << c.name;
 }
 
+TEST(StringUtils, ALongScriptIsSplitInOnePass)
+{
+    // A level's start script of 100,000 statements, each with quotes.
+    constexpr size_t Statements = 100000;
+    std::string script;
+    for (size_t i = 0; i < Statements; ++i)
+        script += "Print( \"a;" + std::to_string(i) + "\" );";
+    const size_t before = GetSplitScanCount();
+    const Pieces pieces = SplitOutsideQuotes(";", script);
+    EXPECT_EQ(GetSplitScanCount() - before, script.size());
+    ASSERT_EQ(pieces.size(), Statements);
+    EXPECT_EQ(pieces.back(), "Print( \"a;" + std::to_string(Statements - 1) + "\" )");
+}
+
 TEST(StringUtils, FindingOutsideQuotes)
 {
     EXPECT_EQ(FindOutsideQuotes("=", "\"a=b\" = c"), 6u);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -199,6 +200,30 @@ std::string MakeShiftingDocument(bool split)
 
 // The scanner guesses the names it expects from the tags it read before; no guess, right or
 // wrong, may change what is read.
+TEST(XmlReader, ATagOfManyAttributesOutOfOrderIsSortedInWorkOfTheirNumberTimesALogarithm)
+{
+    // Each name after the first sorts before it: a sorted list would be walked to its end for
+    // every one of them.
+    constexpr size_t Count = 20000;
+    std::string attributes = " z=\"last\"";
+    std::string expected = "E(";
+    for (size_t i = 0; i < Count; ++i)
+    {
+        const std::string name = "a" + std::to_string(100000 + i);
+        attributes += " " + name + "=\"" + std::to_string(i) + "\"";
+        expected += name + "=" + std::to_string(i) + ",";
+    }
+    attributes += " a100005=\"second\""; // the first value of a name counts
+    expected += "z=last)";
+    const double bound = 8.0 * Count * std::log2(double(Count)); // a sorted list: Count * Count / 2
+    for (const char* close : {"/>", "\n/>"}) // the written form, and a tag left to the general rule
+    {
+        const size_t before = CXmlAttributeMap::GetComparisonCount();
+        EXPECT_EQ(ReadAsFile("<E" + attributes + close), expected) << close;
+        EXPECT_LE(double(CXmlAttributeMap::GetComparisonCount() - before), bound) << close;
+    }
+}
+
 TEST(XmlReader, RepeatedTagsReadAsTheGeneralRule)
 {
     const std::string written = MakeShiftingDocument(false);
