@@ -31,6 +31,12 @@ constexpr const char* RopeTagPart = "da_rope";
 /// What a file without any element holds, as a refusal says it.
 constexpr const char* NoLevel = "no level";
 
+/// A file too big to read, as a refusal says what the level holds.
+std::string DescribeFileSize(uint64_t bytes)
+{
+    return std::to_string(bytes) + " bytes, more than " + std::to_string(CSkriboLevel::MaxFileBytes);
+}
+
 /// Elements with one of the names in the tree below `node` (the tree's depth is bounded by its
 /// reader).
 size_t CountElements(const tulk::CXmlNode& node, std::initializer_list<std::string_view> names)
@@ -257,7 +263,7 @@ bool CSkriboLevel::LoadLevel(const std::string& fileName)
     if (size && *size > MaxFileBytes)
     {
         myCutShort = false;
-        Refuse(fileName, std::to_string(*size) + " bytes, more than " + std::to_string(MaxFileBytes));
+        Refuse(fileName, DescribeFileSize(*size));
         return false;
     }
     const tulk::CCheckedXmlFile file = tulk::ReadCheckedXmlFile(fileName);
@@ -285,6 +291,9 @@ bool CSkriboLevel::LoadLevelFromXml(const tulk::CXmlNode* node, const std::strin
 
 std::string CSkriboLevel::FindRefusal(const tulk::CXmlNode& level)
 {
+    // The file the element would be written as must pass the size check a reader makes first.
+    if (const size_t bytes = tulk::WriteXmlString(level).size(); bytes > MaxFileBytes)
+        return DescribeFileSize(bytes);
     // Every world's level clears the process's collision-pair table, this one's too: the
     // entries of the worlds in play come back once it is gone.
     const CCollisionPairTable pairs = GetCollisionPairTable();

@@ -75,8 +75,8 @@ public:
     /// The last file read ended before its root element closed (what could be read was loaded).
     bool WasCutShort() const { return myCutShort; }
     /// Why the game would refuse the Level element, as GetRefusal says it; empty when it would
-    /// take it. Reads it into a world of its own without painting a picture; the refusal is not
-    /// logged.
+    /// take it. Written as a file it must fit MaxFileBytes; then it is read into a world of its
+    /// own without painting a picture. The refusal is not logged.
     static std::string FindRefusal(const tulk::CXmlNode& level);
     /// A new Level element of the whole level, for the caller.
     tulk::CXmlNodePtr SaveLevelToXml();

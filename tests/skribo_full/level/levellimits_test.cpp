@@ -188,6 +188,19 @@ TEST_F(LevelLimitsTest, LevelsBeyondTheLimitsAreRefusedBeforeTheyTakeWhatTheyAsk
     }
 }
 
+TEST_F(LevelLimitsTest, AnElementThatWouldBeWrittenPastTheFileSizeIsRefusedBeforehand)
+{
+    // Within every count and budget, but its script alone would make the file too big to read.
+    const std::string script(CSkriboLevel::MaxFileBytes, 'x');
+    const tulk::CXmlNodePtr root =
+        tulk::ReadXmlString("<Level version=\"1.7.0\"><Events>" + script + "</Events></Level>");
+    const size_t bytes = tulk::WriteXmlString(*root).size();
+    EXPECT_EQ(CSkriboLevel::FindRefusal(*root),
+              std::to_string(bytes) + " bytes, more than " + std::to_string(CSkriboLevel::MaxFileBytes));
+    const tulk::CXmlNodePtr small = tulk::ReadXmlString("<Level version=\"1.7.0\"><Events>x</Events></Level>");
+    EXPECT_EQ(CSkriboLevel::FindRefusal(*small), "");
+}
+
 TEST_F(LevelLimitsTest, ALevelAtTheLimitsLoads)
 {
     EXPECT_TRUE(Read(ManyBodies(CSkriboLevel::MaxBodies)));
