@@ -96,6 +96,8 @@ tulk::CSharedPtr<tulk::CSprite> LoadVeil(const char* file, unsigned char alpha)
     {
         veil->Resize(ScreenWidth, ScreenHeight);
         veil->SetSurfaceFlag(false);
+        // The alphas drift on every step: faded while drawn, never through a faded copy.
+        veil->SetFadeOnBlit(true);
         veil->SetAlpha(alpha);
     }
     return sprite;

@@ -109,6 +109,10 @@ public:
     /// rectangle) until it is called with none. False, and nothing changes, when blits onto
     /// this surface cannot be kept in.
     virtual bool LimitBlitsTo(const CRect* /*area*/) { return false; }
+    /// Blit lands the pixels that a blit of AlphaCopy(alpha) would, without keeping a copy.
+    /// Here through a copy made for the blit; images that blend at an opacity themselves
+    /// make none.
+    virtual bool BlitFaded(CGfxSurface* target, const CRect& sourceRect, const CRect& targetRect, int alpha);
 };
 
 /// Deletes a surface unless it is missing or static (the null image).

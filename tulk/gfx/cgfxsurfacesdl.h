@@ -62,6 +62,9 @@ public:
     /// SDL's clip rectangle of the image; not for raw-copy or alpha-max targets, whose own
     /// copies ignore it.
     bool LimitBlitsTo(const CRect* area) override;
+    /// Without a copy onto plain targets (neither raw-copy nor alpha-max) when both layouts
+    /// allow it (BlitFaded32); through a copy otherwise.
+    bool BlitFaded(CGfxSurface* target, const CRect& sourceRect, const CRect& targetRect, int alpha) override;
 
     /// A rectangle relative to the shown one, moved into image coordinates; its width and
     /// height are cut at the right and bottom of the shown rectangle.

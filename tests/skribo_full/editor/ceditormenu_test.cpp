@@ -115,6 +115,23 @@ TEST_F(EditorMenuTest, VeilsReachTheirTargetsAtTheSixtyFifthStepThenDrawNewOnes)
         EXPECT_EQ(targets[size_t(i)], menu->GetFader(i)->GetAlpha()) << i;
 }
 
+TEST_F(EditorMenuTest, TheVeilsDriftWithoutAnImagePerStep)
+{
+    Open();
+    std::vector<const tulk::CGfxSurface*> images;
+    for (int i = 0; i < CEditorMenu::FaderCount; ++i)
+        images.push_back(menu->GetFader(i)->GetImage());
+    images.push_back(menu->GetBackdrop()->GetImage());
+    Steps(100);
+    ASSERT_EQ(100, menu->GetBackdrop()->GetAlpha());
+    for (int i = 0; i < CEditorMenu::FaderCount; ++i)
+    {
+        EXPECT_EQ(images[size_t(i)], menu->GetFader(i)->GetImage()) << i;
+        EXPECT_EQ(menu->GetFader(i)->GetSourceImage(), menu->GetFader(i)->GetImage()) << i;
+    }
+    EXPECT_EQ(images.back(), menu->GetBackdrop()->GetImage());
+}
+
 TEST_F(EditorMenuTest, OneStepPerSeventeenMillisecondsAndTheBackdropFades)
 {
     Open();
