@@ -113,6 +113,12 @@ public:
     /// Here through a copy made for the blit; images that blend at an opacity themselves
     /// make none.
     virtual bool BlitFaded(CGfxSurface* target, const CRect& sourceRect, const CRect& targetRect, int alpha);
+    /// Keeps a copy of the whole image (replacing the one kept before), to be put back by
+    /// PutBackKeptPixels; false when this image cannot keep one.
+    virtual bool KeepPixels() { return false; }
+    /// The kept copy back onto the image, unclipped; false when none fits.
+    virtual bool PutBackKeptPixels() { return false; }
+    virtual void DropKeptPixels() {}
 };
 
 /// Deletes a surface unless it is missing or static (the null image).

@@ -229,6 +229,21 @@ bool CGfxSurfaceSDL::BlitFaded(CGfxSurface* target, const CRect& sourceRect, con
     return CGfxSurface::BlitFaded(target, sourceRect, targetRect, alpha);
 }
 
+bool CGfxSurfaceSDL::KeepPixels()
+{
+    if (!myImage)
+        return false;
+    if (!myKeptPixels || myKeptPixels->w != myImage->w || myKeptPixels->h != myImage->h)
+        myKeptPixels = NewSurfaceLike(myImage, myImage->w, myImage->h);
+    return myKeptPixels && BlitCopy32(myImage, myImageRect, myKeptPixels.get(), myImageRect) == 0;
+}
+
+bool CGfxSurfaceSDL::PutBackKeptPixels()
+{
+    return myImage && myKeptPixels && myKeptPixels->w == myImage->w && myKeptPixels->h == myImage->h &&
+           BlitCopy32(myKeptPixels.get(), myImageRect, myImage, myImageRect) == 0;
+}
+
 bool CGfxSurfaceSDL::LimitBlitsTo(const CRect* area)
 {
     if (!myImage || myRawCopy || myAlphaMax)
