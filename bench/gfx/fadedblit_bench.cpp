@@ -39,8 +39,8 @@ std::unique_ptr<CGfxSurfaceSDL> Veil()
 
 std::unique_ptr<CGfxSurfaceSDL> Screen()
 {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurface(SDL_SWSURFACE, ScreenWidth, ScreenHeight, 32, 0x00ff0000, 0x0000ff00, 0x000000ff, 0);
+    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, ScreenWidth, ScreenHeight, 32, 0x00ff0000,
+                                                0x0000ff00, 0x000000ff, 0);
     SDL_FillRect(surface, nullptr, 0xf0e8d8u);
     return std::make_unique<CGfxSurfaceSDL>(surface);
 }

@@ -215,7 +215,8 @@ bool CGfxSurfaceSDL::BlitMapped(CGfxSurface* target, const CRect& sourceRect, co
     return true;
 }
 
-bool CGfxSurfaceSDL::BlitFaded(CGfxSurface* target, const CRect& sourceRect, const CRect& targetRect, int alpha)
+bool CGfxSurfaceSDL::BlitFaded(CGfxSurface* target, const CRect& sourceRect, const CRect& targetRect,
+                               int alpha)
 {
     if (!target || target->GetKind() != 1)
         return false;

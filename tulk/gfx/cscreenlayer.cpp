@@ -330,7 +330,8 @@ std::optional<size_t> CLayerImpl::FindDeepestChange() const
 
 bool CLayerImpl::UnderlayHoldsAChange() const
 {
-    return std::any_of(myUnderlay.begin(), myUnderlay.end(), [](const CSprite* child) { return child->IsDirty(); });
+    return std::any_of(myUnderlay.begin(), myUnderlay.end(),
+                       [](const CSprite* child) { return child->IsDirty(); });
 }
 
 void CLayerImpl::ForgetUnderlay(CGfxSurface& screen, bool free)
@@ -346,7 +347,8 @@ void CLayerImpl::ForgetUnderlay(CGfxSurface& screen, bool free)
 bool CLayerImpl::AnyChildKeepsBackground() const
 {
     const std::vector<CSprite*>& children = GetVisibleChildren();
-    return std::any_of(children.begin(), children.end(), [](const CSprite* child) { return child->UsesBackground(); });
+    return std::any_of(children.begin(), children.end(),
+                       [](const CSprite* child) { return child->UsesBackground(); });
 }
 
 void CLayerImpl::Settle(const CScreenTransform& view, const CRect& screenRect)

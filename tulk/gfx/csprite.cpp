@@ -179,10 +179,11 @@ int CSprite::BlitOnto(CSprite* target, const CRect& source, const CRect& destina
     return BlitAtAlpha(*myImage, targetImage, source, destination);
 }
 
-int CSprite::BlitAtAlpha(CGfxSurface& image, CGfxSurface* target, const CRect& source, const CRect& destination) const
+int CSprite::BlitAtAlpha(CGfxSurface& image, CGfxSurface* target, const CRect& source,
+                         const CRect& destination) const
 {
     const bool drawn = myFadesOnBlit && myAlpha != 255 ? image.BlitFaded(target, source, destination, myAlpha)
-                                                      : image.Blit(target, source, destination);
+                                                       : image.Blit(target, source, destination);
     return drawn ? 1 : 0;
 }
 

@@ -262,7 +262,8 @@ private:
     int BlitOnto(CSprite* target, const CRect& source, const CRect& destination);
     /// A blit of an image of this sprite (the drawn image or its view copy), faded by the
     /// alpha when the sprite fades on blit.
-    int BlitAtAlpha(CGfxSurface& image, CGfxSurface* target, const CRect& source, const CRect& destination) const;
+    int BlitAtAlpha(CGfxSurface& image, CGfxSurface* target, const CRect& source,
+                    const CRect& destination) const;
     bool IsScreen(const CGfxSurface* surface) const;
     void LoadDescriptionImage(const std::string& fileName, int localised);
 

@@ -80,7 +80,8 @@ void BlendRowNarrow(const uint32_t* source, uint32_t* target, int count, int opa
 }
 
 #if defined(__GNUC__) && defined(__x86_64__)
-__attribute__((target("avx2"))) void BlendRowWide(const uint32_t* source, uint32_t* target, int count, int opacity)
+__attribute__((target("avx2"))) void BlendRowWide(const uint32_t* source, uint32_t* target, int count,
+                                                  int opacity)
 {
     BlendRow<Pixels8, Halves8>(source, target, count, opacity);
 }
@@ -174,8 +175,8 @@ int BlitFaded32(SDL_Surface* source, CRect sourceRect, SDL_Surface* target, int 
         return 0;
     static const RowBlender blendRow = ChooseRowBlender();
     for (int row = 0; row < sourceRect.h; ++row)
-        blendRow(PixelRow(source, sourceRect.x, sourceRect.y + row), PixelRow(target, x, y + row), sourceRect.w,
-                 opacity);
+        blendRow(PixelRow(source, sourceRect.x, sourceRect.y + row), PixelRow(target, x, y + row),
+                 sourceRect.w, opacity);
     return 0;
 }
 } // namespace tulk

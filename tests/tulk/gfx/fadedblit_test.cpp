@@ -48,7 +48,8 @@ std::unique_ptr<CGfxSurfaceSDL> Target(SdlSurfacePtr surface)
     for (int y = 0; y < surface->h; ++y)
         for (int x = 0; x < surface->w; ++x)
             WriteColor(surface.get(), x, y,
-                       CColor(uint8_t(x * 41 + y), uint8_t(y * 67 + 5), uint8_t(x * y * 13), uint8_t(x * 7 + y * 3)));
+                       CColor(uint8_t(x * 41 + y), uint8_t(y * 67 + 5), uint8_t(x * y * 13),
+                              uint8_t(x * 7 + y * 3)));
     return std::make_unique<CGfxSurfaceSDL>(surface.release());
 }
 
@@ -82,12 +83,13 @@ TEST(FadedBlit, LandsOnThePixelsOfABlittedFadedCopy)
         CRect clip;
     };
     const Case cases[] = {
-        {"whole picture onto a screen", true, CRect(0, 0, PictureWidth, PictureHeight), CRect(3, 2, 0, 0), CRect()},
+        {"whole picture onto a screen", true, CRect(0, 0, PictureWidth, PictureHeight), CRect(3, 2, 0, 0),
+         CRect()},
         {"onto a target with alpha, which keeps it", false, CRect(0, 0, PictureWidth, PictureHeight),
          CRect(1, 1, 0, 0), CRect()},
         {"part of the picture from left of it", true, CRect(-4, 2, 20, 5), CRect(0, 0, 0, 0), CRect()},
-        {"hanging over the target's far edges", true, CRect(0, 0, PictureWidth, PictureHeight), CRect(30, 6, 0, 0),
-         CRect()},
+        {"hanging over the target's far edges", true, CRect(0, 0, PictureWidth, PictureHeight),
+         CRect(30, 6, 0, 0), CRect()},
         {"kept inside a clip rectangle", true, CRect(0, 0, PictureWidth, PictureHeight), CRect(-5, -3, 0, 0),
          CRect(4, 2, 19, 3)},
     };
@@ -97,7 +99,8 @@ TEST(FadedBlit, LandsOnThePixelsOfABlittedFadedCopy)
         {
             SCOPED_TRACE(std::string(c.name) + ", opacity " + std::to_string(opacity));
             const auto picture = Picture(MakeSurface(PictureWidth, PictureHeight));
-            const auto make = [&c] { return Target(c.screenTarget ? MakeScreenLike(48, 12) : MakeSurface(48, 12)); };
+            const auto make = [&c]
+            { return Target(c.screenTarget ? MakeScreenLike(48, 12) : MakeSurface(48, 12)); };
             const auto expected = make();
             const auto blended = make();
             for (CGfxSurfaceSDL* target : {expected.get(), blended.get()})
