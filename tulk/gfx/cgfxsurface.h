@@ -109,9 +109,8 @@ public:
     /// rectangle) until it is called with none. False, and nothing changes, when blits onto
     /// this surface cannot be kept in.
     virtual bool LimitBlitsTo(const CRect* /*area*/) { return false; }
-    /// Blit lands the pixels that a blit of AlphaCopy(alpha) would, without keeping a copy.
-    /// Here through a copy made for the blit; images that blend at an opacity themselves
-    /// make none.
+    /// Lands the pixels that a Blit of AlphaCopy(alpha) would. This base makes the copy for
+    /// the blit; images that blend at an opacity themselves make none.
     virtual bool BlitFaded(CGfxSurface* target, const CRect& sourceRect, const CRect& targetRect, int alpha);
     /// Keeps a copy of the whole image (replacing the one kept before), to be put back by
     /// PutBackKeptPixels; false when this image cannot keep one.

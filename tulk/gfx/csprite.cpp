@@ -392,8 +392,9 @@ void CSprite::SetFadeOnBlit(bool on)
         return;
     MarkDirty();
     myFadesOnBlit = on;
-    // The drawn image gains or loses its fade (and is made whole again after an alpha of 0).
-    if (!IsEmpty())
+    // The drawn image gains or loses its fade (and after an alpha of 0, which dropped the
+    // derived image, gets its size and turn back); at 255 it holds no fade either way.
+    if (!IsEmpty() && myAlpha != 255)
         RebuildDerivedImage();
 }
 

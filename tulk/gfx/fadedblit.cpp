@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-// Design note. A picture whose opacity changes every step (the menus' full-screen veils) used
-// to be drawn through a new faded copy per change: a copy of the picture with every alpha
-// scaled, then SDL's blend. This blit fades and blends in one pass and lands on the same
-// pixels. SDL blends a channel as d + ((s - d) * a >> 8) (with an arithmetic shift), copies
-// the colour where a is 255, leaves the target where a is 0 and keeps the target's alpha.
+// Design note. A picture whose opacity changes on every step of an animation (a full-screen
+// veil fading in and out) used to be drawn through a new faded copy per change: a copy of the
+// picture with every alpha scaled, then SDL's blend. This blit fades and blends in one pass
+// and lands on the same pixels. SDL blends a channel as d + ((s - d) * a >> 8) (with an
+// arithmetic shift), copies the colour where a is 255, leaves the target where a is 0 and
+// keeps the target's alpha.
 //
 // The pass works on several pixels at once with the compiler's vector types, 16-bit lanes:
 // bytes 0 and 2 of each pixel in one vector, bytes 1 and 3 in another, so that every lane
@@ -17,8 +18,9 @@
 // need no separate path. The faded alpha a * opacity / 255 is taken as
 // (x + 1 + (x >> 8)) >> 8 with x = a * opacity, exact for every x up to 255 * 255.
 //
-// Rejected: a table of the 256 faded alphas (a lookup per pixel that vectors cannot make),
-// and composing the five veils into one picture per step (as many blends as drawing them).
+// Rejected: a table of the 256 faded alphas (a lookup per pixel that vectors cannot make);
+// composing stacked veils into one picture per step (as many blends as drawing them); one
+// pass blending several stacked pictures at once (measured slower than a pass each).
 
 namespace tulk
 {

@@ -149,6 +149,13 @@ TEST_F(Sprite, FadedOnBlitItDrawsTheFadedCopysPixelsWithoutACopy)
     // Fading through a copy again: the drawn image takes the fade.
     faded.SetFadeOnBlit(false);
     EXPECT_EQ(drawn(copied), drawn(faded));
+    // Switched on at alpha 0, which dropped the resized copy: the size comes back.
+    copied.SetAlpha(0);
+    faded.SetAlpha(0);
+    faded.SetFadeOnBlit(true);
+    copied.SetAlpha(90);
+    faded.SetAlpha(90);
+    EXPECT_EQ(drawn(copied), drawn(faded));
 }
 
 TEST_F(Sprite, DirtyRectanglesNameTheOldAndTheNewPlace)
