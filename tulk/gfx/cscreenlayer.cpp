@@ -289,7 +289,7 @@ void CLayerImpl::RepaintWholeScreen()
     RenderAll(myScreenSprite.get());
 }
 
-void CLayerImpl::RepaintOverUnderlay()
+void CLayerImpl::RepaintOverUnderlay(const CScreenTransform& view, const CRect& screenRect)
 {
     ReportWholeScreen();
     const std::vector<CSprite*>& children = GetVisibleChildren();
@@ -309,9 +309,10 @@ void CLayerImpl::RepaintOverUnderlay()
     }
     myUnderlay.clear();
     // Kept behind the deeper of this pass's and the last pass's deepest changes (the children
-    // behind changed on neither), when there are children behind it.
+    // behind changed on neither), when there are children behind it, and only while a picture
+    // over the whole screen changes: other whole-screen passes are not worth a screen's copy.
     std::optional<size_t> keepBefore;
-    if (change && before != children.end())
+    if (change && before != children.end() && AChangeCoversTheScreen(view, screenRect))
         keepBefore = std::max(*change, size_t(before - children.begin()));
     if (keepBefore && *keepBefore + 1 >= children.size())
         keepBefore.reset();
@@ -326,6 +327,23 @@ std::optional<size_t> CLayerImpl::FindDeepestChange() const
             std::find(myJoined.begin(), myJoined.end(), children[index]) != myJoined.end())
             return index;
     return std::nullopt;
+}
+
+bool CLayerImpl::AChangeCoversTheScreen(const CScreenTransform& view, const CRect& screenRect) const
+{
+    const CRect whole(0, 0, screenRect.w, screenRect.h);
+    for (const CSprite* child : GetVisibleChildren())
+    {
+        const int type = child->GetType();
+        // Text and layers count as the whole screen only because their extent is not known.
+        if (type == SpriteTypeText || type == SpriteTypeLayer || type == SpriteTypeScreenLayer)
+            continue;
+        const bool changed =
+            child->IsDirty() || std::find(myJoined.begin(), myJoined.end(), child) != myJoined.end();
+        if (changed && GetChildArea(child, view, screenRect) == whole)
+            return true;
+    }
+    return false;
 }
 
 bool CLayerImpl::UnderlayHoldsAChange() const
@@ -391,7 +409,7 @@ void CLayerImpl::Update()
             RepaintPlaces(places, *screen, view);
     }
     else if (!myFullRedraw && !AnyChildKeepsBackground())
-        RepaintOverUnderlay();
+        RepaintOverUnderlay(view, screenRect);
     else
         RepaintWholeScreen();
     myFullRedraw = false;

@@ -83,9 +83,9 @@ private:
 /// or covers the whole screen, on RequestFullRedraw and when the screen cannot keep blits
 /// inside an area.
 ///
-/// When two whole-screen passes running both change something (a fading full-screen veil),
-/// the screen keeps its pixels as they stand with only the children behind both changes
-/// drawn: the underlay. Later whole-screen passes put it back and draw only the children in
+/// When two whole-screen passes running both change something and a picture over the whole
+/// screen changes (a fading full-screen veil), the screen keeps its pixels as they stand with
+/// only the children behind both changes drawn: the underlay. Later whole-screen passes put it back and draw only the children in
 /// front of it, until one of the children behind changes (the next pass keeps a new one), a
 /// child leaves, or the view or the screen changes.
 class CLayerImpl : public ISpriteContainer, public CSpriteLayer
@@ -143,13 +143,15 @@ private:
     void RepaintWholeScreen();
     /// The whole screen over the underlay when it holds exactly the children behind the
     /// changes; else every child, keeping a new underlay.
-    void RepaintOverUnderlay();
+    void RepaintOverUnderlay(const CScreenTransform& view, const CRect& screenRect);
     /// Erases and draws the children from the index `deepest` to the nearest, keeping the
     /// target's pixels as the underlay just before the child `keepBefore` is drawn.
     void DrawFrom(CSprite* target, size_t deepest, std::optional<size_t> keepBefore);
     /// The deepest child changed since the last pass (dirty or newly shown), as an index of
     /// the visible list; none when nothing changed.
     std::optional<size_t> FindDeepestChange() const;
+    /// Whether a changed picture covers the whole screen (a full-screen veil).
+    bool AChangeCoversTheScreen(const CScreenTransform& view, const CRect& screenRect) const;
     bool UnderlayHoldsAChange() const;
     /// With `free`, the screen lets go of the kept pixels too.
     void ForgetUnderlay(CGfxSurface& screen, bool free);

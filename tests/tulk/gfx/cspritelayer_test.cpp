@@ -306,6 +306,23 @@ TEST_F(ScreenLayer, AVeilFadingPassAfterPassIsDrawnOverTheKeptSceneBehindIt)
     EXPECT_FALSE(screen.PutBackKeptPixels());
 }
 
+TEST_F(ScreenLayer, WholeScreenPassesWithoutAFullScreenPictureKeepNoCopy)
+{
+    // A layer's extent is not known, so its changes repaint the whole screen; a scene behind it.
+    factory.AddPicture("scene.png", 800, 480, CColor(30, 60, 90, 255));
+    CCountingSprite scene(factory.LoadImage("scene.png", Gfx::ColorKey), 100);
+    CSpriteLayer counter;
+    counter.SetZ(10);
+    counter.SetParent(GetScreenLayer());
+    for (int pass = 0; pass < 4; ++pass)
+    {
+        counter.MarkDirty();
+        GetScreenLayer()->Update();
+    }
+    EXPECT_EQ(4, scene.renders) << "every pass draws the whole screen";
+    EXPECT_FALSE(screen.PutBackKeptPixels());
+}
+
 TEST_F(ScreenLayer, NothingIsDrawnWhenNothingChangedAndAllAfterAFullRedrawIsAsked)
 {
     factory.AddPicture("red.png", 4, 4, CColor(255, 0, 0, 255));
