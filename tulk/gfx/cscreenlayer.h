@@ -85,9 +85,9 @@ private:
 ///
 /// When two whole-screen passes running both change something and a picture over the whole
 /// screen changes (a fading full-screen veil), the screen keeps its pixels as they stand with
-/// only the children behind both changes drawn: the underlay. Later whole-screen passes put it back and draw only the children in
-/// front of it, until one of the children behind changes (the next pass keeps a new one), a
-/// child leaves, or the view or the screen changes.
+/// only the children behind both changes drawn: the underlay. Later whole-screen passes put it back and draw
+/// only the children in front of it, until one of the children behind changes (the next pass keeps a new
+/// one), a child leaves, or the view or the screen changes.
 class CLayerImpl : public ISpriteContainer, public CSpriteLayer
 {
 public:
