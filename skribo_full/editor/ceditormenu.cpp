@@ -96,6 +96,8 @@ tulk::CSharedPtr<tulk::CSprite> LoadVeil(const char* file, unsigned char alpha)
     {
         veil->Resize(ScreenWidth, ScreenHeight);
         veil->SetSurfaceFlag(false);
+        // The alphas drift on every step: faded while drawn, never through a faded copy.
+        veil->SetFadeOnBlit(true);
         veil->SetAlpha(alpha);
     }
     return sprite;
@@ -150,8 +152,13 @@ void CEditorMenu::AddMainButtons(bool withClose)
     {
         if (choice.slot == CloseSlot && !withClose)
             continue;
-        if (tulk::CButtonWidget* button = window->AddButton(choice.slot, choice.picture, choice.rect))
-            tulk::Connect(button->Clicked, this, choice.handler);
+        tulk::CButtonWidget* button = window->AddButton(choice.slot, choice.picture, choice.rect);
+        if (button == nullptr)
+            continue;
+        tulk::Connect(button->Clicked, this, choice.handler);
+        // Faded in and out over 1.2 s: without a faded copy of the button's pictures per step.
+        if (const tulk::CSharedPtr<tulk::CSprite> sprite = button->GetSprite(); sprite.IsValid())
+            sprite->SetFadeOnBlit(true);
     }
 }
 

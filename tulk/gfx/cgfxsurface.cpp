@@ -26,6 +26,14 @@ void CGfxSurface::SetLoadingImages(CGfxSurface* picture, CGfxSurface* bar)
     DeleteSurface(bar);
 }
 
+bool CGfxSurface::BlitFaded(CGfxSurface* target, const CRect& sourceRect, const CRect& targetRect, int alpha)
+{
+    CGfxSurface* faded = AlphaCopy(alpha);
+    const bool drawn = faded->Blit(target, sourceRect, targetRect);
+    DeleteSurface(faded);
+    return drawn;
+}
+
 void DeleteSurface(CGfxSurface* surface)
 {
     if (surface && !surface->IsStatic())

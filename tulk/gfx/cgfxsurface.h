@@ -109,6 +109,15 @@ public:
     /// rectangle) until it is called with none. False, and nothing changes, when blits onto
     /// this surface cannot be kept in.
     virtual bool LimitBlitsTo(const CRect* /*area*/) { return false; }
+    /// Lands the pixels that a Blit of AlphaCopy(alpha) would. This base makes the copy for
+    /// the blit; images that blend at an opacity themselves make none.
+    virtual bool BlitFaded(CGfxSurface* target, const CRect& sourceRect, const CRect& targetRect, int alpha);
+    /// Keeps a copy of the whole image (replacing the one kept before), to be put back by
+    /// PutBackKeptPixels; false when this image cannot keep one.
+    virtual bool KeepPixels() { return false; }
+    /// The kept copy back onto the image, unclipped; false when none fits.
+    virtual bool PutBackKeptPixels() { return false; }
+    virtual void DropKeptPixels() {}
 };
 
 /// Deletes a surface unless it is missing or static (the null image).

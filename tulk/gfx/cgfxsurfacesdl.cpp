@@ -2,6 +2,7 @@
 
 #include "tulk/gfx/cmaskblitter.h"
 #include "tulk/gfx/ctexturemanager.h"
+#include "tulk/gfx/fadedblit.h"
 #include "tulk/gfx/imageresampling.h"
 #include "tulk/gfx/pixelprimitives.h"
 #include "tulk/gfx/sdlsurfaceptr.h"
@@ -212,6 +213,36 @@ bool CGfxSurfaceSDL::BlitMapped(CGfxSurface* target, const CRect& sourceRect, co
             SDL_UpperBlit(myImage, &from, targetImage, &onto);
     }
     return true;
+}
+
+bool CGfxSurfaceSDL::BlitFaded(CGfxSurface* target, const CRect& sourceRect, const CRect& targetRect,
+                               int alpha)
+{
+    if (!target || target->GetKind() != 1)
+        return false;
+    const auto* onto = static_cast<CGfxSurfaceSDL*>(target);
+    if (myImage && onto->myImage && !onto->myRawCopy && !onto->myAlphaMax)
+    {
+        const CRect place = onto->MapRect(targetRect);
+        if (BlitFaded32(myImage, MapRect(sourceRect), onto->myImage, place.x, place.y, alpha) == 0)
+            return true;
+    }
+    return CGfxSurface::BlitFaded(target, sourceRect, targetRect, alpha);
+}
+
+bool CGfxSurfaceSDL::KeepPixels()
+{
+    if (!myImage)
+        return false;
+    if (!myKeptPixels || myKeptPixels->w != myImage->w || myKeptPixels->h != myImage->h)
+        myKeptPixels = NewSurfaceLike(myImage, myImage->w, myImage->h);
+    return myKeptPixels && BlitCopy32(myImage, myImageRect, myKeptPixels.get(), myImageRect) == 0;
+}
+
+bool CGfxSurfaceSDL::PutBackKeptPixels()
+{
+    return myImage && myKeptPixels && myKeptPixels->w == myImage->w && myKeptPixels->h == myImage->h &&
+           BlitCopy32(myKeptPixels.get(), myImageRect, myImage, myImageRect) == 0;
 }
 
 bool CGfxSurfaceSDL::LimitBlitsTo(const CRect* area)

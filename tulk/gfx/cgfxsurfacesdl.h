@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tulk/gfx/cgfxsurface.h"
+#include "tulk/gfx/sdlsurfaceptr.h"
 
 #include <SDL.h>
 
@@ -62,6 +63,13 @@ public:
     /// SDL's clip rectangle of the image; not for raw-copy or alpha-max targets, whose own
     /// copies ignore it.
     bool LimitBlitsTo(const CRect* area) override;
+    /// Without a copy onto plain targets (neither raw-copy nor alpha-max) when both layouts
+    /// allow it (BlitFaded32); through a copy otherwise.
+    bool BlitFaded(CGfxSurface* target, const CRect& sourceRect, const CRect& targetRect, int alpha) override;
+    /// In the image's own layout: both ways are raw copies.
+    bool KeepPixels() override;
+    bool PutBackKeptPixels() override;
+    void DropKeptPixels() override { myKeptPixels.reset(); }
 
     /// A rectangle relative to the shown one, moved into image coordinates; its width and
     /// height are cut at the right and bottom of the shown rectangle.
@@ -92,6 +100,7 @@ private:
     static inline int ourRotateQuality = 0;
 
     SDL_Surface* myRectCopy = nullptr;
+    SdlSurfacePtr myKeptPixels;
     bool myRawCopy = false;
     bool myAlphaMax = false;
     CRect myRect;

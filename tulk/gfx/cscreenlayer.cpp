@@ -187,14 +187,22 @@ int CLayerImpl::RenderAll(CSprite* target)
     const std::vector<CSprite*>& children = GetVisibleChildren();
     if (children.empty())
         return 0;
-    CSpriteLayer::ChildDirty(children.back());
-    for (auto child = children.rbegin(); child != children.rend(); ++child)
+    DrawFrom(target, children.size() - 1, std::nullopt);
+    return 1;
+}
+
+void CLayerImpl::DrawFrom(CSprite* target, size_t deepest, std::optional<size_t> keepBefore)
+{
+    const std::vector<CSprite*>& children = GetVisibleChildren();
+    CSpriteLayer::ChildDirty(children[deepest]);
+    for (size_t index = deepest + 1; index-- > 0;)
     {
-        DrawChild(*child, target, true);
-        SetRedrawDepth((*child)->GetZ());
+        if (keepBefore == index && target->GetImage()->KeepPixels())
+            myUnderlay.assign(children.begin() + std::ptrdiff_t(index) + 1, children.end());
+        DrawChild(children[index], target, true);
+        SetRedrawDepth(children[index]->GetZ());
     }
     LowerRedrawDepth();
-    return 1;
 }
 
 bool CLayerImpl::CViewProbe::operator==(const CViewProbe& other) const
@@ -281,6 +289,86 @@ void CLayerImpl::RepaintWholeScreen()
     RenderAll(myScreenSprite.get());
 }
 
+void CLayerImpl::RepaintOverUnderlay(const CScreenTransform& view, const CRect& screenRect)
+{
+    ReportWholeScreen();
+    const std::vector<CSprite*>& children = GetVisibleChildren();
+    if (children.empty())
+        return;
+    CSprite* target = myScreenSprite.get();
+    const std::optional<size_t> change = FindDeepestChange();
+    const auto before = std::find(children.begin(), children.end(), myLastDeepestChange);
+    myLastDeepestChange = change ? children[*change] : nullptr;
+    const size_t held = myUnderlay.size();
+    if (held > 0 && held < children.size() &&
+        std::equal(myUnderlay.begin(), myUnderlay.end(), children.end() - std::ptrdiff_t(held)) &&
+        target->GetImage()->PutBackKeptPixels())
+    {
+        DrawFrom(target, children.size() - held - 1, std::nullopt);
+        return;
+    }
+    myUnderlay.clear();
+    // Kept behind the deeper of this pass's and the last pass's deepest changes (the children
+    // behind changed on neither), when there are children behind it, and only while a picture
+    // over the whole screen changes: other whole-screen passes are not worth a screen's copy.
+    std::optional<size_t> keepBefore;
+    if (change && before != children.end() && AChangeCoversTheScreen(view, screenRect))
+        keepBefore = std::max(*change, size_t(before - children.begin()));
+    if (keepBefore && *keepBefore + 1 >= children.size())
+        keepBefore.reset();
+    DrawFrom(target, children.size() - 1, keepBefore);
+}
+
+std::optional<size_t> CLayerImpl::FindDeepestChange() const
+{
+    const std::vector<CSprite*>& children = GetVisibleChildren();
+    for (size_t index = children.size(); index-- > 0;)
+        if (children[index]->IsDirty() ||
+            std::find(myJoined.begin(), myJoined.end(), children[index]) != myJoined.end())
+            return index;
+    return std::nullopt;
+}
+
+bool CLayerImpl::AChangeCoversTheScreen(const CScreenTransform& view, const CRect& screenRect) const
+{
+    const CRect whole(0, 0, screenRect.w, screenRect.h);
+    for (const CSprite* child : GetVisibleChildren())
+    {
+        const int type = child->GetType();
+        // Text and layers count as the whole screen only because their extent is not known.
+        if (type == SpriteTypeText || type == SpriteTypeLayer || type == SpriteTypeScreenLayer)
+            continue;
+        const bool changed =
+            child->IsDirty() || std::find(myJoined.begin(), myJoined.end(), child) != myJoined.end();
+        if (changed && GetChildArea(child, view, screenRect) == whole)
+            return true;
+    }
+    return false;
+}
+
+bool CLayerImpl::UnderlayHoldsAChange() const
+{
+    return std::any_of(myUnderlay.begin(), myUnderlay.end(),
+                       [](const CSprite* child) { return child->IsDirty(); });
+}
+
+void CLayerImpl::ForgetUnderlay(CGfxSurface& screen, bool free)
+{
+    myUnderlay.clear();
+    if (free)
+    {
+        myLastDeepestChange = nullptr;
+        screen.DropKeptPixels();
+    }
+}
+
+bool CLayerImpl::AnyChildKeepsBackground() const
+{
+    const std::vector<CSprite*>& children = GetVisibleChildren();
+    return std::any_of(children.begin(), children.end(),
+                       [](const CSprite* child) { return child->UsesBackground(); });
+}
+
 void CLayerImpl::Settle(const CScreenTransform& view, const CRect& screenRect)
 {
     for (CSprite* child : GetVisibleChildren())
@@ -309,12 +397,19 @@ void CLayerImpl::Update()
     myLastScreenRect = screenRect;
     myLastView = probe;
 
+    // A child that left may be among the underlay's: its pointer is not followed.
+    if (myFullRedraw)
+        ForgetUnderlay(*screen, true);
+    else if (UnderlayHoldsAChange())
+        ForgetUnderlay(*screen, false);
     std::vector<CRect> places;
     if (!myFullRedraw && CollectDamage(view, screenRect, places) && screen->LimitBlitsTo(nullptr))
     {
         if (!places.empty())
             RepaintPlaces(places, *screen, view);
     }
+    else if (!myFullRedraw && !AnyChildKeepsBackground())
+        RepaintOverUnderlay(view, screenRect);
     else
         RepaintWholeScreen();
     myFullRedraw = false;

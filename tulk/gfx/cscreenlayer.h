@@ -4,6 +4,7 @@
 #include "tulk/util/csingleton.h"
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -78,8 +79,15 @@ private:
 /// with blits kept inside them, and only those places are reported to the screen; a frame in
 /// which nothing changed draws and reports nothing. The whole screen is drawn after a child is
 /// hidden or removed, when the view or the screen changes, when a child keeps a saved
-/// background, when a changed child draws in a way whose extent is not known (text, layers),
-/// on RequestFullRedraw and when the screen cannot keep blits inside an area.
+/// background, when a changed child draws in a way whose extent is not known (text, layers)
+/// or covers the whole screen, on RequestFullRedraw and when the screen cannot keep blits
+/// inside an area.
+///
+/// When two whole-screen passes running both change something and a picture over the whole
+/// screen changes (a fading full-screen veil), the screen keeps its pixels as they stand with
+/// only the children behind both changes drawn: the underlay. Later whole-screen passes put it back and draw
+/// only the children in front of it, until one of the children behind changes (the next pass keeps a new
+/// one), a child leaves, or the view or the screen changes.
 class CLayerImpl : public ISpriteContainer, public CSpriteLayer
 {
 public:
@@ -133,6 +141,21 @@ private:
     /// Draws every child over the places, each place on its own.
     void RepaintPlaces(const std::vector<CRect>& places, CGfxSurface& screen, const CScreenTransform& view);
     void RepaintWholeScreen();
+    /// The whole screen over the underlay when it holds exactly the children behind the
+    /// changes; else every child, keeping a new underlay.
+    void RepaintOverUnderlay(const CScreenTransform& view, const CRect& screenRect);
+    /// Erases and draws the children from the index `deepest` to the nearest, keeping the
+    /// target's pixels as the underlay just before the child `keepBefore` is drawn.
+    void DrawFrom(CSprite* target, size_t deepest, std::optional<size_t> keepBefore);
+    /// The deepest child changed since the last pass (dirty or newly shown), as an index of
+    /// the visible list; none when nothing changed.
+    std::optional<size_t> FindDeepestChange() const;
+    /// Whether a changed picture covers the whole screen (a full-screen veil).
+    bool AChangeCoversTheScreen(const CScreenTransform& view, const CRect& screenRect) const;
+    bool UnderlayHoldsAChange() const;
+    /// With `free`, the screen lets go of the kept pixels too.
+    void ForgetUnderlay(CGfxSurface& screen, bool free);
+    bool AnyChildKeepsBackground() const;
     /// Every child counts as drawn, at the place it now covers.
     void Settle(const CScreenTransform& view, const CRect& screenRect);
     static CViewProbe ProbeView(const CScreenTransform& view);
@@ -144,6 +167,10 @@ private:
     /// Children added or shown again since the last pass.
     std::vector<const CSprite*> myJoined;
     CViewProbe myLastView;
+    /// The children behind the underlay, as the visible list ends; empty without one.
+    std::vector<const CSprite*> myUnderlay;
+    /// The deepest child changed on the last pass over the underlay; compared, never followed.
+    const CSprite* myLastDeepestChange = nullptr;
     const CGfxSurface* myLastScreen = nullptr;
     CRect myLastScreenRect;
 };

@@ -176,7 +176,15 @@ int CSprite::BlitOnto(CSprite* target, const CRect& source, const CRect& destina
     CGfxSurface* targetImage = target ? target->GetImage() : nullptr;
     if (!myImage || !targetImage || destination.w <= 0 || destination.h <= 0)
         return 0;
-    return myImage->Blit(targetImage, source, destination) ? 1 : 0;
+    return BlitAtAlpha(*myImage, targetImage, source, destination);
+}
+
+int CSprite::BlitAtAlpha(CGfxSurface& image, CGfxSurface* target, const CRect& source,
+                         const CRect& destination) const
+{
+    const bool drawn = myFadesOnBlit && myAlpha != 255 ? image.BlitFaded(target, source, destination, myAlpha)
+                                                       : image.Blit(target, source, destination);
+    return drawn ? 1 : 0;
 }
 
 int CSprite::Render(CSprite* target)
@@ -319,7 +327,7 @@ void CSprite::RebuildDerivedImage(int width, int height)
         replace(image->ResizedCopy(width, height));
     if (myAngle != 0.0f)
         replace(image->RotatedCopy(myAngle));
-    if (myAlpha != 255 && myAlpha != 0)
+    if (myAlpha != 255 && myAlpha != 0 && !myFadesOnBlit)
         replace(image->AlphaCopy(myAlpha));
     myImage = image;
 }
@@ -365,6 +373,9 @@ void CSprite::SetAlpha(unsigned char alpha)
     // Marked even for 0, so the layer repaints where the sprite was.
     MarkDirty();
     myAlpha = alpha;
+    // The drawn image holds no fade: nothing to rebuild.
+    if (myFadesOnBlit)
+        return;
     if (alpha == 0)
     {
         if (myImage != mySourceImage)
@@ -373,6 +384,18 @@ void CSprite::SetAlpha(unsigned char alpha)
         return;
     }
     RebuildDerivedImage();
+}
+
+void CSprite::SetFadeOnBlit(bool on)
+{
+    if (on == myFadesOnBlit)
+        return;
+    MarkDirty();
+    myFadesOnBlit = on;
+    // The drawn image gains or loses its fade (and after an alpha of 0, which dropped the
+    // derived image, gets its size and turn back); at 255 it holds no fade either way.
+    if (!IsEmpty() && myAlpha != 255)
+        RebuildDerivedImage();
 }
 
 void CSprite::SetCenterPoint(int centreX, int centreY)

@@ -124,6 +124,12 @@ public:
     virtual void SetRotation(float radians);
     virtual void SetAlpha(unsigned char alpha);
     virtual unsigned char GetAlpha() const { return myAlpha; }
+    /// On: the alpha is applied while the image is blitted (CGfxSurface::BlitFaded) instead of
+    /// through a faded copy of it, for pictures whose alpha changes on every step of an
+    /// animation: an alpha change then copies nothing, and the target gets the same pixels.
+    /// The drawn image is then unfaded. Off by default.
+    void SetFadeOnBlit(bool on);
+    bool FadesOnBlit() const { return myFadesOnBlit; }
     /// Moves the top-left corner.
     virtual void MoveTo(int x, int y);
     /// Places the sprite by its centre, or by its rotation centre when it has one.
@@ -254,6 +260,10 @@ private:
     void WriteDescription(CXmlSerializer& serializer);
     /// A blit of the image's part `source` (relative to the image) to `destination` on the target.
     int BlitOnto(CSprite* target, const CRect& source, const CRect& destination);
+    /// A blit of an image of this sprite (the drawn image or its view copy), faded by the
+    /// alpha when the sprite fades on blit.
+    int BlitAtAlpha(CGfxSurface& image, CGfxSurface* target, const CRect& source,
+                    const CRect& destination) const;
     bool IsScreen(const CGfxSurface* surface) const;
     void LoadDescriptionImage(const std::string& fileName, int localised);
 
@@ -272,6 +282,7 @@ private:
     float myScaleY = 1.0f;
     CRect myDrawOffset;
     unsigned char myAlpha = 255;
+    bool myFadesOnBlit = false;
     float myAngle = 0.0f;
     int myRedrawState = StateDrawn;
     CRect myPreviousRect;

@@ -158,6 +158,6 @@ int CSprite::RenderViewCopy(CSprite* target, const CVector2& middle, int width, 
     const CRect origin = target->GetRect();
     const CRect destination(Round(middle.x - float(copyWidth) * 0.5f) - origin.x,
                             Round(middle.y - float(copyHeight) * 0.5f) - origin.y, copyWidth, copyHeight);
-    return kept->copy->Blit(target->GetImage(), CRect(0, 0, copyWidth, copyHeight), destination) ? 1 : 0;
+    return BlitAtAlpha(*kept->copy, target->GetImage(), CRect(0, 0, copyWidth, copyHeight), destination);
 }
 } // namespace tulk

@@ -6,6 +6,7 @@
 #include "tests/skribo_full/editor/editortestsupport.h"
 #include "tests/skribo_full/menu/menutestsupport.h"
 #include "tulk/gfx/ctextsprite.h"
+#include "tulk/gfx/ctweenupdater.h"
 #include "tulk/kernel/ctimedtask.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/widgets/cbuttonwidget.h"
@@ -113,6 +114,33 @@ TEST_F(EditorMenuTest, VeilsReachTheirTargetsAtTheSixtyFifthStepThenDrawNewOnes)
     EXPECT_EQ(0, menu->GetStepCounter());
     for (int i = 0; i < CEditorMenu::FaderCount; ++i)
         EXPECT_EQ(targets[size_t(i)], menu->GetFader(i)->GetAlpha()) << i;
+}
+
+TEST_F(EditorMenuTest, TheVeilsDriftAndTheButtonsFadeWithoutAnImagePerStep)
+{
+    const uint32_t tweenStart = tulk::GetTweenUpdater().GetCurrentTime();
+    Open();
+    tulk::GetTweenUpdater().Update(tweenStart + 600);
+    for (int slot : {0, 6, 3, 9, 5})
+    {
+        const tulk::CSharedPtr<tulk::CSprite> sprite = Slot(slot)->GetSprite();
+        ASSERT_TRUE(sprite.IsValid());
+        EXPECT_GT(sprite->GetAlpha(), 0) << slot;
+        EXPECT_LT(sprite->GetAlpha(), 255) << slot;
+        EXPECT_EQ(sprite->GetSourceImage(), sprite->GetImage()) << slot;
+    }
+    std::vector<const tulk::CGfxSurface*> images;
+    for (int i = 0; i < CEditorMenu::FaderCount; ++i)
+        images.push_back(menu->GetFader(i)->GetImage());
+    images.push_back(menu->GetBackdrop()->GetImage());
+    Steps(100);
+    ASSERT_EQ(100, menu->GetBackdrop()->GetAlpha());
+    for (int i = 0; i < CEditorMenu::FaderCount; ++i)
+    {
+        EXPECT_EQ(images[size_t(i)], menu->GetFader(i)->GetImage()) << i;
+        EXPECT_EQ(menu->GetFader(i)->GetSourceImage(), menu->GetFader(i)->GetImage()) << i;
+    }
+    EXPECT_EQ(images.back(), menu->GetBackdrop()->GetImage());
 }
 
 TEST_F(EditorMenuTest, OneStepPerSeventeenMillisecondsAndTheBackdropFades)

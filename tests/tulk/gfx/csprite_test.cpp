@@ -1,6 +1,7 @@
 #include "tulk/gfx/csprite.h"
 
 #include "tulk/gfx/cgfxsurface.h"
+#include "tulk/gfx/pixelprimitives.h"
 #include "tulk/util/languagesetting.h"
 #include "tulk/xml/cxmlserializer.h"
 
@@ -110,6 +111,51 @@ TEST_F(Sprite, FadingToNothingDropsTheCopyAndFadingBackRebuildsIt)
     sprite.SetAlpha(128);
     EXPECT_NE(sprite.GetImage(), sprite.GetSourceImage());
     EXPECT_EQ(sprite.GetImage()->GetWidth(), 30);
+}
+
+TEST_F(Sprite, FadedOnBlitItDrawsTheFadedCopysPixelsWithoutACopy)
+{
+    // Pixels of many colours and alphas, so that a wrong fade shows.
+    const auto picture = []
+    {
+        SdlSurfacePtr surface = MakeSurface(20, 10);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 20; ++x)
+                WriteColor(surface.get(), x, y,
+                           CColor(uint8_t(x * 12), uint8_t(y * 25), 90, uint8_t(x * 13 + y * 7)));
+        return new CGfxSurfaceSDL(surface.release());
+    };
+    const auto drawn = [](CSprite& sprite)
+    {
+        CSprite target(new CGfxSurfaceSDL(MakeSurface(40, 20, Layout::Xrgb8888).release()));
+        FillSurface(static_cast<CGfxSurfaceSDL*>(target.GetImage())->GetSDLSurface(), CColor(120, 130, 140));
+        sprite.Render(&target);
+        return target.GetImage()->GetPixelGrid().colors;
+    };
+    CSprite copied(picture());
+    CSprite faded(picture());
+    faded.SetFadeOnBlit(true);
+    copied.Resize(30, 10);
+    faded.Resize(30, 10);
+    const CGfxSurface* resized = faded.GetImage();
+    for (const int alpha : {200, 37, 0, 128})
+    {
+        SCOPED_TRACE(alpha);
+        copied.SetAlpha(uint8_t(alpha));
+        faded.SetAlpha(uint8_t(alpha));
+        EXPECT_EQ(resized, faded.GetImage()) << "an alpha change copies nothing";
+        EXPECT_EQ(drawn(copied), drawn(faded));
+    }
+    // Fading through a copy again: the drawn image takes the fade.
+    faded.SetFadeOnBlit(false);
+    EXPECT_EQ(drawn(copied), drawn(faded));
+    // Switched on at alpha 0, which dropped the resized copy: the size comes back.
+    copied.SetAlpha(0);
+    faded.SetAlpha(0);
+    faded.SetFadeOnBlit(true);
+    copied.SetAlpha(90);
+    faded.SetAlpha(90);
+    EXPECT_EQ(drawn(copied), drawn(faded));
 }
 
 TEST_F(Sprite, DirtyRectanglesNameTheOldAndTheNewPlace)

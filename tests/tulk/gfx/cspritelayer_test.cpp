@@ -237,6 +237,92 @@ TEST_F(ScreenLayer, AFrameRepaintsOnlyWhatChangedAndLooksAsAWholeRepaint)
     }
 }
 
+/// A sprite that counts how often it is drawn.
+class CCountingSprite : public CSprite
+{
+public:
+    CCountingSprite(CGfxSurface* image, int depth) : CSprite(image)
+    {
+        SetZ(depth);
+        SetParent(GetScreenLayer());
+    }
+    int Render(CSprite* target) override
+    {
+        ++renders;
+        return CSprite::Render(target);
+    }
+
+    int renders = 0;
+};
+
+TEST_F(ScreenLayer, AVeilFadingPassAfterPassIsDrawnOverTheKeptSceneBehindIt)
+{
+    // A scene and a box under a full-screen translucent veil, a button in front of it.
+    factory.AddPicture("scene.png", 800, 480, CColor(30, 60, 90, 255));
+    factory.AddPicture("box.png", 40, 30, CColor(200, 40, 40, 255));
+    factory.AddPicture("veil.png", 800, 480, CColor(5, 7, 16, 255));
+    factory.AddPicture("button.png", 60, 20, CColor(250, 250, 200, 255));
+    CCountingSprite scene(factory.LoadImage("scene.png", Gfx::ColorKey), 100);
+    CCountingSprite box(factory.LoadImage("box.png", Gfx::ColorKey), 50);
+    CCountingSprite veil(factory.LoadImage("veil.png", Gfx::ColorKey), 10);
+    CCountingSprite button(factory.LoadImage("button.png", Gfx::ColorKey), 5);
+    box.MoveTo(100, 100);
+    button.MoveTo(300, 200);
+    const auto freshlyDrawn = [&]
+    {
+        CSprite scratch(new CGfxSurfaceSDL(MakeSurface(800, 480, Layout::Rgb565).release()));
+        for (CSprite* sprite : {&scene, &box, &veil, &button})
+            sprite->CSprite::Render(&scratch);
+        return scratch.GetImage()->GetPixelGrid().colors;
+    };
+    const auto fade = [&veil](int alpha)
+    {
+        veil.SetAlpha(uint8_t(alpha));
+        GetScreenLayer()->Update();
+    };
+    GetScreenLayer()->Update();
+    fade(200);
+    fade(190);
+    const int sceneDrawn = scene.renders;
+    for (int alpha = 180; alpha > 140; alpha -= 10)
+        fade(alpha);
+    EXPECT_EQ(sceneDrawn, scene.renders) << "the scene comes from the underlay";
+    EXPECT_EQ(sceneDrawn, box.renders);
+    EXPECT_EQ(7, button.renders) << "what lies in front is drawn on every pass";
+    EXPECT_TRUE(screen.GetPixelGrid().colors == freshlyDrawn());
+
+    // A change behind the veil: drawn, and the next underlay is kept behind it.
+    box.MoveTo(140, 120);
+    fade(130);
+    EXPECT_EQ(sceneDrawn + 1, scene.renders);
+    EXPECT_TRUE(screen.GetPixelGrid().colors == freshlyDrawn());
+    fade(120);
+    EXPECT_EQ(sceneDrawn + 1, scene.renders);
+    EXPECT_TRUE(screen.GetPixelGrid().colors == freshlyDrawn());
+
+    // A child leaving frees the kept pixels.
+    button.SetVisible(false);
+    GetScreenLayer()->Update();
+    EXPECT_FALSE(screen.PutBackKeptPixels());
+}
+
+TEST_F(ScreenLayer, WholeScreenPassesWithoutAFullScreenPictureKeepNoCopy)
+{
+    // A layer's extent is not known, so its changes repaint the whole screen; a scene behind it.
+    factory.AddPicture("scene.png", 800, 480, CColor(30, 60, 90, 255));
+    CCountingSprite scene(factory.LoadImage("scene.png", Gfx::ColorKey), 100);
+    CSpriteLayer counter;
+    counter.SetZ(10);
+    counter.SetParent(GetScreenLayer());
+    for (int pass = 0; pass < 4; ++pass)
+    {
+        counter.MarkDirty();
+        GetScreenLayer()->Update();
+    }
+    EXPECT_EQ(4, scene.renders) << "every pass draws the whole screen";
+    EXPECT_FALSE(screen.PutBackKeptPixels());
+}
+
 TEST_F(ScreenLayer, NothingIsDrawnWhenNothingChangedAndAllAfterAFullRedrawIsAsked)
 {
     factory.AddPicture("red.png", 4, 4, CColor(255, 0, 0, 255));

@@ -11,10 +11,11 @@
 namespace tulk::test
 {
 /// Pixel layouts the tests draw on: the display's usual ARGB, the byte order RGBA, the
-/// handset's 16-bit 5-6-5 and 24-bit.
+/// display's 32 bits without alpha (a screen), the handset's 16-bit 5-6-5 and 24-bit.
 enum class Layout
 {
     Argb8888,
+    Xrgb8888,
     Rgba8888,
     Rgb565,
     Rgb888,
@@ -27,6 +28,9 @@ inline SdlSurfacePtr MakeSurface(int width, int height, Layout layout = Layout::
     case Layout::Argb8888:
         return SdlSurfacePtr(SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x00ff0000, 0x0000ff00,
                                                   0x000000ff, 0xff000000));
+    case Layout::Xrgb8888:
+        return SdlSurfacePtr(
+            SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x00ff0000, 0x0000ff00, 0x000000ff, 0));
     case Layout::Rgba8888:
         return SdlSurfacePtr(SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x000000ff, 0x0000ff00,
                                                   0x00ff0000, 0xff000000));
