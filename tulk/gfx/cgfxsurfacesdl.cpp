@@ -315,9 +315,10 @@ CGfxSurface* CGfxSurfaceSDL::Clone()
     SdlSurfacePtr copy = NewSurfaceLike(myImage, myImage->w, myImage->h);
     if (!copy)
         return GetNullImage();
-    if (copy->format->BytesPerPixel == 4)
+    // The display's own layout blits fastest; without a video mode (SDL's conversion would read
+    // a screen that is not there) the copy stays as made.
+    if (copy->format->BytesPerPixel == 4 && SDL_GetVideoSurface() != nullptr)
     {
-        // The display's own layout blits fastest; without a video mode the copy stays as made.
         if (SDL_Surface* converted = SDL_DisplayFormatAlpha(copy.get()))
             copy.reset(converted);
     }

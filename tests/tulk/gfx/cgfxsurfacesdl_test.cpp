@@ -150,6 +150,19 @@ TEST(GfxSurfaceSDL, CloneOfAShownPartShowsTheSamePixels)
             EXPECT_EQ(copy->GetPixel(x, y), image->GetPixel(x, y)) << x << "," << y;
 }
 
+TEST(GfxSurfaceSDL, CloneWithoutAVideoModeKeepsItsLayout)
+{
+    // SDL's conversion to the display's layout reads the screen: without one it must not run.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    auto image = PatternImage(4, 3);
+    const auto copy = Owned(image->Clone());
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(copy->GetPixel(x, y), image->GetPixel(x, y)) << x << "," << y;
+    SDL_Init(SDL_INIT_VIDEO);
+    SDL_SetVideoMode(800, 480, 32, SDL_SWSURFACE);
+}
+
 TEST(GfxSurfaceSDL, CloneKeepsTheColourKey)
 {
     SdlSurfacePtr surface = MakeSurface(2, 2, Layout::Rgb565);
