@@ -131,12 +131,12 @@ TEST_F(ContentLevelTest, CoastButtonsRuleFiresOnAHitInItsFirstThreeSeconds)
     clock.Advance(100000);
     const std::string file = "data/levels/coast_button.xml";
     gameplay->LoadLevel(file);
+    auto player = std::make_unique<CPlaybackPlayer>();
+    player->Load(SolutionOf(file));
+    gameplay->SetRecorder(std::move(player)); // loads the recording's level afresh
     const b2Body* ball = gameplay->GetPhysics()->GetTask().FindBall();
     ASSERT_NE(ball, nullptr);
     const tulk::CVector2 start = GetBodyPosition(ball);
-    auto player = std::make_unique<CPlaybackPlayer>();
-    player->Load(SolutionOf(file));
-    gameplay->SetRecorder(std::move(player));
     RunLevelHeadless(*gameplay, 2900);
     const tulk::CVector2 now = GetBodyPosition(ball);
     EXPECT_GT(std::hypot(now.x - start.x, now.y - start.y), 1.0f) << "the explosion under the ball went off";
