@@ -79,11 +79,18 @@ const std::vector<std::string>& ShippedLevels()
     return levels;
 }
 
-void BM_LoadLevel(benchmark::State& state, const std::string& level)
+/// A headless game without its tool button, as the level-load benchmarks play.
+std::unique_ptr<skribo::CSkriboGameplay> MakeGameplay()
 {
     StartHeadless();
     auto gameplay = std::make_unique<skribo::CSkriboGameplay>();
     gameplay->SetShowToolButton(false);
+    return gameplay;
+}
+
+void BM_LoadLevel(benchmark::State& state, const std::string& level)
+{
+    const auto gameplay = MakeGameplay();
     for (auto _ : state)
         gameplay->LoadLevel(level);
 }
@@ -93,9 +100,7 @@ void BM_LoadLevel(benchmark::State& state, const std::string& level)
 /// measured once, in a process of its own (--benchmark_filter=FirstLoad/<level>).
 void BM_FirstLoad(benchmark::State& state, const std::string& level)
 {
-    StartHeadless();
-    auto gameplay = std::make_unique<skribo::CSkriboGameplay>();
-    gameplay->SetShowToolButton(false);
+    const auto gameplay = MakeGameplay();
     gameplay->LoadLevel("data/levels/placeholder.xml");
     for (auto _ : state)
         gameplay->LoadLevel(level);
@@ -106,9 +111,7 @@ constexpr uint32_t FrameMs = 17;
 
 void BM_LoadHostile(benchmark::State& state, const std::string& level)
 {
-    StartHeadless();
-    auto gameplay = std::make_unique<skribo::CSkriboGameplay>();
-    gameplay->SetShowToolButton(false);
+    const auto gameplay = MakeGameplay();
     for (auto _ : state)
     {
         gameplay->LoadLevel(level);

@@ -108,15 +108,16 @@ void BM_PugixmlParse(benchmark::State& state)
 }
 BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond);
 
-/// Both readers on the same text in turn, each timed on its own, so that a busy machine
-/// slows both alike: "ratio" is our time over pugixml's (target: at most 1.0).
-void BM_TulkToPugixmlRatio(benchmark::State& state)
+/// Both readers' times over the same texts, each reader timed on its own, so that a busy
+/// machine slows both alike.
+struct CReaderTimes
 {
     using Clock = std::chrono::steady_clock;
-    const std::string& text = LevelText();
     Clock::duration tulkTime{};
     Clock::duration pugixmlTime{};
-    for (auto _ : state)
+
+    /// One text through both readers in turn.
+    void Read(const std::string& text)
     {
         auto start = Clock::now();
         tulk::CXmlNodePtr root = ParseWithTulk(text);
@@ -128,10 +129,27 @@ void BM_TulkToPugixmlRatio(benchmark::State& state)
         benchmark::DoNotOptimize(root.get());
         benchmark::DoNotOptimize(result.status);
     }
-    const double iterations = double(state.iterations());
-    state.counters["tulk_ms"] = std::chrono::duration<double, std::milli>(tulkTime).count() / iterations;
-    state.counters["pugixml_ms"] = std::chrono::duration<double, std::milli>(pugixmlTime).count() / iterations;
-    state.counters["ratio"] = double(tulkTime.count()) / double(std::max<Clock::rep>(pugixmlTime.count(), 1));
+
+    /// Each reader's time per iteration, and "ratio", our time over pugixml's.
+    void Report(benchmark::State& state) const
+    {
+        const double iterations = double(state.iterations());
+        state.counters["tulk_ms"] = std::chrono::duration<double, std::milli>(tulkTime).count() / iterations;
+        state.counters["pugixml_ms"] =
+            std::chrono::duration<double, std::milli>(pugixmlTime).count() / iterations;
+        state.counters["ratio"] = double(tulkTime.count()) / double(std::max<Clock::rep>(pugixmlTime.count(), 1));
+    }
+};
+
+/// Both readers on the generated level-style text: "ratio" is our time over pugixml's (target:
+/// at most 1.0).
+void BM_TulkToPugixmlRatio(benchmark::State& state)
+{
+    const std::string& text = LevelText();
+    CReaderTimes times;
+    for (auto _ : state)
+        times.Read(text);
+    times.Report(state);
 }
 BENCHMARK(BM_TulkToPugixmlRatio)->Unit(benchmark::kMillisecond);
 
@@ -159,35 +177,22 @@ const std::vector<std::string>& ShippedFiles()
     return files;
 }
 
+/// Both readers on our own data files as they are written.
 void BM_TulkToPugixmlRatioShipped(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     const std::vector<std::string>& files = ShippedFiles();
-    Clock::duration tulkTime{};
-    Clock::duration pugixmlTime{};
+    CReaderTimes times;
     size_t bytes = 0;
     for (auto _ : state)
     {
         for (const std::string& text : files)
         {
-            auto start = Clock::now();
-            tulk::CXmlNodePtr root = ParseWithTulk(text);
-            tulkTime += Clock::now() - start;
-            auto document = std::make_unique<pugi::xml_document>();
-            start = Clock::now();
-            const pugi::xml_parse_result result = document->load_buffer(text.data(), text.size());
-            pugixmlTime += Clock::now() - start;
-            benchmark::DoNotOptimize(root.get());
-            benchmark::DoNotOptimize(result.status);
+            times.Read(text);
             bytes += text.size();
         }
     }
-    const double iterations = double(state.iterations());
+    times.Report(state);
     state.counters["files"] = double(files.size());
-    state.counters["tulk_ms"] = std::chrono::duration<double, std::milli>(tulkTime).count() / iterations;
-    state.counters["pugixml_ms"] =
-        std::chrono::duration<double, std::milli>(pugixmlTime).count() / iterations;
-    state.counters["ratio"] = double(tulkTime.count()) / double(std::max<Clock::rep>(pugixmlTime.count(), 1));
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 BENCHMARK(BM_TulkToPugixmlRatioShipped)->Unit(benchmark::kMillisecond);

@@ -4,8 +4,6 @@
 
 namespace
 {
-const CPopUpPlacement ConfirmPlacement{"connecting_to", "data/gfx/ui/connecting_to_background.xml",
-                                       tulk::CRect(251, 250, 521, 171), tulk::CVector2(251.0f, -300.0f)};
 /// The caption and the question fill the box above the buttons.
 constexpr tulk::CRect QuestionRect(48, 22, 424, 100);
 constexpr tulk::CRect YesRect(141, 124, 109, 43);
@@ -13,7 +11,7 @@ constexpr tulk::CRect NoRect(271, 124, 109, 43);
 } // namespace
 
 CConfirmBox::CConfirmBox(const std::string& questionPicture, const std::string& yesLine)
-    : CPopUp(ConfirmPlacement), myYesLine(yesLine)
+    : CPopUp(SmallBoxPlacement), myYesLine(yesLine)
 {
     AddDecoration(questionPicture, QuestionRect);
     tulk::CButtonWidget* yes =

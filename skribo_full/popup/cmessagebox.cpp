@@ -2,14 +2,8 @@
 
 #include "tulk/widgets/cbuttonwidget.h"
 
-namespace
-{
-const CPopUpPlacement MessagePlacement{"connecting_to", "data/gfx/ui/connecting_to_background.xml",
-                                       tulk::CRect(251, 250, 521, 171), tulk::CVector2(251.0f, -300.0f)};
-} // namespace
-
 CMessageBox::CMessageBox(const std::string& message, const std::string& closeLine, const std::string& caption)
-    : CPopUp(MessagePlacement), myCloseLine(closeLine)
+    : CPopUp(SmallBoxPlacement), myCloseLine(closeLine)
 {
     AddDecoration("data/gfx/ui/message_box_title.xml", tulk::CRect(48, 26, 424, 30), caption);
     AddDecoration("data/gfx/ui/message_box_text.xml", tulk::CRect(48, 63, 424, 60), message);

@@ -26,6 +26,12 @@ struct CPopUpPlacement
     tulk::CVector2 hiddenPosition;
 };
 
+/// The small box in the middle of the screen, on the connecting window's background: the
+/// connecting pop-up, the message box and the question share it.
+inline const CPopUpPlacement SmallBoxPlacement{"connecting_to", "data/gfx/ui/connecting_to_background.xml",
+                                               tulk::CRect(251, 250, 521, 171),
+                                               tulk::CVector2(251.0f, -300.0f)};
+
 /// A small window that slides down over the paused screen and back up when it closes. Its
 /// positions are points of the 1024 x 768 design space, converted to screen pixels as widget
 /// rectangles are wherever they move the widgets. Each slide step covers 35 % of the way left,

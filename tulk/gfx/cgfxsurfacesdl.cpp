@@ -218,10 +218,8 @@ bool CGfxSurfaceSDL::BlitMapped(CGfxSurface* target, const CRect& sourceRect, co
 bool CGfxSurfaceSDL::BlitFaded(CGfxSurface* target, const CRect& sourceRect, const CRect& targetRect,
                                int alpha)
 {
-    if (!target || target->GetKind() != 1)
-        return false;
-    const auto* onto = static_cast<CGfxSurfaceSDL*>(target);
-    if (myImage && onto->myImage && !onto->myRawCopy && !onto->myAlphaMax)
+    const auto* onto = target && target->GetKind() == 1 ? static_cast<CGfxSurfaceSDL*>(target) : nullptr;
+    if (onto && myImage && onto->myImage && !onto->myRawCopy && !onto->myAlphaMax)
     {
         const CRect place = onto->MapRect(targetRect);
         if (BlitFaded32(myImage, MapRect(sourceRect), onto->myImage, place.x, place.y, alpha) == 0)

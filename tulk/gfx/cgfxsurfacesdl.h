@@ -63,8 +63,8 @@ public:
     /// SDL's clip rectangle of the image; not for raw-copy or alpha-max targets, whose own
     /// copies ignore it.
     bool LimitBlitsTo(const CRect* area) override;
-    /// Without a copy onto plain targets (neither raw-copy nor alpha-max) when both layouts
-    /// allow it (BlitFaded32); through a copy otherwise.
+    /// Without a copy onto plain SDL targets (neither raw-copy nor alpha-max) when both
+    /// layouts allow it (BlitFaded32); through a copy otherwise.
     bool BlitFaded(CGfxSurface* target, const CRect& sourceRect, const CRect& targetRect, int alpha) override;
     /// In the image's own layout: both ways are raw copies.
     bool KeepPixels() override;

@@ -142,27 +142,45 @@ bool CResourceArchive::HasPackFor(const std::string& path) const
                                         [&name](const Pack& pack) { return IsUnderFolder(name, pack.folder); });
 }
 
-std::unique_ptr<CResourceStream> CResourceArchive::Open(const std::string& path) const
+std::optional<std::pair<const CResourceArchive::Pack*, const CResourceEntry*>>
+CResourceArchive::FindEntry(const std::string& path) const
 {
     const std::string name = GetPackEntryName(path);
     if (name.empty())
-        return nullptr;
+        return std::nullopt;
     for (const Pack& pack : myPacks)
     {
         if (!IsUnderFolder(name, pack.folder))
             continue;
         const auto found = pack.entries.find(name);
-        if (found == pack.entries.end())
-            continue;
-        std::ifstream file(pack.path, std::ios::binary);
-        if (!file || !file.seekg(found->second.offset))
-        {
-            LogLine(LogError, "[ERROR] pack '" + pack.path + "' cannot be read for '" + name + "'");
-            return nullptr;
-        }
-        return std::make_unique<CResourceStream>(std::move(file), found->second);
+        if (found != pack.entries.end())
+            return std::make_pair(&pack, &found->second);
     }
-    return nullptr;
+    return std::nullopt;
+}
+
+std::unique_ptr<CResourceStream> CResourceArchive::Open(const std::string& path) const
+{
+    const auto found = FindEntry(path);
+    if (!found)
+        return nullptr;
+    const auto [pack, entry] = *found;
+    std::ifstream file(pack->path, std::ios::binary);
+    if (!file || !file.seekg(entry->offset))
+    {
+        LogLine(LogError,
+                "[ERROR] pack '" + pack->path + "' cannot be read for '" + GetPackEntryName(path) + "'");
+        return nullptr;
+    }
+    return std::make_unique<CResourceStream>(std::move(file), *entry);
+}
+
+std::optional<uint32_t> CResourceArchive::GetSize(const std::string& path) const
+{
+    const auto found = FindEntry(path);
+    if (!found)
+        return std::nullopt;
+    return found->second->size;
 }
 
 std::string GetPackEntryName(const std::string& path)

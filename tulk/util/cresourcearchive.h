@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tulk
@@ -61,6 +63,9 @@ public:
     /// The file of that path (relative to the program folder, or absolute inside it; any
     /// case, either slash) from the first registered pack of its folder that holds it.
     std::unique_ptr<CResourceStream> Open(const std::string& path) const;
+    /// The size of the file Open would give, from the pack's index (no file is opened); none
+    /// when no pack holds it.
+    std::optional<uint32_t> GetSize(const std::string& path) const;
     size_t GetPackCount() const { return myPacks.size(); }
     /// Whether a pack for the path's folder is registered (whether or not it holds the path):
     /// then that folder is read from the pack, never from loose files.
@@ -76,6 +81,10 @@ private:
         std::string folder;
         std::unordered_map<std::string, CResourceEntry> entries;
     };
+
+    /// The first registered pack of the path's folder holding it, with its entry; none when
+    /// none does.
+    std::optional<std::pair<const Pack*, const CResourceEntry*>> FindEntry(const std::string& path) const;
 
     std::vector<Pack> myPacks;
 };

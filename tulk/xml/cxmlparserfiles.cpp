@@ -84,9 +84,7 @@ std::optional<uint64_t> GetXmlFileSize(const std::string& path)
         if (const std::optional<uint64_t> size = GetFileSize(ResolveProgramPath(path)))
             return size;
     }
-    if (const std::unique_ptr<CResourceStream> stream = GetResourceArchive().Open(path))
-        return stream->GetSize();
-    return std::nullopt;
+    return GetResourceArchive().GetSize(path);
 }
 
 void ParseXmlString(CXmlParser& parser, const std::string& text)

@@ -49,7 +49,15 @@ TEST(ResourceArchive, Lookups)
         {"", "<none>"},
     };
     for (const auto& c : cases)
+    {
         EXPECT_EQ(ReadFromPacks(c.path), c.contents) << c.path;
+        // The size comes from the index alone, for exactly the entries Open gives.
+        const std::optional<uint32_t> size = GetResourceArchive().GetSize(c.path);
+        if (std::string(c.contents) == "<none>")
+            EXPECT_FALSE(size) << c.path;
+        else
+            EXPECT_EQ(size, std::optional<uint32_t>(uint32_t(std::string(c.contents).size()))) << c.path;
+    }
     EXPECT_EQ(ReadFromPacks(folder.Path("data/gfx/ball.png")), "ball");
 }
 
