@@ -137,6 +137,25 @@ TEST_F(ScriptedEventsTest, ABodyLeavingDropsOnlyTheScriptsItsCollisionsQueuedAnd
     task.RemoveTaskListener(&myEvents);
 }
 
+TEST_F(ScriptedEventsTest, LevelTimeAdvancesOnlyWithPlayingSteps)
+{
+    CPhysicsTask task;
+    task.AddTaskListener(&myEvents);
+    {
+        CLevelScriptScope level;
+        myEvents.AddTimedScript("Game::ClearEvent( Due )", 17);
+    }
+    task.Update(0.0f);
+    EXPECT_EQ(myEvents.GetLevelTime(), 0u);
+    EXPECT_TRUE(myRan.empty());
+    task.Update(CPhysicsTask::TimeStepSeconds);
+    EXPECT_EQ(myEvents.GetLevelTime(), 17u);
+    EXPECT_EQ(myRan, (std::vector<std::string>{"ClearEvent( Due )"}));
+    task.ClearLevel();
+    EXPECT_EQ(myEvents.GetLevelTime(), 0u);
+    task.RemoveTaskListener(&myEvents);
+}
+
 /// A program-console command that queues itself again for now, as a developer's script may.
 class CRequeueCommand : public tulk::CConsoleCommand
 {
