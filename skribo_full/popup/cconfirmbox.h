@@ -24,8 +24,6 @@ public:
     void OnYes();
     void OnNo();
 
-    const std::string& GetYesLine() const { return myYesLine; }
-
 private:
     std::string myYesLine;
 };

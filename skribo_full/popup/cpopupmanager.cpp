@@ -9,6 +9,7 @@
 #include "skribo_full/popup/cupload.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/gfx/cspritefactory.h"
+#include "tulk/input/cmouselistenerregistry.h"
 #include "tulk/kernel/cglobaltimer.h"
 #include "tulk/util/clogger.h"
 #include "tulk/widgets/cwidget.h"
@@ -61,13 +62,20 @@ CPopUpManager::CPopUpManager(IPopUpWebInterface& webInterface)
         backdrop->SetSurfaceFlag(false);
         backdrop->SetAlpha(0);
     }
+    // Made before any pop-up, so every pop-up's root lies in front of it.
+    myShield.Reset(new CPopUpShield(*this));
+    myShield->HoldKeyboard();
+    tulk::GetMouseListenerRegistry().SetPressesHeld(true);
 }
 
 CPopUpManager::~CPopUpManager()
 {
-    // The pop-ups go before the veil behind them.
+    // The pop-ups go before the shield and the veil behind them.
     myCurrent.Release();
     myLeaving.Release();
+    myShield.Delete();
+    if (tulk::CMouseListenerRegistry::SingletonExists())
+        tulk::GetMouseListenerRegistry().SetPressesHeld(false);
     myBackdrop.Release();
 }
 
@@ -96,6 +104,7 @@ void CPopUpManager::Open(int kind, const std::string& title, const std::string& 
     if (CPopUp* popUp = MakePopUp(kind, title, text))
         SwitchTo(tulk::CSharedPtr<CPopUp>(popUp));
     myClosing = false;
+    HoldKeyboard();
 }
 
 void CPopUpManager::SwitchTo(const tulk::CSharedPtr<CPopUp>& popUp)
@@ -146,6 +155,13 @@ void CPopUpManager::Update()
     if (myClosing && !myCurrent.IsValid() && !myLeaving.IsValid())
         myFinished = true;
     UpdateBackdrop();
+    HoldKeyboard();
+}
+
+void CPopUpManager::HoldKeyboard()
+{
+    if (CPopUpShield* shield = myShield.Get())
+        shield->HoldKeyboard();
 }
 
 void CPopUpManager::UpdateBackdrop()

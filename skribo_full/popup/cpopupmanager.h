@@ -1,8 +1,10 @@
 #pragma once
 
+#include "skribo_full/popup/cpopupshield.h"
 #include "skribo_full/popup/ipopupmanager.h"
 #include "tulk/kernel/ctimer.h"
 #include "tulk/util/csharedptr.h"
+#include "tulk/widgets/cwidgethandle.h"
 
 #include <cstdint>
 #include <string>
@@ -26,14 +28,21 @@ std::string FormatPlayTime(uint32_t milliseconds);
 /// Behind the pop-ups lies a veil ("data/gfx/title_fader_04.png"), just behind the nearest
 /// pop-up's widgets and as opaque as that pop-up has come out, so the screen darkens while
 /// one slides in and clears while the last slides out.
+///
+/// While the manager lives, nothing of the screen beneath takes the pointer or the keys: a
+/// shield widget over the whole desktop, behind the pop-ups, takes what misses them and holds
+/// the keyboard when no pop-up field does, and the game objects of the mouse listener registry
+/// hear no press.
 class CPopUpManager : public IPopUpManager
 {
 public:
     /// Slide steps are at least this far apart on the game clock.
     static constexpr uint32_t StepMs = 17;
 
-    /// The web interface is the one the login box and upload form use; not owned.
+    /// The web interface is the one the login box and upload form use; not owned. Puts the
+    /// shield in front of every widget there is and holds the registry's presses.
     explicit CPopUpManager(IPopUpWebInterface& webInterface);
+    /// Takes the pop-ups and the shield away and lets the presses through again.
     ~CPopUpManager() override;
 
     /// Makes the pop-up of the kind (0 login, 1 connecting, 2 message box, 3 upload, 4 time
@@ -57,14 +66,19 @@ public:
     CPopUp* GetLeaving() const { return myLeaving.Get(); }
     /// The veil behind the pop-ups; none when its picture could not be made.
     tulk::CSprite* GetBackdrop() const { return myBackdrop.Get(); }
+    /// None once the desktop has gone.
+    CPopUpShield* GetShield() const { return myShield.Get(); }
 
 private:
     /// A new pop-up of the kind, or none for a kind outside 0 to 5.
     CPopUp* MakePopUp(int kind, const std::string& title, const std::string& text);
     void UpdateBackdrop();
+    /// A field of a pop-up that went took the keyboard along: the shield takes it back.
+    void HoldKeyboard();
 
     IPopUpWebInterface& myWebInterface;
     tulk::CSharedPtr<tulk::CSprite> myBackdrop;
+    tulk::CWidgetHandle<CPopUpShield> myShield;
     bool myFinished = false;
     bool myClosing = false;
     tulk::CTimer myStepTimer;

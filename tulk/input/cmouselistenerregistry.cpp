@@ -80,6 +80,8 @@ void CMouseListenerRegistry::OnMouseMoveRel(int dx, int dy)
 
 void CMouseListenerRegistry::OnButtonDown(int buttonMask)
 {
+    if (myPressesHeld)
+        return;
     myGlobalListeners.ForEach([buttonMask](CMouseListener* listener) { listener->OnButtonDown(buttonMask); });
     CMouseListener* const blocker = CallRectListeners(
         myLastX, myLastY, [buttonMask](CMouseListener& listener) { listener.OnButtonDown(buttonMask); });

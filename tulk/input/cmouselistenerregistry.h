@@ -39,6 +39,10 @@ public:
 /// rectangle listener the pointer is over and the one that took the last press, and tells
 /// them when the pointer leaves or the press ends elsewhere. Listeners are not owned; any
 /// of them may add or remove listeners, themselves included, from inside a call.
+///
+/// While presses are held (a modal window lies over the game objects and takes the clicks),
+/// no press reaches any listener; moves and releases still do, so the pointer stays known and
+/// a press made before still ends.
 class CMouseListenerRegistry : public CSingleton<CMouseListenerRegistry>, public IMouseListener
 {
 public:
@@ -50,6 +54,8 @@ public:
     void RemoveGlobal(CMouseListener* listener) { myGlobalListeners.Remove(listener); }
     /// Out of both lists, and no longer the hover or pressed listener.
     void Unregister(CMouseListener* listener);
+    void SetPressesHeld(bool held) { myPressesHeld = held; }
+    bool ArePressesHeld() const { return myPressesHeld; }
 
     void OnMouseMove(int x, int y) override;
     void OnMouseMoveRel(int dx, int dy) override;
@@ -79,6 +85,7 @@ private:
     CMouseListener* myHover = nullptr;
     int myLastX = 0;
     int myLastY = 0;
+    bool myPressesHeld = false;
 };
 
 /// The registry, created on first use.

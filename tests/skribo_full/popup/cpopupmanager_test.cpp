@@ -1,8 +1,10 @@
 #include "skribo_full/popup/cpopupmanager.h"
 
 #include "skribo_full/options/cplaystatistics.h"
+#include "skribo_full/popup/cloginbox.h"
 #include "skribo_full/popup/cmessagebox.h"
 #include "skribo_full/popup/cpopup.h"
+#include "tulk/input/cmouselistenerregistry.h"
 
 #include "tests/skribo_full/popup/popuptestsupport.h"
 #include "tests/support/capturedlog.h"
@@ -11,6 +13,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace popuptest
 {
@@ -22,6 +25,12 @@ using tulk::CVector2;
 class PopUpManagerTest : public PopUpTest
 {
 protected:
+    /// The manager comes onto the test's own desktop.
+    void SetUp() override
+    {
+        PopUpTest::SetUp();
+        manager = std::make_unique<CPopUpManager>(web);
+    }
     void TearDown() override
     {
         manager.reset();
@@ -43,8 +52,32 @@ protected:
     }
     static float Distance(const CVector2& a, const CVector2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-    std::unique_ptr<CPopUpManager> manager = std::make_unique<CPopUpManager>(web);
+    std::unique_ptr<CPopUpManager> manager;
 };
+
+/// A game object of the mouse listener registry that notes what it hears.
+class CJournalGameObject : public tulk::CMouseListener
+{
+public:
+    CJournalGameObject() { tulk::GetMouseListenerRegistry().AddGlobalListener(this); }
+    void OnMouseMove(int x, int y) override
+    {
+        calls.push_back("move " + std::to_string(x) + "," + std::to_string(y));
+    }
+    void OnButtonDown(int mask) override { calls.push_back("down " + std::to_string(mask)); }
+    void OnButtonUp(int mask) override { calls.push_back("up " + std::to_string(mask)); }
+
+    std::vector<std::string> calls;
+};
+
+/// The registry's move, press and release, as the dispatcher hands them on.
+void ClickGameObjects(int x, int y, int button)
+{
+    tulk::CMouseListenerRegistry& registry = tulk::GetMouseListenerRegistry();
+    registry.OnMouseMove(x, y);
+    registry.OnButtonDown(button);
+    registry.OnButtonUp(button);
+}
 
 TEST_F(PopUpManagerTest, APopUpSlides35PercentAStepAndSnapsOntoItsPlace)
 {
@@ -141,7 +174,11 @@ TEST_F(PopUpManagerTest, EscapeWaitsForTheArrivalAndTheManagerFinishesOnceTheSli
     }
     EXPECT_TRUE(manager->IsFinished());
     EXPECT_GE(steps, 18);
-    // Only the desktop's own children remain: the pop-up's widgets went with it.
+    // The pop-up's widgets went with it; the shield stays as long as the manager does.
+    const std::list<tulk::CWidget*>& left = tulk::GetDesktopWidget().GetChildren();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left.front(), manager->GetShield());
+    manager.reset();
     EXPECT_TRUE(tulk::GetDesktopWidget().GetChildren().empty());
 }
 
@@ -203,6 +240,74 @@ TEST_F(PopUpManagerTest, TheVeilDarkensAsThePopUpComesOutAndLiesJustBehindIt)
     manager->Close();
     Step(3);
     EXPECT_LT(veil->GetAlpha(), 255);
+}
+
+TEST_F(PopUpManagerTest, NothingBeneathThePopUpsTakesThePointerOrTheKeysUntilTheManagerHasGone)
+{
+    // The screen beneath: a widget over the whole desktop that holds the keys, and a game
+    // object; the manager comes over them.
+    manager.reset();
+    new tulk::test::CRecordingWidget(&tulk::GetDesktopWidget(), tulk::CRect(0, 0, 1024, 768), "beneath",
+                                     journal, true);
+    Tap(5, 5);
+    CJournalGameObject game;
+    journal.clear();
+    manager = std::make_unique<CPopUpManager>(web);
+    EXPECT_EQ(journal, std::vector<std::string>{"beneath lost"});
+    manager->Open(2, "Hello", "");
+    Arrive();
+    journal.clear();
+
+    // Beside the box, on its background, with the wheel; a key; the game objects' click.
+    Tap(5, 5);
+    Tap(200, 160);
+    Tap(700, 400, 8);
+    Press('a');
+    SendKey(tulk::EventKeyUp, 'a');
+    ClickGameObjects(5, 5, 1);
+    // Only told that the pointer left it, so a button beneath stops showing the pointer over it.
+    EXPECT_EQ(journal, std::vector<std::string>{"beneath out"});
+    EXPECT_EQ(game.calls, (std::vector<std::string>{"move 5,5", "up 1"})) << "a release still ends a press";
+    EXPECT_EQ(tulk::GetKeyboardWidget(), manager->GetShield());
+
+    // Escape and Return reach the pop-up as their key bindings would.
+    journal.clear();
+    Press(KeyEscape);
+    EXPECT_EQ(manager->GetCurrent(), nullptr);
+    manager->Open(2, "Again", "");
+    Arrive();
+    Press(KeyReturn);
+    EXPECT_TRUE(manager->GetCurrent()->IsClosing());
+    for (int step = 0; step < 100 && !manager->IsFinished(); ++step)
+        Step();
+    ASSERT_TRUE(manager->IsFinished());
+    EXPECT_EQ(journal, std::vector<std::string>{}) << "nothing beneath while the box slides away";
+
+    // Once the manager has gone the screen beneath takes everything again.
+    manager.reset();
+    game.calls.clear();
+    Tap(5, 5);
+    ClickGameObjects(5, 5, 1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"beneath over", "beneath move", "beneath down",
+                                                 "beneath gained", "beneath up"}));
+    EXPECT_EQ(game.calls, (std::vector<std::string>{"move 5,5", "down 1", "up 1"}));
+}
+
+TEST_F(PopUpManagerTest, AFieldKeepsTheKeysThroughATapBesideItAndTheShieldTakesThemBackWhenItGoes)
+{
+    manager->Open(0, "", "");
+    Arrive();
+    auto* login = dynamic_cast<CLoginBox*>(manager->GetCurrent());
+    ASSERT_NE(login, nullptr);
+    Tap(5, 5);
+    Type("ann");
+    EXPECT_EQ(tulk::GetKeyboardWidget(), login->GetEmailField());
+    EXPECT_EQ(login->GetEmailField()->GetText(), "ann");
+    // The connecting notice takes the login box's place; its field goes with it.
+    manager->Open(1, "Connecting to...", "ann");
+    for (int step = 0; step < 100 && manager->GetLeaving() != nullptr; ++step)
+        Step();
+    EXPECT_EQ(tulk::GetKeyboardWidget(), manager->GetShield());
 }
 
 TEST(FormatPlayTime, MinutesSecondsAndHundredthsWithTwoDigitsAtLeast)

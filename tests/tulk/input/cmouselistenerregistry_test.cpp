@@ -120,6 +120,30 @@ TEST_F(MouseListenerRegistryTest, PressedListenerHearsItsReleaseOnceWhereverItHa
     EXPECT_TRUE(myJournal.empty());
 }
 
+TEST_F(MouseListenerRegistryTest, HeldPressesReachNoListenerWhileMovesAndReleasesStillDo)
+{
+    CJournalMouseListener global("G", myJournal);
+    Registry().AddGlobalListener(&global);
+    auto button = MakeRect("A", CRect(0, 0, 50, 50), true);
+    Move(5, 5);
+    Down(1);
+    myJournal.clear();
+    Registry().SetPressesHeld(true);
+    // The press made before ends; a new one, the wheel included, reaches nobody.
+    Up(1);
+    Down(1);
+    Down(8);
+    Up(8);
+    Move(6, 6);
+    EXPECT_EQ(myJournal, (Calls{"G:up(1)", "A:up(1)", "G:up(8)", "A:up(8)", "G:move(6,6)", "A:move(6,6)",
+                                "G:rel(1,2)"}));
+    EXPECT_EQ(Registry().GetPressedListener(), nullptr);
+    Registry().SetPressesHeld(false);
+    myJournal.clear();
+    Down(1);
+    EXPECT_EQ(myJournal, (Calls{"G:down(1)", "A:down(1)"}));
+}
+
 TEST_F(MouseListenerRegistryTest, ListenerDestroyedInItsOwnPressTakesThePress)
 {
     auto doomed = MakeRect("A", CRect(0, 0, 50, 50), false);
