@@ -5,12 +5,15 @@
 #include "skribo_full/options/coptions.h"
 #include "tulk/app/capplicationrunner.h"
 #include "tulk/app/enginestartup.h"
+#include "tulk/app/terminationwatch.h"
 #include "tulk/console/cconsoleholder.h"
 #include "tulk/kernel/ckernel.h"
 #include "tulk/platform/instancelock.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/cresourcearchive.h"
+
+#include <memory>
 
 namespace
 {
@@ -27,6 +30,9 @@ void RunStatements(std::istream& statements)
 
 int RunSkriboProgram(const CSkriboProgramSettings& settings)
 {
+    // From here to the last save, SIGTERM and SIGINT end the program within a second, in order
+    // when the main loop can still end it.
+    const std::unique_ptr<tulk::CTerminationWatchdog> watchdog = tulk::StartTerminationWatch();
     tulk::RegisterEngineStartup();
     RegisterGameStartup();
 

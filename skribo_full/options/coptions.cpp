@@ -54,6 +54,31 @@ void ClampGameRecord(COptionsGame& game, bool report)
     game.language = 0;
 }
 
+/// The first value of the file that is not of its key's type ("yes" where a number stands), or
+/// empty. The reader takes such a value as the number it begins with, or not at all, without a
+/// word, and the save at the end would write that over the player's choice.
+std::string FindWrongTypedOption(const tulk::CXmlNode& root)
+{
+    using tulk::XmlValueKind;
+    static const struct
+    {
+        const char* key;
+        XmlValueKind kind;
+    } keys[] = {
+        {"fullscreen", XmlValueKind::Int},        {"resolution", XmlValueKind::Int},
+        {"soundFxVolume", XmlValueKind::Float},   {"musicVolume", XmlValueKind::Float},
+        {"automaticUpdates", XmlValueKind::Bool}, {"playOffline", XmlValueKind::Bool},
+        {"language", XmlValueKind::Int},
+    };
+    for (const auto& entry : keys)
+    {
+        std::string fault = tulk::DescribeWrongTypedChild(root, entry.key, entry.kind);
+        if (!fault.empty())
+            return fault;
+    }
+    return std::string();
+}
+
 const char* DebugFlagName(DebugFlag flag)
 {
     switch (flag)
@@ -90,8 +115,10 @@ COptions& GetGameOptions()
 void LoadGameOptions(COptions& options)
 {
     COptionsGame& game = options.GetGame();
-    // The file the game writes at its end: a damaged one is kept before that write.
-    tulk::XmlReadNode(tulk::ReadOwnXmlFile(COptions::FileName).get(), game);
+    // The file the game writes at its end: a damaged one (cut short, or with a value of the
+    // wrong type) is kept before that write. The other keys are used; a value of the wrong type
+    // gives the number it begins with ("1024.5" 1024), else the key keeps the value it had.
+    tulk::XmlReadNode(tulk::ReadOwnXmlFile(COptions::FileName, FindWrongTypedOption).get(), game);
     ClampGameRecord(game, true);
 }
 

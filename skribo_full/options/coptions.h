@@ -68,8 +68,10 @@ private:
 };
 
 COptions& GetGameOptions();
-/// Lays the file's keys over the game record; a missing file changes nothing, a damaged one is
-/// logged and kept beside as "gameoptions.xml.damaged" and what could be read is used. Values
+/// Lays the file's keys over the game record; a missing file changes nothing, a damaged one (cut
+/// short, or a value of the wrong type such as "yes" for a number) is logged and kept beside as
+/// "gameoptions.xml.damaged" and what could be read is used (a value of the wrong type gives the
+/// number it begins with, else the key keeps the value it had). Values
 /// outside their ranges are logged and clamped (fullscreen 0 or 1, resolution 320 to 7680,
 /// volumes 0 to 1, a volume that is no number 1); a language outside 0..9 becomes 0.
 void LoadGameOptions(COptions& options);

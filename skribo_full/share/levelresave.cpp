@@ -11,6 +11,7 @@
 #include "tulk/xml/cxmlparser.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace
 {
@@ -25,6 +26,24 @@ std::string NormalFolderName(const std::string& folder)
     if (normal.size() > 1 && normal.back() == '/')
         normal.pop_back();
     return normal;
+}
+
+/// The name the pack check goes by. A folder that exists counts by where it really is: inside
+/// the program folder by its name there, so "/proc/self/cwd/data/levels" (from the program
+/// folder), "../bin/data/levels" and a link to data/levels are all "data/levels". Any other
+/// folder counts by its text, without "." steps and doubled slashes.
+std::string PackCheckName(const std::string& folder)
+{
+    const std::optional<std::string> real = tulk::ResolveRealPath(tulk::ResolveProgramPath(folder));
+    const std::optional<std::string> program = tulk::ResolveRealPath(tulk::ResolveProgramPath("."));
+    if (!real || !program)
+        return NormalFolderName(folder);
+    if (*real == *program)
+        return ".";
+    const std::string inside = tulk::JoinPath(*program, std::string());
+    if (real->compare(0, inside.size(), inside) == 0)
+        return real->substr(inside.size());
+    return *real;
 }
 } // namespace
 
@@ -90,10 +109,9 @@ bool CSkriboLevelResaver::SaveLevelFile(const std::string& fileName)
 
 int UpdateShippedLevels(const std::string& name)
 {
-    // The pack's folder is matched by name: "./data/levels" and "data//levels" must match too.
     const std::string folder = NormalFolderName(name);
     // A file in the folder tells: the folder name itself lies in no pack.
-    if (tulk::GetResourceArchive().HasPackFor(folder + "/level.xml"))
+    if (tulk::GetResourceArchive().HasPackFor(PackCheckName(name) + "/level.xml"))
     {
         tulk::LogLine(tulk::LogError, "[ERROR] resave: '" + folder +
                                           "' is read from its pack, so its loose files are not the "

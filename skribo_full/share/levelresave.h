@@ -61,8 +61,9 @@ inline constexpr const char* ProgramLevelFolder = "data/levels";
 /// Resaves every level file of the folder (relative to the program folder unless absolute)
 /// with the game's own reader and writer, and logs how many were saved. A folder that is
 /// missing, or one the program reads from a pack (the program folder's "data/levels" beside
-/// "levels.rmd", however it is spelled: "./data/levels", "data//levels"; its loose files are
-/// not the levels the game plays), is refused with a log line. Nothing but the folder's own
+/// "levels.rmd", however it is reached: "./data/levels", "data//levels", a link to it, a path
+/// through "/proc/self/cwd" or "../bin"; its loose files are not the levels the game plays), is
+/// refused with a log line. Nothing but the folder's own
 /// level files is written. Answers how many were saved.
 int UpdateShippedLevels(const std::string& folder = ProgramLevelFolder);
 

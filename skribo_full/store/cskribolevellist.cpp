@@ -68,6 +68,13 @@ void CSkriboLevelList::Load()
     // The player's progress: a damaged copy (cut short, or with a value of the wrong type) is
     // kept before the next save writes over it.
     tulk::XmlReadNode(tulk::ReadOwnXmlFile(PlayerFileName, FindWrongTypedValue).get(), *this);
+    // The map opens on the last played level: one the list does not hold has no place there.
+    if (!myLastPlayedLevel.empty() && FindIndex(myLastPlayedLevel) < 0)
+    {
+        tulk::LogLine(tulk::LogWarning, "[WARNING] level list: LastPlayedLevel '" + myLastPlayedLevel +
+                                            "' is no level of the list; it is ignored");
+        myLastPlayedLevel.clear();
+    }
 }
 
 bool CSkriboLevelList::SavePlayerCopy()

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -82,5 +83,13 @@ std::string ResolveProgramPath(const std::string& name)
     if (IsAbsolutePath(name))
         return ToNativePath(name);
     return ToNativePath(JoinPath(ProgramFolder(), name));
+}
+
+std::optional<std::string> ResolveRealPath(const std::string& path)
+{
+    char resolved[PATH_MAX];
+    if (path.empty() || !realpath(path.c_str(), resolved))
+        return std::nullopt;
+    return std::string(resolved);
 }
 } // namespace tulk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace tulk
@@ -29,4 +30,10 @@ void SetProgramFolder(const std::string& folder);
 /// A file name as the file system opens it: "\" becomes "/", and a relative name is put
 /// behind the program folder.
 std::string ResolveProgramPath(const std::string& name);
+
+/// Where a file or folder really is: an absolute name with every symbolic link, "." and ".."
+/// step and doubled slash resolved (a name as the file system takes it, see ResolveProgramPath;
+/// a relative one counts from the current folder). None when it does not exist or cannot be
+/// resolved.
+std::optional<std::string> ResolveRealPath(const std::string& path);
 } // namespace tulk

@@ -35,6 +35,21 @@ template <class T> bool ReadsWhole(const std::string& text)
     T value{};
     return static_cast<bool>(stream >> value) && (stream >> std::ws).eof();
 }
+
+/// Empty when the text reads whole as the kind; else why not, behind `what`.
+std::string DescribeWrongText(const std::string& what, const std::string& text, XmlValueKind kind)
+{
+    switch (kind)
+    {
+    case XmlValueKind::Int:
+        return ReadsWhole<int>(text) ? std::string() : what + " is not a whole number";
+    case XmlValueKind::Bool:
+        return ReadsWhole<bool>(text) ? std::string() : what + " is not 0 or 1";
+    case XmlValueKind::Float:
+        return ReadsWhole<float>(text) ? std::string() : what + " is not a number";
+    }
+    return std::string();
+}
 } // namespace
 
 std::string KeepDamagedCopy(const std::string& path, const std::string& bytes, std::string& error)
@@ -66,10 +81,26 @@ std::string DescribeWrongTypedAttribute(const CXmlNode& element, const std::stri
     if (!value)
         return std::string();
     const std::string text = value->GetString();
-    const bool whole = kind == XmlValueKind::Int ? ReadsWhole<int>(text) : ReadsWhole<bool>(text);
-    if (whole)
-        return std::string();
-    return name + "=\"" + text + "\" is not " + (kind == XmlValueKind::Int ? "a whole number" : "0 or 1");
+    return DescribeWrongText(name + "=\"" + text + "\"", text, kind);
+}
+
+std::string DescribeWrongTypedChild(const CXmlNode& element, const std::string& name, XmlValueKind kind)
+{
+    for (const CXmlNode* child = element.GetFirstChild(); child; child = child->GetNextSibling())
+    {
+        if (child->GetName() != name)
+            continue;
+        const std::string& text = child->GetText();
+        // The writer puts the value on a line of its own: the message shows it without that.
+        const size_t first = text.find_first_not_of(" \t\r\n");
+        const std::string shown = first == std::string::npos
+                                      ? std::string()
+                                      : text.substr(first, text.find_last_not_of(" \t\r\n") + 1 - first);
+        std::string fault = DescribeWrongText("<" + name + "> \"" + shown + "\"", text, kind);
+        if (!fault.empty())
+            return fault;
+    }
+    return std::string();
 }
 
 CXmlNodePtr ReadOwnXmlFile(const std::string& path, const XmlTreeCheck& check)

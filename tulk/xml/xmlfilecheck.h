@@ -39,12 +39,19 @@ enum class XmlValueKind
     Int,
     /// "0" or "1".
     Bool,
+    /// A decimal number ("0.5", "1").
+    Float,
 };
 
 /// Empty when the element has no attribute of that name or its text reads whole as the kind
 /// (white space around it aside); else what is wrong ("completed=\"yes\" is not 0 or 1"). The
 /// lenient readers take such a text as 0, or take the number it begins with.
 std::string DescribeWrongTypedAttribute(const CXmlNode& element, const std::string& name, XmlValueKind kind);
+
+/// The same for the text of the element's children of that name (the first one that is wrong):
+/// empty when there is none or each reads whole as the kind, else what is wrong ("<language>
+/// \"yes\" is not a whole number"). The lenient readers leave the field as it was.
+std::string DescribeWrongTypedChild(const CXmlNode& element, const std::string& name, XmlValueKind kind);
 
 /// A record file's own check of a tree whose root closed: empty when it finds nothing wrong,
 /// else the first fault (a value the writer never makes, say).

@@ -124,6 +124,59 @@ TEST_F(OptionsFileTest, ADamagedFileIsKeptBesideAndWhatCouldBeReadIsUsed)
     options.GetGame() = COptionsGame();
 }
 
+TEST_F(OptionsFileTest, AValueOfTheWrongTypeIsDamageKeptBesideAndTheOtherKeysAreRead)
+{
+    COptions& options = GetGameOptions();
+    const struct
+    {
+        const char* element;
+        const char* text;
+        const char* fault; // empty: a whole file, read without a word
+        // The key's text in the file saved afterwards: the number a wrong value begins with,
+        // else the default.
+        const char* written;
+    } cases[] = {
+        {"fullscreen", "yes", "<fullscreen> \"yes\" is not a whole number", "1"},
+        {"resolution", "1024.5", "<resolution> \"1024.5\" is not a whole number", "1024"},
+        {"resolution", "99999999999", "<resolution> \"99999999999\" is not a whole number", "800"},
+        {"soundFxVolume", "loud", "<soundFxVolume> \"loud\" is not a number", "1"},
+        {"automaticUpdates", "true", "<automaticUpdates> \"true\" is not 0 or 1", "1"},
+        {"playOffline", "", "<playOffline> \"\" is not 0 or 1", "0"},
+        {"fullscreen", "\n    0\n  ", "", "0"},
+        {"soundFxVolume", "0.25", "", "0.25"},
+    };
+    for (const auto& c : cases)
+    {
+        std::remove((myFolder + "/gameoptions.xml.damaged").c_str());
+        options.GetGame() = COptionsGame();
+        const std::string file =
+            std::string("<GameOptions>\n  <musicVolume>\n    0.5\n  </musicVolume>\n  <") + c.element + ">" +
+            c.text + "</" + c.element + ">\n  <language>\n    3\n  </language>\n</GameOptions>\n";
+        WriteFile(file);
+        ::test::CLogCapture log;
+        LoadGameOptions(options);
+        const bool damaged = *c.fault != '\0';
+        EXPECT_EQ(log.Has(std::string("[ERROR] 'gameoptions.xml' is damaged (") + c.fault +
+                          "); it is kept as 'gameoptions.xml.damaged'"),
+                  damaged)
+            << c.element << " " << c.text;
+        EXPECT_EQ(log.myLines.size(), damaged ? 1u : 0u) << c.element << " " << c.text;
+        std::ifstream copy(myFolder + "/gameoptions.xml.damaged");
+        std::stringstream kept;
+        kept << copy.rdbuf();
+        EXPECT_EQ(kept.str(), damaged ? file : std::string()) << c.element << " " << c.text;
+        // The other keys are used.
+        EXPECT_FLOAT_EQ(options.GetGame().musicVolume, 0.5f) << c.element << " " << c.text;
+        EXPECT_EQ(options.GetGame().language, 3) << c.element << " " << c.text;
+        ASSERT_TRUE(SaveGameOptions(options));
+        EXPECT_NE(ReadFile().find(std::string("<") + c.element + ">\n    " + c.written + "\n"),
+                  std::string::npos)
+            << c.element << " " << c.text << ":\n"
+            << ReadFile();
+    }
+    options.GetGame() = COptionsGame();
+}
+
 TEST_F(OptionsFileTest, ValuesOutsideTheirRangesAreClampedWithAWarning)
 {
     COptions& options = GetGameOptions();

@@ -190,6 +190,60 @@ TEST_F(ShippedLevelsTest, TheResaveWritesOnlyLevelsAndRefusesThePackedFolderHowe
               ShippedLevel("level_05_legacy11.xml"));
 }
 
+/// Makes a folder the current one until it goes.
+class CCurrentFolder
+{
+public:
+    explicit CCurrentFolder(const std::string& folder) : myOld(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~CCurrentFolder() { std::filesystem::current_path(myOld); }
+
+private:
+    std::filesystem::path myOld;
+};
+
+TEST_F(ShippedLevelsTest, TheRefusalGoesByWhereTheFolderReallyIs)
+{
+    const std::string level = ShippedLevel("level_05_legacy11.xml");
+    Folder().Write("levels.rmd", tulk::MakePackBytes({}));
+    tulk::CResourceArchive::DeleteSingleton();
+    Folder().Write("data/levels/loose.xml", level);
+    std::filesystem::create_directory_symlink(Folder().Path("data/levels"), Folder().Path("linked"));
+    const std::string programName = std::filesystem::path(Folder().Path()).filename().string();
+    {
+        // Started from its own folder, the program's current folder is the program folder.
+        CCurrentFolder current(Folder().Path());
+        for (const std::string& spelling :
+             {std::string("/proc/self/cwd/data/levels"), "../" + programName + "/data/levels",
+              std::string("linked"), Folder().Path("linked/")})
+        {
+            test::CLogCapture refused;
+            EXPECT_EQ(UpdateShippedLevels(spelling), 0) << spelling;
+            EXPECT_TRUE(refused.Has("is read from its pack")) << spelling;
+        }
+    }
+    EXPECT_EQ(tulk::CTemporaryFolder::Read(Folder().Path("data/levels/loose.xml")), level);
+
+    // Another folder is resaved however it is reached.
+    std::filesystem::create_directory_symlink(Folder().Path("sources"), Folder().Path("other"));
+    for (const std::string& spelling : {"../" + programName + "/sources", std::string("other")})
+    {
+        Folder().Write("sources/old.xml", level);
+        EXPECT_EQ(UpdateShippedLevels(spelling), 1) << spelling;
+        EXPECT_NE(tulk::CTemporaryFolder::Read(Folder().Path("sources/old.xml")).find("version=\"1.7.0\""),
+                  std::string::npos)
+            << spelling;
+    }
+
+    // A packed folder with no loose copy is refused by its name, as it is spelled.
+    std::filesystem::remove_all(Folder().Path("data/levels"));
+    test::CLogCapture log;
+    EXPECT_EQ(UpdateShippedLevels("./data//levels"), 0);
+    EXPECT_TRUE(log.Has("[ERROR] resave: 'data/levels' is read from its pack")) << log.myLines.front();
+}
+
 TEST_F(ShippedLevelsTest, TheCacheOfATwoLevelListShowsEachLevel)
 {
     Folder().Write("levels/shapes.xml", ShippedLevel("level_01_shapes.xml"));

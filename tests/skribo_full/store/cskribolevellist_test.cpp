@@ -115,7 +115,7 @@ TEST_F(LevelListTest, StarsLastPlayedAndShowMapComeFromThePlayersCopyWhateverIts
 {
     CSkriboLevelList list =
         LoadFrom(ListFile("version=\"5\" show_map=\"1\"",
-                          Level(1, "a") + "<LastPlayedLevel>\nshipped\n</LastPlayedLevel>\n" +
+                          Level(1, "a") + Level(2, "mine") + "<LastPlayedLevel>\na\n</LastPlayedLevel>\n" +
                               "<StarManager><StarData id=\"a_s0\" value=\"1\"/></StarManager>\n"),
                  ListFile("version=\"1\" show_map=\"0\"",
                           "<LastPlayedLevel>\nmine\n</LastPlayedLevel>\n<StarManager>\n"
@@ -248,6 +248,30 @@ TEST_F(LevelListTest, AValueOfTheWrongTypeInThePlayersCopyIsDamageKeptBeside)
         }
         // The rest of the progress is read all the same.
         EXPECT_TRUE(list.IsCompleted("a")) << c.name;
+    }
+}
+
+TEST_F(LevelListTest, ALastPlayedLevelTheListDoesNotHoldIsIgnoredWithALine)
+{
+    const struct
+    {
+        const char* lastPlayed;
+        const char* expected;
+    } cases[] = {{"b", "b"}, {"", ""}, {"data/levels/gone.xml", ""}, {"B", ""}};
+    for (const auto& c : cases)
+    {
+        tulk::CCapturedLog log;
+        const CSkriboLevelList list = LoadFrom(ListFile("", Level(1, "a") + Level(2, "b")),
+                                               ListFile("", Level(1, "a", true) + "<LastPlayedLevel>\n" +
+                                                                c.lastPlayed + "\n</LastPlayedLevel>\n"));
+        EXPECT_EQ(list.GetLastPlayedLevel(), c.expected) << c.lastPlayed;
+        const bool ignored = std::string(c.lastPlayed) != c.expected;
+        EXPECT_EQ(log.Contains(std::string("[WARNING] level list: LastPlayedLevel '") + c.lastPlayed +
+                               "' is no level of the list; it is ignored"),
+                  ignored)
+            << log.myText;
+        EXPECT_EQ(log.myText.empty(), !ignored) << log.myText;
+        EXPECT_TRUE(list.IsCompleted("a")) << "the rest of the progress is read";
     }
 }
 

@@ -1,8 +1,11 @@
 #include "tulk/platform/platformpaths.h"
 
+#include "tests/support/temporaryfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace tulk
 {
@@ -54,6 +57,21 @@ TEST(PlatformPaths, ExecutableDirectoryIsTheTestsFolder)
     ASSERT_FALSE(folder.empty());
     EXPECT_NE(folder.back(), '/');
     EXPECT_EQ(folder.substr(folder.rfind('/') + 1), "tests");
+}
+TEST(PlatformPaths, ARealPathResolvesLinksAndStepsAndOnlyExistingNames)
+{
+    CTemporaryFolder folder;
+    folder.Write("data/levels/a.xml", "");
+    std::filesystem::create_directory_symlink(folder.Path("data/levels"), folder.Path("linked"));
+    const std::optional<std::string> levels = ResolveRealPath(folder.Path("data/levels"));
+    ASSERT_TRUE(levels.has_value());
+    // ".." behind a link steps out of where the link leads, as the file system does.
+    for (const std::string& spelling : {folder.Path("linked"), folder.Path("data//./levels/"),
+                                        folder.Path("data/../linked"), folder.Path("linked/../levels")})
+        EXPECT_EQ(ResolveRealPath(spelling), levels) << spelling;
+    EXPECT_EQ(ResolveRealPath(folder.Path("linked/a.xml")), *levels + "/a.xml");
+    EXPECT_FALSE(ResolveRealPath(folder.Path("data/missing")).has_value());
+    EXPECT_FALSE(ResolveRealPath("").has_value());
 }
 } // namespace
 } // namespace tulk

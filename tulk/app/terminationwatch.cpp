@@ -1,0 +1,23 @@
+#include "tulk/app/terminationwatch.h"
+
+#include <SDL.h>
+
+namespace tulk
+{
+namespace
+{
+/// SDL's own handler for the two signals did the same; SDL_PushEvent may be called from any
+/// thread, and fails while the event queue has not started (or has stopped).
+bool PushQuitEvent(int)
+{
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    return SDL_PushEvent(&quit) == 0;
+}
+} // namespace
+
+std::unique_ptr<CTerminationWatchdog> StartTerminationWatch()
+{
+    return std::make_unique<CTerminationWatchdog>(PushQuitEvent);
+}
+} // namespace tulk
