@@ -18,8 +18,7 @@ using tulk::CVector2;
 
 namespace
 {
-/// Empty space around the points' box, pixels.
-constexpr int MarginPixels = 5;
+constexpr int MarginPixels = DrawingMarginPixels;
 /// Start values of a box that points widen.
 constexpr float BoxStart = 10000.0f;
 /// A stamp closer than this share of the brush step to the one before it is not painted:

@@ -25,6 +25,8 @@ class CSkriboDrawingData;
 constexpr int MaxStrokeSpritePixels = 4096;
 /// The depth of drawing pictures.
 constexpr int DrawingSpriteDepth = 110;
+/// Empty space a drawing's picture leaves around its points' box on every side, pixels.
+constexpr int DrawingMarginPixels = 5;
 
 /// The picture of a drawing or of a group, turning about the drawing's centre. None for none,
 /// for another kind (logged), and for a drawing or group without any point. Painting a group

@@ -5,6 +5,7 @@
 #include "skribo_full/level/cbackgroundhandler.h"
 #include "skribo_full/level/cdraggables.h"
 #include "skribo_full/world/ccamera.h"
+#include "skribo_full/world/cforceobject.h"
 #include "skribo_full/world/cphysicstask.h"
 #include "skribo_full/world/cphysicstaskfacade.h"
 #include "skribo_full/world/cskribographicsbridge.h"
@@ -90,6 +91,12 @@ std::unique_ptr<IDraggable> CEditorMouseTool::FindDraggableAt(CPhysicsTask& task
         const CSkriboGraphicsBridge* bridge = GetBridge(body);
         if (anyBody || (bridge != nullptr && bridge->IsBall()))
             return std::make_unique<CDraggableBody>(task, body);
+    }
+    // Last, where a press would otherwise draw: the picture of a rocket's arrow.
+    for (const std::unique_ptr<CForceObject>& force : task.GetForceObjects())
+    {
+        if (force->ArrowCovers(world))
+            return std::make_unique<CDraggableForceObject>(force.get());
     }
     return nullptr;
 }

@@ -68,7 +68,8 @@ public:
     CEraser& GetEraser() { return myEraser; }
 
     /// What a press at the world point drags: a wall pin, else a rocket, else a star, else the
-    /// first body tagged "da_ball" (with `anyBody`, the first body at all); none when nothing.
+    /// first body tagged "da_ball" (with `anyBody`, the first body at all), else a rocket whose
+    /// shown arrow covers the point; none when nothing.
     static std::unique_ptr<IDraggable> FindDraggableAt(CPhysicsTask& task, const tulk::CVector2& world,
                                                        bool anyBody);
 

@@ -34,11 +34,16 @@ CForceObject::CForceObject()
 
 void CForceObject::UpdateArrow()
 {
+    const float angle = GetAngle();
+    // A sprite cannot be turned back to 0 (it keeps its last turn): an arrow made while the
+    // object still had its default direction, or turned by hand, is made again.
+    if (ourArrowsVisible && myArrow.IsValid() && angle == 0.0f && myArrow->GetRotationRadians() != 0.0f)
+        myArrow.Reset(nullptr);
     if (ourArrowsVisible && !myArrow.IsValid())
         myArrow.Reset(tulk::GetSpriteFactory().LoadSprite(ArrowSprite));
     if (!myArrow.IsValid())
         return;
-    myArrow->SetRotation(GetAngle());
+    myArrow->SetRotation(angle);
     const tulk::CPoint tail = GetCamera().WorldToScreen(myForcePosition);
     myArrow->MoveToInt(tail.x, tail.y);
     myArrow->SetFollowsView(true);
@@ -62,6 +67,22 @@ bool CForceObject::HitTest(const CVector2& point)
     local.RotateAbout(myForcePosition, -GetAngle());
     const CVector2 low(myForcePosition.x, myForcePosition.y - ArrowHalfWidth);
     const CVector2 high(myForcePosition.x + myForceDirection.Length(), myForcePosition.y + ArrowHalfWidth);
+    return tulk::PointInBox(local, low, high);
+}
+
+bool CForceObject::ArrowCovers(const CVector2& point) const
+{
+    if (!myArrow.IsValid())
+        return false;
+    // The picture points along +x with its tail at the middle of its left edge.
+    const tulk::CRect picture = myArrow->GetRect();
+    const CVector2& pixelsPerUnit = GetCamera().GetScale();
+    CVector2 local = point;
+    local.RotateAbout(myForcePosition, -GetAngle());
+    const float halfHeight = float(picture.h) * 0.5f / pixelsPerUnit.y;
+    const CVector2 low(myForcePosition.x, myForcePosition.y - halfHeight);
+    const CVector2 high(myForcePosition.x + float(picture.w) / pixelsPerUnit.x,
+                        myForcePosition.y + halfHeight);
     return tulk::PointInBox(local, low, high);
 }
 

@@ -35,6 +35,11 @@ public:
     /// direction, and within 0.5 to either side (the side in the negative perpendicular
     /// included, the other excluded).
     bool HitTest(const tulk::CVector2& point);
+    /// The world point lies on the arrow as it is shown: from the tail along the direction for
+    /// the picture's length, within half the picture's height to either side. False while no
+    /// arrow is shown. A short push's own box (HitTest) may lie wholly under the wall pin it
+    /// acts on; the editor grabs the arrow by its picture too.
+    bool ArrowCovers(const tulk::CVector2& point) const;
     /// atan2 of the direction, radians; 0 for no direction.
     float GetAngle() const;
     /// The content of a "ForceObject" element; reading keeps a missing child's value.

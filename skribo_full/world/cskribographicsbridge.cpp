@@ -11,6 +11,7 @@
 #include "tulk/gfx/csprite.h"
 #include "tulk/gfx/cspritefactory.h"
 #include "tulk/kernel/cglobaltimer.h"
+#include "tulk/util/clogger.h"
 #include "tulk/xml/cxmlserializer.h"
 
 #include <box2d/b2_body.h>
@@ -31,6 +32,9 @@ constexpr int ImageColorParameter = 129;
 constexpr float NoCenterPoint = -10000.0f;
 /// A centre point further out than this many picture sizes is a broken file, not a choice.
 constexpr float MaxCenterPointFraction = 100.0f;
+/// Added before a centre point read is truncated to a pixel: the fraction is written with six
+/// digits, and a centre written on a whole pixel must come back on it, not on the one before.
+constexpr float CenterPointSlackPixels = 0.01f;
 const tulk::CColor OpaqueWhite(255, 255, 255, 255);
 
 /// Numbers drawn for the collision listeners read with a bridge, so that a listener's script
@@ -40,6 +44,13 @@ unsigned ourListenerIdCounter = 0;
 bool IsUsableFraction(float value)
 {
     return std::isfinite(value) && std::fabs(value) <= MaxCenterPointFraction;
+}
+
+/// A side of a drawing's picture without its margin, as CreateDrawing makes it: the extent
+/// truncated and cut to the largest picture.
+float PictureSide(float extent)
+{
+    return float(int(std::clamp(extent, 0.0f, float(MaxStrokeSpritePixels))));
 }
 } // namespace
 
@@ -192,15 +203,23 @@ void CSkriboGraphicsBridge::Serialize(tulk::CXmlSerializer& serializer)
 
 CVector2 CSkriboGraphicsBridge::CenterPointFraction() const
 {
-    // As a share of the drawing's bounds, or else of the picture; a picture or drawing without
-    // extent turns about its middle.
+    // As a share of the picture that reading paints from the drawing (CreateDrawing: the box
+    // of the points moved by the group's offset, the margin around it), so that the picture
+    // read back turns where this one does. A share of the points' box alone would put the
+    // centre of a thin line, whose box is a few pixels high, ever further off with each save.
+    // Without a drawing, a share of the picture itself.
     CVector2 offset;
     CVector2 size;
     if (myDrawing)
     {
         myDrawing->UpdateBounds();
-        offset = myCenterPoint - myDrawing->BoundsMin;
-        size = myDrawing->BoundsMax - myDrawing->BoundsMin;
+        const CVector2 low = myDrawing->BoundsMin +
+                             CVector2(float(myDrawing->MoveByOffset.x), float(myDrawing->MoveByOffset.y));
+        const CVector2 extent = myDrawing->BoundsMax - myDrawing->BoundsMin;
+        const float margin = float(DrawingMarginPixels);
+        offset =
+            myCenterPoint - CVector2(float(TruncToInt(low.x)) - margin, float(TruncToInt(low.y)) - margin);
+        size = CVector2(PictureSide(extent.x) + 2.0f * margin, PictureSide(extent.y) + 2.0f * margin);
     }
     else
     {
@@ -275,8 +294,11 @@ void CSkriboGraphicsBridge::ReadGfx(tulk::CXmlSerializer& serializer)
     if (CSprite* sprite = GetMainSprite())
     {
         sprite->SetFollowsView(true);
-        myCenterPoint = sprite->GetCenterPosition();
         ApplyCenterPointFraction(fraction);
+        // Where the picture now turns: the pivot drawings are carried to, and what the next
+        // write gives as the centre. The drawing's own centre may lie far from it (a line's is
+        // the body's origin, which can be anywhere).
+        myCenterPoint = sprite->GetCenterPosition();
     }
     if (mySpriteColor != OpaqueWhite)
         SetColor(mySpriteColor);
@@ -328,7 +350,21 @@ void CSkriboGraphicsBridge::ApplyCenterPointFraction(const CVector2& fraction)
         return;
     CSprite* sprite = GetMainSprite();
     const tulk::CRect rect = sprite->GetRect();
-    sprite->SetCenterPoint(TruncToInt(float(rect.w) * fraction.x), TruncToInt(float(rect.h) * fraction.y));
+    CVector2 centre(float(rect.w) * fraction.x, float(rect.h) * fraction.y);
+    // A drawn body turns about its centre of mass, which lies on its picture. A centre off the
+    // picture was written from the drawing's own centre (a line's lies at the body's origin,
+    // anywhere): such a picture turns about its middle, where a line's centre of mass is.
+    const bool offPicture =
+        centre.x < 0.0f || centre.x > float(rect.w) || centre.y < 0.0f || centre.y > float(rect.h);
+    if (myDrawing && offPicture)
+    {
+        tulk::LogLine(tulk::LogWarning, "[WARNING] body picture: its centre point (" +
+                                            std::to_string(fraction.x) + ", " + std::to_string(fraction.y) +
+                                            ") lies off the picture; it turns about its middle");
+        centre = CVector2(float(rect.w) * 0.5f, float(rect.h) * 0.5f);
+    }
+    sprite->SetCenterPoint(TruncToInt(centre.x + CenterPointSlackPixels),
+                           TruncToInt(centre.y + CenterPointSlackPixels));
 }
 
 CSkriboGraphicsBridge* GetBridge(const b2Body* body)

@@ -15,7 +15,10 @@ written as the smallest design value converting back to it, checked before writi
 - game_pin_01.xml .. game_pin_03.xml: the player's pins, animation "normal".
 - pin_02.xml .. pin_05.xml and single_axis_pin_01.xml: wall pins, animations "normal" and
   "on_drag".
-- forcearrow.xml: animated sprite, animation "normal", rotation centre at the arrow's tail.
+- forcearrow.xml: plain sprite (its rectangle the picture's own size, so its centre is written
+  in picture pixels), rotation centre at the arrow's tail. It has no animation: a frame shows a
+  rectangle of the image as it is drawn, and the arrow is turned before its first frame would
+  run, which would cut a turned arrow down to its unturned rectangle.
 
 Drawings (a DrawingData element each, the group form of the level files' drawings, points in
 the design space, centred on their CenterPoint):
@@ -152,6 +155,18 @@ def animated(image, size, depth, animations, centre=None):
     return text + '</Sprite>\n'
 
 
+def plain(image, size, depth, centre):
+    """A plain sprite: the factory sizes it to its picture, so its rectangle and centre are
+    written in picture pixels."""
+    w, h = size
+    return ('<Sprite type="sprite_base">\n'
+            '    <ImageFilename>%s/%s</ImageFilename>\n' % (OBJECTS, image) +
+            '    <CenterPoint x="%d" y="%d"/>\n' % centre +
+            '    <ImageRect x="0" y="0" w="%d" h="%d"/>\n' % (w, h) +
+            '    <Z>%d</Z>\n' % depth +
+            '</Sprite>\n')
+
+
 def pin_description(row, wall):
     resting = [(0, PIN * row, PIN, PIN)]
     animations = [("normal", 0, resting, 1000)]
@@ -240,8 +255,7 @@ def main():
         write_text(name + ".xml", pin_description(row, wall=False))
     for row, (name, _) in enumerate(WALL_PINS + [SINGLE_AXIS]):
         write_text(name + ".xml", pin_description(len(USER_PINS) + row, wall=True))
-    write_text("forcearrow.xml", animated("forcearrow.png", (160, 32), 20,
-                                          [("normal", 0, [(0, 0, 160, 32)], 1000)], centre=(0, 16)))
+    write_text("forcearrow.xml", plain("forcearrow.png", (160, 32), 20, centre=(0, 16)))
     for name, text in (("drawing_thestar.xml", star_drawing()), ("drawing_theball.xml", ball_drawing())):
         check_drawing(text, (64, 64))
         write_text(name, text)

@@ -5,6 +5,7 @@
 #include "skribo_full/level/cbackgroundhandler.h"
 #include "skribo_full/level/idraggable.h"
 #include "skribo_full/world/ccamera.h"
+#include "skribo_full/world/cforceobject.h"
 #include "skribo_full/world/cphysicstaskfacade.h"
 #include "skribo_full/world/cskribographicsbridge.h"
 #include "skribo_full/world/physicsbody.h"
@@ -149,6 +150,32 @@ TEST_F(EditorMouseToolTest, AWallPinIsDraggedBeforeTheBodyUnderIt)
     tool->OnMouseButtonDown(Main);
     ASSERT_NE(nullptr, tool->GetDragged());
     EXPECT_EQ(IDraggable::WallPin, tool->GetDragged()->GetType());
+}
+
+TEST_F(EditorMouseToolTest, ARocketIsGrabbedByItsArrowBeyondTheWallPinOnItsTail)
+{
+    SetForceArrowsVisible(true);
+    auto made = std::make_unique<CForceObject>();
+    made->SetDirection(CVector2(0.6f, 0.0f));
+    made->UpdateArrow();
+    CForceObject* rocket = made.get();
+    facade->GetTask().AddForceObject(std::move(made));
+    const CPoint tail = ScreenOf(CVector2(0.0f, 0.0f));
+    // The push is 0.6 units long, wholly under its wall pin; its arrow is 160 pixels long.
+    facade->GetTask().AddWallPin(std::make_unique<CWallPin>(tail, 3));
+    MoveTo(CPoint(tail.x + 170, tail.y));
+    tool->OnMouseButtonDown(Main);
+    EXPECT_TRUE(tool->IsDrawing()) << "beyond the arrow a stroke begins";
+    tool = std::make_unique<CEditorMouseTool>(facade.get(), background.get());
+    MoveTo(CPoint(tail.x + 100, tail.y + 5));
+    tool->OnMouseButtonDown(Main);
+    ASSERT_NE(nullptr, tool->GetDragged());
+    EXPECT_EQ(IDraggable::ForceObject, tool->GetDragged()->GetType());
+    MoveTo(CPoint(tail.x + 100, tail.y - 95));
+    tool->OnMouseButtonUp(Main);
+    EXPECT_NEAR(float(ScreenOf(rocket->GetPosition()).y), float(tail.y - 100), 1.0f);
+    EXPECT_NEAR(float(ScreenOf(rocket->GetPosition()).x), float(tail.x), 1.0f);
+    SetForceArrowsVisible(false);
 }
 
 TEST_F(EditorMouseToolTest, TheSecondButtonErasesAnyBodyButNotWhileDragging)

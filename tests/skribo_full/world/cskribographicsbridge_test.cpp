@@ -302,6 +302,47 @@ TEST_F(GraphicsBridgeTest, ASingleDrawingIsReadIntoAGroup)
     EXPECT_EQ(Read("<Gfx type=\"drawing_collection\"/>")->GetMainSprite(), nullptr) << "nothing to paint";
 }
 
+/// A line drawn from (306, 300) to (606, 330) on the screen, as the level files keep it: its
+/// drawing's own centre is the body's origin, which for a line lies far off its points. Its
+/// picture is 310 x 40 pixels (5 pixels of margin around the points).
+std::string LineGfx(const std::string& centrePoint)
+{
+    return "<Gfx type=\"drawing_collection\"><CenterPoint " + centrePoint +
+           "/><DrawingData><DrawData version=\"1.3.1\"><CenterPoint x=\"8\" y=\"2\"/><Points><DrawData>"
+           "391.805,480;775.928,528;</DrawData></Points></DrawData></DrawingData></Gfx>";
+}
+
+TEST_F(GraphicsBridgeTest, ALinesPictureTurnsWhereItsCentrePointSaysThroughEveryRewrite)
+{
+    std::unique_ptr<CSkriboGraphicsBridge> bridge = Read(LineGfx("x=\"0.25\" y=\"0.75\""));
+    for (int generation = 0; generation < 4; ++generation)
+    {
+        const CSprite* picture = bridge->GetMainSprite();
+        ASSERT_NE(picture, nullptr);
+        ASSERT_EQ(picture->GetRect().w, 310);
+        ASSERT_EQ(picture->GetRect().h, 40);
+        ASSERT_NE(picture->GetRotationData(), nullptr);
+        EXPECT_EQ(picture->GetRotationData()->centreX, 77.0f) << "generation " << generation;
+        EXPECT_EQ(picture->GetRotationData()->centreY, 30.0f) << "generation " << generation;
+        EXPECT_EQ(bridge->GetCenterPoint(), picture->GetCenterPosition()) << "generation " << generation;
+        bridge = Read(tulk::XmlWriteNode(*bridge, "Gfx").get());
+    }
+}
+
+TEST_F(GraphicsBridgeTest, ACentrePointOffItsDrawingTurnsThePictureAboutItsMiddle)
+{
+    // As saved when the centre was taken from the drawing's own centre.
+    CLogRecorder log;
+    const auto bridge = Read(LineGfx("x=\"-0.999999\" y=\"-9.96667\""));
+    const CSprite* picture = bridge->GetMainSprite();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(picture->GetRotationData(), nullptr);
+    EXPECT_EQ(picture->GetRotationData()->centreX, 155.0f);
+    EXPECT_EQ(picture->GetRotationData()->centreY, 20.0f);
+    EXPECT_EQ(log.Count("lies off the picture"), 1);
+    EXPECT_NE(Write(*bridge).find("CenterPoint(x=0.5,y=0.5)"), std::string::npos) << Write(*bridge);
+}
+
 TEST_F(GraphicsBridgeTest, DeletingTheMiddleRopePieceClearsBothBackLinks)
 {
     b2World world(b2Vec2(0.0f, 10.0f));

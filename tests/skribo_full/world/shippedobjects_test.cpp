@@ -1,5 +1,6 @@
 // The level objects' own data files, read from a gfx pack as the program reads them.
 #include "skribo_full/drawing/cskribodrawingdata.h"
+#include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/ccollectable.h"
 #include "skribo_full/world/cforceobject.h"
 #include "skribo_full/world/cphysicstaskfacade.h"
@@ -8,17 +9,20 @@
 #include "tulk/gfx/canimatedsprite.h"
 #include "tulk/gfx/cscreenlayer.h"
 #include "tulk/gfx/cspritefactory.h"
+#include "tulk/xml/cxmlparser.h"
 #include "tulk/xml/cxmlserializer.h"
 
 #include "tests/tulk/gfx/pixeltestsupport.h"
 #include "tests/tulk/gfx/spritetestsupport.h"
 
+#include <cmath>
 #include <memory>
 
 namespace
 {
 using tulk::CColor;
 using tulk::CRect;
+using tulk::CVector2;
 
 std::vector<std::string> ShippedObjectFiles()
 {
@@ -101,6 +105,48 @@ TEST_F(ShippedObjectsTest, TheStarAndTheArrowAreLaidOutForTheWorld)
     ASSERT_NE(arrow->GetRotationData(), nullptr);
     EXPECT_EQ(arrow->GetRotationData()->centreX, 0.0f) << "the arrow turns about its tail";
     EXPECT_EQ(arrow->GetRotationData()->centreY, 16.0f);
+}
+
+TEST_F(ShippedObjectsTest, AForceObjectReadFromALevelShowsItsWholeArrowFromItsTailAlongItsDirection)
+{
+    const struct
+    {
+        const char* direction;
+        bool upright;
+    } cases[] = {{"x=\"0.6\" y=\"0\"", false},
+                 {"x=\"0\" y=\"-5\"", true},
+                 {"x=\"-2\" y=\"0\"", false},
+                 {"x=\"0\" y=\"2\"", true}};
+    SetForceArrowsVisible(true);
+    for (const auto& c : cases)
+    {
+        // Made with the default direction, up, then read as a level reads it.
+        CForceObject force;
+        const tulk::CXmlNodePtr element = tulk::ReadXmlString(
+            std::string("<ForceObject><ForcePosition x=\"-8.8\" y=\"1.9\"/><ForceDirection ") + c.direction +
+            "/></ForceObject>");
+        tulk::XmlReadNode(element.get(), force);
+        tulk::CSprite* arrow = force.GetArrow();
+        ASSERT_NE(arrow, nullptr);
+        // Whatever the sprite does on its first update, as the screen's next frame runs it.
+        arrow->Update();
+        const float fullTurn = float(2 * M_PI);
+        EXPECT_NEAR(std::remainder(arrow->GetRotationRadians() - force.GetAngle(), fullTurn), 0.0f, 1e-4f)
+            << c.direction;
+        const tulk::CPoint tail = GetCamera().WorldToScreen(force.GetPosition());
+        EXPECT_NEAR(arrow->GetCenterPosition().x, float(tail.x), 1.0f);
+        EXPECT_NEAR(arrow->GetCenterPosition().y, float(tail.y), 1.0f);
+        // The whole 160 x 32 picture, turned.
+        const tulk::CGfxSurface* shown = arrow->GetImage();
+        EXPECT_GE(c.upright ? shown->GetHeight() : shown->GetWidth(), 160) << c.direction;
+        EXPECT_GE(c.upright ? shown->GetWidth() : shown->GetHeight(), 32) << c.direction;
+        // It is grabbed by its picture, also beyond a short push's own length.
+        const CVector2 along = force.GetDirection().Normalized();
+        EXPECT_TRUE(force.ArrowCovers(force.GetPosition() + along * 4.5f));
+        EXPECT_FALSE(force.ArrowCovers(force.GetPosition() + along * 5.5f));
+        EXPECT_FALSE(force.ArrowCovers(force.GetPosition() - along * 0.5f));
+    }
+    SetForceArrowsVisible(false);
 }
 
 TEST_F(ShippedObjectsTest, TheBallAndStarDrawingsReadAsGroups)
