@@ -78,11 +78,22 @@ void CBackgroundHandler::Serialize(tulk::CXmlSerializer& serializer)
         SerializeElements(serializer);
         serializer.EndNode("BackgroundHandler");
     }
+    LoadPaper();
+    if (!myDrawing->children.empty())
+        myDrawingSprite = CreateDrawing(myDrawing.get());
+}
+
+void CBackgroundHandler::LoadPaper()
+{
     myImageSprite.Reset(tulk::GetSpriteFactory().LoadSprite(ImageFile));
     if (myImageSprite.IsValid())
         myImageSprite->SetFollowsView(true);
-    if (!myDrawing->children.empty())
-        myDrawingSprite = CreateDrawing(myDrawing.get());
+}
+
+void CBackgroundHandler::ShowPaperIfBare()
+{
+    if (!myImageSprite.IsValid())
+        LoadPaper();
 }
 
 void CBackgroundHandler::LoadImage(const std::string& spriteName)

@@ -54,6 +54,9 @@ public:
     /// The picture area the level's reading charged to its budget, to which the elements that
     /// scripts add are charged.
     void SetPicturePixels(int64_t pixels) { myPicturePixels = pixels; }
+    /// A level read without a background image shows the one image all the same (the paper of
+    /// an empty level): nothing of an earlier screen stays behind its bodies.
+    void ShowPaperIfBare();
     /// The first element with exactly that id, or none.
     CBackgroundElement* FindElementById(const std::string& id) const;
     /// Shows or hides the first element with the id (the level scripts' commands); nothing when
@@ -76,6 +79,8 @@ public:
     const std::vector<tulk::CSharedPtr<tulk::CSprite>>& GetStrokeSprites() const { return myStrokeSprites; }
 
 private:
+    /// The one image, moving with the view.
+    void LoadPaper();
     /// Charges one element's picture to the current budget; false when it has no room.
     static bool ChargeElement();
     void AppendExternalElement(const std::string& file, const std::string& id);

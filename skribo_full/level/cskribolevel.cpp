@@ -123,9 +123,11 @@ void CSkriboLevel::Serialize(tulk::CXmlSerializer& serializer)
         tulk::LogLine(tulk::LogWarning, "[WARNING] The current file is in older version of the game");
         tulk::LogLine(tulk::LogWarning, "[WARNING] This might cause some problems.");
         ReadLegacy(serializer);
-        return;
     }
-    ReadCurrent(serializer);
+    else
+        ReadCurrent(serializer);
+    // The screen behind the level is the level's own, also when its file names no background.
+    myBackground.ShowPaperIfBare();
 }
 
 void CSkriboLevel::ReadCurrent(tulk::CXmlSerializer& serializer)
