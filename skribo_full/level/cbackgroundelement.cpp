@@ -121,3 +121,10 @@ void CBackgroundElement::Hide()
         sprite->Release();
     }
 }
+
+void CBackgroundElement::Withdraw()
+{
+    myHidden = true;
+    myImageSprite.Release();
+    myDrawingSprite.Release();
+}

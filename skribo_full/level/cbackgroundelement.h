@@ -66,6 +66,9 @@ public:
     void Show();
     /// Both pictures fade out over FadeMs and are let go. Nothing when hidden.
     void Hide();
+    /// Lets go of both pictures at once, without a fade, and is hidden: a show the level could
+    /// not pay for.
+    void Withdraw();
 
     const std::string& GetId() const { return myId; }
     void SetId(const std::string& id) { myId = id; }

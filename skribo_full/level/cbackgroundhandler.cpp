@@ -9,6 +9,7 @@
 #include "tulk/gfx/cspritefactory.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/datafilename.h"
+#include "tulk/xml/cxmlparser.h"
 #include "tulk/xml/cxmlserializer.h"
 
 #include <algorithm>
@@ -50,6 +51,9 @@ void CBackgroundHandler::Clear()
     myElements.clear();
     myStrokeSprites.clear();
     myPicturePixels = 0;
+    myImageCharged = false;
+    myElementFileBytes = 0;
+    myOverrun.clear();
     myRefusalLogged = false;
 }
 
@@ -78,11 +82,22 @@ void CBackgroundHandler::Serialize(tulk::CXmlSerializer& serializer)
         SerializeElements(serializer);
         serializer.EndNode("BackgroundHandler");
     }
+    LoadPaper();
+    if (!myDrawing->children.empty())
+        myDrawingSprite = CreateDrawing(myDrawing.get());
+}
+
+void CBackgroundHandler::LoadPaper()
+{
     myImageSprite.Reset(tulk::GetSpriteFactory().LoadSprite(ImageFile));
     if (myImageSprite.IsValid())
         myImageSprite->SetFollowsView(true);
-    if (!myDrawing->children.empty())
-        myDrawingSprite = CreateDrawing(myDrawing.get());
+}
+
+void CBackgroundHandler::ShowPaperIfBare()
+{
+    if (!myImageSprite.IsValid())
+        LoadPaper();
 }
 
 void CBackgroundHandler::LoadImage(const std::string& spriteName)
@@ -120,36 +135,82 @@ void CBackgroundHandler::AddDrawing(std::unique_ptr<CSkriboDrawingData> drawing,
         myDrawing->children.push_back(std::move(drawing));
 }
 
-bool CBackgroundHandler::ChargeElement()
+bool CBackgroundHandler::ChargeImage(const CBackgroundElement& element)
 {
+    if (element.IsHidden() || !element.GetImageSprite() || myImageCharged)
+        return true;
+    myImageCharged = true;
     return CDrawingBudget::ChargePicture(ScreenPixels());
+}
+
+bool CBackgroundHandler::RefuseElement(const std::string& id, const std::string& reason)
+{
+    if (!myRefusalLogged)
+    {
+        myRefusalLogged = true;
+        tulk::LogLine(tulk::LogWarning, "[WARNING] background element '" + id + "' refused: " + reason +
+                                            " (later ones are refused without a word)");
+    }
+    return false;
 }
 
 bool CBackgroundHandler::AddElement(const std::string& file, const std::string& id)
 {
+    if (myElements.size() >= MaxElements)
+        return RefuseElement(id, "the level holds " + std::to_string(MaxElements) + " background elements");
     CDrawingBudget budget(CDrawingBudget::Painting, myPicturePixels);
-    const bool added = ChargeElement();
-    if (added)
-        AppendExternalElement(file, id);
-    else if (!myRefusalLogged)
+    const bool imageCharged = myImageCharged;
+    std::unique_ptr<CBackgroundElement> element = ReadExternalElement(file, id);
+    if (!element)
+        return RefuseElement(id, "the level's element files would hold more than " +
+                                     std::to_string(MaxElementFileBytes) + " bytes");
+    ChargeImage(*element);
+    if (budget.IsSpent())
     {
-        myRefusalLogged = true;
-        tulk::LogLine(tulk::LogWarning, "[WARNING] background element '" + id +
-                                            "' refused: the level's pictures would take more than " +
-                                            std::to_string(CDrawingBudget::MaxPicturePixels) +
-                                            " pixels (later ones are refused without a word)");
+        myImageCharged = imageCharged;
+        return RefuseElement(id, "the level's pictures would take more than " +
+                                     std::to_string(CDrawingBudget::MaxPicturePixels) + " pixels");
     }
     myPicturePixels = budget.GetPicturePixels();
-    return added;
+    myElements.push_back(std::move(element));
+    return true;
 }
 
-void CBackgroundHandler::AppendExternalElement(const std::string& file, const std::string& id)
+void CBackgroundHandler::PayForShowing(CBackgroundElement& element, void (CBackgroundElement::*show)())
+{
+    const bool wasHidden = element.IsHidden();
+    const bool imageCharged = myImageCharged;
+    CDrawingBudget budget(CDrawingBudget::Painting, myPicturePixels);
+    // The strokes are charged as they are painted, the image once it is held.
+    (element.*show)();
+    if (wasHidden)
+        ChargeImage(element);
+    if (!budget.IsSpent())
+    {
+        myPicturePixels = budget.GetPicturePixels();
+        return;
+    }
+    myImageCharged = imageCharged;
+    element.Withdraw();
+    RefuseElement(element.GetId(), "showing it, the level's pictures would take more than " +
+                                       std::to_string(CDrawingBudget::MaxPicturePixels) + " pixels");
+}
+
+std::unique_ptr<CBackgroundElement> CBackgroundHandler::ReadExternalElement(const std::string& file,
+                                                                            const std::string& id)
 {
     auto element = std::make_unique<CBackgroundElement>();
     if (tulk::CheckDataFileName(file, "background element '" + id + "'"))
+    {
+        // Many elements may name one big file: each reading of it counts.
+        const uint64_t bytes = tulk::GetXmlFileSize(file).value_or(0);
+        if (bytes > MaxElementFileBytes - myElementFileBytes)
+            return nullptr;
+        myElementFileBytes += bytes;
         tulk::LoadXmlFile(*element, file);
+    }
     element->SetId(id);
-    myElements.push_back(std::move(element));
+    return element;
 }
 
 CBackgroundElement* CBackgroundHandler::FindElementById(const std::string& id) const
@@ -168,7 +229,7 @@ void CBackgroundHandler::SetElementVisible(const std::string& id, bool visible)
     if (!element)
         return;
     if (visible)
-        element->Show();
+        PayForShowing(*element, &CBackgroundElement::Show);
     else
         element->Hide();
 }
@@ -176,7 +237,7 @@ void CBackgroundHandler::SetElementVisible(const std::string& id, bool visible)
 void CBackgroundHandler::TriggerElements()
 {
     for (const std::unique_ptr<CBackgroundElement>& element : myElements)
-        element->Trigger();
+        PayForShowing(*element, &CBackgroundElement::Trigger);
 }
 
 void CBackgroundHandler::DeleteElements()
@@ -196,22 +257,33 @@ void CBackgroundHandler::SerializeElements(tulk::CXmlSerializer& serializer)
     const tulk::CXmlNode* list = serializer.GetCurrent();
     const size_t count = list->GetChildCount();
     size_t index = 0;
-    // Past the level's budget elements are not made (nor their files read): the reader
+    // The shown elements are charged to the budget the level is read in: past it, the reader
     // refuses the level.
     for (const tulk::CXmlNode* child = list->GetFirstChild(); child; child = child->GetNextSibling(), ++index)
     {
-        if (child->GetName() == "BackgroundElement" && ChargeElement())
+        std::unique_ptr<CBackgroundElement> element;
+        if (child->GetName() == "BackgroundElement")
         {
-            auto element = std::make_unique<CBackgroundElement>();
+            element = std::make_unique<CBackgroundElement>();
             tulk::XmlReadNode(child, *element);
-            myElements.push_back(std::move(element));
         }
-        else if (child->GetName() == "ExternalBackgroundElement" && ChargeElement())
+        else if (child->GetName() == "ExternalBackgroundElement")
         {
             const tulk::CTypedValue* file = child->GetAttribute("filename");
             const tulk::CTypedValue* id = child->GetAttribute("id");
-            AppendExternalElement(file ? file->GetString() : std::string(),
-                                  id ? id->GetString() : std::string());
+            element = ReadExternalElement(file ? file->GetString() : std::string(),
+                                          id ? id->GetString() : std::string());
+            if (!element)
+            {
+                myOverrun =
+                    "background element files of more than " + std::to_string(MaxElementFileBytes) + " bytes";
+                return;
+            }
+        }
+        if (element)
+        {
+            ChargeImage(*element);
+            myElements.push_back(std::move(element));
         }
         UpdateElementsProgress(index, count);
     }

@@ -21,10 +21,16 @@ class CXmlSerializer;
 /// painted onto it and the background elements, in level order. One per level, read and
 /// written as the level's Background element; emptied with the level.
 ///
-/// Every element is a picture over the whole screen, drawn in every frame: each one, read or
-/// added by a script, is charged to the level's drawing budget (CDrawingBudget) as a picture
-/// of the screen's size. While a level is read, elements past the budget are not made (and the
-/// reader refuses the level); a script's element past it is refused with one warning a level.
+/// Elements come from files that players exchange, so what they hold is bounded. A level holds
+/// at most MaxElements of them, read or added by its scripts, and the element files it reads
+/// (ExternalBackgroundElement, BackgroundAddElement) hold at most MaxElementFileBytes in all.
+/// An element is charged to the level's drawing budget (CDrawingBudget) for the pictures it
+/// holds, when it comes to hold them: when it is read or added shown, or when a script or the
+/// first user pin shows it; a hidden element holds none. Its stroke picture is charged as large
+/// as it is, each time it is made (hiding gives nothing back); the image every element shows is
+/// one picture, charged once a level as a picture of the screen's size. A level read past these
+/// bounds is refused by its reader (GetOverrun, the budget); at play, an element past them is
+/// not added, or not shown, with one warning a level.
 class CBackgroundHandler
 {
 public:
@@ -32,6 +38,10 @@ public:
     static constexpr const char* ImageFile = CBackgroundElement::ImageFile;
     /// Depth of the editor's canvas for background strokes.
     static constexpr int CanvasDepth = 105;
+    /// Elements a level may hold: as many as its stars, pins and force objects.
+    static constexpr size_t MaxElements = 500;
+    /// What the element files of one level may hold in all: as much as a level file.
+    static constexpr uint64_t MaxElementFileBytes = uint64_t(1) << 20;
 
     CBackgroundHandler();
     ~CBackgroundHandler();
@@ -48,18 +58,26 @@ public:
                     const tulk::CSharedPtr<tulk::CSprite>& picture);
     /// Appends an element read from a file of the program folder (any root name); the id given
     /// replaces the file's. A name outside the program folder or with ".." is refused (logged)
-    /// and gives an element at its defaults. False when the level's pictures leave no room for
-    /// it (nothing is read; the first refusal of a level is logged).
+    /// and gives an element at its defaults. False when the level holds MaxElements, when its
+    /// element files would hold too much (nothing is read) or when the pictures it is read with
+    /// would pass the level's budget (it is dropped); the first refusal of a level is logged.
     bool AddElement(const std::string& file, const std::string& id);
     /// The picture area the level's reading charged to its budget, to which the elements that
-    /// scripts add are charged.
+    /// scripts add or show are charged.
     void SetPicturePixels(int64_t pixels) { myPicturePixels = pixels; }
+    int64_t GetPicturePixels() const { return myPicturePixels; }
+    /// A level read without a background image shows the one image all the same (the paper of
+    /// an empty level): nothing of an earlier screen stays behind its bodies.
+    void ShowPaperIfBare();
+    /// What the last reading of the elements found beyond the bounds, as a level's refusal says
+    /// what it holds ("background element files of more than ... bytes"); empty when nothing.
+    const std::string& GetOverrun() const { return myOverrun; }
     /// The first element with exactly that id, or none.
     CBackgroundElement* FindElementById(const std::string& id) const;
     /// Shows or hides the first element with the id (the level scripts' commands); nothing when
-    /// there is none.
+    /// there is none. Showing is charged; past the budget the element stays hidden.
     void SetElementVisible(const std::string& id, bool visible);
-    /// Triggers every element (the first user pin of a level).
+    /// Triggers every element (the first user pin of a level), charging those it shows.
     void TriggerElements();
     void DeleteElements();
     /// The content of the BackgroundHandler element.
@@ -76,9 +94,19 @@ public:
     const std::vector<tulk::CSharedPtr<tulk::CSprite>>& GetStrokeSprites() const { return myStrokeSprites; }
 
 private:
-    /// Charges one element's picture to the current budget; false when it has no room.
-    static bool ChargeElement();
-    void AppendExternalElement(const std::string& file, const std::string& id);
+    /// The one image, moving with the view.
+    void LoadPaper();
+    /// Charges the image a shown element holds to the current budget, once a level; false when
+    /// the budget has no room (or only counts).
+    bool ChargeImage(const CBackgroundElement& element);
+    /// Runs the element's Show or Trigger inside the level's budget: what it comes to hold is
+    /// charged, and past the budget it lets go of it at once (logged once a level).
+    void PayForShowing(CBackgroundElement& element, void (CBackgroundElement::*show)());
+    /// An element read from a file; none when the level's element files would hold more than
+    /// MaxElementFileBytes (the file is not read).
+    std::unique_ptr<CBackgroundElement> ReadExternalElement(const std::string& file, const std::string& id);
+    /// Logs the first refusal of a level's scripts; answers false.
+    bool RefuseElement(const std::string& id, const std::string& reason);
 
     tulk::CSharedPtr<tulk::CSprite> myDrawingSprite;
     tulk::CSharedPtr<tulk::CSprite> myImageSprite;
@@ -86,6 +114,11 @@ private:
     std::unique_ptr<CSkriboDrawingGroup> myDrawing;
     std::vector<std::unique_ptr<CBackgroundElement>> myElements;
     int64_t myPicturePixels = 0;
+    /// The elements' image is charged to the level.
+    bool myImageCharged = false;
+    /// Bytes of the element files read since the level was cleared.
+    uint64_t myElementFileBytes = 0;
+    std::string myOverrun;
     /// A script's element was refused since the level was read.
     bool myRefusalLogged = false;
 };

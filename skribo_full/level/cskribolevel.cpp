@@ -123,9 +123,11 @@ void CSkriboLevel::Serialize(tulk::CXmlSerializer& serializer)
         tulk::LogLine(tulk::LogWarning, "[WARNING] The current file is in older version of the game");
         tulk::LogLine(tulk::LogWarning, "[WARNING] This might cause some problems.");
         ReadLegacy(serializer);
-        return;
     }
-    ReadCurrent(serializer);
+    else
+        ReadCurrent(serializer);
+    // The screen behind the level is the level's own, also when its file names no background.
+    myBackground.ShowPaperIfBare();
 }
 
 void CSkriboLevel::ReadCurrent(tulk::CXmlSerializer& serializer)
@@ -326,18 +328,24 @@ std::string CSkriboLevel::ReadOverrun(const tulk::CXmlNode& root)
 {
     const size_t bodies = CountElements(root, {"Body"});
     const size_t objects = CountElements(root, {"Collectable", "UserPin", "WallPin", "ForceObject"});
+    const size_t elements = CountElements(root, {"BackgroundElement", "ExternalBackgroundElement"});
     std::string overrun;
     if (bodies > MaxBodies)
         overrun = std::to_string(bodies) + " bodies, more than " + std::to_string(MaxBodies);
     else if (objects > MaxObjects)
         overrun = std::to_string(objects) + " stars, pins and force objects, more than " +
                   std::to_string(MaxObjects);
+    else if (elements > CBackgroundHandler::MaxElements)
+        overrun = std::to_string(elements) + " background elements, more than " +
+                  std::to_string(CBackgroundHandler::MaxElements);
     else
     {
         CDrawingBudget budget;
         myRopesTooLong = false;
         tulk::XmlReadNode(&root, *this);
-        if (budget.IsSpent())
+        if (!myBackground.GetOverrun().empty())
+            overrun = myBackground.GetOverrun();
+        else if (budget.IsSpent())
             overrun = "drawings and background elements that ask for " + budget.DescribeOverrun();
         else if (myRopesTooLong)
             overrun = "ropes of more than " + std::to_string(int(MaxRopePieces)) + " pieces";

@@ -33,11 +33,12 @@ class CXmlSerializer;
 /// more than MaxFileBytes is refused before it is read (its tree would take many times its
 /// size); a level with more than MaxBodies bodies, more than MaxObjects stars, user pins, wall
 /// pins and force objects in all (each a sprite or a joint, made, drawn and tested in every
-/// frame), ropes of more than MaxRopePieces pieces in all (each piece is a body), or drawings
-/// and background elements that ask for more than the drawing budget (CDrawingBudget: picture
-/// area and stroke length) is refused. A refusal is an [ERROR] line, and the world is left
-/// empty. The game's own levels use a small part of each limit (files of at most 20 KB, at
-/// most 8 bodies, 5 objects and some 20 rope pieces).
+/// frame), ropes of more than MaxRopePieces pieces in all (each piece is a body), background
+/// elements beyond the background's bounds (CBackgroundHandler: their number and their files),
+/// or drawings and shown background elements that ask for more than the drawing budget
+/// (CDrawingBudget: picture area and stroke length) is refused. A refusal is an [ERROR] line,
+/// and the world is left empty. The game's own levels use a small part of each limit (files of
+/// at most 20 KB, at most 8 bodies, 5 objects and some 20 rope pieces).
 class CSkriboLevel : public IPhysicsTaskListener
 {
 public:

@@ -5,6 +5,7 @@
 
 #include "tests/skribo_full/level/leveltestsupport.h"
 #include "tests/support/temporaryfolder.h"
+#include "tests/tulk/gfx/pixeltestsupport.h"
 
 namespace
 {
@@ -122,6 +123,51 @@ TEST_F(BackgroundTest, PaintedStrokesAreKeptAndTheCanvasMadeOnce)
     task.ClearLevel();
     EXPECT_EQ(background.GetDrawing(), nullptr) << "cleared with the level";
     EXPECT_EQ(background.GetStrokeSpriteCount(), 0u);
+}
+
+TEST_F(BackgroundTest, ALevelWithoutABackgroundShowsTheOneImage)
+{
+    for (const char* text : {"<Level version=\"1.7.0\"><World/></Level>",
+                             "<Level version=\"1.2.0\"><Background></Background></Level>"})
+    {
+        SCOPED_TRACE(text);
+        Read(text);
+        ASSERT_NE(background.GetImageSprite(), nullptr);
+        EXPECT_EQ(background.GetImageSprite()->GetName(), CBackgroundHandler::ImageFile);
+    }
+}
+
+TEST(BackgroundScreenTest, NothingOfAnEarlierScreenStaysBehindALevelWithoutABackground)
+{
+    tulk::test::CPackedProgramFolder program({"data/gfx/background_01.xml", "data/gfx/background_01.png"});
+    tulk::test::CPixelTestFactory factory;
+    tulk::test::CRecordingScreen screen{800, 480};
+    tulk::Gfx::SetScreen(&screen);
+    tulk::GetScreenLayer()->SetContainer(std::make_unique<tulk::CLayerImpl>());
+    {
+        CPhysicsTask task;
+        CSkriboLevel level(task);
+        for (const std::string& text :
+             {level_test::ReadRepositoryFile("fuzz/corpus/level/unknown_children.xml"),
+              std::string("<Level version=\"1.2.0\"><Background/></Level>")})
+        {
+            // What an earlier screen (the loading screen) left on the screen surface.
+            tulk::test::FillSurface(screen.GetSDLSurface(), tulk::CColor(8, 252, 8, 255));
+            const tulk::CColor earlier = screen.GetPixel(0, 0);
+            const tulk::CXmlNodePtr root = tulk::ReadXmlString(text);
+            ASSERT_TRUE(level.LoadLevelFromXml(root.get()));
+            tulk::GetScreenLayer()->RequestFullRedraw();
+            tulk::GetScreenLayer()->Update();
+            int left = 0;
+            for (int y = 0; y < screen.GetHeight(); ++y)
+                for (int x = 0; x < screen.GetWidth(); ++x)
+                    left += screen.GetPixel(x, y) == earlier ? 1 : 0;
+            EXPECT_EQ(left, 0);
+        }
+    }
+    tulk::CScreenLayer::DeleteSingleton();
+    tulk::CSpriteFactory::DeleteSingleton();
+    tulk::Gfx::SetScreen(nullptr);
 }
 
 TEST(BackgroundVisibilityTest, NamesReadBack)

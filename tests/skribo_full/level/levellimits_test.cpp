@@ -2,6 +2,7 @@
 // many stars, background elements, big files) are refused before they take the memory and the
 // time they ask for, and hostile shapes within the limits cost work linear in their size.
 #include "skribo_full/drawing/cdrawingbudget.h"
+#include "skribo_full/options/coptions.h"
 #include "skribo_full/world/ccollisionpairtable.h"
 #include "tulk/gfx/cgfxscreensdl.h"
 #include "tulk/platform/cdisplaypanel.h"
@@ -107,11 +108,28 @@ std::string ManyStars(size_t count)
            "</Collectables></Level>";
 }
 
-/// Background elements; each is a picture over the whole screen.
+/// Background elements; a shown one shows the one background image.
 std::string ManyElements(size_t count, const std::string& element = "<BackgroundElement/>")
 {
     return "<Level version=\"1.7.0\"><Background><BackgroundHandler>" + Repeated(element, count) +
            "</BackgroundHandler></Background></Level>";
+}
+
+/// An element of the type whose stroke runs from the design space's corner to the point: its
+/// picture is as large as the stroke's box.
+std::string StrokeElement(const std::string& id, const std::string& type, int reach = 1000)
+{
+    return "<BackgroundElement id=\"" + id + "\" type=\"" + type +
+           "\"><BackgroundDrawingData><DrawData version=\"1.3.1\"><Points><DrawData>0,0;" +
+           std::to_string(reach) + "," + std::to_string(reach) +
+           ";</DrawData></Points></DrawData></BackgroundDrawingData></BackgroundElement>";
+}
+
+/// The picture the one background image is charged as: the screen's size.
+int64_t ScreenPixels()
+{
+    const COptionsGameplay& options = GetGameOptions().GetGameplay();
+    return int64_t(options.screenWidth) * options.screenHeight;
 }
 
 std::string LongRopes()
@@ -158,7 +176,9 @@ TEST_F(LevelLimitsTest, LevelsBeyondTheLimitsAreRefusedBeforeTheyTakeWhatTheyAsk
         {"ropes of many pieces", LongRopes(), "ropes of more than 2000 pieces"},
         {"many stars", ManyStars(CSkriboLevel::MaxObjects + 1),
          "501 stars, pins and force objects, more than 500"},
-        {"background elements", ManyElements(11),
+        {"many background elements", ManyElements(CBackgroundHandler::MaxElements + 1),
+         "501 background elements, more than 500"},
+        {"shown background elements of big strokes", ManyElements(20, StrokeElement("big", "show_always")),
          "drawings and background elements that ask for pictures of more than 8000000 pixels"},
     };
     for (const auto& c : cases)
@@ -209,8 +229,15 @@ TEST_F(LevelLimitsTest, ALevelAtTheLimitsLoads)
     EXPECT_EQ(CSkriboLevel::FindRefusal(*tulk::ReadXmlString(ManyBodies(CSkriboLevel::MaxBodies))), "");
     EXPECT_TRUE(Read(ManyStars(CSkriboLevel::MaxObjects)));
     EXPECT_EQ(task.GetCollectables().size(), CSkriboLevel::MaxObjects);
-    EXPECT_TRUE(Read(ManyElements(10))) << "ten screens of pictures";
-    EXPECT_EQ(level.GetBackground().GetElements().size(), 10u);
+    // Every shown element shows the one image: it is charged once.
+    EXPECT_TRUE(Read(ManyElements(CBackgroundHandler::MaxElements)));
+    EXPECT_EQ(level.GetBackground().GetElements().size(), CBackgroundHandler::MaxElements);
+    EXPECT_EQ(level.GetBackground().GetPicturePixels(), ScreenPixels());
+    // Hidden elements hold no picture, however big their strokes.
+    factory.pixels = 0;
+    EXPECT_TRUE(Read(ManyElements(CBackgroundHandler::MaxElements, StrokeElement("big", "hidden"))));
+    EXPECT_EQ(level.GetBackground().GetPicturePixels(), 0);
+    EXPECT_EQ(factory.pixels, 0);
     // Our own levels use a small part of the budget.
     for (const char* name : {"data/levels/hills_rope_bridge.xml", "data/levels/meadow_bridge.xml"})
     {
@@ -230,38 +257,125 @@ TEST_F(LevelLimitsTest, UnknownChildrenMoveTheLoadingBarWithoutADrawPerChild)
     EXPECT_LE(screen.drawn, 41) << "at most once for each place of the bar between 50 and 90";
 }
 
-TEST_F(LevelLimitsTest, ElementsPastThePictureBudgetAreNeitherReadNorMade)
+TEST_F(LevelLimitsTest, ThousandsOfElementsAreRefusedBeforeAnyIsRead)
 {
     tulk::CTemporaryFolder program(true);
     // Each element read paints its stroke into a picture of its own.
     program.Write("sign.xml", "<BackgroundData><BackgroundDrawingData><DrawData version=\"1.3.1\"><Points>"
                               "<DrawData>10,10;50,50;</DrawData></Points></DrawData></BackgroundDrawingData>"
                               "</BackgroundData>");
-    test::CLogCapture log;
-    EXPECT_FALSE(Read(ManyElements(2000, "<ExternalBackgroundElement filename=\"sign.xml\" id=\"s\"/>")));
-    EXPECT_TRUE(log.Has("holds drawings and background elements that ask for pictures of more than"));
-    EXPECT_LE(factory.buffers, 11) << "the budget holds ten screens";
-    EXPECT_TRUE(level.GetBackground().GetElements().empty());
+    for (const size_t count : {2000, 10000})
+    {
+        SCOPED_TRACE(count);
+        test::CLogCapture log;
+        EXPECT_FALSE(
+            Read(ManyElements(count, "<ExternalBackgroundElement filename=\"sign.xml\" id=\"s\"/>")));
+        EXPECT_TRUE(log.Has("holds " + std::to_string(count) + " background elements, more than 500"));
+        EXPECT_EQ(factory.buffers, 0) << "no element was made";
+        EXPECT_TRUE(level.GetBackground().GetElements().empty());
+    }
 }
 
-TEST_F(LevelLimitsTest, ScriptsAddElementsWithinTheLevelsBudgetAndAreRefusedWithOneWarning)
+TEST_F(LevelLimitsTest, TheElementFilesOfALevelHoldAMegabyteInAll)
 {
-    ASSERT_TRUE(Read(ManyElements(8)));
+    tulk::CTemporaryFolder program(true);
+    // A third of the bound, read again by every element that names it.
+    const std::string padding(CBackgroundHandler::MaxElementFileBytes / 3, ' ');
+    program.Write("big.xml", "<BackgroundData type=\"hidden\">" + padding + "</BackgroundData>");
+    const std::string big = "<ExternalBackgroundElement filename=\"big.xml\" id=\"big\"/>";
+    test::CLogCapture log;
+    EXPECT_FALSE(Read(ManyElements(4, big)));
+    EXPECT_TRUE(log.Has("holds background element files of more than 1048576 bytes"));
+    EXPECT_EQ(CSkriboLevel::FindRefusal(*tulk::ReadXmlString(ManyElements(4, big))), level.GetRefusal());
+
+    ASSERT_TRUE(Read(ManyElements(2, big)));
+    CBackgroundHandler& background = level.GetBackground();
+    EXPECT_FALSE(background.AddElement("big.xml", "third")) << "the level's files would pass the bound";
+    EXPECT_TRUE(log.Has("[WARNING] background element 'third' refused: the level's element files would hold "
+                        "more than 1048576 bytes"));
+    EXPECT_TRUE(background.AddElement("missing.xml", "small"));
+    EXPECT_EQ(background.GetElements().size(), 3u);
+}
+
+TEST_F(LevelLimitsTest, ScriptsAddElementsUpToTheCountAndAreRefusedWithOneWarning)
+{
+    ASSERT_TRUE(Read(ManyElements(CBackgroundHandler::MaxElements - 2)));
     CBackgroundHandler& background = level.GetBackground();
     test::CLogCapture log;
-    EXPECT_TRUE(background.AddElement("missing.xml", "ninth"));
-    EXPECT_TRUE(background.AddElement("missing.xml", "tenth"));
+    EXPECT_TRUE(background.AddElement("missing.xml", "one"));
+    EXPECT_TRUE(background.AddElement("missing.xml", "two"));
     // A script re-armed every millisecond asks again and again.
     for (int i = 0; i < 1000; ++i)
         EXPECT_FALSE(background.AddElement("missing.xml", "more"));
-    EXPECT_EQ(background.GetElements().size(), 10u);
+    EXPECT_EQ(background.GetElements().size(), CBackgroundHandler::MaxElements);
     EXPECT_EQ(std::count_if(log.myLines.begin(), log.myLines.end(),
                             [](const std::string& line)
-                            { return line.find("'more' refused") != std::string::npos; }),
+                            { return line.find("refused") != std::string::npos; }),
               1);
-    // The next level starts with its own budget.
+    EXPECT_TRUE(
+        log.Has("[WARNING] background element 'more' refused: the level holds 500 background elements"));
+    // The next level starts with its own count.
     ASSERT_TRUE(Read(ManyElements(1)));
     EXPECT_TRUE(background.AddElement("missing.xml", "again"));
+}
+
+TEST_F(LevelLimitsTest, ElementsAreChargedWhenTheyShow)
+{
+    // 50 elements: two shown at the start, eight at the first pin, forty only by a script.
+    std::string elements;
+    for (int i = 0; i < 50; ++i)
+        elements += StrokeElement("e" + std::to_string(i),
+                                  i < 2 ? "show_always" : (i < 10 ? "show_after_userpin" : "hidden"), 100);
+    ASSERT_TRUE(Read(ManyElements(1, elements)));
+    CBackgroundHandler& background = level.GetBackground();
+    ASSERT_EQ(background.GetElements().size(), 50u);
+    EXPECT_EQ(factory.buffers, 2) << "only the shown strokes are painted";
+    const int64_t stroke = factory.pixels / 2;
+    EXPECT_EQ(background.GetPicturePixels(), ScreenPixels() + 2 * stroke);
+
+    background.SetElementVisible("e20", true);
+    EXPECT_FALSE(background.FindElementById("e20")->IsHidden());
+    EXPECT_NE(background.FindElementById("e20")->GetImageSprite(), nullptr);
+    EXPECT_EQ(background.GetPicturePixels(), ScreenPixels() + 3 * stroke) << "the image is held already";
+    level.OnGamePinAdded();
+    EXPECT_EQ(factory.buffers, 11);
+    EXPECT_EQ(background.GetPicturePixels(), ScreenPixels() + 11 * stroke);
+    const auto shown = std::count_if(background.GetElements().begin(), background.GetElements().end(),
+                                     [](const auto& element) { return !element->IsHidden(); });
+    EXPECT_EQ(shown, 11);
+    // Hiding and showing again paints the strokes again, and is charged again.
+    background.SetElementVisible("e0", false);
+    background.SetElementVisible("e0", true);
+    EXPECT_EQ(background.GetPicturePixels(), ScreenPixels() + 12 * stroke);
+}
+
+TEST_F(LevelLimitsTest, AShowPastTheBudgetLeavesTheElementHiddenWithOneWarning)
+{
+    std::string elements;
+    for (int i = 0; i < 30; ++i)
+        elements += StrokeElement("b" + std::to_string(i), "hidden");
+    ASSERT_TRUE(Read(ManyElements(1, elements)));
+    CBackgroundHandler& background = level.GetBackground();
+    test::CLogCapture log;
+    for (int i = 0; i < 30; ++i)
+        background.SetElementVisible("b" + std::to_string(i), true);
+    for (int i = 0; i < 1000; ++i)
+        background.SetElementVisible("b29", true);
+    const auto shown = std::count_if(background.GetElements().begin(), background.GetElements().end(),
+                                     [](const auto& element) { return !element->IsHidden(); });
+    EXPECT_GE(shown, 2);
+    EXPECT_LT(shown, 30);
+    const CBackgroundElement& refused = *background.GetElements()[size_t(shown)];
+    EXPECT_TRUE(refused.IsHidden());
+    EXPECT_EQ(refused.GetImageSprite(), nullptr);
+    EXPECT_EQ(refused.GetDrawingSprite(), nullptr);
+    EXPECT_LE(background.GetPicturePixels(), CDrawingBudget::MaxPicturePixels);
+    EXPECT_LE(factory.pixels, CDrawingBudget::MaxPicturePixels) << "no picture past the budget is painted";
+    EXPECT_EQ(std::count_if(log.myLines.begin(), log.myLines.end(),
+                            [](const std::string& line)
+                            { return line.find("refused") != std::string::npos; }),
+              1);
+    EXPECT_TRUE(log.Has("refused: showing it, the level's pictures would take more than 8000000 pixels"));
 }
 
 TEST_F(LevelLimitsTest, AnOversizedFileIsRefusedBeforeItIsRead)
