@@ -32,12 +32,6 @@ tulk::CSharedPtr<tulk::CXmlNode> Share(tulk::CXmlNodePtr node)
 {
     return tulk::CSharedPtr<tulk::CXmlNode>(node.release());
 }
-
-/// The file's own name, as the author knows it.
-std::string ShownName(const std::string& file)
-{
-    return file.substr(file.find_last_of("/\\") + 1);
-}
 } // namespace
 
 CLevelPictureHooks& GetLevelPictureHooks()
@@ -176,7 +170,7 @@ void CLevelEditor::LoadLevelFile(const std::string& file)
     {
         // What the file holds is never written over: without a name, a save makes a new file.
         name.clear();
-        Tell(ShownName(file) + " " + problem + ". A save makes a new level.");
+        Tell(tulk::GetBaseName(file) + " " + problem + ". A save makes a new level.");
     }
     else if (!snapshot)
         tulk::LogLine(tulk::LogWarning,
