@@ -319,7 +319,8 @@ void CEditorMenu::ShowPage(int page)
     DeleteFileButtons();
     myPage = page;
     const int pages = GetPageCount();
-    SetPageButton(myPreviousPage, page > 0, {0, "previous_page", "< previous", &CEditorMenu::ShowPreviousPage});
+    SetPageButton(myPreviousPage, page > 0,
+                  {0, "previous_page", "< previous", &CEditorMenu::ShowPreviousPage});
     SetPageButton(myNextPage, page + 1 < pages, {1, "next_page", "next >", &CEditorMenu::ShowNextPage});
     if (myFileListTitle != nullptr)
         SetWidgetText(*myFileListTitle, pages == 1 ? std::string("Load a level")
