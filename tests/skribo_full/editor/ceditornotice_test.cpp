@@ -1,5 +1,7 @@
 #include "skribo_full/editor/ceditornotice.h"
 
+#include "tulk/gfx/ctextsprite.h"
+
 #include "tests/skribo_full/editor/leveleditortestsupport.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +10,16 @@
 
 namespace
 {
-using NoticeTest = editortest::EditorTest;
+class NoticeTest : public editortest::EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        // The notice shows its text through a text sprite.
+        tulk::RegisterTextSprite();
+    }
+};
 
 TEST_F(NoticeTest, ALongTextBreaksBetweenItsSentences)
 {
