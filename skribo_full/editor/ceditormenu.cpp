@@ -275,18 +275,23 @@ void CEditorMenu::ShowFileList()
     RemoveChoiceButtons();
     myFileListShown = true;
     myFileListTitle = new tulk::CWidget(window, TitleRect, false, "file_list_title", TitleFile);
-    if (GetPageCount() > 1)
-    {
-        myPreviousPage = new tulk::CButtonWidget(window, FileListRect(0, FileRows), false, "previous_page",
-                                                 FileButtonFile);
-        myNextPage =
-            new tulk::CButtonWidget(window, FileListRect(1, FileRows), false, "next_page", FileButtonFile);
-        SetWidgetText(*myPreviousPage, "< previous");
-        SetWidgetText(*myNextPage, "next >");
-        tulk::Connect(myPreviousPage->Clicked, this, &CEditorMenu::ShowPreviousPage);
-        tulk::Connect(myNextPage->Clicked, this, &CEditorMenu::ShowNextPage);
-    }
     ShowPage(0);
+}
+
+void CEditorMenu::SetPageButton(tulk::CButtonWidget*& button, bool wanted, const CPageTurn& turn)
+{
+    CMenuButton* window = myWindow.Get();
+    if (window == nullptr || wanted == (button != nullptr))
+        return;
+    // A click on the button may have led here: the widget library lets a handler delete it.
+    delete button;
+    button = nullptr;
+    if (!wanted)
+        return;
+    button = new tulk::CButtonWidget(window, FileListRect(turn.column, FileRows), false, turn.name,
+                                     FileButtonFile);
+    SetWidgetText(*button, turn.text);
+    tulk::Connect(button->Clicked, this, turn.handler);
 }
 
 int CEditorMenu::GetPageCount() const
@@ -314,6 +319,9 @@ void CEditorMenu::ShowPage(int page)
     DeleteFileButtons();
     myPage = page;
     const int pages = GetPageCount();
+    SetPageButton(myPreviousPage, page > 0,
+                  {0, "previous_page", "< previous", &CEditorMenu::ShowPreviousPage});
+    SetPageButton(myNextPage, page + 1 < pages, {1, "next_page", "next >", &CEditorMenu::ShowNextPage});
     if (myFileListTitle != nullptr)
         SetWidgetText(*myFileListTitle, pages == 1 ? std::string("Load a level")
                                                    : "Load a level - page " + std::to_string(page + 1) +

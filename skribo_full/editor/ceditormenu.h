@@ -24,8 +24,8 @@ class CWidget;
 /// reads and clears the flags and deletes the menu 1500 ms after the closing began.
 ///
 /// Load shows the level files of the editor's folder as a list of text buttons in the panel,
-/// under a title, ten to a page: a tap chooses that file; with more than one page, the
-/// previous and next buttons below the list turn the pages (nothing past either end); close
+/// under a title, ten to a page: a tap chooses that file; below the list, a previous button on
+/// every page but the first and a next button on every page but the last turn the pages; close
 /// leaves the list and the menu stays open. Save chooses the name EditorSaveFileName gives for
 /// the level being edited.
 class CEditorMenu : public tulk::CEventReceiver
@@ -74,7 +74,7 @@ public:
     void ShowPreviousPage();
     void ShowNextPage();
     /// The list's title and page buttons (children of the panel): none while the list is not
-    /// shown, and no page buttons for a single page.
+    /// shown, no previous button on the first page and no next button on the last.
     tulk::CWidget* GetFileListTitle() const { return myFileListTitle; }
     tulk::CButtonWidget* GetPreviousPageButton() const { return myPreviousPage; }
     tulk::CButtonWidget* GetNextPageButton() const { return myNextPage; }
@@ -97,6 +97,16 @@ private:
     /// Every choice's button but close.
     void RemoveChoiceButtons();
     void ShowFileList();
+    /// Where a page button stands (column of the row under the list) and what it says and does.
+    struct CPageTurn
+    {
+        int column;
+        const char* name;
+        const char* text;
+        void (CEditorMenu::*handler)();
+    };
+    /// Makes the button when it is wanted and missing, deletes it when it is there unwanted.
+    void SetPageButton(tulk::CButtonWidget*& button, bool wanted, const CPageTurn& turn);
     /// The file buttons of the page, and the title that names it.
     void ShowPage(int page);
     void DeleteFileButtons();

@@ -2,14 +2,77 @@
 
 #include "tulk/gfx/cfont.h"
 #include "tulk/gfx/cspritefactory.h"
+#include "tulk/gfx/ctextlayout.h"
 #include "tulk/gfx/ctextsprite.h"
 #include "tulk/kernel/cglobaltimer.h"
+
+#include <limits>
+#include <memory>
+#include <vector>
 
 namespace
 {
 // Shown and hidden by its alpha, which reaches the text's backdrop too.
 constexpr unsigned char Opaque = 255;
 constexpr unsigned char Clear = 0;
+constexpr int RibbonLines = 2;
+
+/// The lines the sprite's layout breaks the text into within the rectangle's width; past any
+/// count when a word alone is wider.
+int CountLines(const tulk::CFont& font, const std::string& text, const tulk::CRect& rect)
+{
+    const std::unique_ptr<tulk::CTextLayout> layout = tulk::NewTextLayout(tulk::AlignCenter);
+    int lines = 0;
+    for (size_t start = 0; start < text.size(); ++lines)
+    {
+        const int length = layout->SplitWords(font, text, rect, start);
+        if (length == 0)
+            return std::numeric_limits<int>::max();
+        start += size_t(length);
+    }
+    return lines;
+}
+
+/// The sentences of the text: each ends at a ".", "!" or "?" before a blank ("level_07.xml"
+/// goes on), its blank dropped.
+std::vector<std::string> SplitSentences(const std::string& text)
+{
+    std::vector<std::string> sentences;
+    size_t start = 0;
+    for (size_t end = text.find_first_of(".!?"); end != std::string::npos;
+         end = text.find_first_of(".!?", end + 1))
+    {
+        if (end + 1 < text.size() && text[end + 1] == ' ')
+        {
+            sentences.push_back(text.substr(start, end + 1 - start));
+            start = end + 2;
+        }
+    }
+    sentences.push_back(text.substr(start));
+    return sentences;
+}
+
+/// The text with its lines broken between sentences, as many whole sentences on a line as fit,
+/// when the ribbon holds it so; otherwise as it is, for the layout to break where it must.
+std::string BreakBetweenSentences(const tulk::CFont& font, const std::string& text, const tulk::CRect& rect)
+{
+    if (CountLines(font, text, rect) <= 1)
+        return text;
+    std::string broken;
+    std::string line;
+    for (const std::string& sentence : SplitSentences(text))
+    {
+        if (line.empty() || CountLines(font, line + " " + sentence, rect) > 1)
+        {
+            broken += (broken.empty() ? "" : "\n") + line;
+            line = sentence;
+        }
+        else
+            line += " " + sentence;
+    }
+    broken += (broken.empty() ? "" : "\n") + line;
+    return CountLines(font, broken, rect) <= RibbonLines ? broken : text;
+}
 } // namespace
 
 CEditorNotice::CEditorNotice()
@@ -39,11 +102,19 @@ void CEditorNotice::Show(const std::string& text, uint32_t showMs)
     if (auto* sprite = dynamic_cast<tulk::CTextSprite*>(mySprite.Get()); sprite && sprite->GetFont())
     {
         const tulk::CFont& font = *sprite->GetFont();
+        const std::string laidOut = BreakBetweenSentences(font, text, myTextRect);
+        sprite->SetText(laidOut);
         tulk::CRect rect = myTextRect;
-        if (font.GetTextWidth(text) <= rect.w)
+        if (CountLines(font, laidOut, rect) <= 1)
             rect.y += font.GetLineHeight() / 2;
         sprite->SetFontRect(rect);
     }
+}
+
+std::string CEditorNotice::GetLaidOutText() const
+{
+    const auto* sprite = dynamic_cast<const tulk::CTextSprite*>(mySprite.Get());
+    return sprite ? sprite->GetText() : std::string();
 }
 
 void CEditorNotice::Update()

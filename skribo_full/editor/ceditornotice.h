@@ -14,7 +14,8 @@ class CSprite;
 
 /// A text of up to two lines the editor shows at the top of the screen for a while (what a
 /// save did, what the editor refused), in front of the level, the editor's windows and its
-/// menu. Owned by the editor session.
+/// menu. A text of more than one line breaks between its sentences when they fit the lines
+/// so. Owned by the editor session.
 class CEditorNotice
 {
 public:
@@ -41,6 +42,8 @@ public:
     bool IsShown() const { return myShown; }
     /// The text shown last.
     const std::string& GetText() const { return myText; }
+    /// The text as the ribbon lays it out, lines broken with newlines; empty without a sprite.
+    std::string GetLaidOutText() const;
 
 private:
     tulk::CSharedPtr<tulk::CSprite> mySprite;

@@ -28,15 +28,15 @@ constexpr uint8_t PaletteBytes[CLevelEditor::PaletteSize][3] = {
     {0x47, 0x21, 0x90}, {0x2B, 0x7D, 0x57}, {0x12, 0x5A, 0x4D},
 };
 
+/// The root a level file has: the game reads any root as a level, the editor only this one, so
+/// that a save never writes a level over another kind of file.
+constexpr const char* LevelRootName = "Level";
+/// What a file without a level "holds", as the level reader says it.
+constexpr const char* NoLevel = "no level";
+
 tulk::CSharedPtr<tulk::CXmlNode> Share(tulk::CXmlNodePtr node)
 {
     return tulk::CSharedPtr<tulk::CXmlNode>(node.release());
-}
-
-/// The file's own name, as the author knows it.
-std::string ShownName(const std::string& file)
-{
-    return file.substr(file.find_last_of("/\\") + 1);
 }
 } // namespace
 
@@ -138,9 +138,10 @@ tulk::CXmlNodePtr CLevelEditor::ReadLevelSnapshot(const std::string& file, std::
 {
     if (tulk::GetFileExtension(file) == "xml")
     {
-        if (!myLevel->LoadLevel(file))
+        const bool loaded = myLevel->LoadLevel(file);
+        if (!loaded || myLevel->GetRootName() != LevelRootName)
         {
-            problem = "cannot be opened: it holds " + myLevel->GetRefusal();
+            problem = "cannot be opened: it holds " + (loaded ? std::string(NoLevel) : myLevel->GetRefusal());
             return nullptr;
         }
         if (myLevel->WasCutShort())
@@ -149,7 +150,8 @@ tulk::CXmlNodePtr CLevelEditor::ReadLevelSnapshot(const std::string& file, std::
     }
     const CLevelPictureHooks& hooks = GetLevelPictureHooks();
     tulk::CXmlNodePtr level = hooks.load ? hooks.load(file) : nullptr;
-    const std::string refusal = level ? CSkriboLevel::FindRefusal(*level) : std::string("no level");
+    const std::string refusal =
+        level && level->GetName() == LevelRootName ? CSkriboLevel::FindRefusal(*level) : std::string(NoLevel);
     if (!hooks.load)
         problem = "cannot be opened: level pictures cannot be read in this build";
     else if (!refusal.empty())
@@ -176,7 +178,7 @@ void CLevelEditor::LoadLevelFile(const std::string& file)
     {
         // What the file holds is never written over: without a name, a save makes a new file.
         name.clear();
-        Tell(ShownName(file) + " " + problem + ". A save makes a new level.");
+        Tell(tulk::GetBaseName(file) + " " + problem + ". A save makes a new level.");
     }
     else if (!snapshot)
         tulk::LogLine(tulk::LogWarning,

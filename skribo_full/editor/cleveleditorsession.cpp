@@ -13,6 +13,7 @@
 #include "tulk/platform/platformclock.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/random.h"
+#include "tulk/util/stringutils.h"
 
 #include <cmath>
 
@@ -233,7 +234,7 @@ bool CLevelEditorSession::SaveLevel(const std::string& name)
 {
     const std::string file = EditorSaveFileName(name);
     const bool saved = !file.empty() && myLevelEditor->SaveLevelFile(file);
-    const std::string shown = file.substr(file.find_last_of('/') + 1);
+    const std::string shown = tulk::GetBaseName(file);
     if (saved)
         myNotice->Show("Saved " + shown);
     else if (file.empty())

@@ -18,6 +18,7 @@
 #include "tulk/platform/platformfiles.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
+#include "tulk/util/stringutils.h"
 #include "tulk/xml/cxmltextwriter.h"
 
 #include <algorithm>
@@ -109,7 +110,7 @@ void CSkriboGameSession::ReturnFromUnreadableLevel()
     // The box has two lines: the file's own name, cut short when long, tells the player which
     // level (the log has the whole name). It goes into a quoted argument of the statement, so it
     // keeps no quote of its own.
-    std::string name = myLevelName.substr(myLevelName.find_last_of("/\\") + 1);
+    std::string name = tulk::GetBaseName(myLevelName);
     if (name.size() > MessageNameChars)
         name = name.substr(0, MessageNameChars - 3) + "...";
     std::replace(name.begin(), name.end(), '"', '\'');

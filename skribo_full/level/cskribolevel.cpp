@@ -265,11 +265,13 @@ bool CSkriboLevel::LoadLevel(const std::string& fileName)
     if (size && *size > MaxFileBytes)
     {
         myCutShort = false;
+        myRootName.clear();
         Refuse(fileName, DescribeFileSize(*size));
         return false;
     }
     const tulk::CCheckedXmlFile file = tulk::ReadCheckedXmlFile(fileName);
     myCutShort = file.root && !file.complete;
+    myRootName = file.root ? file.root->GetName() : std::string();
     if (!file.root)
     {
         myRefusal = NoLevel;

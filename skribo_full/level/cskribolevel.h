@@ -75,6 +75,9 @@ public:
     const std::string& GetRefusal() const { return myRefusal; }
     /// The last file read ended before its root element closed (what could be read was loaded).
     bool WasCutShort() const { return myCutShort; }
+    /// The root element's name in the last file read (empty when it held none). The game reads
+    /// any root as a level; a writer that must not take another file for one checks the name.
+    const std::string& GetRootName() const { return myRootName; }
     /// Why the game would refuse the Level element, as GetRefusal says it; empty when it would
     /// take it. Written as a file it must fit MaxFileBytes; then it is read into a world of its
     /// own without painting a picture. The refusal is not logged.
@@ -133,4 +136,5 @@ private:
     bool myRopesTooLong = false;
     std::string myRefusal;
     bool myCutShort = false;
+    std::string myRootName;
 };

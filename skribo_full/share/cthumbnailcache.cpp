@@ -40,7 +40,7 @@ std::string CThumbnailCache::GetLevelName(const std::string& levelFile)
 {
     // Unlike tulk::GetFileNameOnly, a backslash separates too and a name without a folder
     // keeps its name, so that no two levels share "cache/_dd.xml".
-    return tulk::RemoveFileExtension(levelFile.substr(levelFile.find_last_of("/\\") + 1));
+    return tulk::RemoveFileExtension(tulk::GetBaseName(levelFile));
 }
 
 std::string CThumbnailCache::DrawingDataPath(const std::string& levelFile)

@@ -2,11 +2,13 @@
 #include "skribo_full/play/cskribogameplay.h"
 #include "skribo_full/play/headlessrun.h"
 #include "skribo_full/play/idrawingworld.h"
+#include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/cphysicstask.h"
 #include "skribo_full/world/physicsbody.h"
 #include "tests/content/contenttestsupport.h"
 #include "tests/skribo_full/play/playtestsupport.h"
 
+#include <box2d/b2_fixture.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +32,22 @@ constexpr float BallWaitUnits = 0.4f;
 
 /// How often a replay stops to look at the wall pins, game time.
 constexpr uint32_t PinLookMs = 1000;
+
+/// The screen a level is played on, pixels.
+constexpr int ViewWidth = 800;
+constexpr int ViewHeight = 480;
+
+/// The levels of the older file formats, not in the list but shipped and played all the same.
+const std::vector<std::string> LegacyLevels = {"data/levels/level_04_legacy121.xml",
+                                               "data/levels/level_05_legacy11.xml"};
+
+/// Whether a circle of the world (units) shows whole on the screen as the level starts.
+bool ShowsWhole(const tulk::CVector2& centre, float radius)
+{
+    const tulk::CPoint low = GetCamera().WorldToScreen(centre - tulk::CVector2(radius, radius));
+    const tulk::CPoint high = GetCamera().WorldToScreen(centre + tulk::CVector2(radius, radius));
+    return low.x >= 0 && low.y >= 0 && high.x <= ViewWidth && high.y <= ViewHeight;
+}
 
 /// One shipped level read the way the running game reads it, played headless in 17 ms frames.
 class ContentReplayTest : public play_test::CGameplayTest, public ::testing::WithParamInterface<std::string>
@@ -82,6 +100,21 @@ TEST(ContentLevelList, ListsTheWholeGameFromTheTutorialOn)
     const std::vector<std::string> levels = ListedLevels();
     ASSERT_GE(levels.size(), 24u);
     EXPECT_EQ(levels.front(), "data/levels/tutorial_draw_a_box.xml");
+}
+
+TEST_P(ContentReplayTest, TheBallAndEveryStarStartInTheView)
+{
+    const std::string file = GetParam();
+    ASSERT_TRUE(Load(file));
+    const CPhysicsTask& task = gameplay->GetPhysics()->GetTask();
+    const b2Body* ball = task.FindBall();
+    const tulk::CVector2 at = GetBodyPosition(ball);
+    EXPECT_TRUE(ShowsWhole(at, ball->GetFixtureList()->GetShape()->m_radius))
+        << file << ": the ball at (" << at.x << ", " << at.y << ") lies outside the view";
+    for (const CCollectable& star : task.GetCollectables())
+        EXPECT_TRUE(ShowsWhole(star.GetPosition(), star.GetRadius()))
+            << file << ": the star at (" << star.GetPosition().x << ", " << star.GetPosition().y
+            << ") lies outside the view";
 }
 
 TEST_P(ContentReplayTest, TheShippedSolutionCompletesTheLevel)
@@ -153,5 +186,8 @@ INSTANTIATE_TEST_SUITE_P(Shipped, ContentReplayTest, ::testing::ValuesIn(ListedL
                              }
                              return name;
                          });
+INSTANTIATE_TEST_SUITE_P(LegacyFormats, ContentReplayTest, ::testing::ValuesIn(LegacyLevels),
+                         [](const ::testing::TestParamInfo<std::string>& info)
+                         { return LevelName(info.param); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ContentReplayTest);
 } // namespace

@@ -1,6 +1,7 @@
 #include "tests/content/contenttestsupport.h"
 
 #include "tulk/platform/platformpaths.h"
+#include "tulk/util/stringutils.h"
 #include "tulk/xml/cxmlnode.h"
 #include "tulk/xml/cxmlparser.h"
 
@@ -25,10 +26,7 @@ std::vector<std::string> ListedLevels()
 
 std::string LevelName(const std::string& levelFile)
 {
-    const size_t slash = levelFile.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? levelFile : levelFile.substr(slash + 1);
-    const size_t dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
+    return tulk::RemoveFileExtension(tulk::GetBaseName(levelFile));
 }
 
 std::string SolutionOf(const std::string& levelFile)

@@ -14,6 +14,8 @@
   way the drawing tool thins a stroke, kicks and erasing as clicks on screen pixels; times in
   update passes from the level's load).
 - data/level_list.xml: the shipped list, the levels in island order.
+- data/solutions/level_04_legacy121.xml and level_05_legacy11.xml: the solutions of the
+  legacy-format levels that make_levels.py writes (not in the list).
 - ISLANDS (imported by make_map.py): the levels of each island with their place on the map.
 
 The frame: the game's camera shows world (0, 0) at screen pixel (399.872, 365), 32 pixels a
@@ -617,8 +619,16 @@ def level_list():
     return text + "  <StarManager>\n  </StarManager>\n</LevelList>\n"
 
 
+# The legacy-format levels of make_levels.py are played as the others: a kick to the right
+# rolls their ball over every star.
+LEGACY_SOLUTIONS = [(name, [("kick", 30, ml.LEGACY_BALL)]) for name in ("level_04_legacy121", "level_05_legacy11")]
+
+
 def main():
     only = set(sys.argv[1:])
+    for name, actions in LEGACY_SOLUTIONS:
+        if not only or name in only:
+            write_text("data/solutions/%s.xml" % name, pretty(solution(level_file(name), actions)))
     for _, name, make, _ in LEVELS:
         if only and name not in only:
             continue

@@ -13,7 +13,10 @@
     arrow) towards a cannon (a body with a cannon collision listener).
   - level_03_rope.xml (1.7.0): a rope hung between two user pins, a ball and a star.
   - level_04_legacy121.xml (1.2.1) and level_05_legacy11.xml (1.1): the legacy forms, one
-    body of each legacy kind.
+    body of each legacy kind, laid out in the game's view as the game's own levels are (see
+    make_content_levels.py: world x from -12.5 to 12.5, y from -11.4 to 3.6): the ball rests
+    on the ground, a kick to the right rolls it over the stars (make_content_levels.py writes
+    that solution, kicking the ball at LEGACY_BALL).
 
 Positions are planned in world units (32 screen pixels each, on the 800 x 480 screen) and
 written in the level files' design space: x / 0.781, y / 0.625; circle radii / 0.625; star and
@@ -41,6 +44,8 @@ PIXELS_PER_UNIT = 32
 BRUSH = "data/gfx/skribo_brush.xml"
 # The ball as every level paints it, and as the menus draw it.
 BALL_RED = (200, 60, 40)
+# Where the legacy levels' ball lies, on their ground, in world units.
+LEGACY_BALL = (4.0, 1.9)
 checks = []
 
 
@@ -280,31 +285,38 @@ def legacy_body(kind, x, y, size, static=False, tag="", vertices=None, colour=(9
     return text + "</Body>"
 
 
-def legacy_world():
+def legacy_world(triangle_at):
+    """The ground across the view (top at y 2.5, as the game's own levels'), the ball on it and
+    a triangle at `triangle_at`."""
     triangle = [(-1.0, 0.8), (1.0, 0.8), (0.0, -0.8)]
     return ('<World iterations="10" damping="1">%s%s%s<Joint/></World>'
-            % (legacy_body(0, 12.5, 14.0, (25.0, 1.0), static=True), legacy_body(1, 4.0, 3.0, (1.2, 1.2),
-                                                                                  tag="da_ball",
-                                                                                  colour=BALL_RED),
-               legacy_body(2, 12.0, 6.0, (2.0, 1.6), vertices=triangle, colour=(120, 60, 160))))
+            % (legacy_body(0, 0.0, 3.0, (25.0, 1.0), static=True),
+               legacy_body(1, LEGACY_BALL[0], LEGACY_BALL[1], (1.2, 1.2), tag="da_ball", colour=BALL_RED),
+               legacy_body(2, triangle_at[0], triangle_at[1], (2.0, 1.6), vertices=triangle,
+                           colour=(120, 60, 160))))
 
 
 def level_legacy121():
+    # The triangle hangs on its wall pin at the right end of the ground, where it stops the
+    # ball; the star lies on the ground between them.
+    pin = (11.0, 1.7)
     return level("1.2.1", [
         background([], []),
-        "<Collectables>%s</Collectables>" % star(20.0, 12.0),
-        "<WallPins>%s</WallPins>" % wall_pin(12.0, 6.0),
+        "<Collectables>%s</Collectables>" % star(9.0, 1.5),
+        "<WallPins>%s</WallPins>" % wall_pin(*pin),
         "<UserPins></UserPins>",
-        legacy_world(),
+        legacy_world(pin),
     ])
 
 
 def level_legacy11():
+    # Two stars on the ground to the ball's right; the triangle stands on the ground at its
+    # right end, where the ball pushes it and stops.
     return level("1.1", [
         "<Background>data/gfx/background_01.xml</Background>",
-        star(18.0, 12.0),
-        star(8.0, 10.0),
-        legacy_world(),
+        star(6.5, 1.5),
+        star(8.5, 1.5),
+        legacy_world((11.0, 1.7)),
     ])
 
 

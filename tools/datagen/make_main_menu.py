@@ -646,19 +646,38 @@ def howto_pages():
         plain_sprite("data/gfx/how/howto%d.xml" % index, page, 0, 0, Z_PAGE, opaque=True)
 
 
-def text_sprite(xml_path, key, place, widest):
+def title_lines(text, room, size, rows):
+    """The title on one line, or, when it is wider than `room` at `size` and `rows` allows
+    two, on two lines split at the space that makes the longer one shortest."""
+    if rows < 2 or menuart.text_width(text, SANS_BOLD, size) <= room or " " not in text:
+        return [text]
+    spaces = [i for i, c in enumerate(text) if c == " "]
+    cut = min(spaces, key=lambda i: max(menuart.text_width(text[:i], SANS_BOLD, size),
+                                        menuart.text_width(text[i + 1:], SANS_BOLD, size)))
+    return [text[:cut], text[cut + 1:]]
+
+
+def text_sprite(xml_path, key, place, widest, shown=None, rows=1):
     """A tutorial text: a line on a yellow wax mark, as wide as its longest translation
-    (up to `widest` pixels, where the line shrinks to fit)."""
+    (up to `widest` pixels, where the line shrinks to fit). With `rows` 2 a line too wide at
+    full size goes on two lines instead. The menu puts the sprite at `place`; a title
+    `shown` elsewhere keeps the picture clear to its left and above it."""
     size = 30
-    lines = [texts.text(key, code) for code in texts.CODES]
-    w = min(widest, int(max(menuart.text_width(line, SANS_BOLD, size) for line in lines)) + 16)
+    row_pitch = 40
+    left, top = (shown[0] - place[0], shown[1] - place[1]) if shown else (0, 0)
+    lines = {code: title_lines(texts.text(key, code), widest - 16, size, rows) for code in texts.CODES}
+    w = min(widest, int(max(menuart.text_width(line, SANS_BOLD, size)
+                            for code_lines in lines.values() for line in code_lines)) + 16)
+    h = 46 + row_pitch * (max(len(code_lines) for code_lines in lines.values()) - 1)
 
     def pic(code):
-        line = texts.text(key, code)
-        out = Picture(w, 46)
-        length = min(w - 6, menuart.text_width(line, SANS_BOLD, size) + 10)
-        out.draw(*wax_stroke([(6, 36), (length, 34)], "#f5c518", 12, seed=500, passes=1))
-        out.text(8, 33, line, menuart.fit_size(line, SANS_BOLD, w - 16, size), INK)
+        out = Picture(left + w, top + h)
+        for row, line in enumerate(lines[code]):
+            y = top + row * row_pitch
+            length = min(w - 6, menuart.text_width(line, SANS_BOLD, size) + 10)
+            out.draw(*wax_stroke([(left + 6, y + 36), (left + length, y + 34)], "#f5c518", 12, seed=500 + row,
+                                 passes=1))
+            out.text(left + 8, y + 33, line, menuart.fit_size(line, SANS_BOLD, w - 16, size), INK)
         return out
     plain_sprite(xml_path, pic, place[0], place[1], Z_TEXT)
 
@@ -666,13 +685,17 @@ def text_sprite(xml_path, key, place, widest):
 def howto_texts():
     # The menu places each text by its top-left corner; the description's place is where
     # the first page that shows it puts it. Each ends by x 492 (630 in the design space,
-    # where the menu would move a longer one), clear of its pages' insets.
-    for name, key, place in (("text_draw_a_box", "draw_a_box", (260, 46)),
-                             ("text_draw_a_line", "draw_a_line", (234, 30)),
-                             ("text_click_the_ball", "click_the_ball", (23, 20)),
-                             ("text_use_right_click", "right_click_erases", (47, 38))):
-        widest = (630 - design(place[0], SCALE_X)) * SCALE_X // 1000 - 1
-        text_sprite("data/tutorials/%s.xml" % name, key, place, widest)
+    # where the menu would move a longer one), clear of its pages' insets. The titles of the
+    # last three pages, placed by the menu near the page's top-left corner, show where the
+    # first pages' title does, on up to two lines.
+    first_title = (260, 46)
+    for name, key, place, shown in (("text_draw_a_box", "draw_a_box", (260, 46), None),
+                                    ("text_draw_a_line", "draw_a_line", (234, 30), None),
+                                    ("text_click_the_ball", "click_the_ball", (23, 20), first_title),
+                                    ("text_use_right_click", "right_click_erases", (47, 38), first_title)):
+        start = shown if shown else place
+        widest = (630 - design(start[0], SCALE_X)) * SCALE_X // 1000 - 1
+        text_sprite("data/tutorials/%s.xml" % name, key, place, widest, shown, rows=2 if shown else 1)
 
 
 def main():

@@ -224,6 +224,11 @@ std::string GetFileNameOnly(const std::string& path)
     return RemoveFileExtension(GetFileName(path));
 }
 
+std::string GetBaseName(const std::string& path)
+{
+    return path.substr(path.find_last_of("/\\") + 1);
+}
+
 std::string RemoveFileExtension(const std::string& name)
 {
     const size_t dot = name.rfind('.');

@@ -45,6 +45,9 @@ std::string RemovePrefix(const std::string& prefix, const std::string& text);
 std::string GetFileName(const std::string& path);
 std::string GetFileExtension(const std::string& path);
 std::string GetFileNameOnly(const std::string& path);
+/// The name after the last "/" or "\" (either separates here), the whole text when it holds
+/// neither: the file's own name, as a player or an author knows it.
+std::string GetBaseName(const std::string& path);
 /// The name cut before its last "." (unchanged without one).
 std::string RemoveFileExtension(const std::string& name);
 /// The temporary folder (ending with "/") followed directly by the name.

@@ -247,7 +247,7 @@ TEST_F(EditorMenuTest, TheLoadListPagesThroughEveryFileOfTheFolder)
     menu->ChooseLoad();
     ASSERT_EQ(3, menu->GetPageCount());
     ASSERT_NE(nullptr, menu->GetNextPageButton());
-    ASSERT_NE(nullptr, menu->GetPreviousPageButton());
+    EXPECT_EQ(nullptr, menu->GetPreviousPageButton()) << "nothing before the first page";
     EXPECT_EQ(size_t(CEditorMenu::FilesPerPage), menu->GetFileButtons().size());
     EXPECT_EQ("Load a level - page 1 of 3", TextOf(menu->GetFileListTitle()));
     const CRect lastOnPage = menu->GetFileButtons().back()->GetRect();
@@ -255,12 +255,21 @@ TEST_F(EditorMenuTest, TheLoadListPagesThroughEveryFileOfTheFolder)
     const CRect window = menu->GetWindow()->GetRect();
     EXPECT_LE(menu->GetNextPageButton()->GetRect().y + menu->GetNextPageButton()->GetRect().h, window.y + window.h);
 
+    menu->ShowPreviousPage();
+    EXPECT_EQ(0, menu->GetPage());
+    editor_test::Click(*menu->GetNextPageButton());
+    ASSERT_NE(nullptr, menu->GetPreviousPageButton()) << "a middle page turns both ways";
+    ASSERT_NE(nullptr, menu->GetNextPageButton());
     editor_test::Click(*menu->GetPreviousPageButton());
-    EXPECT_EQ(0, menu->GetPage()) << "nothing before the first page";
+    EXPECT_EQ(0, menu->GetPage());
     editor_test::Click(*menu->GetNextPageButton());
     editor_test::Click(*menu->GetNextPageButton());
-    editor_test::Click(*menu->GetNextPageButton());
-    EXPECT_EQ(2, menu->GetPage()) << "nothing past the last page";
+    EXPECT_EQ(2, menu->GetPage());
+    EXPECT_EQ(nullptr, menu->GetNextPageButton()) << "nothing past the last page";
+    EXPECT_EQ(nullptr, FindWidget("next_page"));
+    ASSERT_NE(nullptr, menu->GetPreviousPageButton());
+    menu->ShowNextPage();
+    EXPECT_EQ(2, menu->GetPage());
     EXPECT_EQ("Load a level - page 3 of 3", TextOf(menu->GetFileListTitle()));
     ASSERT_EQ(1u, menu->GetFileButtons().size());
     EXPECT_EQ("level_20.xml", TextOf(menu->GetFileButtons().front()));

@@ -116,7 +116,8 @@ TEST_F(LevelEditorTest, ARunJoinsTheRopesToTheirPinsAsTheGameDoes)
     // The plank hangs on the ropes: after a second it has not fallen.
     const b2Body* plank = nullptr;
     for (b2Body* body : editor->GetPhysics().GetAllBodies())
-        if (body->GetType() == b2_dynamicBody && !GetBridge(body)->IsBall() && !GetBridge(body)->IsRopePiece())
+        if (body->GetType() == b2_dynamicBody && !GetBridge(body)->IsBall() &&
+            !GetBridge(body)->IsRopePiece())
             plank = body;
     ASSERT_NE(plank, nullptr);
     const float startY = plank->GetPosition().y;
@@ -145,7 +146,8 @@ TEST_F(LevelEditorTest, ANewLevelHasAGroundAcrossTheViewThatTheBallLandsOn)
     editor->ToggleSimulation(false);
     Frames(180);
     const b2Vec2 ball = editor->GetPhysics().GetTask().FindBall()->GetPosition();
-    EXPECT_LT(GetCamera().WorldToScreen(tulk::CVector2(ball.x, ball.y)).y, 445) << "the ball rests on the ground";
+    EXPECT_LT(GetCamera().WorldToScreen(tulk::CVector2(ball.x, ball.y)).y, 445)
+        << "the ball rests on the ground";
 }
 
 TEST_F(LevelEditorTest, TogglingToTheCurrentStateChangesNothing)
@@ -455,6 +457,19 @@ TEST_F(LevelEditorTest, ANameWithoutTheExactXmlExtensionGoesThePictureWay)
     GetLevelPictureHooks() = saved;
     EXPECT_EQ(asked, (std::vector<std::string>{"data/editor/level.XML", "data/editor/level.png"}));
     EXPECT_EQ(editor->GetLevelFileName(), "data/editor/level.XML");
+}
+
+TEST_F(LevelEditorTest, APictureWhoseTextHasAnotherRootOpensWithoutAName)
+{
+    folder->Write("data/editor/other.png", "picture");
+    const CLevelPictureHooks saved = GetLevelPictureHooks();
+    GetLevelPictureHooks().load = [](const std::string&)
+    { return tulk::ReadXmlString("<Options><Collectables/></Options>"); };
+    editor->LoadLevelFile("data/editor/other.png");
+    GetLevelPictureHooks() = saved;
+    EXPECT_EQ(editor->GetLevelFileName(), "");
+    EXPECT_EQ(editor->TakeNotice(),
+              "other.png cannot be opened: it holds no level. A save makes a new level.");
 }
 
 TEST_F(LevelEditorTest, AnImportThatYieldsNoObjectChangesNothing)

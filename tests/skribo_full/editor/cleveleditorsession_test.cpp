@@ -192,6 +192,8 @@ TEST_F(EditorSessionTest, AFileTheGameRefusesOpensWithoutANameAndASaveLeavesItAs
          "level_07.xml cannot be opened: it holds 501 bodies, more than 500. A save makes a new level.", 0},
         {"not a level", std::string("\x89PNG\r\n\x1a\n\0\0 not a level", 22),
          "level_07.xml cannot be opened: it holds no level. A save makes a new level.", 0},
+        {"another root", "<Foo><Bar/></Foo>",
+         "level_07.xml cannot be opened: it holds no level. A save makes a new level.", 0},
         {"cut short", cutShort,
          "level_07.xml is cut short: only what could be read is shown. A save makes a new level.", 1},
     };
@@ -312,7 +314,6 @@ protected:
             app->Update();
         }
     }
-
 
     Journal journal;
     CSkriboTaskManager* app = nullptr;

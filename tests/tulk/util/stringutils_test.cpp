@@ -109,18 +109,22 @@ TEST(StringUtils, FileNameParts)
         const char* name;
         const char* extension;
         const char* nameOnly;
+        const char* baseName;
     };
     const Case cases[] = {
-        {"data/gfx/a.b.png", "a.b.png", "png", "a.b"},
-        {"data\\gfx\\a.png", "", "png", ""},
-        {"dir/noext", "noext", "", "noext"},
-        {"plain.txt", "", "txt", ""},
+        {"data/gfx/a.b.png", "a.b.png", "png", "a.b", "a.b.png"},
+        {"data\\gfx\\a.png", "", "png", "", "a.png"},
+        {"data/gfx\\a.png", "gfx\\a.png", "png", "gfx\\a", "a.png"},
+        {"dir/noext", "noext", "", "noext", "noext"},
+        {"plain.txt", "", "txt", "", "plain.txt"},
+        {"dir/", "", "", "", ""},
     };
     for (const Case& c : cases)
     {
         EXPECT_EQ(GetFileName(c.path), c.name) << c.path;
         EXPECT_EQ(GetFileExtension(c.path), c.extension) << c.path;
         EXPECT_EQ(GetFileNameOnly(c.path), c.nameOnly) << c.path;
+        EXPECT_EQ(GetBaseName(c.path), c.baseName) << c.path;
     }
 }
 
