@@ -51,8 +51,8 @@ SDL_Surface* CGfxFactorySDL::NewScreenLikeSurface(int width, int height, bool wi
     // The display's layout is learnt from one pixel: converting the whole new surface would
     // only turn zeros into zeros (or opaque black, which every caller paints over), and takes
     // tens of milliseconds for a screen-sized buffer.
-    SDL_Surface* model = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask,
-                                              f->Amask);
+    SDL_Surface* model =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, f->Amask);
     model = model ? ToDisplayFormat(model, withAlpha) : nullptr;
     if (!model)
         return nullptr;
@@ -130,23 +130,52 @@ SDL_Surface* CGfxFactorySDL::DecodePackedImage(const std::string& path)
     return ToDisplayFormat(decoded, decoded->format->BytesPerPixel == 4);
 }
 
+std::string CGfxFactorySDL::ImageFile(const std::string& fileName)
+{
+    const std::string path = ImagePath(fileName);
+    return path.empty() ? std::string() : GetPackEntryName(path);
+}
+
 CGfxSurface* CGfxFactorySDL::LoadImage(const std::string& fileName, const CColor& colorKey)
 {
+    // Held pictures are found by the file the name resolves to: the packs ignore case and
+    // accept either slash, so one picture has many names, and each used to be decoded anew.
+    const std::string file = ImageFile(fileName);
     CTextureManager& textures = GetTextureManager();
-    if (textures.HasEntry(fileName))
+    IPictureAdmission* admission = Gfx::GetPictureAdmission();
+    if (!file.empty() && textures.HasEntry(file))
     {
-        SDL_Surface* shared = textures.GetPointer(fileName);
-        return shared ? new CGfxSurfaceSDL(shared, colorKey, fileName) : GetNullImage();
+        SDL_Surface* shared = textures.GetPointer(file);
+        if (!shared)
+            return GetNullImage();
+        if (admission && !admission->Admit(file, [shared] { return int64_t(shared->w) * shared->h; }))
+        {
+            textures.Release(shared);
+            return GetNullImage();
+        }
+        return new CGfxSurfaceSDL(shared, colorKey, fileName);
     }
     const std::string path = ImagePath(fileName);
-    SDL_Surface* image = path.empty() ? nullptr : DecodePackedImage(path);
+    SdlSurfacePtr image;
+    bool decoded = false;
+    const auto decode = [&]() -> int64_t
+    {
+        if (!decoded && !file.empty())
+            image.reset(DecodePackedImage(path));
+        decoded = true;
+        return image ? int64_t(image->w) * image->h : 0;
+    };
+    // A refused picture is decoded only when the admission needs its size.
+    if (admission && !file.empty() && !admission->Admit(file, decode))
+        return GetNullImage();
+    decode();
     if (!image)
     {
         LogLine(LogError, "CGfxFactorySDL::LoadImage() - Couldn't load image file: " + fileName);
         return GetNullImage();
     }
-    textures.AddNew(fileName, image);
-    return new CGfxSurfaceSDL(image, colorKey, path);
+    textures.AddNew(file, image.get());
+    return new CGfxSurfaceSDL(image.release(), colorKey, path);
 }
 
 CGfxSurface* CGfxFactorySDL::WrapSurface(CGfxSurface* surface)
