@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 namespace tulk
 {
 class CGfxSurfaceSDL;
@@ -38,6 +40,11 @@ private:
     static SDL_Surface* NewScreenLikeSurface(int width, int height, bool withAlpha);
     /// Registers the image under a name unique to its surface and hands it out.
     static CGfxSurface* Register(CGfxSurfaceSDL* surface);
-    static SDL_Surface* DecodePackedImage(const std::string& path);
+    /// Another user of the picture held for the file (named `fileName`), or the null image when
+    /// the picture admission refuses it.
+    static CGfxSurface* ShareHeldImage(const std::string& file, const std::string& fileName,
+                                       const CColor& colorKey);
+    /// The bytes of the pack entry; empty when no pack holds it.
+    static std::string ReadPackedImage(const std::string& path);
 };
 } // namespace tulk

@@ -16,8 +16,8 @@
 
 namespace level_pictures_test
 {
-/// The bytes of a BMP file of 256 grey levels (one byte a pixel, so a large picture stays
-/// small); the graphics factory tells the format by its signature, whatever the name.
+/// The bytes of a BMP file of 256 grey levels; the graphics factory tells the format by its
+/// signature, whatever the name.
 std::string GreyBmpBytes(int width, int height)
 {
     tulk::SdlSurfacePtr image(SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 8, 0, 0, 0, 0));
@@ -27,6 +27,17 @@ std::string GreyBmpBytes(int width, int height)
     const int size = int(SDL_RWtell(memory));
     SDL_RWclose(memory);
     return std::string(buffer.data(), size_t(size));
+}
+
+/// The signature and header of an 8-bit RGBA PNG file of that size, without its pixels: enough
+/// to tell its size, never decoded.
+std::string PngHeader(uint32_t width, uint32_t height)
+{
+    std::string header("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (const uint32_t value : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header += char(value >> shift);
+    return header + std::string("\x08\x06\0\0\0\0\0\0\0", 9);
 }
 
 /// The name with the case of its letters flipped by the bits of `variant`.
@@ -72,7 +83,7 @@ protected:
     {
         std::vector<tulk::CPackFile> files{{"data/gfx/ui/credit.png", GreyBmpBytes(40, 30)}};
         if (huge)
-            files.push_back({"data/gfx/huge.png", GreyBmpBytes(2900, 2900)});
+            files.push_back({"data/gfx/huge.png", PngHeader(2900, 2900)});
         myFolder.Write("gfx.rmd", tulk::MakePackBytes(files));
     }
     bool Read(const std::string& text)
@@ -106,7 +117,8 @@ TEST_F(LevelPicturesTest, ObjectsNamingOnePictureEachTheirWayShareItWithinTheBud
 
 TEST_F(LevelPicturesTest, ALevelWhosePicturesPassTheBudgetIsRefusedWithItsLine)
 {
-    // 2900 x 2900 pixels: more than the budget's 8,000,000 on its own.
+    // 2900 x 2900 pixels: more than the budget's 8,000,000 on its own. Refused by its header,
+    // it is never decoded (its pixels are missing: decoding it would log an error).
     WritePack(true);
     const std::string text = "<Level version=\"1.7.0\"><World><Bodies>" +
                              PictureBody("data/gfx/ui/credit.png", 0) + PictureBody("Data/GFX/huge.png", 1) +
@@ -115,6 +127,7 @@ TEST_F(LevelPicturesTest, ALevelWhosePicturesPassTheBudgetIsRefusedWithItsLine)
     EXPECT_FALSE(Read(text));
     EXPECT_TRUE(log.Has("[ERROR] level 'pictures.xml' holds drawings and background elements that ask for "
                         "pictures of more than 8000000 pixels"));
+    EXPECT_FALSE(log.Has("Couldn't load image file"));
     EXPECT_EQ(tulk::GetTextureManager().GetUsers("data/gfx/huge.png"), -1) << "never kept";
     EXPECT_EQ(CSkriboLevel::FindRefusal(*tulk::ReadXmlString(text)), level.GetRefusal());
 }

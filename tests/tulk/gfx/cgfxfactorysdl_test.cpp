@@ -45,6 +45,18 @@ std::string Bytes(const char* data, size_t sizeWithNul)
     return std::string(data, sizeWithNul - 1);
 }
 
+/// The signature and header of a PNG file of that size, without its pixels.
+std::string PngHeader(uint32_t width, uint32_t height)
+{
+    std::string header = Bytes(RgbaPng, sizeof(RgbaPng)).substr(0, 33);
+    for (int i = 0; i < 4; ++i)
+    {
+        header[16 + i] = char(width >> (24 - 8 * i));
+        header[20 + i] = char(height >> (24 - 8 * i));
+    }
+    return header;
+}
+
 /// A 3 x 2 BMP file's bytes, all one colour.
 std::string BmpBytes()
 {
@@ -82,6 +94,7 @@ protected:
                                       {"data/gfx/rgb.png", Bytes(RgbPng, sizeof(RgbPng))},
                                       {"data/gfx/bitmap.png", BmpBytes()},
                                       {"data/gfx/broken.png", "not an image"},
+                                      {"data/gfx/header.png", PngHeader(3000, 2000)},
                                   }));
         myFolder.Write("data/gfx/loose.png", Bytes(RgbaPng, sizeof(RgbaPng)));
     }
@@ -188,6 +201,10 @@ TEST_F(GfxFactorySDLTest, TheAdmissionDecidesOnEveryLoadAndMeasuresOnlyWhenAsked
     // Names that cannot be files are not asked about.
     EXPECT_EQ(myFactory.LoadImage("", Gfx::ColorKey), GetNullImage());
     EXPECT_EQ(admission.files.size(), 4u);
+
+    // A PNG file is measured by its header, before anything is decoded.
+    EXPECT_EQ(myFactory.LoadImage("data/gfx/header.png", Gfx::ColorKey), GetNullImage());
+    EXPECT_EQ(admission.areas.back(), 3000 * 2000);
 }
 
 TEST_F(GfxFactorySDLTest, FormatIsToldBySignatureAndTheKeyApplies)
