@@ -10,7 +10,6 @@
 #include "tulk/util/datafilename.h"
 #include "tulk/gfx/cgfxsurface.h"
 #include "tulk/gfx/csprite.h"
-#include "tulk/gfx/cspritefactory.h"
 #include "tulk/kernel/cglobaltimer.h"
 #include "tulk/xml/cxmlserializer.h"
 

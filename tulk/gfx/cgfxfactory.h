@@ -20,8 +20,8 @@ public:
     virtual ~IPictureAdmission() = default;
     /// Whether the picture may be handed out; false gives the null image. `file` is the file the
     /// name resolves to: one text for every spelling of that file. `measure` answers the
-    /// picture's area in pixels; for a picture not held yet it decodes it, so call it only when
-    /// the area is needed (the decoded picture is kept for the load).
+    /// picture's area in pixels; for a picture not held yet it reads the file and may have to
+    /// decode it (a PNG file's header is enough), so call it only when the area is needed.
     virtual bool Admit(const std::string& file, const std::function<int64_t()>& measure) = 0;
 };
 

@@ -84,8 +84,8 @@ SDL_Surface* CGfxFactorySDL::NewScreenLikeSurface(int width, int height, bool wi
     // The display's layout is learnt from one pixel: converting the whole new surface would
     // only turn zeros into zeros (or opaque black, which every caller paints over), and takes
     // tens of milliseconds for a screen-sized buffer.
-    SDL_Surface* model =
-        SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, f->Amask);
+    SDL_Surface* model = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask,
+                                              f->Amask);
     model = model ? ToDisplayFormat(model, withAlpha) : nullptr;
     if (!model)
         return nullptr;
