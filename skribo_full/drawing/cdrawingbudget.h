@@ -1,14 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <unordered_set>
+
+namespace tulk
+{
+class CSprite;
+}
 
 /// The painting one level may ask for while it is read: the area of its pictures and the
 /// length of its strokes. A drawing's picture is as big as its strokes' box and is painted
 /// stamp by stamp along them, so a shared level with a few far points could ask for gigabytes
 /// and minutes. While a budget is open (a level reader opens one around its reading), every
-/// picture and stroke made is charged to it. Once it is spent, later pictures are made empty and
-/// strokes are not painted, and the reader refuses the level.
+/// picture and stroke made is charged to it, and so is every picture file the level names for
+/// its bodies, stars and pins (LoadChargedSprite). Once it is spent, later pictures are made
+/// empty and strokes are not painted, and the reader refuses the level.
 ///
 /// The limits are many times what the game's own levels use (under half a million pixels of
 /// pictures and under ten thousand pixels of strokes each): twenty drawings the size of the
@@ -47,6 +55,12 @@ public:
     /// Charges painting along that many pixels of stroke; false when the budget is spent or
     /// dry: nothing is painted.
     static bool ChargeStroke(double pixels);
+    /// Charges a loaded picture by the file it comes from (one text for every spelling of the
+    /// file): once while the budget lives, however many objects of the level show it and
+    /// whether or not it was held before. `measure` answers its area in pixels; it is asked
+    /// only at the file's first charge, and not at all once the budget is spent. Answers as
+    /// ChargePicture.
+    static bool ChargePictureFile(const std::string& file, const std::function<int64_t()>& measure);
 
 private:
     CDrawingBudget* myPrevious;
@@ -54,4 +68,11 @@ private:
     int64_t myPicturePixels = 0;
     double myStrokePixels = 0.0;
     bool mySpent = false;
+    std::unordered_set<std::string> myChargedFiles;
 };
+
+/// A sprite from the sprite factory, owned by the caller, whose pictures are charged to the
+/// current budget (ChargePictureFile): the pictures a level names. A picture the budget refuses
+/// is the null image, so the sprite is there and draws nothing; without a budget, the sprite
+/// is as the factory makes it.
+tulk::CSprite* LoadChargedSprite(const std::string& fileName);

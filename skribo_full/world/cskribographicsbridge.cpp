@@ -1,5 +1,6 @@
 #include "skribo_full/world/cskribographicsbridge.h"
 
+#include "skribo_full/drawing/cdrawingbudget.h"
 #include "skribo_full/drawing/cskribodrawingdata.h"
 #include "skribo_full/drawing/drawingelements.h"
 #include "skribo_full/drawing/drawingsprite.h"
@@ -9,7 +10,6 @@
 #include "tulk/util/datafilename.h"
 #include "tulk/gfx/cgfxsurface.h"
 #include "tulk/gfx/csprite.h"
-#include "tulk/gfx/cspritefactory.h"
 #include "tulk/kernel/cglobaltimer.h"
 #include "tulk/util/clogger.h"
 #include "tulk/xml/cxmlserializer.h"
@@ -285,7 +285,7 @@ void CSkriboGraphicsBridge::ReadGfx(tulk::CXmlSerializer& serializer)
         std::string fileName;
         tulk::SerializeElement(serializer, "GfxFilename", fileName);
         if (!fileName.empty() && tulk::CheckDataFileName(fileName, "body picture"))
-            mySprites.front().Reset(tulk::GetSpriteFactory().LoadSprite(fileName));
+            mySprites.front().Reset(LoadChargedSprite(fileName));
     }
     else if (type == "drawing" || type == "drawing_collection")
     {

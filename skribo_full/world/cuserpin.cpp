@@ -1,5 +1,6 @@
 #include "skribo_full/world/cuserpin.h"
 
+#include "skribo_full/drawing/cdrawingbudget.h"
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/cskribographicsbridge.h"
@@ -241,7 +242,7 @@ void CUserPin::Serialize(tulk::CXmlSerializer& serializer)
     if (fileName.empty() || !tulk::CheckDataFileName(fileName, "user pin"))
         mySprite.Release();
     else
-        mySprite.Reset(tulk::GetSpriteFactory().LoadSprite(fileName));
+        mySprite.Reset(LoadChargedSprite(fileName));
     myBody = nullptr;
     myBodies.clear();
     myAttached = false;

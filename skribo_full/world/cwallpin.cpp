@@ -1,5 +1,6 @@
 #include "skribo_full/world/cwallpin.h"
 
+#include "skribo_full/drawing/cdrawingbudget.h"
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/designspace.h"
@@ -149,7 +150,7 @@ void CWallPin::Serialize(tulk::CXmlSerializer& serializer)
     if (fileName.empty() || !tulk::CheckDataFileName(fileName, "wall pin"))
         mySprite.Release();
     else
-        LoadSprite(fileName);
+        mySprite.Reset(LoadChargedSprite(fileName));
     myJoints.clear();
     myRocketMount = false;
     myMountBody = nullptr;

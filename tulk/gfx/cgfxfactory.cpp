@@ -15,6 +15,7 @@ namespace
 CGfxFactory* theFactory = nullptr;
 CGfxSurface* theScreen = nullptr;
 const CScreenTransform* theTransform = nullptr;
+IPictureAdmission* theAdmission = nullptr;
 
 /// A frame's worth of time (milliseconds): a long load takes the window's events and redraws
 /// the loading screen at most this often.
@@ -90,6 +91,16 @@ CGfxSurface* LoadImage(const std::string& fileName, const CColor& colorKey)
         return theFactory->LoadImage(fileName, colorKey);
     WarnNoFactory("LoadImage()", "create");
     return GetNullImage();
+}
+
+void SetPictureAdmission(IPictureAdmission* admission)
+{
+    theAdmission = admission;
+}
+
+IPictureAdmission* GetPictureAdmission()
+{
+    return theAdmission;
 }
 
 void FreeImage(CGfxSurface* surface)

@@ -2,12 +2,28 @@
 
 #include "tulk/util/ccolor.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace tulk
 {
 class CGfxSurface;
 class CScreenTransform;
+
+/// Decides, while it is set, whether each loaded picture may be handed out: a caller that keeps
+/// account of the pictures it loads (a level charging the pictures it names to its budget)
+/// sets one around those loads.
+class IPictureAdmission
+{
+public:
+    virtual ~IPictureAdmission() = default;
+    /// Whether the picture may be handed out; false gives the null image. `file` is the file the
+    /// name resolves to: one text for every spelling of that file. `measure` answers the
+    /// picture's area in pixels; for a picture not held yet it reads the file and may have to
+    /// decode it (a PNG file's header is enough), so call it only when the area is needed.
+    virtual bool Admit(const std::string& file, const std::function<int64_t()>& measure) = 0;
+};
 
 /// Makes, loads and frees images. Every operation that answers a surface answers the null
 /// image on failure, never none; the caller owns what it gets and frees it with FreeImage.
@@ -52,6 +68,10 @@ CGfxSurface* NewColorKeyedBuffer(int width, int height, const CColor& colorKey);
 /// Every pixel 0 (clear), drawn onto by raw copies.
 CGfxSurface* NewClearBuffer(int width, int height);
 CGfxSurface* LoadImage(const std::string& fileName, const CColor& colorKey = ColorKey);
+/// The admission the factory asks before it hands out a loaded picture; none admits every
+/// picture. Not owned here: the caller sets it around its loads and clears it afterwards.
+void SetPictureAdmission(IPictureAdmission* admission);
+IPictureAdmission* GetPictureAdmission();
 void FreeImage(CGfxSurface* surface);
 void PreloadImage(const std::string& fileName);
 void UnloadImage(const std::string& fileName);

@@ -12,6 +12,7 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <optional>
 
 namespace tulk
 {
@@ -29,6 +30,38 @@ SDL_Surface* ToDisplayFormat(SDL_Surface* surface, bool withAlpha)
         return surface;
     SDL_FreeSurface(surface);
     return converted;
+}
+
+/// The picture's area as the header of a PNG file (its first chunk) gives it; none for other
+/// formats.
+std::optional<int64_t> PngHeaderArea(const std::string& bytes)
+{
+    constexpr char Signature[] = "\x89PNG\r\n\x1a\n";
+    if (bytes.size() < 24 || bytes.compare(0, 8, Signature) != 0 || bytes.compare(12, 4, "IHDR") != 0)
+        return std::nullopt;
+    const auto bigEndian32 = [&bytes](size_t at)
+    {
+        uint32_t value = 0;
+        for (size_t i = 0; i < 4; ++i)
+            value = (value << 8) | uint8_t(bytes[at + i]);
+        return value;
+    };
+    return int64_t(bigEndian32(16)) * bigEndian32(20);
+}
+
+/// Decodes an image file held in memory, its format told by its signature, into the display's
+/// layout; none when no decoder reads it.
+SDL_Surface* DecodeImage(const std::string& bytes)
+{
+    if (bytes.empty())
+        return nullptr;
+    SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!memory)
+        return nullptr;
+    SDL_Surface* decoded = IMG_Load_RW(memory, 1);
+    if (!decoded)
+        return nullptr;
+    return ToDisplayFormat(decoded, decoded->format->BytesPerPixel == 4);
 }
 
 std::string BufferName(const SDL_Surface* surface)
@@ -114,39 +147,72 @@ std::string CGfxFactorySDL::ImagePath(const std::string& fileName)
     return path;
 }
 
-SDL_Surface* CGfxFactorySDL::DecodePackedImage(const std::string& path)
+std::string CGfxFactorySDL::ReadPackedImage(const std::string& path)
 {
     std::unique_ptr<CResourceStream> stream = GetResourceArchive().Open(path);
     if (!stream || !stream->IsGood())
-        return nullptr;
-    const std::string bytes = stream->ReadAll();
-    stream.reset();
-    SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    if (!memory)
-        return nullptr;
-    SDL_Surface* decoded = IMG_Load_RW(memory, 1);
-    if (!decoded)
-        return nullptr;
-    return ToDisplayFormat(decoded, decoded->format->BytesPerPixel == 4);
+        return std::string();
+    return stream->ReadAll();
+}
+
+std::string CGfxFactorySDL::ImageFile(const std::string& fileName)
+{
+    const std::string path = ImagePath(fileName);
+    return path.empty() ? std::string() : GetPackEntryName(path);
+}
+
+CGfxSurface* CGfxFactorySDL::ShareHeldImage(const std::string& file, const std::string& fileName,
+                                            const CColor& colorKey)
+{
+    CTextureManager& textures = GetTextureManager();
+    SDL_Surface* shared = textures.GetPointer(file);
+    if (!shared)
+        return GetNullImage();
+    IPictureAdmission* admission = Gfx::GetPictureAdmission();
+    if (admission && !admission->Admit(file, [shared] { return int64_t(shared->w) * shared->h; }))
+    {
+        textures.Release(shared);
+        return GetNullImage();
+    }
+    return new CGfxSurfaceSDL(shared, colorKey, fileName);
 }
 
 CGfxSurface* CGfxFactorySDL::LoadImage(const std::string& fileName, const CColor& colorKey)
 {
-    CTextureManager& textures = GetTextureManager();
-    if (textures.HasEntry(fileName))
-    {
-        SDL_Surface* shared = textures.GetPointer(fileName);
-        return shared ? new CGfxSurfaceSDL(shared, colorKey, fileName) : GetNullImage();
-    }
+    // Held pictures are found by the file the name resolves to: the packs ignore case and
+    // accept either slash, so one picture has many names, and each used to be decoded anew.
+    const std::string file = ImageFile(fileName);
+    if (!file.empty() && GetTextureManager().HasEntry(file))
+        return ShareHeldImage(file, fileName, colorKey);
+    IPictureAdmission* admission = Gfx::GetPictureAdmission();
     const std::string path = ImagePath(fileName);
-    SDL_Surface* image = path.empty() ? nullptr : DecodePackedImage(path);
+    std::optional<std::string> bytes;
+    const auto read = [&]() -> const std::string&
+    {
+        if (!bytes)
+            bytes = file.empty() ? std::string() : ReadPackedImage(path);
+        return *bytes;
+    };
+    SdlSurfacePtr image;
+    // A PNG file's header tells its size: a picture the admission refuses is not decoded.
+    const auto measure = [&]() -> int64_t
+    {
+        if (const std::optional<int64_t> area = PngHeaderArea(read()))
+            return *area;
+        image.reset(DecodeImage(read()));
+        return image ? int64_t(image->w) * image->h : 0;
+    };
+    if (admission && !file.empty() && !admission->Admit(file, measure))
+        return GetNullImage();
+    if (!image)
+        image.reset(DecodeImage(read()));
     if (!image)
     {
         LogLine(LogError, "CGfxFactorySDL::LoadImage() - Couldn't load image file: " + fileName);
         return GetNullImage();
     }
-    textures.AddNew(fileName, image);
-    return new CGfxSurfaceSDL(image, colorKey, path);
+    GetTextureManager().AddNew(file, image.get());
+    return new CGfxSurfaceSDL(image.release(), colorKey, path);
 }
 
 CGfxSurface* CGfxFactorySDL::WrapSurface(CGfxSurface* surface)

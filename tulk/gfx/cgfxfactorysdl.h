@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 namespace tulk
 {
 class CGfxSurfaceSDL;
@@ -11,7 +13,9 @@ class CGfxSurfaceSDL;
 /// The factory of SDL images. Buffers take the screen's pixel layout; images are read
 /// whole from the resource packs (never from loose files) and decoded from memory, the
 /// format told by its signature. Every image is registered in the texture manager: loaded
-/// ones under the requested name, so a second load shares the first.
+/// ones under the pack entry they come from (ImageFile), so a second load shares the first
+/// however the name is spelt. The picture admission (Gfx::SetPictureAdmission), when set,
+/// decides whether each loaded picture is handed out.
 class CGfxFactorySDL : public CGfxFactory
 {
 public:
@@ -27,12 +31,20 @@ public:
     /// The file a name is read from: behind the program folder unless it starts with a slash
     /// of either kind, with a "jpg" ending read as "png". Empty for names too short to be files.
     static std::string ImagePath(const std::string& fileName);
+    /// The pack entry a name is read from, whether or not a pack holds it ("data/gfx/a.png"
+    /// for "Data\GFX//a.jpg"); empty for names that cannot be files of the program folder.
+    static std::string ImageFile(const std::string& fileName);
 
 private:
     /// A new surface of the screen's layout, converted for fast drawing; none on failure.
     static SDL_Surface* NewScreenLikeSurface(int width, int height, bool withAlpha);
     /// Registers the image under a name unique to its surface and hands it out.
     static CGfxSurface* Register(CGfxSurfaceSDL* surface);
-    static SDL_Surface* DecodePackedImage(const std::string& path);
+    /// Another user of the picture held for the file (named `fileName`), or the null image when
+    /// the picture admission refuses it.
+    static CGfxSurface* ShareHeldImage(const std::string& file, const std::string& fileName,
+                                       const CColor& colorKey);
+    /// The bytes of the pack entry; empty when no pack holds it.
+    static std::string ReadPackedImage(const std::string& path);
 };
 } // namespace tulk

@@ -129,7 +129,6 @@ public:
     /// animation: an alpha change then copies nothing, and the target gets the same pixels.
     /// The drawn image is then unfaded. Off by default.
     void SetFadeOnBlit(bool on);
-    bool FadesOnBlit() const { return myFadesOnBlit; }
     /// Moves the top-left corner.
     virtual void MoveTo(int x, int y);
     /// Places the sprite by its centre, or by its rotation centre when it has one.

@@ -59,8 +59,8 @@ void ScaleFromDesignSpace(CSprite& sprite)
         sprite.ApplyDescriptionScale(DesignToScreenX, DesignToScreenY);
 }
 
-/// The same file gives the same key however its name is written (either slash, "..", any
-/// case: packed names ignore case).
+/// The same file gives the same key however its name is written (either slash, "..", doubled
+/// slashes, any case: packed names ignore case).
 std::string DescriptionKey(const std::string& fileName)
 {
     return ToLower(std::filesystem::path(ResolveProgramPath(fileName)).lexically_normal().string());
@@ -100,6 +100,9 @@ bool HasSpriteCreator(int type)
     return Creators().count(type) != 0;
 }
 
+CSpriteFactory::CSpriteFactory() = default;
+CSpriteFactory::~CSpriteFactory() = default;
+
 CSprite* CSpriteFactory::NewSprite(int type)
 {
     const auto found = Creators().find(type);
@@ -125,7 +128,7 @@ CSprite* CSpriteFactory::LoadSpriteFromImage(const std::string& fileName)
 CSprite* CSpriteFactory::LoadSpriteXmlFile(const std::string& fileName)
 {
     const std::string key = DescriptionKey(fileName);
-    CXmlNodePtr root;
+    CXmlNode* root = nullptr;
     if (std::find(myOpenDescriptions.begin(), myOpenDescriptions.end(), key) != myOpenDescriptions.end())
         LogLine(LogWarning, "[WARNING] CSpriteFactory: the sprite description " + fileName +
                                 " names itself; an empty sprite stands in for it");
@@ -133,14 +136,31 @@ CSprite* CSpriteFactory::LoadSpriteXmlFile(const std::string& fileName)
         LogLine(LogWarning, "[WARNING] CSpriteFactory: the sprite description " + fileName +
                                 " lies more than " + std::to_string(MaxNestedDescriptions) +
                                 " descriptions deep; an empty sprite stands in for it");
-    else if (!(root = ReadXmlFile(fileName)))
-        LogLine(LogWarning, "[WARNING] CSpriteFactory: cannot read the sprite description " + fileName);
+    else
+        root = FindDescription(key, fileName);
     myOpenDescriptions.push_back(key);
-    CSprite* sprite = CreateFromXml(root.get());
+    CSprite* sprite = CreateFromXml(root);
     myOpenDescriptions.pop_back();
     // The name as given: a sprite written back into a description refers to it the same way.
     sprite->SetName(fileName);
     return sprite;
+}
+
+CXmlNode* CSpriteFactory::FindDescription(const std::string& key, const std::string& fileName)
+{
+    const auto found = myDescriptions.find(key);
+    if (found != myDescriptions.end())
+        return found->second.get();
+    // The answer is kept whatever it is: the file's reasons are logged once, not once a use.
+    CXmlNodePtr root;
+    const std::optional<uint64_t> bytes = GetXmlFileSize(fileName);
+    if (bytes && *bytes > MaxDescriptionBytes)
+        LogLine(LogWarning, "[WARNING] CSpriteFactory: " + fileName + " holds " + std::to_string(*bytes) +
+                                " bytes, more than a sprite description may (" +
+                                std::to_string(MaxDescriptionBytes) + "); an empty sprite stands in for it");
+    else if (!(root = ReadXmlFile(fileName)))
+        LogLine(LogWarning, "[WARNING] CSpriteFactory: cannot read the sprite description " + fileName);
+    return myDescriptions.emplace(key, std::move(root)).first->second.get();
 }
 
 CSprite* CSpriteFactory::CreateFromXml(CXmlNode* node)

@@ -2,8 +2,11 @@
 
 #include "tulk/util/csingleton.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tulk
@@ -34,24 +37,37 @@ public:
     /// A plain sprite over the image (the null image when it cannot be loaded), named after the
     /// file, in the screen layer. Owned by the caller.
     CSprite* LoadSpriteFromImage(const std::string& fileName);
-    /// The sprite of the file's top element, named after the file; an unreadable file gives
-    /// an empty plain sprite. Owned by the caller. A description may name other description
-    /// files (members, slider parts, backdrops); one that names a file already being read, or
-    /// that lies more than MaxNestedDescriptions files deep, gives an empty plain sprite
-    /// (logged), so a description that names itself cannot recurse without end.
+    /// The sprite of the file's top element, named after the file; an unreadable file, or one
+    /// larger than MaxDescriptionBytes (no description is), gives an empty plain sprite. Owned
+    /// by the caller. Each file is read once (its tree, or that it gives none, is kept for the
+    /// factory's life), so a level that names one file for hundreds of objects reads it once.
+    /// A description may name other description files (members, slider parts, backdrops); one
+    /// that names a file already being read, or that lies more than MaxNestedDescriptions files
+    /// deep, gives an empty plain sprite (logged), so a description that names itself cannot
+    /// recurse without end.
     CSprite* LoadSpriteXmlFile(const std::string& fileName);
     /// A sprite from a description element (none gives an empty plain sprite), converted from
     /// the design space and put into the screen layer. Owned by the caller.
     CSprite* CreateFromXml(CXmlNode* node);
 
     static constexpr size_t MaxNestedDescriptions = 8;
+    /// Our largest description is under 4 KB; a level file of a megabyte is no description.
+    static constexpr uint64_t MaxDescriptionBytes = 64 * 1024;
 
 private:
     friend class CSingleton<CSpriteFactory>;
-    CSpriteFactory() = default;
+    CSpriteFactory();
+    ~CSpriteFactory() override;
+
+    /// The tree of the description file under the key, read at the key's first use; null (kept
+    /// too) when the file gives none.
+    CXmlNode* FindDescription(const std::string& key, const std::string& fileName);
 
     /// The description files being read, outermost first, as normalised full paths.
     std::vector<std::string> myOpenDescriptions;
+    /// The description files read so far, by normalised full path: their trees (null for a
+    /// file that gives none). Owns the trees.
+    std::unordered_map<std::string, std::unique_ptr<CXmlNode>> myDescriptions;
 };
 
 inline CSpriteFactory& GetSpriteFactory()

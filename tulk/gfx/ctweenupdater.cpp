@@ -52,8 +52,6 @@ void CTweenUpdater::UpdateTweens(uint32_t now)
 
 void CTweenUpdater::UpdateAnimatedSprites(uint32_t now)
 {
-    if (myAnimatedUnsorted)
-        SortAnimatedSprites();
     for (auto it = myAnimated.begin(); it != myAnimated.end(); ++it)
     {
         CAnimatedSprite* sprite = *it;
@@ -73,7 +71,6 @@ void CTweenUpdater::SortAnimatedSprites()
     // Stable, and a list keeps its elements where they are in memory, so myAnimatedPlaces holds.
     myAnimated.sort([](const CAnimatedSprite* a, const CAnimatedSprite* b)
                     { return a->GetDueTime() < b->GetDueTime(); });
-    myAnimatedUnsorted = false;
 }
 
 void CTweenUpdater::AddTween(CSpriteTween* tween)
@@ -104,12 +101,14 @@ void CTweenUpdater::AddAnimatedSprite(CAnimatedSprite* sprite)
     if (!sprite)
         return;
     RemoveAnimatedSprite(sprite);
-    // Sprites made together are due together, so a new one mostly goes behind the last. One
-    // due earlier is sorted in before the next walk: a stable sort places it where inserting
-    // it in order would have, behind those due at the same time.
-    if (!myAnimated.empty() && myAnimated.back()->GetDueTime() > sprite->GetDueTime())
-        myAnimatedUnsorted = true;
-    myAnimatedPlaces[sprite] = myAnimated.insert(myAnimated.end(), sprite);
+    // Sprites made together are due together, so a new one mostly goes behind the last after
+    // one comparison. One due earlier goes in front of those due later, behind those due at the
+    // same time, where the stable sort of an update would have put it.
+    const uint32_t due = sprite->GetDueTime();
+    auto place = myAnimated.end();
+    while (place != myAnimated.begin() && (*std::prev(place))->GetDueTime() > due)
+        --place;
+    myAnimatedPlaces[sprite] = myAnimated.insert(place, sprite);
 }
 
 void CTweenUpdater::RemoveAnimatedSprite(const CAnimatedSprite* sprite)
@@ -129,10 +128,8 @@ bool CTweenUpdater::HasAnimatedSprite(const CAnimatedSprite* sprite) const
     return myAnimatedPlaces.count(sprite) != 0;
 }
 
-const std::list<CAnimatedSprite*>& CTweenUpdater::GetAnimatedSprites()
+const std::list<CAnimatedSprite*>& CTweenUpdater::GetAnimatedSprites() const
 {
-    if (myAnimatedUnsorted)
-        SortAnimatedSprites();
     return myAnimated;
 }
 } // namespace tulk

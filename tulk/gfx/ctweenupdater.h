@@ -34,14 +34,15 @@ public:
     void RemoveTweensOfSprite(const CSprite* sprite);
     size_t GetTweenCount() const { return myTweens.size(); }
 
-    /// Lists the sprite at its place in due-time order; a listed sprite moves there. Adding
-    /// and removing take the same few steps however many sprites are listed: a level of
-    /// thousands of stars loads in time linear in their number.
+    /// Lists the sprite at its place in due-time order; a listed sprite moves there. Adding a
+    /// sprite due no earlier than the last, as sprites made together are, and removing one take
+    /// the same few steps however many sprites are listed: a level of thousands of stars loads
+    /// in time linear in their number.
     void AddAnimatedSprite(CAnimatedSprite* sprite);
     void RemoveAnimatedSprite(const CAnimatedSprite* sprite);
     bool HasAnimatedSprite(const CAnimatedSprite* sprite) const;
-    /// In due-time order.
-    const std::list<CAnimatedSprite*>& GetAnimatedSprites();
+    /// In due-time order (the order is restored after each update, as ticks move due times).
+    const std::list<CAnimatedSprite*>& GetAnimatedSprites() const;
 
 private:
     friend class CSingleton<CTweenUpdater>;
@@ -55,8 +56,6 @@ private:
     std::list<CAnimatedSprite*> myAnimated;
     /// Where each listed sprite stands in myAnimated.
     std::unordered_map<const CAnimatedSprite*, std::list<CAnimatedSprite*>::iterator> myAnimatedPlaces;
-    /// A sprite was added behind one due later: the list is sorted before it is next walked.
-    bool myAnimatedUnsorted = false;
     /// Cleared when the sprite being ticked leaves the list meanwhile.
     CAnimatedSprite* myCurrentAnimated = nullptr;
     std::list<CSpriteTween*> myTweens;

@@ -5,6 +5,7 @@
 #include "tulk/util/stringutils.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace tulk
 {
@@ -138,8 +139,9 @@ bool CResourceArchive::AddPack(const std::string& packPath, const std::string& f
 bool CResourceArchive::HasPackFor(const std::string& path) const
 {
     const std::string name = GetPackEntryName(path);
-    return !name.empty() && std::any_of(myPacks.begin(), myPacks.end(),
-                                        [&name](const Pack& pack) { return IsUnderFolder(name, pack.folder); });
+    return !name.empty() &&
+           std::any_of(myPacks.begin(), myPacks.end(),
+                       [&name](const Pack& pack) { return IsUnderFolder(name, pack.folder); });
 }
 
 std::optional<std::pair<const CResourceArchive::Pack*, const CResourceEntry*>>
@@ -191,7 +193,13 @@ std::string GetPackEntryName(const std::string& path)
     const std::string resolved = ToLower(ResolveProgramPath(path));
     if (resolved.size() <= folder.size() || resolved.compare(0, folder.size(), folder) != 0)
         return std::string();
-    return resolved.substr(folder.size());
+    // "./data/gfx", "data//gfx" and "data/x/../gfx" name the same entry, as they name the same
+    // loose file.
+    const std::string name =
+        std::filesystem::path(resolved.substr(folder.size())).lexically_normal().generic_string();
+    if (name.empty() || name == "." || name == ".." || name.compare(0, 3, "../") == 0)
+        return std::string();
+    return name;
 }
 
 bool IsPackedDataPath(const std::string& path)

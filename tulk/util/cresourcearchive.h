@@ -95,7 +95,8 @@ inline CResourceArchive& GetResourceArchive()
 }
 
 /// The name a pack entry would carry for a path: relative to the program folder, lower case,
-/// "/" separators; empty when the path lies outside the program folder.
+/// "/" separators, without "." parts, ".." parts or doubled slashes; empty when the path lies
+/// outside the program folder. Every spelling of one file gives the same name.
 std::string GetPackEntryName(const std::string& path);
 /// True for paths under "data/gfx", "data/levels", "data/map" or "data/tutorials", which are
 /// read only from their packs (but see IsLooseFirstDataPath).

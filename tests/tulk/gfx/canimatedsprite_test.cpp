@@ -6,7 +6,9 @@
 
 #include "tests/tulk/gfx/spritetestsupport.h"
 
+#include <list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace tulk::test
@@ -230,6 +232,21 @@ TEST_F(AnimatedSprite, ThousandsOfSpritesJoinAndLeaveTheUpdaterInStepsLinearInTh
     EXPECT_TRUE(GetTweenUpdater().HasAnimatedSprite(sprites.front().get()));
     sprites.clear();
     EXPECT_TRUE(GetTweenUpdater().GetAnimatedSprites().empty());
+}
+
+TEST_F(AnimatedSprite, TheUpdaterListsSpritesInDueTimeOrderAsTheyJoin)
+{
+    auto ticked = Read();
+    ticked->PlayAnimation("walk");
+    GetTweenUpdater().Update(1000); // its next frame is due at 1100
+    // Not ticked yet, so due at once: they go in front of it, in the order they joined.
+    auto fresh = Read();
+    fresh->PlayAnimation("walk");
+    auto slow = Read("<TimeMultiply>0.5</TimeMultiply>");
+    slow->PlayAnimation("walk");
+    const std::list<CAnimatedSprite*>& listed = std::as_const(GetTweenUpdater()).GetAnimatedSprites();
+    EXPECT_EQ(std::vector<CAnimatedSprite*>(listed.begin(), listed.end()),
+              (std::vector<CAnimatedSprite*>{fresh.get(), slow.get(), ticked.get()}));
 }
 
 TEST(SpriteAnimation, AdvanceWithoutFramesKeepsTheIndex)

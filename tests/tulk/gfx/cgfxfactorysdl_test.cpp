@@ -1,5 +1,6 @@
 #include "tulk/gfx/cgfxfactorysdl.h"
 
+#include "tulk/gfx/cgfxfactory.h"
 #include "tulk/gfx/cgfxsurfacesdl.h"
 #include "tulk/gfx/ctexturemanager.h"
 #include "tulk/gfx/pixelprimitives.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,9 +35,26 @@ const char RgbPng[] =
     "\xf8\xcf\xf0\x9f\x4b\x44\x0e\x00\x0a\x61\x02\x3b\xa5\xaa\xb2\xee\x00\x00\x00\x00\x49\x45"
     "\x4e\x44\xae\x42\x60\x82";
 
+SDL_Surface* SdlSurfaceOf(const CGfxSurface& image)
+{
+    return static_cast<const CGfxSurfaceSDL&>(image).GetSDLSurface();
+}
+
 std::string Bytes(const char* data, size_t sizeWithNul)
 {
     return std::string(data, sizeWithNul - 1);
+}
+
+/// The signature and header of a PNG file of that size, without its pixels.
+std::string PngHeader(uint32_t width, uint32_t height)
+{
+    std::string header = Bytes(RgbaPng, sizeof(RgbaPng)).substr(0, 33);
+    for (int i = 0; i < 4; ++i)
+    {
+        header[16 + i] = char(width >> (24 - 8 * i));
+        header[20 + i] = char(height >> (24 - 8 * i));
+    }
+    return header;
 }
 
 /// A 3 x 2 BMP file's bytes, all one colour.
@@ -75,6 +94,7 @@ protected:
                                       {"data/gfx/rgb.png", Bytes(RgbPng, sizeof(RgbPng))},
                                       {"data/gfx/bitmap.png", BmpBytes()},
                                       {"data/gfx/broken.png", "not an image"},
+                                      {"data/gfx/header.png", PngHeader(3000, 2000)},
                                   }));
         myFolder.Write("data/gfx/loose.png", Bytes(RgbaPng, sizeof(RgbaPng)));
     }
@@ -97,17 +117,94 @@ TEST_F(GfxFactorySDLTest, JpgNamesReadThePngOfThePackAndShareIt)
     EXPECT_EQ(first->GetPixel(0, 0), CColor(255, 0, 0, 255));
     EXPECT_EQ(first->GetPixel(1, 0), CColor(0, 255, 0, 128));
     EXPECT_EQ(first->GetPixel(1, 1).a, 0);
-    EXPECT_EQ(GetTextureManager().GetUsers("data/gfx/a.jpg"), 1) << "registered under the requested name";
+    EXPECT_EQ(GetTextureManager().GetUsers("data/gfx/a.png"), 1) << "registered under the file read";
 
     auto second = Load("data/gfx/a.jpg");
     EXPECT_EQ(second->GetName(), "data/gfx/a.jpg");
-    EXPECT_EQ(GetTextureManager().GetUsers("data/gfx/a.jpg"), 2);
-    EXPECT_EQ(static_cast<CGfxSurfaceSDL*>(second.get())->GetSDLSurface(),
-              static_cast<CGfxSurfaceSDL*>(first.get())->GetSDLSurface());
+    EXPECT_EQ(GetTextureManager().GetUsers("data/gfx/a.png"), 2);
+    EXPECT_EQ(SdlSurfaceOf(*second), SdlSurfaceOf(*first));
     first.reset();
-    EXPECT_EQ(GetTextureManager().GetUsers("data/gfx/a.jpg"), 1);
+    EXPECT_EQ(GetTextureManager().GetUsers("data/gfx/a.png"), 1);
     second.reset();
-    EXPECT_EQ(GetTextureManager().GetUsers("data/gfx/a.jpg"), -1);
+    EXPECT_EQ(GetTextureManager().GetUsers("data/gfx/a.png"), -1);
+}
+
+TEST_F(GfxFactorySDLTest, EverySpellingOfAFileSharesItsOnePicture)
+{
+    // The packs ignore case and accept either slash, "." parts and doubled slashes: each of
+    // these names used to be decoded anew, a copy of the picture each.
+    const std::string names[] = {"data/gfx/a.png",
+                                 "Data/GFX/A.png",
+                                 "dAta/gfx/a.jpg",
+                                 "data//gfx/a.png",
+                                 "./data/gfx/./a.png",
+                                 "data\\gfx\\a.png",
+                                 myFolder.Path("data/gfx/a.png")};
+    std::vector<std::unique_ptr<CGfxSurface>> loaded;
+    for (const std::string& name : names)
+    {
+        loaded.push_back(Load(name));
+        ASSERT_FALSE(loaded.back()->IsNull()) << name;
+        EXPECT_EQ(SdlSurfaceOf(*loaded.back()), SdlSurfaceOf(*loaded.front())) << name;
+    }
+    EXPECT_EQ(GetTextureManager().GetUsers("data/gfx/a.png"), int(std::size(names)));
+    EXPECT_EQ(CGfxFactorySDL::ImageFile("Data\\GFX//a.jpg"), "data/gfx/a.png");
+    EXPECT_EQ(CGfxFactorySDL::ImageFile("/ab"), "");
+}
+
+/// Answers as told, and keeps what it was asked.
+class CRecordingAdmission : public IPictureAdmission
+{
+public:
+    CRecordingAdmission() { Gfx::SetPictureAdmission(this); }
+    ~CRecordingAdmission() override { Gfx::SetPictureAdmission(nullptr); }
+    bool Admit(const std::string& file, const std::function<int64_t()>& measure) override
+    {
+        files.push_back(file);
+        if (measuring)
+            areas.push_back(measure());
+        return admit;
+    }
+
+    bool admit = true;
+    bool measuring = true;
+    std::vector<std::string> files;
+    std::vector<int64_t> areas;
+};
+
+TEST_F(GfxFactorySDLTest, TheAdmissionDecidesOnEveryLoadAndMeasuresOnlyWhenAsked)
+{
+    CRecordingAdmission admission;
+    admission.admit = false;
+    admission.measuring = false;
+    CErrorCapture log;
+    EXPECT_EQ(myFactory.LoadImage("data/gfx/A.png", Gfx::ColorKey), GetNullImage());
+    EXPECT_EQ(GetTextureManager().GetUsers("data/gfx/a.png"), -1) << "refused unmeasured: never decoded";
+    EXPECT_TRUE(log.lines.empty()) << "a refusal is the admission's to tell";
+
+    admission.admit = true;
+    admission.measuring = true;
+    auto held = Load("data/gfx/a.png");
+    ASSERT_FALSE(held->IsNull());
+    auto rgb = Load("data/gfx/RGB.png");
+    ASSERT_FALSE(rgb->IsNull());
+    EXPECT_EQ(GetTextureManager().GetUsers("data/gfx/a.png"), 1);
+
+    // A held picture is measured without decoding, and a refusal leaves its users as they were.
+    admission.admit = false;
+    EXPECT_EQ(myFactory.LoadImage("DATA/gfx/a.png", Gfx::ColorKey), GetNullImage());
+    EXPECT_EQ(GetTextureManager().GetUsers("data/gfx/a.png"), 1);
+    EXPECT_EQ(admission.files, (std::vector<std::string>{"data/gfx/a.png", "data/gfx/a.png",
+                                                         "data/gfx/rgb.png", "data/gfx/a.png"}));
+    EXPECT_EQ(admission.areas, (std::vector<int64_t>{4, 2, 4}));
+
+    // Names that cannot be files are not asked about.
+    EXPECT_EQ(myFactory.LoadImage("", Gfx::ColorKey), GetNullImage());
+    EXPECT_EQ(admission.files.size(), 4u);
+
+    // A PNG file is measured by its header, before anything is decoded.
+    EXPECT_EQ(myFactory.LoadImage("data/gfx/header.png", Gfx::ColorKey), GetNullImage());
+    EXPECT_EQ(admission.areas.back(), 3000 * 2000);
 }
 
 TEST_F(GfxFactorySDLTest, FormatIsToldBySignatureAndTheKeyApplies)

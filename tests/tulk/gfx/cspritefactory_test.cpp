@@ -9,6 +9,7 @@
 #include "tests/tulk/gfx/spritetestsupport.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -186,6 +187,52 @@ TEST_F(SpriteFactory, DescriptionsNestOnlySoDeep)
     EXPECT_EQ(sprite->GetType(), SpriteTypeCollection);
     EXPECT_EQ(CountLinesWith(warnings.lines, "descriptions deep"), 1u);
     EXPECT_EQ(CountLinesWith(warnings.lines, "cannot read"), 0u);
+}
+
+TEST_F(SpriteFactory, EachDescriptionFileIsReadOnceWhateverTheSpelling)
+{
+    // A level naming one description for hundreds of objects used to read it for each.
+    CTemporaryFolder folder(true);
+    factory.AddPicture("a.png", 4, 2);
+    const std::string file =
+        folder.Write("data/dev/d.xml", "<Sprite><ImageFilename>a.png</ImageFilename>"
+                                       "<ImageRect x=\"0\" y=\"0\" w=\"4\" h=\"2\"/></Sprite>");
+    CLogLevelCapture warnings(LogWarning);
+    for (const char* name :
+         {"data/dev/d.xml", "data//dev/./d.xml", "data\\dev\\d.xml", "data/dev/../dev/d.xml"})
+    {
+        std::unique_ptr<CSprite> sprite(GetSpriteFactory().LoadSprite(name));
+        EXPECT_EQ(sprite->GetRect(), CRect(0, 0, 4, 2)) << name;
+        EXPECT_EQ(sprite->GetName(), name);
+        // Gone after the first read: the later sprites come from what that read kept.
+        std::filesystem::remove(file);
+    }
+    EXPECT_TRUE(warnings.lines.empty());
+}
+
+TEST_F(SpriteFactory, AFileThatGivesNoDescriptionIsToldOnceAndGivesAnEmptySprite)
+{
+    CTemporaryFolder folder(true);
+    const std::string level = "<Level>" + std::string(CSpriteFactory::MaxDescriptionBytes, ' ') + "</Level>";
+    folder.Write("big.xml", level);
+    folder.Write("data/dev/text.xml", "no element here");
+    CLogLevelCapture warnings(LogWarning);
+    for (int i = 0; i < 3; ++i)
+    {
+        for (const char* name : {"big.xml", "data/dev/text.xml", "data/dev/missing.xml"})
+        {
+            std::unique_ptr<CSprite> sprite(GetSpriteFactory().LoadSprite(name));
+            EXPECT_EQ(sprite->GetType(), SpriteTypeBase) << name;
+            EXPECT_EQ(sprite->GetRect(), CRect()) << name;
+            EXPECT_EQ(sprite->GetName(), name);
+            EXPECT_EQ(sprite->GetParent(), GetScreenLayer()) << name;
+        }
+    }
+    EXPECT_EQ(CountLinesWith(warnings.lines, "big.xml holds " + std::to_string(level.size()) +
+                                                 " bytes, more than a sprite description may"),
+              1u);
+    EXPECT_EQ(CountLinesWith(warnings.lines, "cannot read the sprite description data/dev/text.xml"), 1u);
+    EXPECT_EQ(CountLinesWith(warnings.lines, "cannot read the sprite description data/dev/missing.xml"), 1u);
 }
 
 /// A kind registered from outside, as the text sprite registers itself.

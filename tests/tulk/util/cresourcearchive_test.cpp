@@ -37,6 +37,8 @@ TEST(ResourceArchive, Lookups)
         {"data/gfx/ball.png", "ball"},
         {"DATA/Gfx/BALL.PNG", "ball"},
         {"data\\gfx\\ui\\button.xml", "button"},
+        {"./data//gfx/./ui/../ball.png", "ball"},
+        {"../data/gfx/ball.png", "<none>"}, // beside the program folder
         {"data/levels/level_01.xml", "level"},
         {"data/gfx/upper.png", "<none>"}, // entry names are lower case
         {"data/gfx/ball.pn", "<none>"},
@@ -181,6 +183,9 @@ TEST(ResourceArchive, PackedPathsAndEntryNames)
     EXPECT_FALSE(IsPackedDataPath("/elsewhere/data/gfx/a.png"));
     EXPECT_EQ(GetPackEntryName("Data\\GFX\\Ball.png"), "data/gfx/ball.png");
     EXPECT_EQ(GetPackEntryName("/elsewhere/x"), "");
+    EXPECT_EQ(GetPackEntryName(".\\Data//GFX/./Ball.png"), "data/gfx/ball.png");
+    EXPECT_EQ(GetPackEntryName("data/.."), "");
+    EXPECT_EQ(GetPackEntryName("data/../../x"), "");
 }
 } // namespace
 } // namespace tulk
