@@ -9,6 +9,7 @@
 #include "skribo_full/map/cskribolevelmap.h"
 #include "skribo_full/play/ccursormanager.h"
 #include "tulk/input/cmouselistenerregistry.h"
+#include "tulk/widgets/cinputevent.h"
 
 #include "tests/skribo_full/flow/fakegameplaycore.h"
 #include "tests/skribo_full/flow/gametestsupport.h"
@@ -75,15 +76,26 @@ protected:
             session->Update();
         }
     }
-    /// A move, a press and a release of the left button at the screen pixel, all between two
-    /// passes, to the widgets and to the game objects.
+    /// A pointer event at the screen pixel (a move, or a press or release of the left button),
+    /// to the widgets and to the game objects.
+    static void Send(int type, int x, int y)
+    {
+        tulk::CInputEvent event =
+            tulk::CInputEvent::MakePointer(type, x, y, type == tulk::EventMove ? 0 : 1, nullptr);
+        tulk::GetDesktopWidget().HandleEvent(event);
+        tulk::CMouseListenerRegistry& registry = tulk::GetMouseListenerRegistry();
+        if (type == tulk::EventMove)
+            registry.OnMouseMove(x, y);
+        else if (type == tulk::EventButtonDown)
+            registry.OnButtonDown(1);
+        else
+            registry.OnButtonUp(1);
+    }
+    /// A move, a press and a release, all between two passes.
     static void Click(int x, int y)
     {
-        tulk::CMouseListenerRegistry& registry = tulk::GetMouseListenerRegistry();
-        Tap(x, y);
-        registry.OnMouseMove(x, y);
-        registry.OnButtonDown(1);
-        registry.OnButtonUp(1);
+        for (const int type : {tulk::EventMove, tulk::EventButtonDown, tulk::EventButtonUp})
+            Send(type, x, y);
     }
     static void ClickAt(const CRect& design)
     {
@@ -110,14 +122,24 @@ TEST_F(MapUnderMenuTest, ALevelClickedBesideTheMenuStartsNothingOnceItHasGone)
         const char* name;
         bool openedByItsButton;
         bool closedByContinue;
+        /// The level's button was pressed before the menu opened and is released under it.
+        bool pressedBefore;
     } cases[] = {
-        {"opened and closed with escape", false, false},
-        {"opened by its button, closed with escape", true, false},
-        {"opened by its button, closed by continue", true, true},
+        {"opened and closed with escape", false, false, false},
+        {"opened by its button, closed with escape", true, false, false},
+        {"opened by its button, closed by continue", true, true, false},
+        {"pressed before the menu opened, released under it", false, false, true},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
+        if (c.pressedBefore)
+        {
+            Send(tulk::EventMove, SecondLevelX, SecondLevelY);
+            Send(tulk::EventButtonDown, SecondLevelX, SecondLevelY);
+            Frames(3);
+            ASSERT_NE(Map()->myWidget->myButtons.myPressed, nullptr);
+        }
         if (c.openedByItsButton)
         {
             ClickAt(MenuButton);
@@ -127,6 +149,8 @@ TEST_F(MapUnderMenuTest, ALevelClickedBesideTheMenuStartsNothingOnceItHasGone)
             session->RunStatement("EscPressed()");
         ASSERT_NE(session->GetMenu(), nullptr);
         Frames(3);
+        if (c.pressedBefore)
+            Send(tulk::EventButtonUp, SecondLevelX, SecondLevelY);
         Click(SecondLevelX, SecondLevelY);
         Frames(3);
         Click(SecondLevelX, SecondLevelY);
