@@ -166,3 +166,13 @@ void CMapButtonInput::Update()
         }
     }
 }
+
+void CMapButtonInput::DropPresses()
+{
+    myDownPending = false;
+    myUpPending = false;
+    if (myList == nullptr || myList->myPressed == nullptr)
+        return;
+    myList->myPressed->SetPressed(false);
+    myList->myPressed = nullptr;
+}

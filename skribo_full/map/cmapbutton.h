@@ -96,6 +96,9 @@ public:
     void OnButtonUp(int buttonMask) override;
     /// One step per frame.
     void Update();
+    /// Forgets the press and release not yet acted on and ends a press under way without a
+    /// click; the pointer's last place stays, so the hover still follows it.
+    void DropPresses();
 
     bool myEnabled = true;
     /// The last pointer position received, screen pixels; (0, 0) once a step has taken it.

@@ -476,6 +476,20 @@ void CSkriboLevelMap::OnButtonUp(int buttonMask)
     }
 }
 
+void CSkriboLevelMap::SetPenEnabled(bool enabled)
+{
+    myPen.myEnabled = enabled;
+    DropButtonPresses();
+}
+
+void CSkriboLevelMap::DropButtonPresses()
+{
+    if (myWidget && myWidget->myInput)
+        myWidget->myInput->DropPresses();
+    if (myIslandSelector && myIslandSelector->myInput)
+        myIslandSelector->myInput->DropPresses();
+}
+
 void CSkriboLevelMap::SetPenColor(const tulk::CColor& color)
 {
     if (myPen.myBrush)

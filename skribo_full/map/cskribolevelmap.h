@@ -74,7 +74,9 @@ public:
     void OnButtonUp(int buttonMask) override;
     /// Sets the pen's colour and the cursor's.
     void SetPenColor(const tulk::CColor& color);
-    void SetPenEnabled(bool enabled) override { myPen.myEnabled = enabled; }
+    /// The pen goes off while a menu lies over the map and on when it has gone. Either way
+    /// the map's buttons drop the presses they have not acted on (see DropButtonPresses).
+    void SetPenEnabled(bool enabled) override;
     bool IsPenEnabled() const override { return myPen.myEnabled; }
     /// The level entry the ball stands on; empty without a ball or on a sea gate.
     std::string GetCurrentLevel() const override;
@@ -109,6 +111,10 @@ private:
     /// Whether a stroke may start here: a shown view with no button under the pointer.
     bool MayStartStroke();
     void SetViewDrawing(bool drawing);
+    /// The map runs no frame under a menu, so its buttons keep what they heard meanwhile (a
+    /// tap beside the menu, the tap that opened it) and would act on it in the map's next
+    /// frame: that is dropped here.
+    void DropButtonPresses();
 
     /// Redraw the whole map at the next frame: erasing opens holes in pictures, and what the
     /// screen shows through them must be the map as it stands now.

@@ -5,6 +5,7 @@
 #include "skribo_full/menu/copenmenubutton.h"
 #include "tulk/gfx/csprite.h"
 #include "skribo_full/menu/cmenubutton.h"
+#include "tulk/input/cmouselistenerregistry.h"
 #include "tulk/kernel/cglobaltimer.h"
 #include "tulk/widgets/cbuttonwidget.h"
 #include "tulk/util/clogger.h"
@@ -46,6 +47,7 @@ CGameMenu::CGameMenu(bool full) : myClock(tulk::GetGlobalTimer())
         connect(QuitSlot, &CGameMenu::OnQuit);
     }
     GetCursorManager().PushCursor(CCursorManager::NormalArrow);
+    tulk::GetMouseListenerRegistry().SetPressesHeld(true);
 }
 
 CGameMenu::~CGameMenu()
@@ -55,6 +57,8 @@ CGameMenu::~CGameMenu()
     if (CCursorManager::SingletonExists())
         GetCursorManager().PopCursor();
     tulk::DisconnectAll(*this);
+    if (tulk::CMouseListenerRegistry::SingletonExists())
+        tulk::GetMouseListenerRegistry().SetPressesHeld(false);
 }
 
 void CGameMenu::Close()
@@ -95,6 +99,7 @@ void CGameMenu::OnQuit()
 
 void CGameMenu::Update()
 {
+    tulk::GetMouseListenerRegistry().SetPressesHeld(true);
     if (CLoadLevelWidget* window = myLoadWindow.Get())
     {
         if (window->IsFinished())

@@ -14,12 +14,17 @@ class CMenuButton;
 /// star is collected, quit) or over the island map (small: continue, quit). It does not act:
 /// a choice sets its result flag and starts the closing; the game session reads the flags in
 /// its next update and deletes the menu. Each menu pushes one cursor and pops it when deleted.
+///
+/// While a menu lives, the game objects of the mouse listener registry hear no press, so the
+/// level or the map beneath takes no click (the menu's buttons are widgets and still do).
 class CGameMenu : public tulk::CEventReceiver, public IGameMenu
 {
 public:
     static constexpr const char* WindowName = "mainmenu Window";
 
+    /// Holds the registry's presses.
     explicit CGameMenu(bool full);
+    /// Lets the presses through again.
     ~CGameMenu() override;
     CGameMenu(const CGameMenu&) = delete;
     CGameMenu& operator=(const CGameMenu&) = delete;
@@ -32,7 +37,8 @@ public:
     /// is open and not yet closing, closes only that window and leaves the menu open.
     void Close() override;
     /// Opens the level window once a load request has waited 1450 ms after the closing
-    /// started, and deletes the window once its exit fade has run.
+    /// started, and deletes the window once its exit fade has run. Holds the presses again
+    /// when a pop-up that came and went over the menu let them through.
     void Update() override;
     /// The level window's choice: the level-chosen result with that index, then the closing.
     void OnLevelChosen(int levelIndex);

@@ -12,6 +12,7 @@
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/levelscript.h"
+#include "tulk/input/cmouselistenerregistry.h"
 #include "tulk/kernel/ctaskfactory.h"
 #include "tulk/kernel/ctimedtask.h"
 
@@ -316,6 +317,31 @@ TEST_F(GameSessionTest, PauseCounterThroughPauseMenuAndMap)
     EXPECT_EQ(nullptr, ShownMap());
     EXPECT_EQ(Noted("LoadLevel"), Journal{"LoadLevel b.xml"});
     EXPECT_EQ("b.xml", session->GetMapController().myCurrentLevel);
+}
+
+TEST_F(GameSessionTest, DrawingUnderTheMenuOverALevelDrawsNothingAndAfterItDoes)
+{
+    UseLevelList({"a.xml"});
+    Start("a.xml");
+    tulk::CMouseListenerRegistry& registry = tulk::GetMouseListenerRegistry();
+    session->RunStatement("EscPressed()");
+    Frame();
+    journal.clear();
+    // A stroke beside the menu, then escape: neither it nor its end reaches the tool.
+    registry.OnMouseMove(50, 300);
+    registry.OnButtonDown(1);
+    registry.OnMouseMove(150, 300);
+    registry.OnButtonUp(1);
+    session->RunStatement("EscPressed()");
+    Frame();
+    ASSERT_EQ(nullptr, session->GetMenu());
+    Frame();
+    EXPECT_TRUE(Noted("Button").empty());
+    EXPECT_TRUE(Noted("Move").empty());
+
+    registry.OnButtonDown(1);
+    registry.OnButtonUp(1);
+    EXPECT_EQ(Noted("Button"), (Journal{"ButtonDown 1", "ButtonUp 1"}));
 }
 
 TEST_F(GameSessionTest, MenuChoices)

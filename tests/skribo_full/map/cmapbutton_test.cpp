@@ -119,6 +119,33 @@ TEST_F(MapButtonTest, OnlyTheLeftButtonAloneAndOnlyWhileEnabled)
     EXPECT_TRUE(clicks.empty());
 }
 
+TEST_F(MapButtonTest, DroppedPressesClickNothingWhileThePointerStillCounts)
+{
+    // A press under way ends without a click, its release with it.
+    input.OnMouseMove(10, 10);
+    Frames(1);
+    input.OnButtonDown(1);
+    Frames(1);
+    input.OnButtonUp(1);
+    input.DropPresses();
+    Frames(3);
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_EQ(list.myPressed, nullptr);
+    EXPECT_EQ(looks[0], (std::vector<std::string>{"mouse_over", "mouse_down", "mouse_up"}));
+    // A press and release not yet acted on go; the move that came with them stays.
+    input.OnMouseMove(60, 10);
+    input.OnButtonDown(1);
+    input.OnButtonUp(1);
+    input.DropPresses();
+    Frames(3);
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_EQ(list.myHovered, list.GetButtons()[1].get());
+    input.OnButtonDown(1);
+    input.OnButtonUp(1);
+    Frames(2);
+    EXPECT_EQ(clicks, std::vector<int>{1});
+}
+
 TEST(MapButton, WithoutASpriteItHoldsNoPoint)
 {
     CMapButton button;

@@ -4,6 +4,7 @@
 #include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/menu/cmenubutton.h"
 #include "skribo_full/menu/copenmenubutton.h"
+#include "tulk/input/cmouselistenerregistry.h"
 #include "tulk/kernel/ctimedtask.h"
 
 #include "tests/skribo_full/menu/menutestsupport.h"
@@ -186,6 +187,50 @@ TEST_F(GameMenuTest, EachMenuPushesOneCursorAndPopsIt)
         EXPECT_EQ(before + 1, GetCursorManager().GetStackSize());
     }
     EXPECT_EQ(before, GetCursorManager().GetStackSize());
+}
+
+/// A game object of the mouse listener registry that notes what it hears.
+class CJournalGameObject : public tulk::CMouseListener
+{
+public:
+    CJournalGameObject() { tulk::GetMouseListenerRegistry().AddGlobalListener(this); }
+    void OnMouseMove(int, int) override { calls.push_back("move"); }
+    void OnButtonDown(int mask) override { calls.push_back("down " + std::to_string(mask)); }
+    void OnButtonUp(int mask) override { calls.push_back("up " + std::to_string(mask)); }
+
+    std::vector<std::string> calls;
+};
+
+TEST_F(GameMenuTest, TheGameObjectsBeneathHearNoPressWhileTheMenuLives)
+{
+    tulk::CMouseListenerRegistry& registry = tulk::GetMouseListenerRegistry();
+    const auto click = [&registry](int mask)
+    {
+        registry.OnMouseMove(5, 5);
+        registry.OnButtonDown(mask);
+        registry.OnButtonUp(mask);
+    };
+    CJournalGameObject game;
+    auto menu = std::make_unique<CGameMenu>(false);
+    // The wheel too; a release still ends a press made before.
+    click(1);
+    click(8);
+    EXPECT_EQ(game.calls, (std::vector<std::string>{"move", "up 1", "move", "up 8"}));
+    // A pop-up that came and went over the menu let the presses through: the menu's next
+    // update holds them again.
+    registry.SetPressesHeld(false);
+    menu->Update();
+    game.calls.clear();
+    click(1);
+    EXPECT_EQ(game.calls, (std::vector<std::string>{"move", "up 1"}));
+
+    // The menu's own buttons are widgets and still answer.
+    TapAt(MapButton);
+    EXPECT_TRUE(menu->IsClosing());
+    menu.reset();
+    game.calls.clear();
+    click(1);
+    EXPECT_EQ(game.calls, (std::vector<std::string>{"move", "down 1", "up 1"}));
 }
 
 TEST_F(GameMenuTest, MenuButtonTakesTapsOnceAndShowLogsOnce)
