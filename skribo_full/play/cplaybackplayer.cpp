@@ -102,7 +102,7 @@ void CPlaybackPlayer::Perform(PlaybackAction& action)
     }
     case 2:
         if (action.myMousePath)
-            myDrawer->CreateDrawingFromPath(0, *action.myMousePath);
+            myDrawer->DrawRecordedStroke(0, *action.myMousePath);
         break;
     case 3:
         RunScriptWithRights("Game::LoadNextLevel()", myLevelRights);

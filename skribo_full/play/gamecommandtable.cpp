@@ -213,7 +213,7 @@ std::string LoadShape(Owner& owner, Arguments& arguments)
     if (!LoadMousePathFromFile(path, fileName))
         return std::string();
     if (CMouseDrawer* drawer = owner.GetMouseDrawer())
-        drawer->CreateDrawingFromPath(0, path);
+        drawer->DrawRecordedStroke(0, path);
     return std::string();
 }
 
