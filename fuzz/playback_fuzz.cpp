@@ -17,7 +17,7 @@ public:
     void OnMouseMove(float, float) override {}
     void OnMouseButtonDown(int) override {}
     void OnMouseButtonUp(int) override {}
-    void CreateDrawingFromPath(int, CMousePath& path) override { path.GetPathPoints(); }
+    void DrawRecordedStroke(int, CMousePath& path) override { path.GetPathPoints(); }
     void SetListener(IMouseDrawerListener* listener) override { myListener = listener; }
     IMouseDrawerListener* GetListener() const override { return myListener; }
 

@@ -1,6 +1,7 @@
 #include "skribo_full/flow/ctutorialgeneric.h"
 
 #include "skribo_full/play/recordingfiles.h"
+#include "skribo_full/world/levelscript.h"
 #include "tulk/util/clogger.h"
 #include "tulk/xml/cxmlnode.h"
 #include "tulk/xml/cxmlparser.h"
@@ -21,14 +22,15 @@ std::string AttributeText(const tulk::CXmlNode& node, const char* name)
     return value != nullptr ? value->GetString() : std::string();
 }
 
-/// Whether a name from a level or tutorial file may be read; logs the refusal.
+/// Whether a name from a level or tutorial file may be read; logs the refusal (once a level
+/// for a level's script).
 bool IsAllowedName(const std::string& name, const char* what)
 {
     std::string reason;
     if (RecordingFiles::IsDataName(name, reason))
         return true;
-    tulk::LogLine(tulk::LogError,
-                  std::string("[ERROR] Tutorial: refused ") + what + " \"" + name + "\": " + reason);
+    LogScriptFailure(std::string("Tutorial: refused ") + what, tulk::LogError,
+                     std::string("[ERROR] Tutorial: refused ") + what + " \"" + name + "\": " + reason);
     return false;
 }
 } // namespace
@@ -56,7 +58,8 @@ void CTutorialGeneric::Load(const std::string& fileName)
     const tulk::CXmlNodePtr root = tulk::ReadXmlFile(fileName);
     if (!root)
     {
-        tulk::LogLine(tulk::LogError, "[ERROR] Tutorial: could not read " + fileName);
+        LogScriptFailure("Tutorial: unreadable", tulk::LogError,
+                         "[ERROR] Tutorial: could not read " + fileName);
         return;
     }
     ReadPages(*root);

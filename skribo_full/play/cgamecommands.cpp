@@ -7,7 +7,9 @@
 #include "skribo_full/world/levelscript.h"
 #include "tulk/console/cconsoleholder.h"
 #include "tulk/console/cechoconsole.h"
+#include "tulk/console/cstatementguard.h"
 #include "tulk/util/clogger.h"
+#include "tulk/util/stringutils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -171,13 +173,14 @@ std::string CGameCommands::RunScript(const std::string& statement)
     if (GetGameOptions().GetDebugFlag(DebugFlag::ShowScriptedLinesInLog))
         tulk::LogLine(tulk::LogSuccess, statement);
     const std::string result = myConsole->RunStatement(statement);
-    if (!result.empty())
-    {
-        if (result == statement)
-            tulk::LogLine(tulk::LogError, "Unknown command - " + statement);
-        else
-            tulk::LogLine(tulk::LogError, "Script returned: " + result);
-    }
+    // A refusal was logged where the bound refused it.
+    if (result.empty() || tulk::WasStatementRefused())
+        return result;
+    const std::string line = result == statement ? "Unknown command - " + tulk::ClipStatementForLog(statement)
+                                                 : "Script returned: " + tulk::ClipStatementForLog(result);
+    // A level's script that asks every step logs each command's failure once a level.
+    LogScriptFailure("answer of " + tulk::ToUpper(myConsole->GetCommandName(statement)), tulk::LogError,
+                     line);
     return result;
 }
 

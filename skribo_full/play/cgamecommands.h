@@ -61,7 +61,9 @@ public:
     CGameCommands& operator=(const CGameCommands&) = delete;
 
     /// Runs the statement on the private console and answers the result; logs a non-empty
-    /// result ("Unknown command - " when no command had the name, else "Script returned: ").
+    /// result ("Unknown command - " when no command had the name, else "Script returned: "),
+    /// once a level for each command while a level's script runs, and not a refusal, which the
+    /// bound that refused it logged.
     std::string RunScript(const std::string& statement);
     tulk::CConsole& GetConsole() { return *myConsole; }
     IGameScriptOwner& GetOwner() const { return myOwner; }

@@ -189,7 +189,7 @@ void CMouseDrawer::OnMouseButtonUp(int buttonMask)
     if (!myDrawing || buttonMask != LeftButton)
         return;
     myDrawing = false;
-    const bool consumed = CreateDrawingFromPath(doubleClick, myPath);
+    const bool consumed = MakeObjectFromStroke(doubleClick, myPath);
     if (myMoveCount != 0 && consumed && myRandomColor)
         PickRandomEntry();
 }

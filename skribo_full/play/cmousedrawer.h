@@ -52,9 +52,10 @@ public:
     void OnMouseButtonDown(int buttonMask) override;
     void OnMouseButtonUp(int buttonMask) override;
     void OnMouseMove(float x, float y) override;
-    /// A stroke replayed (or loaded) whole: it counts as drawn with enough moves, whatever the
-    /// live pointer did since its last press.
-    void CreateDrawingFromPath(int flag, CMousePath& path) override;
+    /// A stroke replayed (or loaded) whole: made into an object by MakeObjectFromStroke (a
+    /// non-zero flag as a double click), counting as drawn with enough moves whatever the live
+    /// pointer did since its last press.
+    void DrawRecordedStroke(int flag, CMousePath& path) override;
     void SetListener(IMouseDrawerListener* listener) override { myListener = listener; }
     IMouseDrawerListener* GetListener() const override { return myListener; }
 
@@ -80,9 +81,10 @@ public:
     virtual void UpdateBallHover();
     /// A game pin at a world point, in the brush colour; false without a world.
     virtual bool AddGamePin(const tulk::CVector2& worldPoint);
-    /// Turns a finished stroke into an object; true when the stroke was consumed. The path is
-    /// always left empty.
-    bool CreateDrawingFromPath(bool doubleClick, CMousePath& path);
+    /// Turns a finished stroke into an object (or erases, in erase mode and for a touchpad's
+    /// double click); a stroke of too few live pointer moves makes nothing. True when the
+    /// stroke was consumed. The path is always left empty.
+    bool MakeObjectFromStroke(bool doubleClick, CMousePath& path);
     /// A stroke whose recognised bounds are smaller than `userPinMaxWidths`.
     static bool IsSmallPath(const CShapeRecord& record);
     /// Picks the next colour at random from the colour list (nothing for an empty list).

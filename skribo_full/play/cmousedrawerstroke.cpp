@@ -80,15 +80,15 @@ void CMouseDrawer::AddRopeEnds(bool doubleClick, CMousePath& path) const
         path.SimplifiedPathPoints.push_back(ScreenOf(endPin->GetWorldPoint()));
 }
 
-void CMouseDrawer::CreateDrawingFromPath(int flag, CMousePath& path)
+void CMouseDrawer::DrawRecordedStroke(int flag, CMousePath& path)
 {
     const unsigned live = myMoveCount;
     myMoveCount = std::max(myMoveCount, LeastStrokeMoves);
-    CreateDrawingFromPath(flag != 0, path);
+    MakeObjectFromStroke(flag != 0, path);
     myMoveCount = live;
 }
 
-bool CMouseDrawer::CreateDrawingFromPath(bool doubleClick, CMousePath& path)
+bool CMouseDrawer::MakeObjectFromStroke(bool doubleClick, CMousePath& path)
 {
     AddRopeEnds(doubleClick, path);
     if (myListener)

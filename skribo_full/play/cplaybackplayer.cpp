@@ -4,9 +4,11 @@
 #include "skribo_full/play/recordingfiles.h"
 #include "skribo_full/recognition/cmousepath.h"
 #include "skribo_full/world/levelscript.h"
+#include "tulk/platform/platformfiles.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/stringutils.h"
+#include "tulk/xml/cxmlparser.h"
 #include "tulk/xml/cxmlserializer.h"
 
 #include <algorithm>
@@ -30,6 +32,12 @@ template <class T> T ReadField(const std::string& text)
         return 0;
     return static_cast<T>(
         std::clamp<long long>(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+}
+
+/// The last three characters of a name, which tell the two forms of a recording apart.
+std::string NameEnding(const std::string& fileName)
+{
+    return fileName.size() < 3 ? std::string() : fileName.substr(fileName.size() - 3);
 }
 
 /// The name when a recording may use it; otherwise logged and empty.
@@ -102,7 +110,7 @@ void CPlaybackPlayer::Perform(PlaybackAction& action)
     }
     case 2:
         if (action.myMousePath)
-            myDrawer->CreateDrawingFromPath(0, *action.myMousePath);
+            myDrawer->DrawRecordedStroke(0, *action.myMousePath);
         break;
     case 3:
         RunScriptWithRights("Game::LoadNextLevel()", myLevelRights);
@@ -117,14 +125,21 @@ void CPlaybackPlayer::Perform(PlaybackAction& action)
 
 void CPlaybackPlayer::Load(const std::string& fileName)
 {
-    const size_t length = fileName.size();
-    if (length < 3)
-        return;
-    const std::string ending = fileName.substr(length - 3);
+    const std::string ending = NameEnding(fileName);
     if (ending == "tmp")
         LoadTmp(fileName);
     else if (ending == "xml")
         tulk::LoadXmlFile(*this, fileName);
+}
+
+std::optional<uint64_t> CPlaybackPlayer::GetLoadSize(const std::string& fileName)
+{
+    const std::string ending = NameEnding(fileName);
+    if (ending == "tmp")
+        return tulk::GetFileSize(tulk::ResolveProgramPath(fileName));
+    if (ending == "xml")
+        return tulk::GetXmlFileSize(fileName);
+    return std::nullopt;
 }
 
 void CPlaybackPlayer::LoadTmp(const std::string& fileName)
@@ -159,7 +174,7 @@ void CPlaybackPlayer::LoadTmp(const std::string& fileName)
         if (!pathFile.empty())
         {
             auto path = std::make_unique<CMousePath>();
-            if (LoadMousePathFromFile(*path, pathFile))
+            if (RecordingFiles::LoadStrokeFile(*path, pathFile, "recording '" + fileName + "'"))
                 action.myMousePath = std::move(path);
         }
         myActions.push_back(std::move(action));

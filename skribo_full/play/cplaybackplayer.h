@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tulk
@@ -45,8 +46,8 @@ void SerializePlaybackAction(PlaybackAction& action, tulk::CXmlSerializer& seria
 /// Names read from a recording (the level, a stroke's file) are used only when they are
 /// relative names inside "data/"; anything else is logged and dropped. A player made while a
 /// level script runs (`Game::RecordingPlay`) plays on that level and asks for the next level
-/// and the level's reset with that level's rights, so a level cannot reach past its bounds
-/// through a recording.
+/// and the level's reset with that level's rights, and the stroke files it reads cost the
+/// level's read budget, so a level cannot reach past its bounds through a recording.
 class CPlaybackPlayer : public CPlaybackBase
 {
 public:
@@ -65,6 +66,9 @@ public:
     /// "xml" as a saved one (relative names from the program folder); any other name reads
     /// nothing. An unreadable file gives no level name and no actions.
     void Load(const std::string& fileName);
+    /// The bytes Load reads for the name, before the stroke files of a temporary recording;
+    /// none when it reads nothing.
+    static std::optional<uint64_t> GetLoadSize(const std::string& fileName);
     /// The temporary form: the level name on the first line, then one action a line, its
     /// fields joined by "|": code, time, x, y and the stroke's file (maybe empty). Reading
     /// stops at the first line with fewer than four fields.

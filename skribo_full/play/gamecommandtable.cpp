@@ -12,6 +12,7 @@
 #include "skribo_full/play/cplaybackrecorder.h"
 #include "skribo_full/play/idrawingworld.h"
 #include "skribo_full/play/igamescriptowner.h"
+#include "skribo_full/play/recordingfiles.h"
 #include "skribo_full/recognition/cmousepath.h"
 #include "skribo_full/world/bodyqueries.h"
 #include "skribo_full/world/ccollisionpairtable.h"
@@ -21,6 +22,7 @@
 #include "skribo_full/world/cskribographicsbridge.h"
 #include "skribo_full/world/levelscript.h"
 #include "skribo_full/world/physicsbody.h"
+#include "tulk/xml/cxmlparser.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
@@ -163,9 +165,9 @@ std::string AddConstantForce(Owner& owner, Arguments& arguments)
     return std::string();
 }
 
-std::string PlayRecording(Owner& owner, const std::string& fileName)
+std::string PlayRecording(Owner& owner, const char* command, const std::string& fileName)
 {
-    if (!MayScriptOpen(fileName))
+    if (!MayScriptOpen(fileName) || !ChargeScriptRead(command, CPlaybackPlayer::GetLoadSize(fileName)))
         return std::string();
     auto player = std::make_unique<CPlaybackPlayer>();
     player->Load(fileName);
@@ -210,11 +212,20 @@ std::string LoadShape(Owner& owner, Arguments& arguments)
         return std::string();
     }
     CMousePath path;
-    if (!LoadMousePathFromFile(path, fileName))
+    if (!RecordingFiles::LoadStrokeFile(path, fileName, "DebugLoadShape"))
         return std::string();
     if (CMouseDrawer* drawer = owner.GetMouseDrawer())
-        drawer->CreateDrawingFromPath(0, path);
+        drawer->DrawRecordedStroke(0, path);
     return std::string();
+}
+
+/// A level's tutorial file costs its read budget; a name the tutorial refuses (it logs that
+/// once a level) is never looked at and costs the least.
+bool ChargeTutorialRead(const std::string& fileName)
+{
+    std::string reason;
+    const bool readable = RecordingFiles::IsDataName(fileName, reason);
+    return ChargeScriptRead("TutorialStart", readable ? tulk::GetXmlFileSize(fileName) : std::nullopt);
 }
 
 struct CCommandEntry
@@ -233,7 +244,7 @@ std::vector<CCommandEntry> CommandTable()
         {"TutorialStart", "", 1,
          [](Owner& o, Arguments& a)
          {
-             if (IsText(a, 0))
+             if (IsText(a, 0) && ChargeTutorialRead(AnyText(a, 0)))
                  o.StartTutorial(AnyText(a, 0));
              return std::string();
          },
@@ -396,7 +407,7 @@ std::vector<CCommandEntry> CommandTable()
         {"DebugLoadShape", "Error - DebugLoadShape( filename ) requires at least one parameter.", 1,
          LoadShape},
         {"DebugOpenRecording", "Error - DebugOpenRecording( filename ) requires at least one parameter.", 1,
-         [](Owner& o, Arguments& a) { return PlayRecording(o, AnyText(a, 0)); }},
+         [](Owner& o, Arguments& a) { return PlayRecording(o, "DebugOpenRecording", AnyText(a, 0)); }},
         {"RecordingStart", "", 1,
          [](Owner& o, Arguments& a)
          {
@@ -418,7 +429,7 @@ std::vector<CCommandEntry> CommandTable()
              return std::string();
          }},
         {"RecordingPlay", "Error - RecordingPlay( filename ) requires at least one parameter.", 1,
-         [](Owner& o, Arguments& a) { return PlayRecording(o, AnyText(a, 0)); }},
+         [](Owner& o, Arguments& a) { return PlayRecording(o, "RecordingPlay", AnyText(a, 0)); }},
     };
 }
 } // namespace

@@ -26,8 +26,10 @@ public:
     virtual void OnMouseMove(float x, float y) = 0;
     virtual void OnMouseButtonDown(int mask) = 0;
     virtual void OnMouseButtonUp(int mask) = 0;
-    /// The flag is the tool's own (0 for a stroke drawn by hand).
-    virtual void CreateDrawingFromPath(int flag, CMousePath& path) = 0;
+    /// A whole recorded stroke (a recording's, a stroke file's) made into a drawing and body
+    /// as if it had just been drawn by hand. The flag is the tool's own (0 for a stroke drawn
+    /// by hand).
+    virtual void DrawRecordedStroke(int flag, CMousePath& path) = 0;
     /// Not owned; none removes the listener.
     virtual void SetListener(IMouseDrawerListener* listener) = 0;
     virtual IMouseDrawerListener* GetListener() const = 0;

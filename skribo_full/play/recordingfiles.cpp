@@ -1,7 +1,12 @@
 #include "skribo_full/play/recordingfiles.h"
 
+#include "skribo_full/recognition/cmousepath.h"
+#include "skribo_full/world/levelscript.h"
 #include "tulk/platform/platformclock.h"
 #include "tulk/platform/platformpaths.h"
+#include "tulk/util/clogger.h"
+#include "tulk/xml/cxmlparser.h"
+#include "tulk/xml/cxmlserializer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -52,5 +57,30 @@ bool IsDataName(const std::string& name, std::string& reason)
         start = end + 1;
     }
     return true;
+}
+
+bool LoadStrokeFile(CMousePath& path, const std::string& fileName, const std::string& reader)
+{
+    if (!IsRunningLevelScript())
+        return LoadMousePathFromFile(path, fileName);
+    const std::optional<uint64_t> size = tulk::GetXmlFileSize(fileName);
+    if (!ChargeScriptRead(reader, size))
+        return false;
+    const tulk::CXmlNodePtr root = size ? tulk::ReadXmlFile(fileName) : tulk::CXmlNodePtr();
+    if (!root)
+    {
+        LogScriptFailure(reader + ": missing stroke file", tulk::LogWarning,
+                         "[WARNING] " + reader + ": mouse path '" + fileName +
+                             "': no such file or no XML element");
+        return false;
+    }
+    tulk::XmlReadNode(root.get(), path);
+    if (path.IsUsable())
+        return true;
+    path.Clear();
+    LogScriptFailure(reader + ": no stroke in the file", tulk::LogWarning,
+                     "[WARNING] " + reader + ": mouse path '" + fileName +
+                         "': needs two finite points in both lists, within ordered bounds; ignored");
+    return false;
 }
 } // namespace RecordingFiles

@@ -1,13 +1,16 @@
 #include "skribo_full/world/levelscript.h"
 
 #include "tulk/console/cconsoleholder.h"
+#include "tulk/console/cstatementguard.h"
 #include "tulk/kernel/ctaskfactory.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/datafilename.h"
 #include "tulk/util/stringutils.h"
 
+#include <algorithm>
 #include <cctype>
 #include <set>
+#include <string_view>
 
 namespace
 {
@@ -15,8 +18,12 @@ int ourLevelScriptDepth = 0;
 /// Level scripts, their statements and scripts' explosions since the last physics pass began.
 int ourRunsThisPass = 0;
 int ourStatementsThisPass = 0;
+size_t ourStatementBytesThisPass = 0;
 int ourExplosionsThisPass = 0;
-/// The refusals this level has logged: the bounds, and the file names (keyed "file " + name).
+/// Bytes the level's scripts have read from files since the level began.
+uint64_t ourBytesReadThisLevel = 0;
+/// The refusals and failures this level has logged, by kind: the bounds, the refused words
+/// and namespaces, the file names (keyed "file " + name) and the failures of commands.
 std::set<std::string> ourRefusalsLogged;
 /// The level has been told once that its scripts ran too deep or too often.
 bool ourOverrunLogged = false;
@@ -36,28 +43,46 @@ const std::set<std::string>& AllowedProgramCommands()
 
 /// What a level may call in the game's namespace: the game's script commands that act on the
 /// running level or only read a file inside the program folder, `Not`, and the running game's
-/// "Reset()" and "LoadNextLevel()" (a level may start itself over or end itself). The commands
-/// that record input write files, and everything else the "Game" task answers (screens,
-/// pop-ups, options, progress, developer tools, the console variables) is the application's.
+/// "Reset()" and "LoadNextLevel()" (a level may start itself over or end itself).
+/// "RecordingStop" only drops the running recorder or player (a recording in progress is not
+/// saved), as "RecordingPlay" replaces it. "RecordingStart" records input into files, and
+/// everything else the "Game" task answers (screens, pop-ups, options, progress, developer
+/// tools, the console variables) is the application's.
 const std::set<std::string>& AllowedGameCommands()
 {
-    static const std::set<std::string> names = {
-        "TUTORIALSTART",         "CAMERALOADANIMATION",   "MENUOPEN",
-        "OPTIONSRELOAD",         "BACKGROUNDADDELEMENT",  "BACKGROUNDHIDEELEMENT",
-        "BACKGROUNDSHOWELEMENT", "MOUSEPUSHCURSOR",       "MOUSEPOPCURSOR",
-        "MOVIEBARSOPEN",         "MOVIEBARSCLOSE",        "PHYSICSSETPROPERTY",
-        "PHYSICSSETCOLLISIONBETWEEN", "PHYSICSREMOVEALLJOINTS", "PHYSICSRENAMEOBJECT",
-        "PHYSICSADDEXPLOSION",   "PHYSICSEXPLODEOBJECT",  "PHYSICSADDCONSTANTFORCE",
-        "CLEAREVENT",            "DEBUGLOADSHAPE",        "DEBUGOPENRECORDING",
-        "RECORDINGPLAY",         "NOT",                   "RESET",
-        "LOADNEXTLEVEL"};
+    static const std::set<std::string> names = {"TUTORIALSTART",
+                                                "CAMERALOADANIMATION",
+                                                "MENUOPEN",
+                                                "OPTIONSRELOAD",
+                                                "BACKGROUNDADDELEMENT",
+                                                "BACKGROUNDHIDEELEMENT",
+                                                "BACKGROUNDSHOWELEMENT",
+                                                "MOUSEPUSHCURSOR",
+                                                "MOUSEPOPCURSOR",
+                                                "MOVIEBARSOPEN",
+                                                "MOVIEBARSCLOSE",
+                                                "PHYSICSSETPROPERTY",
+                                                "PHYSICSSETCOLLISIONBETWEEN",
+                                                "PHYSICSREMOVEALLJOINTS",
+                                                "PHYSICSRENAMEOBJECT",
+                                                "PHYSICSADDEXPLOSION",
+                                                "PHYSICSEXPLODEOBJECT",
+                                                "PHYSICSADDCONSTANTFORCE",
+                                                "CLEAREVENT",
+                                                "DEBUGLOADSHAPE",
+                                                "DEBUGOPENRECORDING",
+                                                "RECORDINGPLAY",
+                                                "RECORDINGSTOP",
+                                                "NOT",
+                                                "RESET",
+                                                "LOADNEXTLEVEL"};
     return names;
 }
 
 /// The game's commands a level may not call: a bare word naming one runs it too.
 const std::set<std::string>& RefusedGameCommands()
 {
-    static const std::set<std::string> names = {"RECORDINGSTART", "RECORDINGSTOP"};
+    static const std::set<std::string> names = {"RECORDINGSTART"};
     return names;
 }
 
@@ -74,16 +99,28 @@ bool IsWordCharacter(char c)
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
 
+/// Blanks and tabs at the front, blanks, tabs and carriage returns at the end go (as
+/// tulk::Trim does, without copying the text).
+std::string_view TrimmedStatement(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return std::string_view();
+    const size_t last = text.find_last_not_of(" \t\r");
+    return last < first ? std::string_view() : text.substr(first, last - first + 1);
+}
+
 /// The first word outside double quotes that a level may not use in a `Game::` statement: a
 /// call (a word before "(") of anything but the allowed game commands, or a bare word naming
 /// a refused game command (the game's console runs a command named without arguments too;
 /// it knows no other commands, so other bare words are text). An "=" outside quotes
 /// counts as a word: the game task's console binds variables to the options and debug flags.
 /// Empty when the statement is the level's to run.
-std::string FindRefusedGameWord(const std::string& statement)
+std::string FindRefusedGameWord(std::string_view statement)
 {
     bool quoted = false;
-    std::string word;
+    size_t wordStart = 0;
+    size_t wordLength = 0;
     for (size_t i = 0; i <= statement.size(); ++i)
     {
         const char c = i < statement.size() ? statement[i] : ' ';
@@ -93,76 +130,116 @@ std::string FindRefusedGameWord(const std::string& statement)
             continue;
         if (IsWordCharacter(c))
         {
-            word += c;
+            if (wordLength == 0)
+                wordStart = i;
+            ++wordLength;
             continue;
         }
         if (c == '=')
             return "=";
-        if (word.empty())
+        if (wordLength == 0)
             continue;
         size_t next = i;
         while (next < statement.size() && (statement[next] == ' ' || statement[next] == '\t'))
             ++next;
         const bool called = next < statement.size() && statement[next] == '(';
+        const std::string word(statement.substr(wordStart, wordLength));
         const std::string upper = tulk::ToUpper(word);
         if (called ? AllowedGameCommands().count(upper) == 0 : RefusedGameCommands().count(upper) != 0)
             return word;
-        word.clear();
+        wordLength = 0;
     }
     return std::string();
 }
 
 /// The command a `Game::` statement names must be one of the level's, whatever follows it.
-std::string FindRefusedGameStatement(const std::string& statement)
+std::string FindRefusedGameStatement(std::string_view statement)
 {
-    const std::string trimmed = tulk::Trim(statement);
+    const std::string_view trimmed = TrimmedStatement(statement);
     size_t end = 0;
     while (end < trimmed.size() && IsWordCharacter(trimmed[end]))
         ++end;
-    const std::string name = trimmed.substr(0, end);
+    const std::string name(trimmed.substr(0, end));
     if (name.empty() || AllowedGameCommands().count(tulk::ToUpper(name)) == 0)
-        return name.empty() ? trimmed : name;
+        return name.empty() ? tulk::ClipStatementForLog(trimmed) : name;
     return FindRefusedGameWord(trimmed);
 }
 
-std::string Refuse(const std::string& word, const std::string& statement)
+/// Logs the line the first time `kind` comes up in this level; true when it was logged.
+bool LogOncePerLevel(const std::string& kind, int logLevel, const std::string& line)
 {
-    tulk::LogLine(tulk::LogWarning, "[WARNING] level script: '" + word +
-                                        "' is not allowed in level scripts; refused: " + statement);
+    if (!ourRefusalsLogged.insert(kind).second)
+        return false;
+    tulk::LogLine(logLevel, line + " (further lines of this kind in this level are not logged)");
+    return true;
+}
+
+std::string Refuse(const std::string& word, std::string_view statement)
+{
+    LogOncePerLevel("refused " + tulk::ToUpper(word), tulk::LogWarning,
+                    "[WARNING] level script: '" + word + "' is not allowed in level scripts; refused: " +
+                        tulk::ClipStatementForLog(statement));
     return "Error - '" + word + "' is not allowed in level scripts.";
 }
 
 /// One line per level for scripts that run too deep or too often; the runs are refused.
-std::string RefuseOverrun(const std::string& why, const std::string& script)
+std::string RefuseOverrun(const std::string& why, std::string_view script)
 {
     if (!ourOverrunLogged)
-        tulk::LogLine(tulk::LogWarning, "[WARNING] level script: " + why + "; refused: " + script +
+        tulk::LogLine(tulk::LogWarning, "[WARNING] level script: " + why +
+                                            "; refused: " + tulk::ClipStatementForLog(script) +
                                             " (further refusals of this level are not logged)");
     ourOverrunLogged = true;
     return "Error - " + why + ".";
 }
+
+/// Counts the statements level scripts run in every console and refuses them past the pass's
+/// bounds; a level's statement nested too deep is an overrun of the level.
+class CLevelStatementGuard : public tulk::CStatementGuard
+{
+public:
+    ~CLevelStatementGuard() override { tulk::SetStatementGuard(nullptr); }
+
+    bool Admit(std::string_view statement, std::string& answer) override
+    {
+        if (!IsRunningLevelScript())
+            return true;
+        if (ourStatementsThisPass >= MaxLevelStatementsPerPass)
+        {
+            answer = RefuseOverrun("more than " + std::to_string(MaxLevelStatementsPerPass) +
+                                       " level script statements in one physics pass",
+                                   statement);
+            return false;
+        }
+        if (statement.size() > MaxLevelStatementBytesPerPass - ourStatementBytesThisPass)
+        {
+            answer = RefuseOverrun("more than " + std::to_string(MaxLevelStatementBytesPerPass) +
+                                       " bytes of level script statements in one physics pass",
+                                   statement);
+            return false;
+        }
+        ++ourStatementsThisPass;
+        ourStatementBytesThisPass += statement.size();
+        return true;
+    }
+
+    void ReportTooDeep(std::string_view statement) override
+    {
+        if (!IsRunningLevelScript())
+        {
+            tulk::CStatementGuard::ReportTooDeep(statement);
+            return;
+        }
+        RefuseOverrun("statements nested more than " + std::to_string(tulk::MaxStatementDepth) + " deep",
+                      statement);
+    }
+};
 
 /// The console level scripts run on: it finds only the allowed commands of the program console
 /// and passes `Game::` statements the level may make to the game; its variables are its own.
 class CLevelScriptConsole : public tulk::CConsole
 {
 public:
-    std::string RunStatement(const std::string& statement, bool) override
-    {
-        if (ourStatementsThisPass >= MaxLevelStatementsPerPass)
-            return RefuseOverrun("more than " + std::to_string(MaxLevelStatementsPerPass) +
-                                     " level script statements in one physics pass",
-                                 statement);
-        ++ourStatementsThisPass;
-        if (!IsCompound(statement))
-        {
-            const std::string name = GetCommandName(statement);
-            if (statement.find('(') != std::string::npos && IsRefusedProgramCommand(tulk::ToUpper(name)))
-                return Refuse(name, statement);
-        }
-        return tulk::CConsole::RunStatement(statement);
-    }
-
     tulk::CConsoleCommand* FindCommand(const std::string& name) const override
     {
         const std::string upper = tulk::ToUpper(name);
@@ -171,29 +248,54 @@ public:
         return tulk::GetProgramConsole().FindCommand(upper);
     }
 
-    std::string CallNamespace(const std::string& spaceName, const std::string& statement) override
+    std::string CallNamespace(std::string_view spaceName, std::string_view statement) override
     {
-        const std::string space = tulk::Trim(spaceName);
+        const std::string space(TrimmedStatement(spaceName));
         if (space != "Game")
         {
-            tulk::LogLine(tulk::LogWarning, "[WARNING] level script: namespace '" + space +
-                                                "' is not open to level scripts; refused: " + statement);
+            LogOncePerLevel(
+                "namespace " + space, tulk::LogWarning,
+                "[WARNING] level script: namespace '" + space +
+                    "' is not open to level scripts; refused: " + tulk::ClipStatementForLog(statement));
             return "Error - namespace '" + space + "' is not open to level scripts.";
         }
         const std::string refused = FindRefusedGameStatement(statement);
         if (!refused.empty())
             return Refuse(refused, statement);
+        // The game's statement is a text of its own: the one copy a namespace call makes.
+        const std::string text(statement);
         if (tulk::GetTaskFactory().FindTask(space))
         {
-            tulk::GetTaskFactory().CallTask(space, statement);
+            tulk::GetTaskFactory().CallTask(space, text);
             return std::string();
         }
         if (GameHandler())
-            return GameHandler()(statement);
-        return "Error - no game runs for: " + statement;
+            return GameHandler()(text);
+        return "Error - no game runs for: " + tulk::ClipStatementForLog(text);
+    }
+
+protected:
+    std::string RunStatementText(std::string_view statement) override
+    {
+        if (!IsCompound(statement) && statement.find('(') != std::string_view::npos)
+        {
+            const std::string name = GetCommandName(statement);
+            if (IsRefusedProgramCommand(tulk::ToUpper(name)))
+                return Refuse(name, statement);
+        }
+        return tulk::CConsole::RunStatementText(statement);
     }
 };
 
+/// The level-script console, with the guard that counts level statements in every console.
+CLevelScriptConsole& LevelScriptConsole()
+{
+    static CLevelScriptConsole console;
+    static CLevelStatementGuard guard;
+    static const bool installed = (tulk::SetStatementGuard(&guard), true);
+    (void)installed;
+    return console;
+}
 } // namespace
 
 CLevelScriptScope::CLevelScriptScope()
@@ -208,7 +310,7 @@ CLevelScriptScope::~CLevelScriptScope()
 
 std::string RunLevelScript(const std::string& script)
 {
-    static CLevelScriptConsole console;
+    CLevelScriptConsole& console = LevelScriptConsole();
     if (ourLevelScriptDepth >= MaxLevelScriptDepth)
         return RefuseOverrun("level scripts run inside each other more than " +
                                  std::to_string(MaxLevelScriptDepth) + " deep",
@@ -219,7 +321,10 @@ std::string RunLevelScript(const std::string& script)
                              script);
     ++ourRunsThisPass;
     CLevelScriptScope level;
-    return console.RunStatement(script, false);
+    // The caller's text may go while the script runs (an event's script cleared by a script
+    // that the drawing it makes sets off): the script runs on its own copy.
+    const std::string text = script;
+    return console.RunStatement(text, false);
 }
 
 std::string RunScriptWithRights(const std::string& script, bool levelScript)
@@ -238,14 +343,19 @@ void StartLevelScriptPass()
 {
     ourRunsThisPass = 0;
     ourStatementsThisPass = 0;
+    ourStatementBytesThisPass = 0;
     ourExplosionsThisPass = 0;
 }
 
 void ResetLevelScriptLimits()
 {
     StartLevelScriptPass();
+    ourBytesReadThisLevel = 0;
     ourOverrunLogged = false;
     ourRefusalsLogged.clear();
+    // Nothing holds a variable across a statement it runs, so this may come from inside a
+    // level's script (a level that resets itself).
+    LevelScriptConsole().ClearVariables();
 }
 
 bool HasLevelScriptOverrun()
@@ -261,6 +371,30 @@ bool MayScriptOpen(const std::string& fileName)
     if (ourRefusalsLogged.insert("file " + fileName).second)
         tulk::CheckDataFileName(fileName, "level script");
     return false;
+}
+
+bool ChargeScriptRead(const std::string& command, std::optional<uint64_t> bytes)
+{
+    if (!IsRunningLevelScript())
+        return true;
+    const uint64_t charge = std::max(bytes.value_or(0), MinScriptReadChargeBytes);
+    if (charge > MaxLevelScriptReadBytes - std::min(ourBytesReadThisLevel, MaxLevelScriptReadBytes))
+    {
+        // What is refused is not read: the budget stays spent, later reads are refused too.
+        ourBytesReadThisLevel = MaxLevelScriptReadBytes;
+        ReportBeyondBound(command, MaxLevelScriptReadBytes, "bytes read from files by the level's scripts");
+        return false;
+    }
+    ourBytesReadThisLevel += charge;
+    return true;
+}
+
+void LogScriptFailure(const std::string& kind, int logLevel, const std::string& line)
+{
+    if (IsRunningLevelScript())
+        LogOncePerLevel(kind, logLevel, line);
+    else
+        tulk::LogLine(logLevel, line);
 }
 
 bool CountScriptExplosion()

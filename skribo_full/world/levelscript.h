@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 class b2Body;
@@ -10,30 +12,46 @@ class b2Body;
 // level. Levels come from files that players exchange, so their scripts run on a filtering
 // console in front of the program console. They reach the game's script commands that act on
 // the running level (`Game::PhysicsAddExplosion( ... )` and the like), the commands that play
-// a recording or draw a stroke file (with names inside the program folder only, see
+// or stop a recording or draw a stroke file (with names inside the program folder only, see
 // MayScriptOpen), the running game's `Game::Reset()` and `Game::LoadNextLevel()` (a level may
 // start itself over or end itself), the timer commands and the harmless base command `Not`,
 // nothing else: the rest of what the "Game" task answers (screens, pop-ups, options,
-// progress, developer tools, console variables), the commands that record input (they write
-// files), every other program command and other namespaces are refused with one warning
-// naming the statement, wherever they stand in the line (arguments are statements too, and a
-// timed script keeps the rights of the script that queued it). Scripts typed in the developer
-// console run on the program console itself and keep every command.
+// progress, developer tools, console variables), the command that starts recording input (a
+// recording writes files), every other program command and other namespaces are refused with
+// one warning naming the statement, once a level for each name, wherever they stand in the
+// line (arguments are statements too, and a timed script keeps the rights of the script that
+// queued it). Scripts typed in the developer console run on the program console itself and
+// keep every command. A level's script variables are its own: they go when a level starts.
 //
 // Work is bounded too: level scripts run inside each other (SetTimeout with no delay) at most
 // MaxLevelScriptDepth deep, at most MaxLevelScriptRunsPerPass of them run in one physics pass
-// and they run at most MaxLevelStatementsPerPass statements in it; beyond that they are
-// refused, logged once per level, and the level's timed scripts are stopped
-// (CScriptedEvents). What scripts make has bounds of its own, which the commands hold
-// (ReportBeyondBound).
+// and they run at most MaxLevelStatementsPerPass statements, of at most
+// MaxLevelStatementBytesPerPass of text, in it, counted in every console their statements
+// reach; a statement nested deeper than tulk::MaxStatementDepth is refused as well. Beyond
+// that they are refused, logged once per level, and the level's timed scripts are stopped
+// (CScriptedEvents). The files they read cost the level's read budget (ChargeScriptRead).
+// What scripts make has bounds of its own, which the commands hold (ReportBeyondBound).
 
 /// Level scripts inside level scripts, the outermost counted.
 constexpr int MaxLevelScriptDepth = 8;
 /// Level scripts in one physics pass (timed scripts, event scripts and those they run at once).
 constexpr int MaxLevelScriptRunsPerPass = 1024;
-/// Statements level scripts run in one physics pass (each piece of a line, each argument that
-/// is a statement): a few milliseconds of work, where the game's own levels run a handful.
+/// Statements level scripts run in one physics pass, in every console they reach (each piece
+/// of a line, each argument and right side that is not quoted text, each statement a `Game::`
+/// call hands to the game's consoles): a few milliseconds of work, where the game's own levels
+/// run a handful.
 constexpr int MaxLevelStatementsPerPass = 4096;
+/// The text of those statements in one physics pass, in bytes, each statement counted whole
+/// (a nested one again inside the one around it, a `Game::` statement again in each console
+/// it passes): what scanning them costs, a few milliseconds. The game's own level scripts are
+/// a few hundred bytes.
+constexpr size_t MaxLevelStatementBytesPerPass = 2 * 1024 * 1024;
+/// Bytes a level's scripts may read from files from the level's start to its end (recordings,
+/// stroke files, tutorials): a few times the largest level file.
+constexpr uint64_t MaxLevelScriptReadBytes = 4 * 1024 * 1024;
+/// What each file read costs at least, found or not, so that asking again and again for a
+/// missing or small file meets the budget as well: at most 1024 reads a level.
+constexpr uint64_t MinScriptReadChargeBytes = 4096;
 /// Explosions scripts set off in one physics pass (a cannon's shot is one): each pushes up
 /// to 50 shapes.
 constexpr int MaxScriptExplosionsPerPass = 64;
@@ -48,7 +66,8 @@ std::string RunScriptWithRights(const std::string& script, bool levelScript);
 bool IsRunningLevelScript();
 /// A physics pass begins: the count of level scripts run in a pass starts again.
 void StartLevelScriptPass();
-/// A new level: the pass count starts again and its first overrun is logged.
+/// A new level: the pass count and the read budget start again, its first overrun and
+/// refusals are logged, and the level-script console forgets the last level's variables.
 void ResetLevelScriptLimits();
 /// The level's scripts ran too deep or too often since it began.
 bool HasLevelScriptOverrun();
@@ -58,6 +77,15 @@ bool HasLevelScriptOverrun();
 /// must; a refused name is logged, once a level (the command then opens nothing and answers
 /// an empty text). The developer's own statements may name any file.
 bool MayScriptOpen(const std::string& fileName);
+/// Charges a file a level's script is about to read (`bytes` its size, none when there is
+/// nothing to read) against the level's read budget, at least MinScriptReadChargeBytes: false
+/// once the level's scripts have read MaxLevelScriptReadBytes (the caller then reads nothing;
+/// logged once a level, see ReportBeyondBound). Always true outside level scripts.
+bool ChargeScriptRead(const std::string& command, std::optional<uint64_t> bytes);
+/// A script's command could not do its work (a missing file, a refused name): while a level
+/// script runs, only the first line of each `kind` in a level is logged, marked so, as a
+/// script that asks every step must not fill the log; otherwise every line is.
+void LogScriptFailure(const std::string& kind, int logLevel, const std::string& line);
 /// Counts an explosion a script sets off; false once the pass has had
 /// MaxScriptExplosionsPerPass (the caller refuses it, see ReportBeyondBound).
 bool CountScriptExplosion();

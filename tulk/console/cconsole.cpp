@@ -1,70 +1,189 @@
 #include "tulk/console/cconsole.h"
 
+#include "tulk/console/cstatementguard.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/stringutils.h"
 
 #include <fstream>
+
+// Statements are ranges (string_view) of one text: the outermost statement's copy. Nesting
+// therefore costs a constant amount of memory per level, and the work of a level is a few
+// scans of its own text; MaxStatementDepth bounds the levels, and with them both the stack
+// and the scans, before a refused statement's text is looked at. Copying each piece per level
+// (as substrings) was rejected: a statement nested n deep then holds n copies of its text at
+// once.
 
 namespace tulk
 {
 namespace
 {
 constexpr const char* NumberCharacters = "0123456789.+-";
+constexpr size_t NotFound = std::string_view::npos;
 
-std::string TrimBlanks(const std::string& text)
+int ourStatementDepth = 0;
+bool ourStatementRefused = false;
+/// What the statements around a refused one answer.
+std::string ourRefusalAnswer;
+size_t ourStatementScanCount = 0;
+
+/// Leading blanks and tabs, trailing blanks, tabs and carriage returns go (as Trim does).
+std::string_view TrimmedRange(std::string_view text)
 {
     const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
+    if (first == NotFound)
+        return std::string_view();
+    const size_t last = text.find_last_not_of(" \t\r");
+    if (last == NotFound || last < first)
+        return std::string_view();
+    return text.substr(first, last - first + 1);
+}
+
+/// Blanks and tabs go at both ends.
+std::string_view BlankTrimmedRange(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == NotFound)
+        return std::string_view();
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-bool IsQuotedBothEnds(const std::string& text)
+bool IsQuotedBothEnds(std::string_view text)
 {
     return text.size() >= 2 && text.front() == '"' && text.back() == '"';
 }
 
-// Splits an argument list at the commas that lie outside double quotes and outside nested
-// parentheses, so `Foo( Bar(1, 2), 3 )` has two arguments. Empty pieces are dropped.
-std::vector<std::string> SplitTopLevelArguments(const std::string& text)
+/// The first of the needles that starts at a position outside double quotes (a quote without
+/// a partner quotes the rest); one pass over the text.
+template <size_t Count>
+size_t FindFirstOutsideQuotes(std::string_view text, const std::string_view (&needles)[Count])
 {
-    std::vector<std::string> pieces;
-    std::string piece;
+    bool quoted = false;
+    for (size_t at = 0; at < text.size(); ++at)
+    {
+        const char c = text[at];
+        if (c == '"')
+        {
+            quoted = !quoted;
+            continue;
+        }
+        if (quoted)
+            continue;
+        for (const std::string_view needle : needles)
+        {
+            if (c == needle.front() && text.compare(at, needle.size(), needle) == 0)
+            {
+                ourStatementScanCount += at;
+                return at;
+            }
+        }
+    }
+    ourStatementScanCount += text.size();
+    return NotFound;
+}
+
+size_t FindOutsideQuotesIn(std::string_view text, std::string_view needle)
+{
+    const std::string_view needles[] = {needle};
+    return FindFirstOutsideQuotes(text, needles);
+}
+
+/// The pieces between delimiters outside quotes, empty pieces dropped (as SplitOutsideQuotes).
+std::vector<std::string_view> SplitRangeOutsideQuotes(std::string_view text, std::string_view delimiter)
+{
+    std::vector<std::string_view> pieces;
+    while (!text.empty())
+    {
+        const size_t at = FindOutsideQuotesIn(text, delimiter);
+        const std::string_view piece = text.substr(0, at);
+        if (!piece.empty())
+            pieces.push_back(piece);
+        if (at == NotFound)
+            break;
+        text.remove_prefix(at + delimiter.size());
+    }
+    return pieces;
+}
+
+// Splits an argument list at the commas that lie outside double quotes and outside nested
+// parentheses, so `Foo( Bar(1, 2), 3 )` has two arguments. Empty pieces are dropped. One pass:
+// the nested calls are stepped over, not split.
+std::vector<std::string_view> SplitTopLevelArguments(std::string_view text)
+{
+    std::vector<std::string_view> pieces;
+    size_t start = 0;
     bool quoted = false;
     int depth = 0;
-    for (const char c : text)
+    for (size_t at = 0; at < text.size(); ++at)
     {
+        const char c = text[at];
         if (c == '"')
             quoted = !quoted;
         else if (!quoted && c == '(')
             ++depth;
         else if (!quoted && c == ')' && depth > 0)
             --depth;
-        if (c == ',' && !quoted && depth == 0)
+        else if (c == ',' && !quoted && depth == 0)
         {
-            if (!piece.empty())
-                pieces.push_back(piece);
-            piece.clear();
-            continue;
+            if (at > start)
+                pieces.push_back(text.substr(start, at - start));
+            start = at + 1;
         }
-        piece += c;
     }
-    if (!piece.empty())
-        pieces.push_back(piece);
+    ourStatementScanCount += text.size();
+    if (start < text.size())
+        pieces.push_back(text.substr(start));
     return pieces;
 }
 
 // An assignment has its first "=" (outside quotes) before any parenthesis, so that
 // `x = Foo( a )` is seen as one before anything in it runs.
-size_t FindAssignment(const std::string& statement)
+size_t FindAssignment(std::string_view statement)
 {
-    const size_t equalsAt = FindOutsideQuotes("=", statement);
-    if (equalsAt == std::string::npos)
+    const size_t equalsAt = FindOutsideQuotesIn(statement, "=");
+    if (equalsAt == NotFound)
         return equalsAt;
     const size_t parenthesisAt = statement.find('(');
-    return (parenthesisAt == std::string::npos || equalsAt < parenthesisAt) ? equalsAt : std::string::npos;
+    return (parenthesisAt == NotFound || equalsAt < parenthesisAt) ? equalsAt : NotFound;
+}
+
+/// One level of statement depth while it lives; the outermost statement starts with no
+/// refusal.
+class CStatementLevel
+{
+public:
+    CStatementLevel()
+    {
+        if (ourStatementDepth == 0)
+            ourStatementRefused = false;
+        ++ourStatementDepth;
+    }
+    ~CStatementLevel() { --ourStatementDepth; }
+    CStatementLevel(const CStatementLevel&) = delete;
+    CStatementLevel& operator=(const CStatementLevel&) = delete;
+};
+
+std::string Refuse(std::string answer)
+{
+    ourStatementRefused = true;
+    ourRefusalAnswer = std::move(answer);
+    return ourRefusalAnswer;
 }
 } // namespace
+
+int GetStatementDepth()
+{
+    return ourStatementDepth;
+}
+
+bool WasStatementRefused()
+{
+    return ourStatementRefused;
+}
+
+size_t GetStatementScanCount()
+{
+    return ourStatementScanCount;
+}
 
 std::string CConsole::Key(const std::string& name) const
 {
@@ -73,9 +192,35 @@ std::string CConsole::Key(const std::string& name) const
 
 std::string CConsole::RunStatement(const std::string& statement, bool)
 {
+    return RunStatementText(statement);
+}
+
+std::string CConsole::RunStatementText(std::string_view statement)
+{
+    const CStatementLevel level;
+    if (ourStatementRefused)
+        return ourRefusalAnswer;
+    if (ourStatementDepth > MaxStatementDepth)
+    {
+        GetStatementGuard().ReportTooDeep(statement);
+        return Refuse("Error - statements nested more than " + std::to_string(MaxStatementDepth) + " deep.");
+    }
+    std::string answer;
+    if (!GetStatementGuard().Admit(statement, answer))
+        return Refuse(std::move(answer));
+    if (ourStatementDepth > 1)
+        return Evaluate(statement);
+    // The caller's text may change or go while the statement runs (a key binding replaced by
+    // its own script): the outermost statement works on its own copy.
+    const std::string text(statement);
+    return Evaluate(text);
+}
+
+std::string CConsole::Evaluate(std::string_view statement)
+{
     if (IsCompound(statement))
         return RunCompound(statement);
-    if (FindAssignment(statement) != std::string::npos)
+    if (FindAssignment(statement) != NotFound)
         return EvaluateNonCommand(statement);
     CConsoleCommand* command = FindCommand(GetCommandName(statement));
     if (!command)
@@ -83,33 +228,40 @@ std::string CConsole::RunStatement(const std::string& statement, bool)
     return RunCommand(*command, statement);
 }
 
-std::string CConsole::RunCommand(CConsoleCommand& command, const std::string& statement)
+std::string CConsole::RunCommand(CConsoleCommand& command, std::string_view statement)
 {
     std::unique_ptr<CScriptArgumentList> arguments = ParseArguments(statement);
+    if (ourStatementRefused)
+        return ourRefusalAnswer;
     if (!arguments)
         return command.CallWithoutArguments();
     return command.Call(*arguments);
 }
 
-std::unique_ptr<CScriptArgumentList> CConsole::ParseArguments(const std::string& statement)
+std::unique_ptr<CScriptArgumentList> CConsole::ParseArguments(std::string_view statement)
 {
     const size_t open = statement.find('(');
     const size_t close = statement.rfind(')');
-    if (open == std::string::npos || close == std::string::npos || close < open)
+    if (open == NotFound || close == NotFound || close < open)
         return nullptr;
     auto arguments = std::make_unique<CScriptArgumentList>();
-    for (const std::string& piece : SplitTopLevelArguments(statement.substr(open + 1, close - open - 1)))
+    for (const std::string_view piece : SplitTopLevelArguments(statement.substr(open + 1, close - open - 1)))
+    {
+        if (ourStatementRefused)
+            break;
         arguments->push_back(EvaluateArgument(piece));
+    }
     return arguments;
 }
 
-std::unique_ptr<CScriptValue> CConsole::EvaluateArgument(const std::string& piece)
+std::unique_ptr<CScriptValue> CConsole::EvaluateArgument(std::string_view piece)
 {
-    const std::string literal = Trim(piece);
+    const std::string_view literal = TrimmedRange(piece);
     if (IsQuotedBothEnds(literal))
-        return std::make_unique<CScriptString>(literal.substr(1, literal.size() - 2));
+        return std::make_unique<CScriptString>(std::string(literal.substr(1, literal.size() - 2)));
 
-    const std::string value = TrimBlanks(RunStatement(piece));
+    const std::string answer = RunStatementText(piece);
+    const std::string value(BlankTrimmedRange(answer));
     if (value.find_first_not_of(NumberCharacters) == std::string::npos)
         return std::make_unique<CScriptNumber>(ReadScriptNumber(value));
 
@@ -120,12 +272,12 @@ std::unique_ptr<CScriptValue> CConsole::EvaluateArgument(const std::string& piec
     return std::make_unique<CScriptString>(variableText.empty() ? text : variableText);
 }
 
-std::string CConsole::EvaluateNonCommand(const std::string& statement)
+std::string CConsole::EvaluateNonCommand(std::string_view statement)
 {
-    const size_t equalsAt = FindOutsideQuotes("=", statement);
-    if (equalsAt != std::string::npos)
+    const size_t equalsAt = FindOutsideQuotesIn(statement, "=");
+    if (equalsAt != NotFound)
         return Assign(statement, equalsAt);
-    const std::string word = Trim(statement);
+    const std::string word(TrimmedRange(statement));
     const std::string variableText = GetVariableText(word);
     return variableText.empty() ? word : variableText;
 }
@@ -133,16 +285,19 @@ std::string CConsole::EvaluateNonCommand(const std::string& statement)
 // `left = right`: the right side runs once as a statement (unless it is quoted text), and a
 // name nobody registered becomes a text variable. Answers the variable's text afterwards,
 // which for a variable bound to a program field shows how the field took the value.
-std::string CConsole::Assign(const std::string& statement, size_t equalsAt)
+std::string CConsole::Assign(std::string_view statement, size_t equalsAt)
 {
-    const std::string left = Trim(statement.substr(0, equalsAt));
-    const std::string rightSource = Trim(statement.substr(equalsAt + 1));
+    const std::string left(TrimmedRange(statement.substr(0, equalsAt)));
+    const std::string_view rightSource = TrimmedRange(statement.substr(equalsAt + 1));
     // With nothing on the left, the text on the right names the variable and gets an empty
     // text ("=5" empties the variable named 5); nothing runs.
-    const std::string name = left.empty() ? rightSource : left;
+    const std::string name = left.empty() ? std::string(rightSource) : left;
     std::string right;
     if (!left.empty())
-        right = IsQuotedBothEnds(rightSource) ? rightSource : Trim(RunStatement(rightSource));
+        right =
+            IsQuotedBothEnds(rightSource) ? std::string(rightSource) : Trim(RunStatementText(rightSource));
+    if (ourStatementRefused)
+        return ourRefusalAnswer;
     CScriptVariable* variable = FindVariable(name);
     if (!variable)
     {
@@ -179,50 +334,49 @@ CConsoleCommand* CConsole::FindCommand(const std::string& name) const
     return found == myCommands.end() ? nullptr : found->second;
 }
 
-std::string CConsole::GetCommandName(const std::string& statement) const
+std::string CConsole::GetCommandName(std::string_view statement) const
 {
-    return Trim(statement.substr(0, statement.find('(')));
+    return std::string(TrimmedRange(statement.substr(0, statement.find('('))));
 }
 
-bool CConsole::IsCompound(const std::string& statement) const
+bool CConsole::IsCompound(std::string_view statement) const
 {
-    if (Trim(statement).empty())
+    if (TrimmedRange(statement).empty())
         return true;
-    for (const char* marker : {"::", ";", "//"})
-    {
-        if (FindOutsideQuotes(marker, statement) != std::string::npos)
-            return true;
-    }
-    return false;
+    static const std::string_view markers[] = {"::", ";", "//"};
+    return FindFirstOutsideQuotes(statement, markers) != NotFound;
 }
 
-std::string CConsole::RunCompound(const std::string& statement)
+std::string CConsole::RunCompound(std::string_view statement)
 {
-    if (Trim(statement).empty() || StartsWith("//", statement))
+    if (TrimmedRange(statement).empty() || statement.substr(0, 2) == "//")
         return std::string();
-    const std::vector<std::string> beforeComment = SplitOutsideQuotes("//", statement);
-    const std::string code = beforeComment.empty() ? std::string() : beforeComment.front();
+    const std::string_view code = statement.substr(0, FindOutsideQuotesIn(statement, "//"));
 
-    if (FindOutsideQuotes(";", code) != std::string::npos)
+    if (FindOutsideQuotesIn(code, ";") != NotFound)
     {
         std::string result;
-        for (const std::string& piece : SplitOutsideQuotes(";", code))
-            result += RunStatement(piece) + "\n";
+        for (const std::string_view piece : SplitRangeOutsideQuotes(code, ";"))
+        {
+            result += RunStatementText(piece) + "\n";
+            if (ourStatementRefused)
+                return ourRefusalAnswer;
+        }
         return result;
     }
-    if (FindOutsideQuotes("::", code) != std::string::npos)
+    if (FindOutsideQuotesIn(code, "::") != NotFound)
     {
-        const std::vector<std::string> pieces = SplitOutsideQuotes("::", code);
+        const std::vector<std::string_view> pieces = SplitRangeOutsideQuotes(code, "::");
         if (pieces.size() < 2)
             return std::string();
         return CallNamespace(pieces[0], pieces[1]);
     }
-    return RunStatement(code);
+    return RunStatementText(code);
 }
 
-std::string CConsole::CallNamespace(const std::string&, const std::string& statement)
+std::string CConsole::CallNamespace(std::string_view, std::string_view statement)
 {
-    return RunStatement(statement);
+    return RunStatementText(statement);
 }
 
 void CConsole::AddVariable(const std::string& name, std::unique_ptr<CScriptVariable> variable)

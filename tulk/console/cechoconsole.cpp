@@ -16,9 +16,10 @@ std::string CEchoConsole::RunStatement(const std::string& statement, bool echo)
     return result;
 }
 
-std::string CEchoConsole::CallNamespace(const std::string& spaceName, const std::string& statement)
+std::string CEchoConsole::CallNamespace(std::string_view spaceName, std::string_view statement)
 {
-    if (GetTaskFactory().CallTask(spaceName, statement))
+    // The task's statement is a text of its own: the one copy a namespace call makes.
+    if (GetTaskFactory().CallTask(std::string(spaceName), std::string(statement)))
         return std::string();
     return "No namespace named space\n";
 }

@@ -11,6 +11,6 @@ class CEchoConsole : public CConsole
 public:
     std::string RunStatement(const std::string& statement, bool echo = false) override;
     /// Empty when the task took the statement, else "No namespace named space\n".
-    std::string CallNamespace(const std::string& spaceName, const std::string& statement) override;
+    std::string CallNamespace(std::string_view spaceName, std::string_view statement) override;
 };
 } // namespace tulk

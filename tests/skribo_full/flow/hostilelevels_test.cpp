@@ -9,8 +9,10 @@
 #include "skribo_full/flow/csessiongameplay.h"
 #include "skribo_full/flow/cskribogamesession.h"
 #include "skribo_full/flow/cskribotaskmanager.h"
+#include "skribo_full/play/idrawingworld.h"
 #include "skribo_full/popup/ipopupmanager.h"
 #include "skribo_full/world/ccamera.h"
+#include "skribo_full/world/cphysicstask.h"
 #include "skribo_full/world/cscriptedcollisions.h"
 #include "tulk/kernel/ckernel.h"
 #include "tulk/kernel/ctaskfactory.h"
@@ -55,8 +57,8 @@ std::string HostileLevel(const std::string& startScript, const std::string& coll
 {
     const auto box = [](const char* position, const char* half, const char* density, const std::string& gfx)
     {
-        return std::string("<Body><Position ") + position + "/><Shapes><Shape shape_type=\"2\"><Density>" + density +
-               "</Density><Vertices><Vertex x=\"-" + half + "\" y=\"-0.8\"/><Vertex x=\"" + half +
+        return std::string("<Body><Position ") + position + "/><Shapes><Shape shape_type=\"2\"><Density>" +
+               density + "</Density><Vertices><Vertex x=\"-" + half + "\" y=\"-0.8\"/><Vertex x=\"" + half +
                "\" y=\"-0.8\"/><Vertex x=\"" + half + "\" y=\"0.8\"/><Vertex x=\"-" + half +
                "\" y=\"0.8\"/></Vertices></Shape></Shapes><Gfx>" + gfx + "</Gfx></Body>";
     };
@@ -155,7 +157,8 @@ TEST_F(HostileLevelTest, TheApplicationsStatementsAreRefusedFromEveryKindOfScrip
         {"Game::StartSubTask( Menu )", "StartSubTask"},
     };
     const auto inStart = [](const std::string& s) { return HostileLevel(s, "Not( 0 )"); };
-    const auto timed = [](const std::string& s) { return HostileLevel("SetTimeout( \"" + s + "\", 100 )", "Not( 0 )"); };
+    const auto timed = [](const std::string& s)
+    { return HostileLevel("SetTimeout( \"" + s + "\", 100 )", "Not( 0 )"); };
     const auto onCollision = [](const std::string& s) { return HostileLevel("Not( 0 )", s); };
     const struct
     {
@@ -174,7 +177,8 @@ TEST_F(HostileLevelTest, TheApplicationsStatementsAreRefusedFromEveryKindOfScrip
             EXPECT_FALSE(GetLevelList().IsCompleted("a.xml"));
             EXPECT_TRUE(developerTools.empty());
             EXPECT_TRUE(popUps.empty());
-            EXPECT_FALSE(std::filesystem::exists(tulk::ResolveProgramPath(CSkriboGameSession::TempLevelFile)));
+            EXPECT_FALSE(
+                std::filesystem::exists(tulk::ResolveProgramPath(CSkriboGameSession::TempLevelFile)));
             EXPECT_TRUE(menutest::CFakeAudioTask::Statements().empty()) << "no options were applied";
             EXPECT_FALSE(GetGameOptions().GetDebugFlag(DebugFlag::RunAutomatedTests));
         }
@@ -227,5 +231,78 @@ TEST_F(HostileLevelTest, ARecordingALevelPlaysStaysOnThatLevel)
     ASSERT_NE(Session(), nullptr);
     EXPECT_EQ(Session()->GetLevelName(), LevelFile);
     EXPECT_FALSE(GetLevelList().IsCompleted(solved));
+}
+/// `open` and `close` wrapped round the innermost text `depth` times.
+std::string Nest(const std::string& open, const std::string& innermost, const std::string& close, int depth)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += open;
+    text += innermost;
+    for (int i = 0; i < depth; ++i)
+        text += close;
+    return text;
+}
+
+TEST_F(HostileLevelTest, DeepStatementsAndFilesReadAgainAndAgainEndWithALineForEachKind)
+{
+    // Each level file is made 0.9 MB long by a script that never runs.
+    const auto padded = [](const std::string& level)
+    {
+        const std::string events = "<Events>";
+        std::string text = level;
+        text.insert(text.find(events) + events.size(), "<OnEvent event=\"event_levelend\"><ExecuteScript>" +
+                                                           std::string(900 * 1000 - level.size(), 'x') +
+                                                           "</ExecuteScript></OnEvent>");
+        return text;
+    };
+    std::string reads;
+    for (int i = 0; i < 100; ++i)
+        reads += "; Game::RecordingPlay( hostile/level.xml ); Game::DebugLoadShape( hostile/level.xml ); "
+                 "Game::TutorialStart( data/../x.xml )";
+    const struct
+    {
+        const char* name;
+        std::string startScript;
+        size_t lines;
+    } cases[] = {
+        {"renames nested 20000 deep",
+         "Game::" + Nest("PhysicsRenameObject( \"floor\", ", "\"x\"", " )", 20000), 1},
+        {"Not nested 120000 deep", "Game::" + Nest("Not( ", "1", " )", 120000), 1},
+        // A timer that arms itself again and reads the level's own file four hundred times a
+        // pass: a few reads, then the budget's line, one for a file that holds no stroke and
+        // one for the refused tutorial.
+        {"its own file read again and again", "r = \"SetTimeout( r, 1 )" + reads + "\"; SetTimeout( r, 1 )",
+         3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        test::CLogCapture log;
+        Play(padded(HostileLevel(c.startScript, "Not( 0 )")), 1000);
+        ASSERT_NE(Session(), nullptr);
+        const size_t lines = std::count_if(log.myLines.begin(), log.myLines.end(),
+                                           [](const std::string& line) {
+                                               return line.find("[WARNING]") == 0 ||
+                                                      line.find("[ERROR]") == 0 ||
+                                                      line.find("Script returned") == 0;
+                                           });
+        EXPECT_EQ(lines, c.lines);
+        IDrawingWorld* world = static_cast<CSessionGameplay&>(Session()->GetCore()).GetPhysics();
+        ASSERT_NE(world, nullptr);
+        EXPECT_NE(world->GetTask().FindBodyById("floor"), nullptr) << "nothing was renamed";
+    }
+}
+
+TEST_F(HostileLevelTest, ALevelMayStopARecordingAndItsVariablesEndWithIt)
+{
+    test::CLogCapture log;
+    Play(HostileLevel("secret = carried; Game::RecordingStop()", "Not( 0 )"), 500);
+    EXPECT_FALSE(log.Has("[WARNING]"));
+    Play(HostileLevel("Game::PhysicsRenameObject( floor, secret )", "Not( 0 )"), 500);
+    IDrawingWorld* world = static_cast<CSessionGameplay&>(Session()->GetCore()).GetPhysics();
+    ASSERT_NE(world, nullptr);
+    EXPECT_NE(world->GetTask().FindBodyById("secret"), nullptr) << "the word is no variable of this level";
+    EXPECT_EQ(world->GetTask().FindBodyById("carried"), nullptr);
 }
 } // namespace

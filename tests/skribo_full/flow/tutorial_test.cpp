@@ -1,9 +1,11 @@
 #include "skribo_full/flow/cbuiltintutorial.h"
 #include "skribo_full/flow/ctutorialgeneric.h"
+#include "skribo_full/world/levelscript.h"
 #include "tulk/xml/cxmlparser.h"
 
 #include "tests/skribo_full/flow/gametestsupport.h"
 #include "tests/support/capturedlog.h"
+#include "tests/support/logcapture.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +100,27 @@ TEST_F(TutorialTest, LoadsTheShippedFileAndRefusesNamesOutsideTheData)
         Page("event_draw_object", 0, false));
     EXPECT_EQ(1u, pictures.GetPages().size()) << "pages with refused pictures are left out";
     EXPECT_TRUE(log.Contains("refused page picture \"../../outside.png\""));
+}
+
+TEST_F(TutorialTest, ALevelsScriptIsToldOfARefusedOrUnreadableTutorialOnceALevel)
+{
+    test::CLogCapture log;
+    for (int level = 0; level < 2; ++level)
+    {
+        ResetLevelScriptLimits();
+        CLevelScriptScope levelScript;
+        for (int call = 0; call < 5; ++call)
+        {
+            CTutorialGeneric refused;
+            refused.Load("/etc/passwd");
+            CTutorialGeneric missing;
+            missing.Load("data/tutorials/missing.xml");
+            EXPECT_TRUE(refused.GetPages().empty() && missing.GetPages().empty());
+        }
+    }
+    EXPECT_EQ(log.myLines.size(), 4u) << "two kinds, two levels";
+    EXPECT_TRUE(log.Has("[ERROR] Tutorial: refused tutorial file \"/etc/passwd\""));
+    EXPECT_TRUE(log.Has("[ERROR] Tutorial: could not read data/tutorials/missing.xml"));
 }
 
 struct TimingCase

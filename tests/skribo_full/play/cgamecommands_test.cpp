@@ -3,6 +3,7 @@
 #include "skribo_full/level/cskribolevel.h"
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/play/cplaybackplayer.h"
+#include "skribo_full/play/cplaybackrecorder.h"
 #include "skribo_full/play/pathtolerances.h"
 #include "skribo_full/recognition/cmousepath.h"
 #include "skribo_full/world/ccollisionpairtable.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -59,6 +61,18 @@ protected:
     std::string RunProgram(const std::string& statement)
     {
         return tulk::GetProgramConsole().RunStatement(statement);
+    }
+    /// `open` and `close` wrapped round the innermost text `depth` times.
+    static std::string Nest(const std::string& open, const std::string& innermost, const std::string& close,
+                            int depth)
+    {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += open;
+        text += innermost;
+        for (int i = 0; i < depth; ++i)
+            text += close;
+        return text;
     }
 };
 
@@ -258,7 +272,8 @@ TEST_F(GameCommandsTest, ScriptsThatArmThemselvesEndWithinASecondWithOneWarning)
         RunFrames(17, 1000);
         EXPECT_EQ(Warnings(log), 1u);
         EXPECT_TRUE(log.Has(c.warning));
-        EXPECT_LE(gameplay->GetScriptedEvents()->GetTimedScripts().size(), CScriptedEvents::MaxPendingTimedScripts);
+        EXPECT_LE(gameplay->GetScriptedEvents()->GetTimedScripts().size(),
+                  CScriptedEvents::MaxPendingTimedScripts);
         // Nothing runs any more: the level's timers are stopped.
         EXPECT_TRUE(gameplay->GetScriptedEvents()->GetTimedScripts().empty());
         const size_t lines = log.myLines.size();
@@ -450,5 +465,144 @@ TEST_F(GameCommandsTest, ExplosionsOfOnePassStopAtTheirBoundWithOneWarningALevel
     box = AddBox("box", CVector2(2.0f, 0.0f));
     speedAfter(MaxScriptExplosionsPerPass + 1);
     EXPECT_EQ(Warnings(log), 2u);
+}
+TEST_F(GameCommandsTest, DeeplyNestedLevelStatementsAreRefusedWithOneWarningALevelAndChangeNothing)
+{
+    AddBox("da_ball");
+    const std::string renames = Nest("PhysicsRenameObject( \"da_ball\", ", "\"renamed\"", " )", 20000);
+    const struct
+    {
+        const char* name;
+        std::string script;
+    } cases[] = {
+        {"renames 40 deep", "Game::" + Nest("PhysicsRenameObject( \"da_ball\", ", "\"renamed\"", " )", 40)},
+        {"renames 20000 deep", "Game::" + renames},
+        {"Not 140000 deep", "Game::" + Nest("Not( ", "1", " )", 140000)},
+        {"renames 20000 deep at once from a timer", "SetTimeout( \"Game::" + renames + "\", 0 )"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Task().ClearLevel();
+        AddBox("da_ball");
+        test::CLogCapture log;
+        for (int pass = 0; pass < 3; ++pass)
+        {
+            StartLevelScriptPass();
+            RunLevelScript(c.script);
+        }
+        EXPECT_EQ(GetBridge(world_test::Bodies(*Task().GetWorld()).front())->GetTag(), "da_ball");
+        ASSERT_EQ(log.myLines.size(), 1u) << "one warning a level, no answers of the commands";
+        EXPECT_EQ(log.myLines[0].rfind("[WARNING] level script: ", 0), 0u);
+    }
+}
+
+TEST_F(GameCommandsTest, TheFilesALevelsScriptsReadCostTheLevelsBudget)
+{
+    Task().ClearLevel();
+    // A stroke file of about a megabyte: the stroke, and a long element nobody reads.
+    SaveStroke("data/shape.xml");
+    std::ifstream shape(tulk::ResolveProgramPath("data/shape.xml"));
+    std::string stroke((std::istreambuf_iterator<char>(shape)), std::istreambuf_iterator<char>());
+    stroke.insert(stroke.rfind("</MousePath>"), "<Padding>" + std::string(1000 * 1000, 'p') + "</Padding>");
+    WriteProgramFile("data/big_shape.xml", stroke);
+    const size_t fits = MaxLevelScriptReadBytes / stroke.size();
+    ASSERT_EQ(fits, 4u);
+
+    // Each level reads what fits, whatever its scripts ask; the command that meets the bound
+    // first says so once.
+    test::CLogCapture log;
+    size_t strokes = 0;
+    size_t recordings = 0;
+    for (int level = 0; level < 2; ++level)
+    {
+        Task().ClearLevel();
+        for (int pass = 0; pass < 10; ++pass)
+        {
+            StartLevelScriptPass();
+            World().calls.clear();
+            RunLevelScript("SetTimeout( \"Game::DebugLoadShape( data/big_shape.xml )\", 0 )");
+            strokes += World().calls.size();
+            gameplay->SetRecorder(nullptr);
+            RunLevelScript("Game::RecordingPlay( data/big_shape.xml )");
+            recordings += gameplay->GetRecorder() ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(strokes + recordings, 2 * fits) << "two levels";
+    EXPECT_EQ(strokes, recordings) << "each pass asks for one of each";
+    EXPECT_EQ(Warnings(log), 2u) << "one a level";
+    EXPECT_TRUE(
+        log.Has("DebugLoadShape refused: more than 4194304 bytes read from files by the level's scripts"));
+
+    // The stroke files a recording names cost their reads too, at least 4096 bytes each.
+    Task().ClearLevel();
+    std::string recording = "data/levels/a.xml\n";
+    for (int i = 0; i < 2000; ++i)
+        recording += "2|" + std::to_string(i) + "|0|0|data/shape.xml\n";
+    WriteProgramFile("data/strokes.tmp", recording);
+    RunLevelScript("Game::RecordingPlay( data/strokes.tmp )");
+    const auto* player = dynamic_cast<const CPlaybackPlayer*>(gameplay->GetRecorder());
+    ASSERT_NE(player, nullptr);
+    const auto loaded =
+        std::count_if(player->GetActions().begin(), player->GetActions().end(),
+                      [](const PlaybackAction& action) { return action.myMousePath != nullptr; });
+    EXPECT_EQ(size_t(loaded), (MaxLevelScriptReadBytes - std::max<uint64_t>(recording.size(), 4096)) / 4096);
+    // The developer's own statements read what they ask for.
+    gameplay->SetRecorder(nullptr);
+    Run("RecordingPlay( data/strokes.tmp )");
+    player = dynamic_cast<const CPlaybackPlayer*>(gameplay->GetRecorder());
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetActions().front().myMousePath != nullptr, true);
+    EXPECT_EQ(player->GetActions().back().myMousePath != nullptr, true);
+    gameplay->SetRecorder(nullptr);
+}
+
+TEST_F(GameCommandsTest, ALevelsFailedReadsAreLoggedOnceALevelForEachKind)
+{
+    WriteProgramFile("data/not_a_stroke.xml", "<Level><World/></Level>");
+    test::CLogCapture log;
+    for (int level = 0; level < 2; ++level)
+    {
+        Task().ClearLevel();
+        for (int pass = 0; pass < 20; ++pass)
+        {
+            StartLevelScriptPass();
+            RunLevelScript(
+                "Game::DebugLoadShape( data/missing.xml ); Game::DebugLoadShape( data/not_a_stroke.xml )");
+        }
+    }
+    EXPECT_EQ(log.myLines.size(), 4u) << "two kinds, two levels";
+    EXPECT_TRUE(log.Has("DebugLoadShape: mouse path 'data/missing.xml': no such file or no XML element"));
+    EXPECT_TRUE(log.Has("DebugLoadShape: mouse path 'data/not_a_stroke.xml': needs two finite points"));
+    EXPECT_TRUE(World().calls.empty());
+    // The developer hears of each.
+    Run("DebugLoadShape( data/missing.xml )");
+    Run("DebugLoadShape( data/missing.xml )");
+    EXPECT_EQ(log.myLines.size(), 6u);
+}
+
+TEST_F(GameCommandsTest, ALevelMayStopARecordingWhichWritesNoFile)
+{
+    Task().ClearLevel();
+    gameplay->SetRecorder(std::make_unique<CPlaybackRecorder>("levelstop"));
+    ASSERT_NE(gameplay->GetRecorder(), nullptr);
+    const auto savedRecordings = []
+    {
+        size_t count = 0;
+        const std::filesystem::path folder = tulk::ResolveProgramPath("data/recordings");
+        if (std::filesystem::exists(folder))
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                count += entry.is_regular_file() ? 1 : 0;
+        return count;
+    };
+    const size_t before = savedRecordings();
+    test::CLogCapture log;
+    EXPECT_EQ(RunLevelScript("Game::RecordingStop()"), "");
+    EXPECT_EQ(gameplay->GetRecorder(), nullptr);
+    EXPECT_EQ(savedRecordings(), before);
+    EXPECT_TRUE(log.myLines.empty());
+    // Starting one is still the application's.
+    RunLevelScript("Game::RecordingStart( x )");
+    EXPECT_EQ(gameplay->GetRecorder(), nullptr);
 }
 } // namespace

@@ -37,7 +37,7 @@ public:
     }
     void OnMouseButtonDown(int mask) override { calls.push_back("down " + std::to_string(mask)); }
     void OnMouseButtonUp(int mask) override { calls.push_back("up " + std::to_string(mask)); }
-    void CreateDrawingFromPath(int flag, CMousePath& path) override
+    void DrawRecordedStroke(int flag, CMousePath& path) override
     {
         calls.push_back("stroke " + std::to_string(path.PathPoints.size()) + " points" +
                         (flag != 0 ? " flag " + std::to_string(flag) : ""));

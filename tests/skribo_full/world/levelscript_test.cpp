@@ -57,21 +57,25 @@ TEST_F(LevelScriptTest, TheGamesLevelCommandsAndHarmlessCommandsRun)
     // their names to the program folder).
     RunLevelScript("Game::LoadNextLevel(); Game::RecordingPlay( data/recordings/a.xml )");
     RunLevelScript("Game::DebugOpenRecording( a.tmp ); Game::DebugLoadShape( a.xml )");
+    // Stopping a recording or a playback only drops it: no file is written.
+    RunLevelScript("Game::RecordingStop(); Game::MenuOpen( RecordingStop )");
     EXPECT_EQ(myGameStatements,
               (std::vector<std::string>{"PhysicsAddExplosion( 1, 2, 3, 4 )", "MenuOpen()",
                                         "TutorialStart( \"data/tutorials/a.xml\" )", "Reset()",
                                         "TutorialStart( data/tutorials/quit.xml )",
                                         "PhysicsSetProperty( \"a\", \"linearVelocity\", Not( 0 ), 2 )",
                                         "LoadNextLevel()", "RecordingPlay( data/recordings/a.xml )",
-                                        "DebugOpenRecording( a.tmp )", "DebugLoadShape( a.xml )"}));
+                                        "DebugOpenRecording( a.tmp )", "DebugLoadShape( a.xml )",
+                                        "RecordingStop()", "MenuOpen( RecordingStop )"}));
     EXPECT_EQ(RunLevelScript("Not( 0 )"), "1");
 }
 
 TEST_F(LevelScriptTest, EveryOtherStatementIsRefusedWithOneWarningNamingIt)
 {
     // The application's commands, the debug flags and tuning values bound to the game task's
-    // console, the commands that record input, engine commands, other
-    // namespaces, and refused names hidden in arguments, which are statements too.
+    // console, the command that records input, engine commands, other
+    // namespaces, and refused names hidden in arguments, which are statements too. Each case
+    // is a level of its own.
     const char* const refused[] = {
         "Game::CheatAllStars()",
         "Game::DevUpdateLevelMap()",
@@ -87,8 +91,6 @@ TEST_F(LevelScriptTest, EveryOtherStatementIsRefusedWithOneWarningNamingIt)
         "Game::MenuOpen( CheatAllStars() )",
         "Game::Not( RecordingStart )",
         "Game::RecordingStart( x )",
-        "Game::RecordingStop()",
-        "Game::MenuOpen( RecordingStop )",
         "Quit()",
         "Load( evil.txt )",
         "StartTask( gfx, Gfx )",
@@ -100,13 +102,115 @@ TEST_F(LevelScriptTest, EveryOtherStatementIsRefusedWithOneWarningNamingIt)
     };
     for (const char* script : refused)
     {
+        ResetLevelScriptLimits();
         test::CLogCapture log;
         RunLevelScript(script);
         ASSERT_EQ(log.myLines.size(), 1u) << script;
         EXPECT_EQ(log.myLines[0].rfind("[WARNING] level script: ", 0), 0u) << log.myLines[0];
+        // A script that asks again and again fills no log: once a level for each name.
+        RunLevelScript(script);
+        StartLevelScriptPass();
+        RunLevelScript(script);
+        EXPECT_EQ(log.myLines.size(), 1u) << script;
     }
     EXPECT_EQ(myProbe.calls, 0);
     EXPECT_TRUE(myGameStatements.empty());
+}
+
+TEST_F(LevelScriptTest, ALevelsVariablesEndWithTheLevel)
+{
+    ResetLevelScriptLimits();
+    EXPECT_EQ(RunLevelScript("secret = 42"), "42");
+    EXPECT_EQ(RunLevelScript("secret"), "42");
+    ResetLevelScriptLimits();
+    EXPECT_EQ(RunLevelScript("secret"), "secret") << "the next level's script does not see it";
+}
+
+/// `open` and `close` wrapped round the innermost text `depth` times.
+std::string Nest(const std::string& open, const std::string& innermost, const std::string& close, int depth)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += open;
+    text += innermost;
+    for (int i = 0; i < depth; ++i)
+        text += close;
+    return text;
+}
+
+/// The game's console in a test: `Game::` statements of level scripts run on it, and its `Not`
+/// is the probe.
+class LevelScriptGameConsoleTest : public LevelScriptTest
+{
+protected:
+    void SetUp() override
+    {
+        LevelScriptTest::SetUp();
+        myGameConsole.RegisterCommand("Not", &myProbe);
+        SetLevelScriptGameHandler([this](const std::string& statement)
+                                  { return myGameConsole.RunStatement(statement); });
+        ResetLevelScriptLimits();
+    }
+
+    tulk::CConsole myGameConsole;
+};
+
+TEST_F(LevelScriptGameConsoleTest, StatementsNestedTooDeepAreAnOverrunOfTheLevel)
+{
+    // Through the level's console alone, and on into the game's console. A long one meets the
+    // pass's bytes first.
+    const struct
+    {
+        std::string script;
+        const char* warning;
+    } cases[] = {
+        {Nest("Not( ", "1", " )", 100), "statements nested more than 32 deep; refused: "},
+        {"Game::" + Nest("Not( ", "1", " )", 100), "statements nested more than 32 deep; refused: "},
+        {Nest("Not( ", "1", " )", 140000), "bytes of level script statements in one physics pass"},
+        {"Game::" + Nest("Not( ", "1", " )", 140000), "bytes of level script statements in one physics pass"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.script.substr(0, 12) + " " + std::to_string(c.script.size()));
+        ResetLevelScriptLimits();
+        test::CLogCapture log;
+        EXPECT_EQ(RunLevelScript(c.script).rfind("Error", 0), 0u);
+        EXPECT_TRUE(HasLevelScriptOverrun()) << "the level's timed scripts stop";
+        EXPECT_EQ(myProbe.calls, 0) << "no statement around the refused one ran";
+        StartLevelScriptPass();
+        RunLevelScript(c.script);
+        ASSERT_EQ(log.myLines.size(), 1u) << "one line a level";
+        EXPECT_TRUE(log.Has(c.warning));
+    }
+}
+
+TEST_F(LevelScriptGameConsoleTest, StatementsInTheGamesConsoleCountAgainstThePassBounds)
+{
+    // Five statements a run: the line, the game's statement and the three inside it; the run
+    // that finds the pass spent runs none of the game's.
+    const std::string script = "Game::Not( Not( Not( Not() ) ) )";
+    test::CLogCapture log;
+    int runs = 0;
+    while (!HasLevelScriptOverrun() && runs < MaxLevelScriptRunsPerPass)
+    {
+        RunLevelScript(script);
+        ++runs;
+    }
+    EXPECT_EQ(runs, MaxLevelStatementsPerPass / 5 + 1);
+    EXPECT_EQ(myProbe.calls, (MaxLevelStatementsPerPass / 5) * 4);
+    EXPECT_TRUE(log.Has("more than 4096 level script statements in one physics pass"));
+
+    // A long statement costs its length in each console it passes and at each depth.
+    ResetLevelScriptLimits();
+    const std::string longScript = "Game::Not( \"" + std::string(300 * 1024, 'x') + "\" )";
+    runs = 0;
+    while (!HasLevelScriptOverrun() && runs < MaxLevelScriptRunsPerPass)
+    {
+        RunLevelScript(longScript);
+        ++runs;
+    }
+    EXPECT_EQ(runs, int(MaxLevelStatementBytesPerPass / (2 * longScript.size())) + 1);
+    EXPECT_TRUE(log.Has("bytes of level script statements in one physics pass"));
 }
 
 TEST_F(LevelScriptTest, DeveloperStatementsKeepEveryCommand)

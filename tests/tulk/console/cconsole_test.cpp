@@ -1,13 +1,48 @@
 #include "tulk/console/cconsole.h"
 
+#include "tests/support/logcapture.h"
+#include "tulk/console/cstatementguard.h"
 #include "tulk/platform/platformpaths.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <vector>
+
+// The bytes this test program allocates while a test counts them: what running a statement
+// copies of its text shows in them.
+namespace
+{
+size_t ourAllocatedBytes = 0;
+bool ourCountingAllocations = false;
+} // namespace
+
+// The replacements pair malloc with free by design; the compiler cannot tell.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size)
+{
+    if (ourCountingAllocations)
+        ourAllocatedBytes += size;
+    if (void* memory = std::malloc(size == 0 ? 1 : size))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+#pragma GCC diagnostic pop
 
 namespace tulk
 {
@@ -195,6 +230,114 @@ TEST_F(ConsoleTest, RunFileTakesRelativeNamesFromTheProgramFolder)
     myConsole.RunFile("no_such_script.txt");
     EXPECT_TRUE(myCalls.empty());
     SetProgramFolder(saved);
+}
+/// `open` and `close` wrapped round the innermost text `depth` times.
+std::string Nest(const std::string& open, const std::string& innermost, const std::string& close, int depth)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += open;
+    text += innermost;
+    for (int i = 0; i < depth; ++i)
+        text += close;
+    return text;
+}
+
+TEST_F(ConsoleTest, StatementsNestedPastTheBoundAreRefusedWholeWithOneWarning)
+{
+    // Depth counts the statement itself, each argument, right side and piece inside it: Foo
+    // nested n deep round a literal holds n + 1 statements, one inside the other.
+    const std::string deepest = Nest("Foo( ", "1", " )", MaxStatementDepth - 1);
+    myConsole.RunStatement(deepest);
+    EXPECT_EQ(myCalls.size(), size_t(MaxStatementDepth - 1));
+    EXPECT_FALSE(WasStatementRefused());
+
+    struct Case
+    {
+        const char* name;
+        std::string statement;
+    };
+    const Case cases[] = {
+        {"one too deep", Nest("Foo( ", "1", " )", MaxStatementDepth)},
+        {"calls 140000 deep", Nest("Foo( ", "1", " )", 140000)},
+        {"right sides", Nest("a = ", "1", "", 50000)},
+        {"right sides inside arguments", Nest("Foo( x = ", "One()", " )", 20000)},
+        {"a refused argument among others", "Bar( Foo( 2 ), " + Nest("Foo( ", "1", " )", 40) + ", Quit() )"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        myCalls.clear();
+        test::CLogCapture log;
+        const std::string answer = myConsole.RunStatement(c.statement);
+        EXPECT_TRUE(answer == "Error - statements nested more than 32 deep.") << answer.substr(0, 100);
+        EXPECT_TRUE(WasStatementRefused());
+        // The statements around the refused one run no command; the ones after it none at all.
+        EXPECT_TRUE(myCalls.empty() || myCalls == std::vector<std::string>{"Foo(n:2)"}) << myCalls.size();
+        ASSERT_EQ(log.myLines.size(), 1u);
+        EXPECT_EQ(log.myLines[0].rfind("[WARNING] script: statements nested more than 32 deep; refused: ", 0),
+                  0u);
+        EXPECT_LE(log.myLines[0].size(), 400u) << "the statement is clipped in the line";
+    }
+    EXPECT_EQ(myConsole.GetVariableText("a"), "") << "no assignment of the chain ran";
+    // The next statement starts afresh.
+    myCalls.clear();
+    EXPECT_EQ(myConsole.RunStatement("One()"), "1");
+    EXPECT_FALSE(WasStatementRefused());
+    EXPECT_EQ(GetStatementDepth(), 0);
+}
+
+TEST_F(ConsoleTest, DeepNestingCostsWorkAndMemoryInProportionToTheText)
+{
+    // Each statement is a range of the outermost one's copy: running one nested 100000 deep
+    // copies its text about once and scans it a few times for each level up to the bound.
+    for (const char* open : {"Foo( ", "Foo( Bar( 1, 2 ), "})
+    {
+        SCOPED_TRACE(open);
+        const std::string statement = Nest(open, "1", " )", 100000);
+        const size_t scannedBefore = GetStatementScanCount();
+        ourAllocatedBytes = 0;
+        ourCountingAllocations = true;
+        myConsole.RunStatement(statement);
+        ourCountingAllocations = false;
+        EXPECT_LE(ourAllocatedBytes, 2 * statement.size() + 64 * 1024);
+        EXPECT_LE(GetStatementScanCount() - scannedBefore, 4 * (MaxStatementDepth + 1) * statement.size());
+    }
+}
+
+/// Counts what it is asked about and refuses from a given statement on.
+class CCountingGuard : public CStatementGuard
+{
+public:
+    bool Admit(std::string_view statement, std::string& answer) override
+    {
+        admitted.push_back(std::string(statement));
+        if (admitted.size() < refuseFrom)
+            return true;
+        answer = "Error - refused by the guard.";
+        return false;
+    }
+    std::vector<std::string> admitted;
+    size_t refuseFrom = 1000;
+};
+
+TEST_F(ConsoleTest, TheGuardHearsOfEveryStatementAndItsRefusalEndsTheOutermost)
+{
+    CCountingGuard guard;
+    SetStatementGuard(&guard);
+    myConsole.RunStatement("Foo( One(), \"quoted()\", Bar( Word ) ); x = One()");
+    EXPECT_EQ(guard.admitted, (std::vector<std::string>{"Foo( One(), \"quoted()\", Bar( Word ) ); x = One()",
+                                                        "Foo( One(), \"quoted()\", Bar( Word ) )", " One()",
+                                                        " Bar( Word ) ", " Word ", " x = One()", "One()"}));
+
+    myCalls.clear();
+    guard.admitted.clear();
+    guard.refuseFrom = 4;
+    EXPECT_EQ(myConsole.RunStatement("Foo( One(), Bar( Word ), Quit() ); Quit()"),
+              "Error - refused by the guard.");
+    EXPECT_EQ(myCalls, (std::vector<std::string>{"One()"}));
+    EXPECT_TRUE(WasStatementRefused());
+    SetStatementGuard(nullptr);
 }
 } // namespace
 } // namespace tulk
