@@ -21,6 +21,7 @@
 #include "tests/skribo_full/flow/fakegameplaycore.h"
 #include "tests/skribo_full/flow/gametestsupport.h"
 #include "tests/support/logcapture.h"
+#include "tests/support/nestedtext.h"
 
 #include <gtest/gtest.h>
 
@@ -231,17 +232,6 @@ TEST_F(HostileLevelTest, ARecordingALevelPlaysStaysOnThatLevel)
     ASSERT_NE(Session(), nullptr);
     EXPECT_EQ(Session()->GetLevelName(), LevelFile);
     EXPECT_FALSE(GetLevelList().IsCompleted(solved));
-}
-/// `open` and `close` wrapped round the innermost text `depth` times.
-std::string Nest(const std::string& open, const std::string& innermost, const std::string& close, int depth)
-{
-    std::string text;
-    for (int i = 0; i < depth; ++i)
-        text += open;
-    text += innermost;
-    for (int i = 0; i < depth; ++i)
-        text += close;
-    return text;
 }
 
 TEST_F(HostileLevelTest, DeepStatementsAndFilesReadAgainAndAgainEndWithALineForEachKind)

@@ -12,6 +12,7 @@
 #include "skribo_full/world/physicsbody.h"
 #include "tests/skribo_full/play/playtestsupport.h"
 #include "tests/support/logcapture.h"
+#include "tests/support/nestedtext.h"
 #include "tulk/console/cconsoleholder.h"
 #include "tulk/platform/platformpaths.h"
 
@@ -61,18 +62,6 @@ protected:
     std::string RunProgram(const std::string& statement)
     {
         return tulk::GetProgramConsole().RunStatement(statement);
-    }
-    /// `open` and `close` wrapped round the innermost text `depth` times.
-    static std::string Nest(const std::string& open, const std::string& innermost, const std::string& close,
-                            int depth)
-    {
-        std::string text;
-        for (int i = 0; i < depth; ++i)
-            text += open;
-        text += innermost;
-        for (int i = 0; i < depth; ++i)
-            text += close;
-        return text;
     }
 };
 

@@ -1,6 +1,7 @@
 #include "skribo_full/world/levelscript.h"
 
 #include "tests/support/logcapture.h"
+#include "tests/support/nestedtext.h"
 #include "tulk/console/cconsoleholder.h"
 
 #include <gtest/gtest.h>
@@ -124,18 +125,6 @@ TEST_F(LevelScriptTest, ALevelsVariablesEndWithTheLevel)
     EXPECT_EQ(RunLevelScript("secret"), "42");
     ResetLevelScriptLimits();
     EXPECT_EQ(RunLevelScript("secret"), "secret") << "the next level's script does not see it";
-}
-
-/// `open` and `close` wrapped round the innermost text `depth` times.
-std::string Nest(const std::string& open, const std::string& innermost, const std::string& close, int depth)
-{
-    std::string text;
-    for (int i = 0; i < depth; ++i)
-        text += open;
-    text += innermost;
-    for (int i = 0; i < depth; ++i)
-        text += close;
-    return text;
 }
 
 /// The game's console in a test: `Game::` statements of level scripts run on it, and its `Not`

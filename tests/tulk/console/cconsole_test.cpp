@@ -1,6 +1,7 @@
 #include "tulk/console/cconsole.h"
 
 #include "tests/support/logcapture.h"
+#include "tests/support/nestedtext.h"
 #include "tulk/console/cstatementguard.h"
 #include "tulk/platform/platformpaths.h"
 
@@ -230,17 +231,6 @@ TEST_F(ConsoleTest, RunFileTakesRelativeNamesFromTheProgramFolder)
     myConsole.RunFile("no_such_script.txt");
     EXPECT_TRUE(myCalls.empty());
     SetProgramFolder(saved);
-}
-/// `open` and `close` wrapped round the innermost text `depth` times.
-std::string Nest(const std::string& open, const std::string& innermost, const std::string& close, int depth)
-{
-    std::string text;
-    for (int i = 0; i < depth; ++i)
-        text += open;
-    text += innermost;
-    for (int i = 0; i < depth; ++i)
-        text += close;
-    return text;
 }
 
 TEST_F(ConsoleTest, StatementsNestedPastTheBoundAreRefusedWholeWithOneWarning)
