@@ -37,9 +37,12 @@ constexpr uint32_t PinLookMs = 1000;
 constexpr int ViewWidth = 800;
 constexpr int ViewHeight = 480;
 
-/// The levels of the older file formats, not in the list but shipped and played all the same.
-const std::vector<std::string> LegacyLevels = {"data/levels/level_04_legacy121.xml",
-                                               "data/levels/level_05_legacy11.xml"};
+/// The sample levels of every element and file format, and the tests' small level: not in the
+/// list, but shipped and played all the same.
+const std::vector<std::string> SampleLevels = {
+    "data/levels/level_01_shapes.xml",   "data/levels/level_02_rocket.xml",
+    "data/levels/level_03_rope.xml",     "data/levels/level_04_legacy121.xml",
+    "data/levels/level_05_legacy11.xml", "data/levels/island2_drop.xml"};
 
 /// Whether a circle of the world (units) shows whole on the screen as the level starts.
 bool ShowsWhole(const tulk::CVector2& centre, float radius)
@@ -186,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, ContentReplayTest, ::testing::ValuesIn(ListedL
                              }
                              return name;
                          });
-INSTANTIATE_TEST_SUITE_P(LegacyFormats, ContentReplayTest, ::testing::ValuesIn(LegacyLevels),
+INSTANTIATE_TEST_SUITE_P(Samples, ContentReplayTest, ::testing::ValuesIn(SampleLevels),
                          [](const ::testing::TestParamInfo<std::string>& info)
                          { return LevelName(info.param); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ContentReplayTest);

@@ -14,8 +14,8 @@
   way the drawing tool thins a stroke, kicks and erasing as clicks on screen pixels; times in
   update passes from the level's load).
 - data/level_list.xml: the shipped list, the levels in island order.
-- data/solutions/level_04_legacy121.xml and level_05_legacy11.xml: the solutions of the
-  legacy-format levels that make_levels.py writes (not in the list).
+- data/solutions/level_01_shapes.xml to level_05_legacy11.xml: the solutions of the sample
+  levels that make_levels.py writes (not in the list).
 - ISLANDS (imported by make_map.py): the levels of each island with their place on the map.
 
 The frame: the game's camera shows world (0, 0) at screen pixel (399.872, 365), 32 pixels a
@@ -619,14 +619,19 @@ def level_list():
     return text + "  <StarManager>\n  </StarManager>\n</LevelList>\n"
 
 
-# The legacy-format levels of make_levels.py are played as the others: a kick to the right
-# rolls their ball over every star.
-LEGACY_SOLUTIONS = [(name, [("kick", 30, ml.LEGACY_BALL)]) for name in ("level_04_legacy121", "level_05_legacy11")]
+# The sample levels of make_levels.py are played as the others, each finished by one action:
+# a box dropped on the shapes level's ball, the rocket's post erased, a kick onto the
+# rope; a kick to the right rolls the legacy levels' ball over every star.
+SAMPLE_SOLUTIONS = [
+    ("level_01_shapes", [("stroke", 30, box_stroke(*ml.SHAPES_BOX))]),
+    ("level_02_rocket", [("erase", 30, ml.ROCKET_POST)]),
+    ("level_03_rope", [("kick", 30, ml.ROPE_BALL)]),
+] + [(name, [("kick", 30, ml.LEGACY_BALL)]) for name in ("level_04_legacy121", "level_05_legacy11")]
 
 
 def main():
     only = set(sys.argv[1:])
-    for name, actions in LEGACY_SOLUTIONS:
+    for name, actions in SAMPLE_SOLUTIONS:
         if not only or name in only:
             write_text("data/solutions/%s.xml" % name, pretty(solution(level_file(name), actions)))
     for _, name, make, _ in LEVELS:

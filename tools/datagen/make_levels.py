@@ -5,22 +5,27 @@
   description data/gfx/background_01.xml (depth 200, behind everything), the one image every
   level background shows.
 - data/levels/: small levels that together hold every element a level file knows, read by the
-  tests and by build/bin/levelcheck:
-  - level_01_shapes.xml (1.7.0): the ball, static ground, a body of each shape kind (circle,
-    box, polygon, and a file box of shape_type 1), a plank on a wall pin, two stars, events, a
-    background with strokes and two background elements.
+  tests and by build/bin/levelcheck, each laid out in the game's view as the game's own levels
+  are (see make_content_levels.py: world x from -12.5 to 12.5, y from -11.4 to 3.6, the ground's
+  top at y 2.5), resting until the player acts and finished by one action of the player
+  (make_content_levels.py writes that solution: SAMPLE_SOLUTIONS):
+  - level_01_shapes.xml (1.7.0): the ball on a stone pillar, static ground, a body of each shape
+    kind (circle, box, polygon, and a file box of shape_type 1), a plank on a wall pin, two
+    stars, events, a background with strokes and two background elements; a box dropped on the
+    ball's right side knocks it through the stars.
   - level_02_rocket.xml (1.7.0): a cart pushed by a rocket (a force object with a wall pin on its
-    arrow) towards a cannon (a body with a cannon collision listener).
-  - level_03_rope.xml (1.7.0): a rope hung between two user pins, a ball and a star.
+    arrow) towards a cannon (a body with a cannon collision listener), held by a post the player
+    erases; the cart then pushes the ball over the star.
+  - level_03_rope.xml (1.7.0): a rope hung between two user pins, from a ledge down to the
+    ground; a kick rolls the ball off the ledge and down the rope to the star.
   - level_04_legacy121.xml (1.2.1) and level_05_legacy11.xml (1.1): the legacy forms, one
-    body of each legacy kind, laid out in the game's view as the game's own levels are (see
-    make_content_levels.py: world x from -12.5 to 12.5, y from -11.4 to 3.6): the ball rests
-    on the ground, a kick to the right rolls it over the stars (make_content_levels.py writes
-    that solution, kicking the ball at LEGACY_BALL).
+    body of each legacy kind: the ball rests on the ground, a kick to the right rolls it over
+    the stars.
 
 Positions are planned in world units (32 screen pixels each, on the 800 x 480 screen) and
 written in the level files' design space: x / 0.781, y / 0.625; circle radii / 0.625; star and
-pin radii, angles and force objects unscaled. Drawn points are planned in screen pixels and
+pin radii, angles and force objects unscaled. Bodies' pictures are drawn in world pixels (world
+units x 32; the game centres each on its body) and background strokes in screen pixels, both
 written in the design space the same way. The script reads every level back and checks that
 each planned position converts back within a thousandth of a unit.
 
@@ -197,19 +202,37 @@ def level(version, parts):
     return '<Level version="%s">%s</Level>\n' % (version, "".join(parts))
 
 
+# The sample levels below lie in the game's view as the game's own levels do (see
+# make_content_levels.py): world x from -12.5 to 12.5, y from -11.4 to 3.6, the ground's top at
+# y 2.5. Each rests until the player acts, and make_content_levels.py writes a solution of each
+# (SAMPLE_SOLUTIONS).
+
+# level_01_shapes: the ball waits on a stone pillar at the right; a box dropped on its right side
+# (SHAPES_BOX, a box stroke's corners) knocks it off to the left through both stars, while a
+# kick (to the right) sends it the other way, to the triangle. The start-up event opens the movie
+# bars, which hide the screen above y -9 and below y 1.25 until the first drawing closes them:
+# the ball and the first star lie between them.
+SHAPES_BALL = (7.0, -1.1)
+SHAPES_BOX = (7.3, -6.0, 8.8, -4.5)
+
+
 def level_shapes():
     triangle = [(-0.8, 0.6), (0.8, 0.6), (0.0, -1.2)]
     plank = box_vertices(2.5, 0.2)
+    pillar = box_vertices(0.3, 1.5)
     bodies = [
-        ground(12.5, 14.0, 12.5, 0.5),
-        ball(3.0, 3.0),
-        body("circle", 8.0, 4.0, [shape(0, radius=0.8)], circle_points(0, 0, 0.8)[:-1], (200, 60, 40),
+        ground(0.0, 3.0, 12.6, 0.5),
+        body("pillar", SHAPES_BALL[0], 1.0, [shape(2, density=0.0, vertices=pillar)], pillar, (110, 110, 120)),
+        ball(*SHAPES_BALL),
+        # The other bodies stand on the ground, the box turned so that it settles.
+        body("circle", -2.0, 1.7, [shape(0, radius=0.8)], circle_points(0, 0, 0.8)[:-1], (200, 60, 40),
              tag="removeable"),
-        body("box", 11.0, 4.0, [shape(2, vertices=box_vertices(0.7, 0.7))], box_vertices(0.7, 0.7), (60, 160, 60),
-             angle=0.3),
-        body("file box", 14.0, 4.0, [shape(1, local=(0.0, 0.0))], box_vertices(1.0, 1.0), (160, 120, 40)),
-        body("triangle", 17.0, 4.0, [shape(2, vertices=triangle)], triangle, (120, 60, 160), damping=0.2),
-        body("plank", 12.5, 9.0, [shape(2, vertices=plank, density=0.5)], plank, (110, 90, 60)),
+        body("box", -4.5, 1.6, [shape(2, vertices=box_vertices(0.7, 0.7))], box_vertices(0.7, 0.7),
+             (60, 160, 60), angle=0.3),
+        body("file box", -7.0, 1.5, [shape(1, local=(0.0, 0.0))], box_vertices(1.0, 1.0), (160, 120, 40)),
+        body("triangle", 10.5, 1.9, [shape(2, vertices=triangle)], triangle, (120, 60, 160), damping=0.2),
+        # The plank hangs level on its wall pin above the boxes.
+        body("plank", -6.0, -3.0, [shape(2, vertices=plank, density=0.5)], plank, (110, 90, 60)),
     ]
     hill = [screen(x / 4.0, 12.5 - math.sin(x / 8.0)) for x in range(0, 101, 4)]
     return level("1.7.0", [
@@ -217,8 +240,8 @@ def level_shapes():
         background([((120, 160, 90), hill)],
                    [("hint", "show_after_userpin", [((200, 80, 80), [(600, 60), (640, 90), (700, 60)])]),
                     ("sign", "hide_after_userpin", [((80, 80, 200), [(60, 60), (120, 60), (120, 100)])])]),
-        "<Collectables>%s%s</Collectables>" % (star(21.0, 12.0), star(6.0, 12.0)),
-        "<WallPins>%s</WallPins>" % wall_pin(12.5, 9.0),
+        "<Collectables>%s%s</Collectables>" % (star(4.6, -0.8), star(1.5, 1.5)),
+        "<WallPins>%s</WallPins>" % wall_pin(-6.0, -3.0),
         "<ForceObjects></ForceObjects>",
         "<UserPins></UserPins>",
         "<World><Bodies>%s</Bodies></World>" % "".join(bodies),
@@ -226,23 +249,35 @@ def level_shapes():
     ])
 
 
+# level_02_rocket: the rocket's cart at the left presses against a heavy post that the player may
+# erase (at ROCKET_POST); without it the cart runs into the ball and sends it over the star on
+# the ground towards the cannon at the right.
+ROCKET_POST = (-6.0, 1.5)
+
+
 def level_rocket():
     cart = box_vertices(1.5, 0.5)
+    post = box_vertices(0.3, 1.0)
     cannon_listener = ('<CollisionListener type="cannon"><RelativePosition x="-1" y="0"/>'
                        '<ExplosionRadius>3</ExplosionRadius><ExplosionForce>40</ExplosionForce>'
                        '<ExplosionTime>500</ExplosionTime></CollisionListener>')
-    cannon = body("cannon", 21.0, 12.5, [shape(2, density=0.0, vertices=box_vertices(1.0, 1.0))],
+    cannon = body("cannon", 10.0, 1.5, [shape(2, density=0.0, vertices=box_vertices(1.0, 1.0))],
                   box_vertices(1.0, 1.0), (60, 60, 60), listener=cannon_listener)
-    bodies = [ground(12.5, 14.0, 12.5, 0.5), ball(4.0, 11.5),
-              body("cart", 4.0, 13.0, [shape(2, vertices=cart)], cart, (200, 120, 40)), cannon]
+    # The rocket pushes with 50 times its arrow (100 units of force): the post's friction on the
+    # ground holds more than that.
+    bodies = [ground(0.0, 3.0, 12.6, 0.5), ball(-4.5, 1.9),
+              body("cart", -8.0, 2.0, [shape(2, vertices=cart)], cart, (200, 120, 40)),
+              body("post", ROCKET_POST[0], ROCKET_POST[1], [shape(2, vertices=post, density=30.0, friction=0.5)],
+                   post, (165, 105, 45), tag="removeable"),
+              cannon]
     # The arrow's tail lies on the cart, its direction to the right; the wall pin on the arrow
     # mounts the rocket. Force objects are stored unscaled.
-    force = ('<ForceObject><ForcePosition x="3" y="13"/><ForceDirection x="2" y="0"/></ForceObject>')
+    force = ('<ForceObject><ForcePosition x="-9" y="2"/><ForceDirection x="2" y="0"/></ForceObject>')
     return level("1.7.0", [
         events([("event_startup", "SetTimeout( \"Game::MovieBarsClose()\", 1000 );")]),
         background([], []),
-        "<Collectables>%s</Collectables>" % star(18.0, 11.0),
-        "<WallPins>%s</WallPins>" % wall_pin(4.0, 13.0, "pin_03"),
+        "<Collectables>%s</Collectables>" % star(4.0, 1.5),
+        "<WallPins>%s</WallPins>" % wall_pin(-8.0, 2.0, "pin_03"),
         "<ForceObjects>%s</ForceObjects>" % force,
         "<UserPins></UserPins>",
         "<World><Bodies>%s</Bodies></World>" % "".join(bodies),
@@ -250,19 +285,28 @@ def level_rocket():
     ])
 
 
+# level_03_rope: a rope hung between two user pins, from just off the corner of a stone ledge
+# down to the ground. A kick (at ROPE_BALL) rolls the ball off the ledge onto the rope, down which
+# it rolls to the star on the ground.
+ROPE_BALL = (-5.5, -2.1)
+
+
 def level_rope():
-    left, right = (6.0, 5.0), (16.0, 5.0)
-    points = [(left[0] + (right[0] - left[0]) * k / 10.0, left[1] + 2.0 * math.sin(math.pi * k / 10.0))
-              for k in range(11)]
+    left, right = (-3.3, -1.3), (4.5, 2.2)
+    points = [(left[0] + (right[0] - left[0]) * k / 10.0,
+               left[1] + (right[1] - left[1]) * k / 10.0 + 0.3 * math.sin(math.pi * k / 10.0)) for k in range(11)]
     for index, (x, y) in enumerate(points):
         checks.append(("rope point %d" % index, x, y))
     rope = ('<RopeBody game_specific="da_rope_1"><Color r="90" g="60" b="30" a="255" _hex="1E3C5AFF"/>'
             '<RopeData><Vertices>%s</Vertices></RopeData></RopeBody>' % point_text(points))
-    bodies = [ground(12.5, 14.0, 12.5, 0.5), ball(11.0, 2.0)]
+    ledge = box_vertices(4.5, 2.0)
+    bodies = [ground(0.0, 3.0, 12.6, 0.5),
+              body("ledge", -8.0, 0.5, [shape(2, density=0.0, vertices=ledge)], ledge, (110, 110, 120)),
+              ball(*ROPE_BALL)]
     return level("1.7.0", [
         events([("event_levelend", "Game::MenuOpen()")]),
         background([], []),
-        "<Collectables>%s</Collectables>" % star(20.0, 12.0),
+        "<Collectables>%s</Collectables>" % star(7.5, 1.5),
         "<WallPins></WallPins>",
         "<ForceObjects></ForceObjects>",
         "<UserPins>%s%s</UserPins>" % (user_pin(*left), user_pin(*right)),

@@ -29,8 +29,9 @@ Under data/map/:
   the buttons and paths. The tool checks that no island's path crosses itself, that no button
   hides under the star counter or the menu button, that each harbour puts the sea view's
   ball on its island's land, and that every island picture has a clear border.
-Under data/levels/: island2_drop.xml, a small level of the tests (the player's levels come
-from make_content_levels.py, which this tool reads, so run that first).
+Under data/levels/: island2_drop.xml, a small level of the tests in the game's view, and its
+solution data/solutions/island2_drop.xml, a kick (the player's levels come from
+make_content_levels.py, which this tool reads, so run that first).
 
 The level lists ("level_list.xml") are not written here: the game's own update
 (`Game::DevUpdateLevelMap()`) makes them from map_data.xml (see README).
@@ -602,10 +603,25 @@ def camera(low, high):
             "</MouseMoveCamera>\n" % (low + high))
 
 
-def level(ball_x, star, ground_colour):
-    """A small level of our own: a floor, the ball at the left and one star to the right; a
-    drawn box pushed or dropped brings the ball there. World units are design pixels / 32."""
-    floor_y = 22.4
+# island2_drop, the tests' small level, in world units in the frame the game's camera shows (see
+# make_content_levels.py: x from -12.5 to 12.5, y from -11.4 to 3.6, y down): the floor's top at
+# y 2.5 as in the game's own levels, the ball resting on it at the left, its star on the floor to
+# the right; a kick rolls the ball there (main writes that solution).
+DROP_BALL = (-8.0, 1.9)
+DROP_STAR = (-3.5, 1.5)
+DROP_FLOOR = (0.0, 3.0, 12.6, 0.5)  # centre x, y, half width, half height
+
+
+def level(ball, star, ground_colour):
+    """A small level of our own: a floor, the ball at the left and one star to the right. Points
+    in world units, written in the design space (x / 0.781, y and the ball's radius / 0.625);
+    the pictures of the floor (its outline) and of the ball (its rim in the ball's red) in world
+    pixels (32 a unit), each centred on its body as the game shows it."""
+    fx, fy, fw, fh = DROP_FLOOR
+    outline = [((fx + x) * 32.0, (fy + y) * 32.0) for x, y in ((-fw, -fh), (fw, -fh), (fw, fh), (-fw, fh), (-fw, -fh))]
+    ring = [((ball[0] + x) * 32.0, (ball[1] + y) * 32.0) for x, y in content.ml.circle_points(0.0, 0.0, 0.6)]
+    values = ((design_x(star[0]), design_y(star[1]), design_x(fx), design_y(fy)) + (design_x(fw), design_y(fh)) * 4
+              + (design_x(ball[0]), design_y(ball[1])))
     return ('<Level version="1.7.0">\n'
             "  <Events />\n"
             "  <Collectables>\n"
@@ -617,7 +633,7 @@ def level(ball_x, star, ground_colour):
             "  <WallPins />\n  <ForceObjects />\n  <UserPins />\n"
             "  <World>\n    <Bodies>\n"
             '      <Body linearDamping="0" angularDamping="0">\n'
-            '        <Position x="16" y="%.4f" />\n'
+            '        <Position x="%.4f" y="%.4f" />\n'
             "        <Rotation>0</Rotation>\n"
             "        <Shapes>\n"
             '          <Shape shape_type="2">\n'
@@ -625,21 +641,21 @@ def level(ball_x, star, ground_colour):
             "            <Friction>0.3</Friction>\n            <Restitution>0.2</Restitution>\n"
             "            <Density>0</Density>\n"
             "            <Vertices>\n"
-            '              <Vertex x="-16" y="-0.8" />\n              <Vertex x="16" y="-0.8" />\n'
-            '              <Vertex x="16" y="0.8" />\n              <Vertex x="-16" y="0.8" />\n'
+            '              <Vertex x="-%.4f" y="-%.4f" />\n              <Vertex x="%.4f" y="-%.4f" />\n'
+            '              <Vertex x="%.4f" y="%.4f" />\n              <Vertex x="-%.4f" y="%.4f" />\n'
             "            </Vertices>\n"
             "          </Shape>\n"
             "        </Shapes>\n"
             '        <Gfx type="drawing_collection">\n'
             "          <GameSpecificData />\n          <InitialRotation>0</InitialRotation>\n"
             '          <CenterPoint x="0.5" y="0.5" />\n'
-            + drawing_group([(ground_colour, [(x, 480 - 28) for x in range(0, 801, 20)])], erasable=False)
+            + drawing_group([(ground_colour, outline)], erasable=False)
             .replace("<DrawingData>", "          <DrawingData>").replace("\n    ", "\n            ")
             .replace("</DrawingData>\n", "          </DrawingData>\n") +
             "        </Gfx>\n"
             "      </Body>\n"
             '      <Body linearDamping="0" angularDamping="0">\n'
-            '        <Position x="%.4f" y="18" />\n'
+            '        <Position x="%.4f" y="%.4f" />\n'
             "        <Rotation>0</Rotation>\n"
             "        <Shapes>\n"
             '          <Shape shape_type="0">\n'
@@ -652,10 +668,13 @@ def level(ball_x, star, ground_colour):
             "          <GameSpecificData>da_ball</GameSpecificData>\n"
             "          <InitialRotation>0</InitialRotation>\n"
             '          <CenterPoint x="0.5" y="0.5" />\n'
+            + drawing_group([(content.RED, ring)], erasable=False)
+            .replace("<DrawingData>", "          <DrawingData>").replace("\n    ", "\n            ")
+            .replace("</DrawingData>\n", "          </DrawingData>\n") +
             "        </Gfx>\n"
             "      </Body>\n"
             "    </Bodies>\n  </World>\n"
-            "</Level>\n") % (star[0], star[1], floor_y, ball_x)
+            "</Level>\n") % values
 
 
 def write_png(folder, name, canvas):
@@ -723,7 +742,9 @@ def main():
     for index, _, _, _ in ISLANDS:
         write_text(MAP, "island0%d_drawing.xml" % index, island_drawing(index))
     write_text(MAP, "sea_drawing.xml", sea_drawing())
-    write_text(LEVELS, "island2_drop.xml", level(6.0, (24.0, 12.0), (160, 120, 90)))
+    write_text(LEVELS, "island2_drop.xml", level(DROP_BALL, DROP_STAR, (160, 120, 90)))
+    write_text("data/solutions", "island2_drop.xml",
+               content.pretty(content.solution(content.level_file("island2_drop"), [("kick", 30, DROP_BALL)])))
 
 
 if __name__ == "__main__":

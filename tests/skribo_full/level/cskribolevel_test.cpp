@@ -301,7 +301,8 @@ TEST_F(LevelTest, LegacyBodiesAndRopesAreMadeByTheTask)
     ASSERT_EQ(task.GetRopes().count("da_rope_1"), 1u);
     const std::string saved = Write();
     EXPECT_NE(saved.find("<RopeBody game_specific=\"da_rope_1\" >"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("<Vertices>7.6825,8;"), std::string::npos) << "the rope's first point: " << saved;
+    EXPECT_NE(saved.find("<Vertices>-4.2254,-2.08;"), std::string::npos)
+        << "the rope's first point: " << saved;
 }
 
 TEST_F(LevelTest, ALegacyPolygonAroundAnotherBodyIsSolid)
@@ -378,7 +379,7 @@ TEST_F(LevelTest, RopesAreBuiltFromTheirPointsAndKeptWithoutABuilder)
     Read(ReadRepositoryFile("data/levels/level_03_rope.xml"));
     ASSERT_EQ(level.GetRopes().size(), 1u);
     EXPECT_EQ(level.GetRopes()[0].tag, "da_rope_1");
-    EXPECT_NEAR(level.GetRopes()[0].points.front().x, 6.0f, 1e-4f);
+    EXPECT_NEAR(level.GetRopes()[0].points.front().x, -3.3f, 1e-4f);
     EXPECT_NE(Write().find("game_specific=\"da_rope_1\""), std::string::npos);
 
     CRecordingBuilder builder;

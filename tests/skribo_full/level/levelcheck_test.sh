@@ -29,7 +29,7 @@ for file in "$levels"/level_*.xml; do
 done
 
 grep -q '^rope 0: tag "da_rope_1" points 11' "$work/level_03_rope.out" || fail "the rope is not listed"
-grep -q '^force object 0: position (3, 13) direction (2, 0)' "$work/level_02_rocket.out" ||
+grep -q '^force object 0: position (-9, 2) direction (2, 0)' "$work/level_02_rocket.out" ||
     fail "the rocket is not listed"
 grep -q '^event 1: ' "$work/level_01_shapes.out" || fail "the events are not listed"
 
