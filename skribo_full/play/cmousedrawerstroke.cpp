@@ -202,6 +202,6 @@ void CMouseDrawer::MakeObject(CShapeRecord& record, const std::vector<CVector2>&
             drawing->BrushFile = myBrush->GetBrushFile();
         bridge->AddDrawing(std::move(drawing));
     }
-    // The picture stays where it was painted: the body's bridge placed it on the body.
+    // The picture stays where it was painted, turning about the body's centre of mass.
     myWorld->UpdateUndoState();
 }

@@ -6,6 +6,7 @@
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/world/bodyqueries.h"
 #include "skribo_full/world/bodyshapes.h"
+#include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/cskribographicsbridge.h"
 #include "skribo_full/world/physicsbody.h"
 #include "tulk/gfx/cspritefactory.h"
@@ -109,6 +110,15 @@ b2Body* CPhysicsTask::CreateDrawnBody(const CDrawnBody& drawn, const std::vector
     // Before the first turn: a sprite turned once cannot be turned back to 0.
     bridge->SetRotationOffset(drawn.pictureAngle);
     CSkriboGraphicsBridge* attached = AttachBridge(body, std::move(bridge));
+    // A picture painted where the stroke was drawn stays there: it turns about the body's centre
+    // of mass, so placing that point on the body moves nothing. Turning about its own middle, a
+    // polygon's or a curved line's picture would show off by the gap between the two until the
+    // level is next read.
+    if (tulk::CSprite* picture = drawn.sprite.Get())
+    {
+        const tulk::CPoint turn = GetCamera().WorldToScreen(GetBodyPosition(body));
+        picture->SetCenterPoint(turn.x - picture->GetX(), turn.y - picture->GetY());
+    }
     attached->SetTransform(GetBodyPosition(body), body->GetAngle(), CVector2());
     return body;
 }

@@ -27,8 +27,8 @@ struct CDrawnBody
     /// is not the first).
     std::vector<tulk::CVector2> outline;
     ShapeType shapeType = ShapeType::Box;
-    /// The picture the body's bridge starts with; may be empty. It is placed with its rotation
-    /// centre on the body's centre of mass (GetBodyPosition).
+    /// The picture the body's bridge starts with, painted where the stroke was drawn; may be
+    /// empty. It stays where it stands and turns about the body's centre of mass (GetBodyPosition).
     tulk::CSharedPtr<tulk::CSprite> sprite;
     /// The body angle at which the picture stands as it is (radians): a stroke painted where
     /// it was drawn shows the record's turn already, and the body must not turn it again.

@@ -1,5 +1,7 @@
-// Drawn bodies keep their pictures on them through what the editor does to a level: it rebuilds
-// the world from the level written to memory (a test run, undo, redo), and saves and opens it.
+// Drawn bodies show their pictures where they were drawn, from the moment they are made and
+// through what the editor does to a level: it rebuilds the world from the level written to
+// memory (a test run, undo, redo), and saves and opens it.
+#include "skribo_full/drawing/cdrawingbrush.h"
 #include "skribo_full/drawing/cskribodrawingdata.h"
 #include "skribo_full/drawing/drawingsprite.h"
 #include "skribo_full/world/ccamera.h"
@@ -29,6 +31,16 @@ struct CDrawnCase
     std::vector<CVector2> stroke;
     /// Box and circle: the recognised size, pixels.
     CVector2 sizePixels;
+    /// The recognised turn, radians: the stroke was drawn turned.
+    float angle = 0.0f;
+};
+
+/// Where a kind of drawn thing shows its pictures: as the drawing tool painted them, and as
+/// reading a level paints them again from the strokes.
+struct CDrawnPlaces
+{
+    std::vector<CRect> painted;
+    std::vector<CRect> read;
 };
 
 std::vector<CVector2> Circle(const CVector2& centre, float radius)
@@ -63,14 +75,15 @@ protected:
             factory.AddPicture(CPhysicsTask::RopeSpriteFile(RopeColour, index), 64, 14);
     }
 
-    /// Makes the body as the drawing tool does: the stroke's picture, painted where it was
-    /// drawn, becomes the body's picture, and the stroke its drawing, centred on the body's
-    /// origin. Answers where the pictures were painted (a rope's as its pieces show them).
-    std::vector<CRect> Draw(const CDrawnCase& drawn)
+    /// Makes the body as the drawing tool does: the brush paints the stroke where it is drawn
+    /// and that picture, turning about its middle, becomes the body's; the stroke becomes its
+    /// drawing, centred on the body's origin. A rope's pieces show pictures of their own.
+    CDrawnPlaces Draw(const CDrawnCase& drawn)
     {
         const CCamera& camera = GetCamera();
         CShapeRecord record;
         record.type = drawn.type;
+        record.angle = drawn.angle;
         const CVector2 middle = Middle(drawn.stroke);
         // The recogniser centres a closed outline on its centroid (here on its middle: where the
         // origin lies does not matter to the picture); an open line's centroid is not computed,
@@ -85,12 +98,15 @@ protected:
         if (drawn.type == ShapeType::Rope)
         {
             task.AddRope(record.centre, 0.0f, record.points, false, RopeColour);
-            return Pictures(drawn.name, "as made");
+            const std::vector<CRect> pieces = Pictures(drawn.name, "as made");
+            return {pieces, pieces};
         }
-        CSkriboDrawingData stroke(drawn.stroke, Ink, CPoint(int(middle.x), int(middle.y)));
         CDrawnBody body(record);
-        body.sprite = CreateDrawing(&stroke);
+        body.sprite = Paint(drawn.stroke);
+        body.pictureAngle = drawn.angle;
         const CRect painted = body.sprite->GetRect();
+        CSkriboDrawingData stroke(drawn.stroke, Ink, CPoint(int(middle.x), int(middle.y)));
+        const CRect read = CreateDrawing(&stroke)->GetRect();
         b2Body* made = nullptr;
         if (drawn.type == ShapeType::Polygon)
             made = task.AddPolygonBody(body);
@@ -106,7 +122,16 @@ protected:
             bridge->AddDrawing(
                 std::make_unique<CSkriboDrawingData>(drawn.stroke, Ink, camera.WorldToScreen(record.centre)));
         }
-        return {painted};
+        return {{painted}, {read}};
+    }
+
+    /// The stroke's picture as the drawing tool's brush paints it under the stylus.
+    tulk::CSharedPtr<tulk::CSprite> Paint(const std::vector<CVector2>& stroke)
+    {
+        brush.BeginPaint(CPoint(int(stroke.front().x), int(stroke.front().y)));
+        for (const CVector2& p : stroke)
+            brush.PaintAt(CPoint(int(p.x), int(p.y)));
+        return brush.GetImage();
     }
 
     /// The pictures of the level's bodies, left to right; each turns about a point of itself,
@@ -134,33 +159,53 @@ protected:
 
     static constexpr tulk::CColor RopeColour{0, 0, 221, 255};
     static constexpr tulk::CColor Ink{200, 40, 40, 255};
+    CDrawingBrush brush;
 };
 
-TEST_F(DrawnPicturesTest, EveryDrawnKindKeepsItsPictureOnItsBodyThroughRebuildsASaveAndALoad)
+/// A square of the side about the middle, turned by the angle: its corners, closed.
+std::vector<CVector2> TurnedSquare(const CVector2& middle, float side, float angle)
+{
+    std::vector<CVector2> corners;
+    for (const CVector2 corner : {CVector2(-1, -1), CVector2(1, -1), CVector2(1, 1), CVector2(-1, 1)})
+    {
+        CVector2 p = corner * (side * 0.5f);
+        p.Rotate(angle);
+        corners.push_back(middle + p);
+    }
+    corners.push_back(corners.front());
+    return corners;
+}
+
+TEST_F(DrawnPicturesTest, EveryDrawnKindShowsItsPictureWhereItWasDrawnAtOnceAndThroughRebuildsASaveAndALoad)
 {
     const CDrawnCase cases[] = {
         {"box", ShapeType::Box, {{300, 200}, {400, 200}, {400, 260}, {300, 260}, {300, 200}}, {100, 60}},
+        {"turned box", ShapeType::Box, TurnedSquare({400, 200}, 80, 0.5f), {80, 80}, 0.5f},
         {"circle", ShapeType::Circle, Circle({500, 200}, 30), {60, 60}},
-        {"polygon", ShapeType::Polygon, {{200, 300}, {300, 300}, {250, 220}}, {}},
+        // A triangle's centre of mass lies a sixth of its height below its middle.
+        {"polygon", ShapeType::Polygon, {{200, 300}, {300, 300}, {250, 150}}, {}},
         {"line", ShapeType::Stroke, {{300, 400}, {450, 415}, {600, 430}}, {}},
+        {"curved line", ShapeType::Stroke, {{300, 200}, {340, 300}, {400, 330}, {460, 300}, {500, 200}}, {}},
         {"rope piece", ShapeType::Rope, {{300, 150}, {400, 150}, {500, 150}}, {}},
     };
     for (const CDrawnCase& drawn : cases)
     {
         task.ClearLevel();
-        const std::vector<CRect> asDrawn = Draw(drawn);
-        for (const char* stage : {"rebuilt", "rebuilt again", "saved and opened"})
+        const CDrawnPlaces places = Draw(drawn);
+        for (const char* stage : {"as drawn", "rebuilt", "rebuilt again", "saved and opened"})
         {
-            if (std::string(stage) == "saved and opened")
+            const std::string name = stage;
+            if (name == "saved and opened")
                 Read(Write());
-            else
+            else if (name != "as drawn")
                 level.LoadLevelFromXml(level.SaveLevelToXml().get());
+            const std::vector<CRect>& expected = name == "as drawn" ? places.painted : places.read;
             const std::vector<CRect> pictures = Pictures(drawn.name, stage);
-            ASSERT_EQ(pictures.size(), asDrawn.size()) << drawn.name << ", " << stage;
+            ASSERT_EQ(pictures.size(), expected.size()) << drawn.name << ", " << stage;
             for (size_t i = 0; i < pictures.size(); ++i)
             {
-                EXPECT_LE(std::abs(pictures[i].x - asDrawn[i].x), 1) << drawn.name << ", " << stage;
-                EXPECT_LE(std::abs(pictures[i].y - asDrawn[i].y), 1) << drawn.name << ", " << stage;
+                EXPECT_LE(std::abs(pictures[i].x - expected[i].x), 1) << drawn.name << ", " << stage;
+                EXPECT_LE(std::abs(pictures[i].y - expected[i].y), 1) << drawn.name << ", " << stage;
             }
         }
     }

@@ -1,5 +1,8 @@
 #include "skribo_full/play/cmousedrawer.h"
 
+#include "skribo_full/drawing/cskribodrawingdata.h"
+#include "skribo_full/drawing/drawingsprite.h"
+#include "skribo_full/level/cskribolevel.h"
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/world/cuserpincontainer.h"
 #include "tests/skribo_full/play/playtestsupport.h"
@@ -258,6 +261,55 @@ TEST_F(MouseDrawerTest, AHiddenCursorStopsStrokesButNotKicks)
     EXPECT_TRUE(Drawer().TryKickBall(CVector2(static_cast<float>(ball.x), static_cast<float>(ball.y)),
                                      CVector2(1.0f, 0.0f)));
     EXPECT_EQ(World().calls, std::vector<std::string>{"kick"});
+}
+
+/// The drawing tool on the game's own physics world, no level loaded.
+using DrawnPictureTest = play_test::CGameplayTest;
+
+TEST_F(DrawnPictureTest, WhatIsDrawnShowsWhereItWasDrawnAtOnceAndAfterARebuild)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<CVector2> stroke;
+    } cases[] = {
+        {"triangle", {{100, 300}, {220, 300}, {160, 165}, {102, 297}}},
+        {"curved line", {{520, 150}, {540, 190}, {570, 220}, {600, 228}, {630, 220}, {660, 190}, {680, 150}}},
+        {"circle", Circle(300, 200, 35)},
+        {"box", {{300, 200}, {364, 200}, {364, 264}, {300, 264}, {300, 202}}},
+    };
+    CPhysicsTask& task = gameplay->GetPhysics()->GetTask();
+    CSkriboLevel& level = *gameplay->GetLevel();
+    for (const auto& drawn : cases)
+    {
+        task.ClearLevel();
+        DrawWithoutLifting(drawn.stroke);
+        const tulk::CRect painted = Drawer().GetBrush()->GetPaintedBox();
+        // Reading paints the picture again from the stroke's points.
+        CSkriboDrawingData stroke(Drawer().GetPath().GetPathPoints(), tulk::CColor(0, 0, 0, 255), {});
+        const tulk::CRect read = CreateDrawing(&stroke)->GetRect();
+        Drawer().OnMouseButtonUp(1);
+        for (const std::string stage : {"as drawn", "rebuilt"})
+        {
+            if (stage == "rebuilt")
+                level.LoadLevelFromXml(level.SaveLevelToXml().get());
+            std::vector<b2Body*> bodies = world_test::Bodies(*task.GetWorld());
+            bodies.erase(
+                std::remove_if(bodies.begin(), bodies.end(), [](b2Body* body) { return !GetBridge(body); }),
+                bodies.end());
+            ASSERT_EQ(bodies.size(), 1u) << drawn.name << ", " << stage;
+            const tulk::CSprite* picture = GetBridge(bodies.front())->GetMainSprite();
+            ASSERT_NE(picture, nullptr) << drawn.name << ", " << stage;
+            const tulk::CRect place = picture->GetRect();
+            const tulk::CRect& expected = stage == "as drawn" ? painted : read;
+            EXPECT_LE(std::abs(place.x - expected.x), 1) << drawn.name << ", " << stage;
+            EXPECT_LE(std::abs(place.y - expected.y), 1) << drawn.name << ", " << stage;
+            // It turns with its body, about the body's centre of mass.
+            const tulk::CPoint mass = GetCamera().WorldToScreen(GetBodyPosition(bodies.front()));
+            EXPECT_NEAR(picture->GetCenterPosition().x, float(mass.x), 1.0f) << drawn.name << ", " << stage;
+            EXPECT_NEAR(picture->GetCenterPosition().y, float(mass.y), 1.0f) << drawn.name << ", " << stage;
+        }
+    }
 }
 
 TEST(MouseDrawerShapes, BoundingBoxesAndSmallPaths)

@@ -38,6 +38,33 @@ protected:
         return std::make_unique<skribo::CSkriboGameplay>();
     }
 
+    CMouseDrawer& Drawer() { return *gameplay->GetMouseDrawer(); }
+    void Move(float x, float y) { Drawer().OnMouseMove(x, y); }
+    /// Presses on the first screen point and draws through the others, a move every 3 pixels
+    /// between them; the stylus stays down.
+    void DrawWithoutLifting(const std::vector<tulk::CVector2>& points)
+    {
+        Move(points.front().x, points.front().y);
+        gameplay->OnMouseButtonDown(1);
+        for (size_t i = 1; i < points.size(); ++i)
+        {
+            const tulk::CVector2 a = points[i - 1];
+            const tulk::CVector2 b = points[i];
+            const int steps = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) / 3.0f));
+            for (int k = 1; k <= steps; ++k)
+            {
+                const float t = static_cast<float>(k) / static_cast<float>(steps);
+                Move(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+            }
+        }
+    }
+    /// A stroke through the screen points, with a move every 3 pixels between them.
+    void Stroke(const std::vector<tulk::CVector2>& points)
+    {
+        DrawWithoutLifting(points);
+        Drawer().OnMouseButtonUp(1);
+    }
+
     std::unique_ptr<skribo::CSkriboGameplay> gameplay;
 };
 
@@ -59,34 +86,14 @@ protected:
         return std::make_unique<skribo::CSkriboGameplay>(std::move(world));
     }
 
-    CMouseDrawer& Drawer() { return *gameplay->GetMouseDrawer(); }
     CFakeDrawingWorld& World() { return *myWorld; }
     CPhysicsTask& Task() { return myWorld->GetTask(); }
 
-    void Move(float x, float y) { Drawer().OnMouseMove(x, y); }
     void Tap(float x, float y, int mask = 1)
     {
         Move(x, y);
         gameplay->OnMouseButtonDown(mask);
         Drawer().OnMouseButtonUp(mask);
-    }
-    /// A stroke through the screen points, with a move every 3 pixels between them.
-    void Stroke(const std::vector<tulk::CVector2>& points)
-    {
-        Move(points.front().x, points.front().y);
-        gameplay->OnMouseButtonDown(1);
-        for (size_t i = 1; i < points.size(); ++i)
-        {
-            const tulk::CVector2 a = points[i - 1];
-            const tulk::CVector2 b = points[i];
-            const int steps = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) / 3.0f));
-            for (int k = 1; k <= steps; ++k)
-            {
-                const float t = static_cast<float>(k) / static_cast<float>(steps);
-                Move(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
-            }
-        }
-        Drawer().OnMouseButtonUp(1);
     }
     /// A closed rectangle stroke between the screen corners.
     static std::vector<tulk::CVector2> Rectangle(float left, float top, float right, float bottom)

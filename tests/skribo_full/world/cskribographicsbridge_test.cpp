@@ -112,7 +112,10 @@ TEST_F(GraphicsBridgeTest, ATurnedBodyMadeFromATurnedPictureDoesNotTurnItAgain)
     b2Body* body = facade.AddObject(drawn);
     ASSERT_NE(body, nullptr);
     EXPECT_FLOAT_EQ(body->GetAngle(), 0.5f);
-    EXPECT_EQ(sprite->GetRotationRadians(), 0.0f) << "the picture stays as it was painted";
+    // The picture turns about the body's centre of mass: a sprite given a centre of its own
+    // reads as turned by a whole turn until it first turns.
+    EXPECT_NEAR(std::remainder(sprite->GetRotationRadians(), 6.2831853f), 0.0f, 1e-5f)
+        << "the picture stays as it was painted";
     // From there it turns with the body.
     body->SetTransform(body->GetPosition(), 0.75f);
     facade.GetTask().Update(0.0f);
