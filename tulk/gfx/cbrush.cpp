@@ -10,6 +10,7 @@
 #include "tulk/gfx/cbrushblend.h"
 #include "tulk/gfx/cgfxsurface.h"
 #include "tulk/gfx/csprite.h"
+#include "tulk/gfx/descriptionfiles.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/random.h"
 #include "tulk/xml/cxmlparser.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace tulk
 {
@@ -235,13 +237,18 @@ std::unique_ptr<CBrush> LoadBrush(const std::string& fileName)
 
 bool LoadBrushXmlFile(CBrush& brush, const std::string& fileName)
 {
-    const CXmlNodePtr root = ReadXmlFile(fileName);
-    if (!root)
-    {
-        LogLine(LogWarning, "[WARNING] brush file '" + fileName + "' could not be read");
+    // A level names a brush file for each of its drawings, hundreds of them, and may name
+    // itself: each file is read once, however its name is spelt, and what it gave (a tree, or
+    // none, logged then) is kept for the rest of the run. No brush file changes while the game
+    // runs.
+    static std::unordered_map<std::string, CXmlNodePtr> read;
+    const std::string key = DescriptionFileKey(fileName);
+    auto found = read.find(key);
+    if (found == read.end())
+        found = read.emplace(key, ReadDescriptionFile(fileName, "brush file", "no brush")).first;
+    if (!found->second)
         return false;
-    }
-    ReadBrushFromXml(root.get(), brush);
+    ReadBrushFromXml(found->second.get(), brush);
     return true;
 }
 

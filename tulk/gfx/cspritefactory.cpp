@@ -6,6 +6,7 @@
 #include "tulk/gfx/cscreenlayer.h"
 #include "tulk/gfx/cslidersprite.h"
 #include "tulk/gfx/cspritecollection.h"
+#include "tulk/gfx/descriptionfiles.h"
 #include "tulk/gfx/spritedescription.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
@@ -13,7 +14,6 @@
 #include "tulk/xml/cxmlserializer.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 
 namespace tulk
@@ -57,13 +57,6 @@ void ScaleFromDesignSpace(CSprite& sprite)
     }
     else
         sprite.ApplyDescriptionScale(DesignToScreenX, DesignToScreenY);
-}
-
-/// The same file gives the same key however its name is written (either slash, "..", doubled
-/// slashes, any case: packed names ignore case).
-std::string DescriptionKey(const std::string& fileName)
-{
-    return ToLower(std::filesystem::path(ResolveProgramPath(fileName)).lexically_normal().string());
 }
 
 /// The "Resize" element's size, applied when it gives both values.
@@ -127,7 +120,7 @@ CSprite* CSpriteFactory::LoadSpriteFromImage(const std::string& fileName)
 
 CSprite* CSpriteFactory::LoadSpriteXmlFile(const std::string& fileName)
 {
-    const std::string key = DescriptionKey(fileName);
+    const std::string key = DescriptionFileKey(fileName);
     CXmlNode* root = nullptr;
     if (std::find(myOpenDescriptions.begin(), myOpenDescriptions.end(), key) != myOpenDescriptions.end())
         LogLine(LogWarning, "[WARNING] CSpriteFactory: the sprite description " + fileName +
@@ -152,14 +145,7 @@ CXmlNode* CSpriteFactory::FindDescription(const std::string& key, const std::str
     if (found != myDescriptions.end())
         return found->second.get();
     // The answer is kept whatever it is: the file's reasons are logged once, not once a use.
-    CXmlNodePtr root;
-    const std::optional<uint64_t> bytes = GetXmlFileSize(fileName);
-    if (bytes && *bytes > MaxDescriptionBytes)
-        LogLine(LogWarning, "[WARNING] CSpriteFactory: " + fileName + " holds " + std::to_string(*bytes) +
-                                " bytes, more than a sprite description may (" +
-                                std::to_string(MaxDescriptionBytes) + "); an empty sprite stands in for it");
-    else if (!(root = ReadXmlFile(fileName)))
-        LogLine(LogWarning, "[WARNING] CSpriteFactory: cannot read the sprite description " + fileName);
+    CXmlNodePtr root = ReadDescriptionFile(fileName, "sprite description", "an empty sprite");
     return myDescriptions.emplace(key, std::move(root)).first->second.get();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tulk/gfx/descriptionfiles.h"
 #include "tulk/util/csingleton.h"
 
 #include <cstdint>
@@ -51,8 +52,7 @@ public:
     CSprite* CreateFromXml(CXmlNode* node);
 
     static constexpr size_t MaxNestedDescriptions = 8;
-    /// Our largest description is under 4 KB; a level file of a megabyte is no description.
-    static constexpr uint64_t MaxDescriptionBytes = 64 * 1024;
+    static constexpr uint64_t MaxDescriptionBytes = MaxDescriptionFileBytes;
 
 private:
     friend class CSingleton<CSpriteFactory>;

@@ -2,9 +2,12 @@
 
 #include "tulk/gfx/cbrushblend.h"
 #include "tulk/gfx/csprite.h"
+#include "tulk/gfx/descriptionfiles.h"
 #include "tulk/xml/cxmlparser.h"
 #include "tulk/xml/cxmlserializer.h"
 
+#include "tests/support/logcapture.h"
+#include "tests/support/temporaryfolder.h"
 #include "tests/support/xmltreetext.h"
 #include "tests/tulk/gfx/pixeltestsupport.h"
 
@@ -309,6 +312,43 @@ TEST_F(BrushFileTest, BrushesOfOneFileShareEachMaskAndItsTurnedCopies)
     ReadBrushImageFromXml(Parse("<BrushImage image_file=\"other.png\"/>").get(), held);
     EXPECT_EQ(b->GetSourceMask()->GetName(), "other.png");
     EXPECT_EQ(a->GetSourceMask()->GetName(), "tip.png");
+}
+
+TEST_F(BrushFileTest, EachBrushFileIsReadOnceHoweverItsNameIsSpelt)
+{
+    // A level names a brush file for each of its drawings, and may name its own file of a
+    // megabyte: a file is read once, and one that gives no brush is told once.
+    CTemporaryFolder folder(true);
+    AddMask("tip.png", 6, 4);
+    const std::string file = folder.Write(
+        "data/dev/b.xml", "<Brush><BrushImage image_file=\"tip.png\"/><Repeat>3</Repeat></Brush>");
+    const std::string level = "<Level>" + std::string(MaxDescriptionFileBytes, ' ') + "</Level>";
+    folder.Write("level.xml", level);
+    test::CLogLevelCapture warnings(LogWarning);
+    for (const char* name :
+         {"data/dev/b.xml", "Data//dev/./B.xml", "data\\dev\\b.xml", "data/dev/../dev/b.xml"})
+    {
+        CBrush brush;
+        EXPECT_TRUE(LoadBrushXmlFile(brush, name)) << name;
+        EXPECT_EQ(brush.GetImages().size(), 1u) << name;
+        EXPECT_FLOAT_EQ(brush.GetStep(), 3.0f) << name;
+        // Gone after the first read: the later brushes come from what that read kept.
+        std::filesystem::remove(file);
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        for (const char* name : {"level.xml", "data/dev/missing.xml"})
+        {
+            CBrush brush;
+            EXPECT_FALSE(LoadBrushXmlFile(brush, name)) << name;
+            EXPECT_TRUE(brush.GetImages().empty()) << name;
+        }
+    }
+    ASSERT_EQ(warnings.lines.size(), 2u);
+    EXPECT_NE(warnings.lines[0].find("level.xml holds " + std::to_string(level.size()) +
+                                     " bytes, more than a brush file may"),
+              std::string::npos);
+    EXPECT_NE(warnings.lines[1].find("cannot read the brush file data/dev/missing.xml"), std::string::npos);
 }
 
 TEST_F(BrushFileTest, WrittenBrushReadsBackTheSame)
