@@ -53,6 +53,7 @@ int CCollisionPairTable::GetReasonCount(const b2Body* a, const b2Body* b) const
 
 void CCollisionPairTable::RemoveBody(const b2Body* body)
 {
+    myRefilters.erase(const_cast<b2Body*>(body));
     const uintptr_t address = reinterpret_cast<uintptr_t>(body);
     for (auto entry = myReasons.begin(); entry != myReasons.end();)
     {
@@ -69,12 +70,25 @@ CCollisionPairTable& GetCollisionPairTable()
     return table;
 }
 
+void CCollisionPairTable::QueueRefilter(b2Body* body)
+{
+    if (body)
+        myRefilters.insert(body);
+}
+
+void CCollisionPairTable::RefilterQueued()
+{
+    for (b2Body* body : myRefilters)
+    {
+        for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
+            fixture->Refilter();
+    }
+    myRefilters.clear();
+}
+
 void RefilterBody(b2Body* body)
 {
-    if (!body)
-        return;
-    for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
-        fixture->Refilter();
+    GetCollisionPairTable().QueueRefilter(body);
 }
 
 void DisableCollisionBetween(b2Body* a, b2Body* b)

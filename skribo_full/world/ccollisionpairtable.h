@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 
 class b2Body;
@@ -34,10 +35,21 @@ public:
     void DropScriptReasons(const b2Body* a, const b2Body* b);
     /// All reasons of the pair, the pins' and the script's.
     int GetReasonCount(const b2Body* a, const b2Body* b) const;
-    /// Drops every entry that names the body, on either side.
+    /// Drops every entry that names the body, on either side, and its waiting refilter.
     void RemoveBody(const b2Body* body);
-    void Clear() { myReasons.clear(); }
+    void Clear()
+    {
+        myReasons.clear();
+        myRefilters.clear();
+    }
     size_t GetSize() const { return myReasons.size(); }
+
+    /// The body's fixtures are to be filtered again before the world's next step (RefilterBody).
+    void QueueRefilter(b2Body* body);
+    /// Filters the fixtures of every body queued since the last call again, each body once:
+    /// the world's owner calls it before each step.
+    void RefilterQueued();
+    size_t GetQueuedRefilterCount() const { return myRefilters.size(); }
 
 private:
     struct CReasons
@@ -47,6 +59,8 @@ private:
     };
 
     std::map<Key, CReasons> myReasons;
+    /// Bodies waiting for their refilter, each once.
+    std::set<b2Body*> myRefilters;
 };
 
 CCollisionPairTable& GetCollisionPairTable();
@@ -68,5 +82,10 @@ void DisableCollisionByScript(b2Body* a, b2Body* b);
 void EnableCollisionByScript(b2Body* a, b2Body* b);
 /// The same, returning the record of the reason for its pin to keep.
 std::unique_ptr<CCollisionPairRecord> DisableCollisionForPin(b2Body* a, b2Body* b);
-/// Has the world ask the contact filter again about every pair of the body's fixtures.
+/// Has the world ask the contact filter again about every pair of the body's fixtures, at its
+/// next step. A refilter hands each fixture's boxes to the library's broad phase as moved, and
+/// the next step pairs every moved box with every box it overlaps, once for each time it was
+/// handed over: a body refiltered for each of hundreds of bodies on one pin would make that
+/// step pair millions of boxes. So the table queues the body, and the world's owner refilters
+/// each queued body once before the step (RefilterQueued), which is when the library looks.
 void RefilterBody(b2Body* body);

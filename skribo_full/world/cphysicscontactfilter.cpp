@@ -8,8 +8,16 @@
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
+#include <string>
+
 bool CPhysicsContactFilter::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB)
 {
+    if (++myPairsAsked > MaxPairsAskedPerStep)
+    {
+        RaisePairOverflow("more than " + std::to_string(MaxPairsAskedPerStep) +
+                          " pairs of overlapping bodies to sort out in one step");
+        return false;
+    }
     if (!GetCollisionPairTable().ShouldCollide(fixtureA->GetBody(), fixtureB->GetBody()))
         return false;
     if (!FiltersAdmit(fixtureA, fixtureB))
@@ -17,7 +25,7 @@ bool CPhysicsContactFilter::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtur
     // The world also asks again about existing contacts after a refilter; those stay.
     if (myWorld && myWorld->GetContactCount() >= MaxContactPairs && !HaveContact(fixtureA, fixtureB))
     {
-        RaisePairOverflow();
+        RaisePairOverflow("more than " + std::to_string(MaxContactPairs) + " contact pairs");
         return false;
     }
     return true;

@@ -120,8 +120,10 @@ void CPhysicsTask::DestroyEveryBody()
         ReleaseBodyLinks(body);
         DeleteBridge(body);
         myWorld->DestroyBody(body);
-        GetCollisionPairTable().RemoveBody(body);
     }
+    // Every entry names a body gone now (the ground never pairs with itself): the table empties
+    // at once rather than body by body, which is quadratic on a level of many pinned bodies.
+    GetCollisionPairTable().Clear();
 }
 
 void CPhysicsTask::ReleaseBodyLinks(b2Body* body)
@@ -202,6 +204,8 @@ void CPhysicsTask::StepWorld(float dt)
         }
         return;
     }
+    GetCollisionPairTable().RefilterQueued();
+    myContactFilter.StartStep();
     myWorld->Step(TimeStepSeconds, SolverIterations, SolverIterations);
     FollowBodies();
     FollowPins();

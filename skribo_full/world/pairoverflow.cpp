@@ -2,8 +2,6 @@
 
 #include "tulk/util/clogger.h"
 
-#include <string>
-
 namespace
 {
 bool ourPairOverflow = false;
@@ -14,14 +12,13 @@ bool IsPairOverflow()
     return ourPairOverflow;
 }
 
-void RaisePairOverflow()
+void RaisePairOverflow(const std::string& what)
 {
     if (ourPairOverflow)
         return;
     ourPairOverflow = true;
     tulk::LogLine(tulk::LogError,
-                  "[ERROR] Physics: more than " + std::to_string(MaxContactPairs) +
-                      " contact pairs; the world stands still until the level is loaded again.");
+                  "[ERROR] Physics: " + what + "; the world stands still until the level is loaded again.");
 }
 
 void ClearPairOverflow()

@@ -1,6 +1,7 @@
 #include "skribo_full/world/ccollisionpairtable.h"
 
 #include "skribo_full/world/cphysicscontactfilter.h"
+#include "skribo_full/world/pairoverflow.h"
 
 #include "tests/skribo_full/world/worldtestsupport.h"
 
@@ -9,6 +10,7 @@
 namespace
 {
 using world_test::CBodyRecipe;
+using world_test::CLogRecorder;
 using world_test::MakeBody;
 
 class CollisionPairTableTest : public ::testing::Test
@@ -107,6 +109,49 @@ TEST_F(CollisionPairTableTest, AScriptLettingAnOverlappingPairCollideAgainSepara
     task.Update(0.016f);
     task.Update(0.016f);
     EXPECT_TRUE(Touching(box, floor)) << "the box sinking into the floor is pushed out";
+}
+
+TEST_F(CollisionPairTableTest, BodiesKeptApartOnOnePinAreRefilteredOnceEachAtTheNextStep)
+{
+    // A pin holding hundreds of bodies keeps each pair apart: every body is filtered again once
+    // before the step, not once for each body it is kept from, which would hand the library
+    // each box hundreds of times to pair with all it overlaps.
+    std::vector<b2Body*> held;
+    for (int i = 0; i < 40; ++i)
+        held.push_back(Make({{0.01f * float(i), 0.0f}, {}, 0.5f}));
+    for (size_t i = 0; i < held.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            DisableCollisionBetween(held[i], held[j]);
+    EXPECT_EQ(table.GetQueuedRefilterCount(), held.size());
+    table.RemoveBody(held.back());
+    EXPECT_EQ(table.GetQueuedRefilterCount(), held.size() - 1) << "a body gone is not refiltered";
+    task.Update(0.016f);
+    EXPECT_EQ(table.GetQueuedRefilterCount(), 0u);
+    EXPECT_EQ(task.GetWorld()->GetContactCount(), int(held.size()) - 1)
+        << "only the body dropped from the table collides, with each of the others";
+}
+
+TEST_F(CollisionPairTableTest, APileThatNeverCollidesStillStopsTheWorldPastThePairsAStepMaySortOut)
+{
+    // Ropes laid on top of each other collide with nothing, yet every step the library offers
+    // each of their overlapping pairs again: past the bound the world stands still.
+    CLogRecorder log;
+    std::vector<b2Body*> pile;
+    for (int i = 0; i < 300; ++i)
+        pile.push_back(Make({{0.001f * float(i), 0.0f}, {}, 0.5f}));
+    for (b2Body* body : pile)
+    {
+        b2Filter apart;
+        apart.groupIndex = -1;
+        body->GetFixtureList()->SetFilterData(apart);
+    }
+    task.Update(0.016f);
+    EXPECT_TRUE(IsPairOverflow());
+    EXPECT_EQ(task.GetWorld()->GetContactCount(), 0);
+    EXPECT_EQ(log.Count("pairs of overlapping bodies to sort out in one step"), 1);
+    const CVector2 frozen = GetBodyPosition(pile[7]);
+    task.Update(0.016f);
+    EXPECT_EQ(GetBodyPosition(pile[7]), frozen);
 }
 
 TEST(ContactFilterTest, GroupsDecideBeforeCategories)
