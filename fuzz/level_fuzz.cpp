@@ -3,8 +3,12 @@
 // headless for a fifth of a second, so that its start, timed and collision scripts run through
 // the level-script filter to the game's commands; set up for play, written back and read again;
 // then the same bytes as a draggable file the editor imports. The shipped object sprites and
-// brushes come from the program folder's pack.
+// brushes, a big picture, a shipped level, a recording and a stroke lie in the program folder
+// (levelvocabulary.h lists them), so a level can name them and its own file ("level.xml").
+// Inputs are made by the structure-aware mutator of levelmutator.cpp.
 #include "fuzz/fuzzsupport.h"
+#include "fuzz/levelmutator.h"
+#include "fuzz/levelvocabulary.h"
 
 #include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/level/cdraggables.h"
@@ -22,26 +26,48 @@
 namespace
 {
 constexpr uint32_t PlayMs = 200;
+
+/// The files of levelvocabulary.h put into the program folder.
+bool PrepareProgramFolder()
+{
+    const fuzz::CFuzzFolderFiles& files = fuzz::FuzzFolderFiles();
+    fuzz::WriteDataPack("gfx.rmd", files.gfxPack);
+    fuzz::WriteDataPack("levels.rmd", files.levelsPack);
+    for (const std::string& name : files.looseFromRepository)
+        fuzz::CopyRepositoryFile(name, name);
+    for (const auto& [name, from] : files.looseCopies)
+        fuzz::CopyRepositoryFile(from, name);
+    return true;
+}
 } // namespace
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed)
+{
+    return fuzz::MutateLevel(data, size, maxSize, seed, &LLVMFuzzerMutate);
+}
+
+extern "C" size_t LLVMFuzzerCustomCrossOver(const uint8_t* data1, size_t size1, const uint8_t* data2,
+                                            size_t size2, uint8_t* out, size_t maxOutSize, unsigned int seed)
+{
+    return fuzz::CrossOverLevels(data1, size1, data2, size2, out, maxOutSize, seed);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::UseTemporaryProgramFolder();
     fuzz::StartHeadlessGraphics();
-    static const bool packed =
-        (fuzz::WriteDataPack("gfx.rmd", {"data/gfx/skribo_brush.xml", "data/gfx/background_01.xml",
-                                         "data/gfx/collectable.xml", "data/gfx/pin_02.xml",
-                                         "data/gfx/game_pin_01.xml", "data/gfx/forcearrow.xml"}),
-         RegisterGameCollisionListeners(), true);
-    (void)packed;
-    fuzz::WriteProgramFile("level.xml", data, size);
+    static const bool prepared = (PrepareProgramFolder(), RegisterGameCollisionListeners(), true);
+    (void)prepared;
+    fuzz::WriteProgramFile(fuzz::OwnLevelFile, data, size);
 
     {
         skribo::CSkriboGameplay gameplay;
         gameplay.SetShowToolButton(false);
         CSkriboLevel& level = *gameplay.GetLevel();
         CPhysicsTask& task = gameplay.GetPhysics()->GetTask();
-        if (level.LoadLevel("level.xml"))
+        if (level.LoadLevel(fuzz::OwnLevelFile))
         {
             gameplay.PrepareLevel();
             RunLevelHeadless(gameplay, PlayMs);
@@ -51,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             level.SaveLevelToXml();
         }
 
-        if (std::unique_ptr<IDraggable> draggable = CreateDraggableFromXml(task, "level.xml"))
+        if (std::unique_ptr<IDraggable> draggable = CreateDraggableFromXml(task, fuzz::OwnLevelFile))
         {
             draggable->DragTo(tulk::CPoint(400, 240));
             draggable->RotateAbout(tulk::CPoint(300, 200), 0.5f);
