@@ -5,8 +5,9 @@
 // then the same bytes as a draggable file the editor imports. The shipped object sprites and
 // brushes, a big picture, a shipped level, a recording and a stroke lie in the program folder
 // (levelvocabulary.h lists them), so a level can name them and its own file ("level.xml").
-// Inputs are made by the structure-aware mutator of levelmutator.cpp; fuzz/run gives this
-// target the limits of a level, so an input that loads or plays past them is a finding.
+// Inputs are made by the structure-aware mutator of levelmutator.cpp. Reading and playing an
+// input must keep a level's bounds (CInputBounds below, with fuzz/run's limits): an input that
+// takes more is a finding.
 #include "fuzz/fuzzsupport.h"
 #include "fuzz/inputbounds.h"
 #include "fuzz/levelmutator.h"
@@ -30,9 +31,8 @@ namespace
 constexpr uint32_t PlayMs = 200;
 /// What a level may make the game hold: the game's own bound for a level.
 constexpr size_t LevelMemoryBytes = size_t(64) << 20;
-/// What a level may take here, where the sanitizers make the game several times slower and the
-/// target writes the level back, reads it again and imports it: the game's bound is a second.
-/// The shipped levels take under 0.7 s.
+/// What reading and playing a level may take here: the game's bound is a second, and the
+/// sanitizers make the game several times slower (the shipped levels take up to about 0.3 s).
 constexpr unsigned LevelProcessorMs = 2000;
 
 /// The files of levelvocabulary.h put into the program folder.
@@ -69,17 +69,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool prepared = (PrepareProgramFolder(), RegisterGameCollisionListeners(), true);
     (void)prepared;
     fuzz::WriteProgramFile(fuzz::OwnLevelFile, data, size);
-    const fuzz::CInputBounds bounds(LevelMemoryBytes, LevelProcessorMs);
 
     {
         skribo::CSkriboGameplay gameplay;
         gameplay.SetShowToolButton(false);
         CSkriboLevel& level = *gameplay.GetLevel();
         CPhysicsTask& task = gameplay.GetPhysics()->GetTask();
-        if (level.LoadLevel(fuzz::OwnLevelFile))
+        bool loaded = false;
         {
-            gameplay.PrepareLevel();
-            RunLevelHeadless(gameplay, PlayMs);
+            // The bounds hold what the game does with a level: read it, set it up and play it.
+            // Writing it back, reading that again and importing it are this target's own checks.
+            const fuzz::CInputBounds bounds(LevelMemoryBytes, LevelProcessorMs);
+            loaded = level.LoadLevel(fuzz::OwnLevelFile);
+            if (loaded)
+            {
+                gameplay.PrepareLevel();
+                RunLevelHeadless(gameplay, PlayMs);
+            }
+        }
+        if (loaded)
+        {
             level.OnGamePinAdded();
             const tulk::CXmlNodePtr saved = level.SaveLevelToXml();
             level.LoadLevelFromXml(saved.get());
