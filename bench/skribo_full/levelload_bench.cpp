@@ -13,10 +13,10 @@
 // load and play of full-size shapes that once froze the game or took gigabytes under every
 // size limit (the level fuzz seeds hold small ones): calls nested 3,000 deep in the start
 // script, 498 bodies or 500 stars whose picture is one file spelt in other cases, a level of
-// almost 1 MB naming its own file as the picture of its 250 bodies and 250 stars, and timers
-// that read the level
-// itself or a missing file 400 times a pass for a second of play. Each must stay within what
-// a level may ask for: a second and 64 MB.
+// almost 1 MB naming its own file as the picture of its 250 bodies and 250 stars or as the
+// brush of 500 strokes, and timers that read the level itself or a missing file 400 times a
+// pass for a second of play. Each must stay within what a level may ask for: a second and
+// 64 MB.
 #include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/play/cskribogameplay.h"
 #include "skribo_full/play/headlessrun.h"
@@ -210,6 +210,23 @@ std::string PictureStar(size_t i, const std::string& picture)
            std::to_string(-8.0 + double(i / 25 % 20) * 0.75) + "\"/><Radius>0.5</Radius></Collectable>";
 }
 
+/// A fixed body drawn with `strokes` short strokes of the brush.
+std::string StrokeBody(const std::string& brush, size_t strokes)
+{
+    std::string drawing;
+    for (size_t i = 0; i < strokes; ++i)
+    {
+        const std::string x = std::to_string(i * 37 % 1000);
+        const std::string y = std::to_string(i * 53 % 700);
+        drawing += "<DrawData version=\"1.3.1\"><BrushFile>" + brush + "</BrushFile><Points><DrawData>" + x +
+                   "," + y + ";" + x + ",700;</DrawData></Points></DrawData>";
+    }
+    return "<Body><Position x=\"0\" y=\"0\"/><Shapes><Shape "
+           "shape_type=\"0\"><Density>0</Density><Radius>1</Radius>"
+           "</Shape></Shapes><Gfx type=\"drawing_collection\"><GameSpecificData/><DrawingData>" +
+           drawing + "</DrawingData></Gfx></Body>";
+}
+
 std::string LevelWith(const std::string& startScript, const std::string& stars, const std::string& bodies,
                       size_t paddingBytes = 0)
 {
@@ -279,6 +296,13 @@ const CHostileLevel HostileLevels[] = {
          // Nearly the largest file a level may be, so each reading of it costs the most.
          constexpr size_t FileBytes = 1000000;
          return LevelWith("", stars, bodies, FileBytes - stars.size() - bodies.size());
+     }},
+    {"self_naming_brush_500", FrameMs,
+     [](const std::string& ownName)
+     {
+         const std::string body = StrokeBody(ownName, 500);
+         constexpr size_t FileBytes = 1000000;
+         return LevelWith("", "", body, FileBytes - body.size());
      }},
     {"rereading_timer_400", TimerPlayMs,
      [](const std::string& ownName)
