@@ -10,9 +10,9 @@
 //  - a script slot (an event's, a scripted collision's, or a new one) gets a script of the
 //    vocabulary: nested calls, repeated statements, self-arming timers, file readers;
 //  - an element of any list (bodies, stars, pins, wall pins, force objects, ropes, background
-//    elements, events, collision rules, strokes, shapes, vertices) is repeated up to two
-//    thousand times, exactly, spread over the level, or with its file name spelt anew in
-//    each copy;
+//    elements, events, collision rules, strokes, shapes, vertices) is repeated up to a little
+//    past what a level may hold, exactly, spread over the level, or with its file name spelt
+//    anew in each copy;
 //  - a new element of a kind is inserted, once or many times;
 //  - the file names of one kind of element are set to one file in many spellings (case,
 //    "./", "\", "//"), or one to another data file: a picture, a sprite description, a
@@ -39,8 +39,11 @@ namespace fuzz
 {
 namespace
 {
-/// The most copies one edit makes: four times what a level may hold of a kind.
-constexpr size_t MostCopies = 2000;
+/// The most copies one edit makes: a little more than a level may hold of a kind (500), so
+/// that most repeated shapes are read and played, and some are refused.
+constexpr size_t MostCopies = 600;
+/// What a level may hold of a kind of element: bodies, or stars, pins and force objects.
+constexpr size_t MostOfAKind = 500;
 /// Fewer elements of a kind than this are often repeated before they are all renamed.
 constexpr size_t FewElements = 50;
 /// The most distinct ids the scripts are told of.
@@ -282,15 +285,20 @@ private:
         const CSite chosen = myRandom.Pick(sites);
         const std::string kind = chosen.Node().name;
         const auto ofKind = [&kind](const CLevelNode& n) { return n.name == kind; };
-        if (size_t(std::count_if(sites.begin(), sites.end(),
-                                 [&ofKind](const CSite& s) { return ofKind(s.Node()); })) < FewElements &&
-            myRandom.OneIn(2))
+        const auto count = size_t(std::count_if(sites.begin(), sites.end(),
+                                                [&ofKind](const CSite& s) { return ofKind(s.Node()); }));
+        const std::string file = SpreeFile(myRandom);
+        // Each name of the level's own file reads the whole level again: those names are made
+        // as many as a level may hold.
+        const bool ownFile = file == OwnLevelFile;
+        if (count < FewElements && (ownFile || myRandom.OneIn(2)))
         {
-            Copy(chosen, CopiesThatFit(chosen.Node()), CopyMode::Spread);
+            const size_t fit = myBudget / std::max<size_t>(1, LevelXmlSize(chosen.Node()));
+            Copy(chosen, ownFile ? std::min(MostOfAKind - count, fit) : CopiesThatFit(chosen.Node()),
+                 CopyMode::Spread);
             sites.clear();
             CollectSites(myLevel, ofKind, sites);
         }
-        const std::string file = SpreeFile(myRandom);
         uint32_t variant = myRandom.Below(4);
         for (auto site = sites.rbegin(); site != sites.rend(); ++site)
             if (site->Node().name == kind)
