@@ -131,6 +131,13 @@ std::string SpreeFile(CFuzzRandom& random)
     return PickFileName(random, pick == 8 ? FileKind::SpriteDescription : FileKind::Any);
 }
 
+/// The file's `variant`-th spelling; the level's own file keeps its name: it lies loose in the
+/// program folder, where only packed names are found in any case.
+std::string Spelling(const std::string& file, uint32_t variant)
+{
+    return file == OwnLevelFile ? file : Respell(file, variant);
+}
+
 /// One edit of a level tree with room for `budget` more bytes.
 class CEdit
 {
@@ -224,7 +231,7 @@ private:
             if (mode >= 1)
                 PlaceOnGrid(copies[i], i + 1);
             if (mode == 2 && IsOneOf(original.name, NamingFiles))
-                SetFileName(copies[i], Respell(file, uint32_t(i + 1)));
+                SetFileName(copies[i], Spelling(file, uint32_t(i + 1)));
         }
         auto& list = site.parent->children;
         list.insert(list.begin() + std::ptrdiff_t(site.index) + 1, std::make_move_iterator(copies.begin()),
@@ -302,7 +309,7 @@ private:
         uint32_t variant = myRandom.Below(4);
         for (auto site = sites.rbegin(); site != sites.rend(); ++site)
             if (site->Node().name == kind)
-                SetFileName(site->Node(), Respell(file, variant++));
+                SetFileName(site->Node(), Spelling(file, variant++));
     }
 
     void Tweak()
