@@ -223,14 +223,14 @@ private:
     void Copy(const CSite& site, size_t count, CopyMode how = CopyMode::Any)
     {
         const CLevelNode original = site.Node();
-        const uint32_t mode = how == CopyMode::Any ? myRandom.Below(3) : uint32_t(how);
-        const std::string file = mode == 2 ? SpreeFile(myRandom) : std::string();
+        const CopyMode mode = how == CopyMode::Any ? CopyMode(myRandom.Below(uint32_t(CopyMode::Any))) : how;
+        const std::string file = mode == CopyMode::Respelt ? SpreeFile(myRandom) : std::string();
         std::vector<CLevelNode> copies(count, original);
         for (size_t i = 0; i < count; ++i)
         {
-            if (mode >= 1)
+            if (mode != CopyMode::Exact)
                 PlaceOnGrid(copies[i], i + 1);
-            if (mode == 2 && IsOneOf(original.name, NamingFiles))
+            if (mode == CopyMode::Respelt && IsOneOf(original.name, NamingFiles))
                 SetFileName(copies[i], Spelling(file, uint32_t(i + 1)));
         }
         auto& list = site.parent->children;

@@ -131,7 +131,7 @@ std::string Nested(CFuzzRandom& random, const CScriptContext& context)
 {
     const auto& outer = random.Pick(Wrappers);
     const auto& inner = random.OneIn(2) ? outer : random.Pick(Wrappers);
-    std::string core =
+    const std::string core =
         random.OneIn(2) ? std::string(random.Pick(Numbers)) : OneStatement(random, context, true);
     const size_t fixed = std::string(outer.first).size() + std::string(outer.second).size() + core.size();
     const size_t perLevel = std::string(inner.first).size() + std::string(inner.second).size();
