@@ -11,12 +11,12 @@
 // elements, stars, pins, attributes out of order or without names, a long start script): each
 // should cost about what a shipped level of its size does. BM_HostileLevel/<shape> times the
 // load and play of full-size shapes that once froze the game or took gigabytes under every
-// size limit (the level fuzz seeds hold small ones): calls nested 3,000 deep in the start
-// script, 498 bodies or 500 stars whose picture is one file spelt in other cases, a level of
-// almost 1 MB naming its own file as the picture of its 250 bodies and 250 stars or as the
-// brush of 500 strokes, and timers that read the level itself or a missing file 400 times a
-// pass for a second of play. Each must stay within what a level may ask for: a second and
-// 64 MB.
+// size limit (the level fuzz seeds hold small ones): renames nested 3,000 deep and Not 20,000
+// deep in the start script, 498 bodies or 500 stars whose picture is one file spelt in other
+// cases, a level of almost 1 MB naming its own file as the picture of its 250 bodies and 250
+// stars or as the brush of 500 strokes, and timers that read the level itself or a missing
+// file 400 times a pass for a second of play. Each must stay within what a level may ask for:
+// a second and 64 MB.
 #include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/play/cskribogameplay.h"
 #include "skribo_full/play/headlessrun.h"
@@ -264,9 +264,9 @@ const CHostileLevel HostileLevels[] = {
                               Repeated(" )", 3000),
                           "", PictureBody(0, ""));
      }},
-    {"nested_not_3000", FrameMs,
+    {"nested_not_20000", FrameMs,
      [](const std::string&)
-     { return LevelWith(Repeated("Not( ", 3000) + "1" + Repeated(" )", 3000), "", ""); }},
+     { return LevelWith(Repeated("Not( ", 20000) + "1" + Repeated(" )", 20000), "", ""); }},
     {"case_variant_bodies_498", FrameMs,
      [](const std::string&)
      {
