@@ -41,6 +41,11 @@ class CFuzzGfxFactory : public tulk::CGfxFactorySDL
 public:
     tulk::CGfxSurface* LoadImage(const std::string& fileName, const tulk::CColor& colorKey) override
     {
+        // A picture the target packed is read and decoded as the game does it, so that what a
+        // level makes of it (many names of one big picture) costs what it costs in the game.
+        const std::string path = ImagePath(fileName);
+        if (!path.empty() && tulk::GetResourceArchive().GetSize(path))
+            return tulk::CGfxFactorySDL::LoadImage(fileName, colorKey);
         if (!EndsWith(fileName, "png") && !EndsWith(fileName, "jpg"))
             return tulk::GetNullImage();
         tulk::CTextureManager& textures = tulk::GetTextureManager();
@@ -151,6 +156,13 @@ void WriteDataPack(const std::string& packName, const std::vector<std::string>& 
     const std::string bytes = tulk::MakePackBytes(packed);
     WriteProgramFile(packName, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     tulk::CResourceArchive::DeleteSingleton();
+}
+
+void CopyRepositoryFile(const std::string& from, const std::string& to)
+{
+    std::ifstream file(std::filesystem::path(SKRIBO_SOURCE_DIR) / from, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+    WriteProgramFile(to, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 void StartHeadlessGraphics()

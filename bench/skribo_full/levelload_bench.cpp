@@ -9,7 +9,14 @@
 // first frame (which runs the start script) of the hostile shapes among the level fuzz
 // target's seeds whose cost once grew faster than their size (unknown children, background
 // elements, stars, pins, attributes out of order or without names, a long start script): each
-// should cost about what a shipped level of its size does.
+// should cost about what a shipped level of its size does. BM_HostileLevel/<shape> times the
+// load and play of full-size shapes that once froze the game or took gigabytes under every
+// size limit (the level fuzz seeds hold small ones): renames nested 3,000 deep and Not 20,000
+// deep in the start script, 498 bodies or 500 stars whose picture is one file spelt in other
+// cases, a level of almost 1 MB naming its own file as the picture of its 250 bodies and 250
+// stars or as the brush of 500 strokes, and timers that read the level itself or a missing
+// file 400 times a pass for a second of play. Each must stay within what a level may ask for:
+// a second and 64 MB.
 #include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/play/cskribogameplay.h"
 #include "skribo_full/play/headlessrun.h"
@@ -23,8 +30,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,7 +79,8 @@ const std::vector<std::string>& ShippedLevels()
     static const std::vector<std::string> levels = []
     {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(std::string(SKRIBO_SOURCE_DIR) + "/data/levels"))
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::string(SKRIBO_SOURCE_DIR) + "/data/levels"))
             if (entry.path().extension() == ".xml")
                 names.push_back("data/levels/" + entry.path().filename().string());
         std::sort(names.begin(), names.end());
@@ -155,6 +165,179 @@ void BM_MakeGameplay(benchmark::State& state)
 }
 BENCHMARK(BM_MakeGameplay)->Unit(benchmark::kMillisecond);
 
+/// Game time a timer shape plays: long enough for its timer to run many passes.
+constexpr uint32_t TimerPlayMs = 1000;
+
+/// `count` copies of the text.
+std::string Repeated(const std::string& text, size_t count)
+{
+    std::string out;
+    for (size_t i = 0; i < count; ++i)
+        out += text;
+    return out;
+}
+
+/// The name with the case of its k-th letter turned where bit k of `variant` is set.
+std::string Spelling(const std::string& name, unsigned variant)
+{
+    std::string out = name;
+    for (char& c : out)
+    {
+        if (!std::isalpha(static_cast<unsigned char>(c)))
+            continue;
+        if (variant & 1)
+            c = std::isupper(static_cast<unsigned char>(c))
+                    ? char(std::tolower(static_cast<unsigned char>(c)))
+                    : char(std::toupper(static_cast<unsigned char>(c)));
+        variant >>= 1;
+    }
+    return out;
+}
+
+std::string PictureBody(size_t i, const std::string& picture)
+{
+    return "<Body><Position x=\"" + std::to_string(-15.0 + 1.25 * double(i % 25)) + "\" y=\"" +
+           std::to_string(-8.0 + double(i / 25 % 20) * 0.75) +
+           "\"/><Shapes><Shape shape_type=\"0\"><Density>0</Density><Radius>0.2</Radius></Shape></Shapes>"
+           "<Gfx type=\"file\"><GameSpecificData>removeable</GameSpecificData><GfxFilename>" +
+           picture + "</GfxFilename></Gfx></Body>";
+}
+
+std::string PictureStar(size_t i, const std::string& picture)
+{
+    return "<Collectable gfx_file=\"" + picture + "\"><Position x=\"" +
+           std::to_string(-15.0 + 1.25 * double(i % 25)) + "\" y=\"" +
+           std::to_string(-8.0 + double(i / 25 % 20) * 0.75) + "\"/><Radius>0.5</Radius></Collectable>";
+}
+
+/// A fixed body drawn with `strokes` short strokes of the brush.
+std::string StrokeBody(const std::string& brush, size_t strokes)
+{
+    std::string drawing;
+    for (size_t i = 0; i < strokes; ++i)
+    {
+        const std::string x = std::to_string(i * 37 % 1000);
+        const std::string y = std::to_string(i * 53 % 700);
+        drawing += "<DrawData version=\"1.3.1\"><BrushFile>" + brush + "</BrushFile><Points><DrawData>" + x +
+                   "," + y + ";" + x + ",700;</DrawData></Points></DrawData>";
+    }
+    return "<Body><Position x=\"0\" y=\"0\"/><Shapes><Shape "
+           "shape_type=\"0\"><Density>0</Density><Radius>1</Radius>"
+           "</Shape></Shapes><Gfx type=\"drawing_collection\"><GameSpecificData/><DrawingData>" +
+           drawing + "</DrawingData></Gfx></Body>";
+}
+
+std::string LevelWith(const std::string& startScript, const std::string& stars, const std::string& bodies,
+                      size_t paddingBytes = 0)
+{
+    // The level reader skips elements of names it does not know: padding of small elements
+    // makes a file as large and as slow to parse as a level may be, with nothing more to build.
+    const std::string note = "<Note>x</Note>";
+    const std::string padding =
+        paddingBytes > 0 ? "<Notes>" + Repeated(note, paddingBytes / note.size()) + "</Notes>" : "";
+    return "<Level version=\"1.7.0\"><Events><OnEvent event=\"event_startup\"><ExecuteScript>" + startScript +
+           "</ExecuteScript></OnEvent></Events><Collectables>" + stars + "</Collectables><World><Bodies>" +
+           bodies + "</Bodies></World>" + padding + "</Level>\n";
+}
+
+/// A timer that runs every pass and calls the statement 400 times in each run.
+std::string RereadingTimer(const std::string& statement)
+{
+    return "t = \"" + Repeated(statement + "; ", 400) + "SetTimeout( t, 1 )\"; SetTimeout( t, 1 )";
+}
+
+/// A full-size hostile shape: its name, the game time it plays, and its level given the name
+/// under which the level itself is read.
+struct CHostileLevel
+{
+    const char* name;
+    uint32_t playMs;
+    std::string (*make)(const std::string& ownName);
+};
+
+const CHostileLevel HostileLevels[] = {
+    {"nested_rename_3000", FrameMs,
+     [](const std::string&)
+     {
+         return LevelWith("Game::PhysicsRenameObject( \"da_ball\", " +
+                              Repeated("PhysicsRenameObject( \"da_ball\", ", 2999) + "\"da_ball\"" +
+                              Repeated(" )", 3000),
+                          "", PictureBody(0, ""));
+     }},
+    {"nested_not_20000", FrameMs,
+     [](const std::string&)
+     { return LevelWith(Repeated("Not( ", 20000) + "1" + Repeated(" )", 20000), "", ""); }},
+    {"case_variant_bodies_498", FrameMs,
+     [](const std::string&)
+     {
+         std::string bodies;
+         for (unsigned i = 0; i < 498; ++i)
+             bodies += PictureBody(i, Spelling("data/gfx/ui/credit.png", i + 1));
+         return LevelWith("", "", bodies);
+     }},
+    {"case_variant_stars_500", FrameMs,
+     [](const std::string&)
+     {
+         std::string stars;
+         for (unsigned i = 0; i < 500; ++i)
+             stars += PictureStar(i, Spelling("data/gfx/ui/credit.png", i + 1));
+         return LevelWith("", stars, "");
+     }},
+    {"self_naming_500", FrameMs,
+     [](const std::string& ownName)
+     {
+         std::string stars;
+         std::string bodies;
+         for (unsigned i = 0; i < 250; ++i)
+         {
+             stars += PictureStar(i, ownName);
+             bodies += PictureBody(i, ownName);
+         }
+         // Nearly the largest file a level may be, so each reading of it costs the most.
+         constexpr size_t FileBytes = 1000000;
+         return LevelWith("", stars, bodies, FileBytes - stars.size() - bodies.size());
+     }},
+    {"self_naming_brush_500", FrameMs,
+     [](const std::string& ownName)
+     {
+         const std::string body = StrokeBody(ownName, 500);
+         constexpr size_t FileBytes = 1000000;
+         return LevelWith("", "", body, FileBytes - body.size());
+     }},
+    {"rereading_timer_400", TimerPlayMs,
+     [](const std::string& ownName)
+     { return LevelWith(RereadingTimer("Game::RecordingPlay( " + ownName + " )"), "", ""); }},
+    {"rereading_shape_timer_400", TimerPlayMs,
+     [](const std::string& ownName)
+     { return LevelWith(RereadingTimer("Game::DebugLoadShape( " + ownName + " )"), "", ""); }},
+    {"missing_file_timer_400", TimerPlayMs,
+     [](const std::string&)
+     { return LevelWith(RereadingTimer("Game::RecordingPlay( data/solutions/missing.xml )"), "", ""); }},
+};
+
+/// Writes the level into the program folder under temp/levelload/ and answers the name the
+/// game reads it by (relative, as a level may name a file).
+std::string WriteHostileLevel(const CHostileLevel& shape)
+{
+    const std::string name = std::string("temp/levelload/") + shape.name + ".xml";
+    const std::filesystem::path path = std::filesystem::path(SKRIBO_PROGRAM_DIR) / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << shape.make(name);
+    return name;
+}
+
+void BM_HostileLevel(benchmark::State& state, const CHostileLevel& shape)
+{
+    const std::string level = WriteHostileLevel(shape);
+    const auto gameplay = MakeGameplay();
+    for (auto _ : state)
+    {
+        gameplay->LoadLevel(level);
+        gameplay->PrepareLevel();
+        RunLevelHeadless(*gameplay, shape.playMs);
+    }
+}
+
 /// The hostile shapes among the level seeds (tools/datagen/make_fuzz_seeds.py).
 const char* const HostileShapes[] = {
     "unknown_children",        "external_elements",        "many_stars", "many_pins",
@@ -166,6 +349,10 @@ const bool registered = []
     for (const char* shape : HostileShapes)
         benchmark::RegisterBenchmark((std::string("BM_LoadHostile/") + shape).c_str(), BM_LoadHostile,
                                      std::string(SKRIBO_SOURCE_DIR) + "/fuzz/corpus/level/" + shape + ".xml")
+            ->Unit(benchmark::kMillisecond);
+    for (const CHostileLevel& shape : HostileLevels)
+        benchmark::RegisterBenchmark((std::string("BM_HostileLevel/") + shape.name).c_str(), BM_HostileLevel,
+                                     shape)
             ->Unit(benchmark::kMillisecond);
     for (const std::string& level : ShippedLevels())
     {

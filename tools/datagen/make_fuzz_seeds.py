@@ -164,6 +164,68 @@ HOSTILE_LEVELS.update({
                                 '</OnEvent></Events>' % ('Not( "a;b" ); ' * 2000)),
 })
 
+def nested(call, core, depth, outer=None):
+    """`depth` calls nested in each other around `core`, inside one `outer` call; a call is the
+    text before its argument and the text after it."""
+    first, last = outer or call
+    return first + call[0] * depth + core + call[1] * depth + last
+
+
+def spelling(name, variant):
+    """The name with the case of its k-th letter turned where bit k of the variant is set."""
+    letters, out = variant, ""
+    for c in name:
+        if c.isalpha():
+            c = c.swapcase() if letters & 1 else c
+            letters >>= 1
+        out += c
+    return out
+
+
+def picture_body(x, y, picture):
+    """A small fixed box at the point whose picture is the named file."""
+    return ('<Body><Position x="%g" y="%g"/><Shapes><Shape shape_type="2"><Density>0</Density><Vertices>'
+            '<Vertex x="-0.5" y="-0.5"/><Vertex x="0.5" y="-0.5"/><Vertex x="0.5" y="0.5"/><Vertex x="-0.5" y="0.5"/>'
+            '</Vertices></Shape></Shapes><Gfx type="file"><GameSpecificData>removeable</GameSpecificData>'
+            '<GfxFilename>%s</GfxFilename></Gfx></Body>\n' % (x, y, picture))
+
+
+def picture_star(x, y, picture):
+    return '<Collectable gfx_file="%s"><Position x="%g" y="%g"/><Radius>1</Radius></Collectable>\n' % (picture, x, y)
+
+
+# The level fuzz target's input is "level.xml" in its program folder, beside a big picture
+# (800 x 960) packed as in the game and a recording (fuzz/levelvocabulary.h lists them).
+OWN_LEVEL = "level.xml"
+BIG_PICTURE = "data/gfx/ui/credit.png"
+# One picture spelt six ways that may all name it: letter case, "./", a doubled "/", "\\".
+BIG_PICTURE_SPELLINGS = [spelling(BIG_PICTURE, 1), spelling(BIG_PICTURE, 6), spelling(BIG_PICTURE, 0x3ffff),
+                         "./data//gfx/ui/Credit.png", "data\\gfx\\ui\\credit.PNG", "Data/Gfx/ui/credit.png"]
+RENAME = ('PhysicsRenameObject( "da_ball", ', " )")
+# A timer that runs again every pass and reads a file each time.
+REREADING_TIMER = 't = "Game::RecordingPlay( %s ); Game::DebugLoadShape( %s ); SetTimeout( t, 1 )"; SetTimeout( t, 1 )'
+
+# Shapes that froze the game or took gigabytes while under every size limit (small versions,
+# cheap to run; the benchmark of level loads times full-size ones): calls nested in a start
+# and a collision script, one picture under many spellings, a level naming its own file as the
+# picture of its bodies and stars and as a background element, and timers that read the level
+# itself or a missing file on every pass.
+HOSTILE_LEVELS.update({
+    "nested_calls.xml": hostile_level(scripted_floor(nested(("Not( ", " )"), "1", 200)),
+                                      nested(RENAME, '"da_ball"', 30, ('Game::' + RENAME[0], RENAME[1]))),
+    "case_variant_pictures.xml": level_of("<Collectables>\n%s</Collectables>\n<World><Bodies>\n%s</Bodies></World>" % (
+        "".join(picture_star(-8 + 3 * i, -4, name) for i, name in enumerate(BIG_PICTURE_SPELLINGS[:3])),
+        "".join(picture_body(-8 + 3 * i, 2, name) for i, name in enumerate(BIG_PICTURE_SPELLINGS[3:])))),
+    "self_naming.xml": level_of(
+        "<Background><BackgroundHandler><ExternalBackgroundElement filename=\"%s\" id=\"e1\"/></BackgroundHandler>"
+        "</Background>\n<Collectables>\n%s</Collectables>\n<World><Bodies>\n%s</Bodies></World>" % (
+            OWN_LEVEL, "".join(picture_star(-8 + 3 * i, -4, OWN_LEVEL) for i in range(4)),
+            "".join(picture_body(-8 + 3 * i, 2, OWN_LEVEL) for i in range(4)))),
+    "rereading_timer.xml": hostile_level([], REREADING_TIMER % (OWN_LEVEL, OWN_LEVEL)),
+    "missing_file_timer.xml": hostile_level([], REREADING_TIMER % ("data/solutions/missing.xml",
+                                                                   "temp/debug/missing.xml")),
+})
+
 SEEDS = {
     "pack": {
         "empty.rmd": pack([]),
