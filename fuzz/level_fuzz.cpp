@@ -32,8 +32,9 @@ constexpr uint32_t PlayMs = 200;
 /// What a level may make the game hold: the game's own bound for a level.
 constexpr size_t LevelMemoryBytes = size_t(64) << 20;
 /// What reading and playing a level may take here: the game's bound is a second, and the
-/// sanitizers make the game several times slower (the shipped levels take up to about 0.3 s).
-constexpr unsigned LevelProcessorMs = 2000;
+/// sanitizers make the game eight to ten times slower (the shipped levels take up to about
+/// 0.3 s here).
+constexpr unsigned LevelProcessorMs = 8000;
 
 /// The files of levelvocabulary.h put into the program folder.
 bool PrepareProgramFolder()
