@@ -11,6 +11,7 @@
 #include "skribo_full/world/physicsbody.h"
 #include "tests/skribo_full/menu/menutestsupport.h"
 #include "tests/skribo_full/world/worldtestsupport.h"
+#include "tests/support/strokepath.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
@@ -68,17 +69,11 @@ protected:
     /// A stroke along the screen points, a move every 3 pixels.
     void Stroke(std::vector<CVector2> points, int mask = Main)
     {
-        tool->OnMouseMove(points.front().x, points.front().y);
+        const std::vector<CVector2> path = StrokePath(points);
+        tool->OnMouseMove(path.front().x, path.front().y);
         tool->OnMouseButtonDown(mask);
-        for (size_t i = 1; i < points.size(); ++i)
-        {
-            const CVector2 a = points[i - 1];
-            const CVector2 b = points[i];
-            const int steps = std::max(1, int(std::hypot(b.x - a.x, b.y - a.y) / 3.0f));
-            for (int k = 1; k <= steps; ++k)
-                tool->OnMouseMove(a.x + (b.x - a.x) * float(k) / float(steps),
-                                  a.y + (b.y - a.y) * float(k) / float(steps));
-        }
+        for (size_t i = 1; i < path.size(); ++i)
+            tool->OnMouseMove(path[i].x, path[i].y);
         tool->OnMouseButtonUp(mask);
     }
 

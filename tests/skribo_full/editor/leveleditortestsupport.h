@@ -7,6 +7,7 @@
 #include "tulk/xml/cxmltextwriter.h"
 
 #include "tests/skribo_full/menu/menutestsupport.h"
+#include "tests/support/strokepath.h"
 #include "tests/support/temporaryfolder.h"
 
 #include <cmath>
@@ -96,19 +97,11 @@ protected:
     /// A stroke through the screen points, a move every 3 pixels between them.
     void Stroke(const std::vector<tulk::CVector2>& points)
     {
-        Move(points.front().x, points.front().y);
+        const std::vector<tulk::CVector2> path = StrokePath(points);
+        Move(path.front().x, path.front().y);
         Target().OnMouseButtonDown(1);
-        for (size_t i = 1; i < points.size(); ++i)
-        {
-            const tulk::CVector2 a = points[i - 1];
-            const tulk::CVector2 b = points[i];
-            const int steps = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) / 3.0f));
-            for (int k = 1; k <= steps; ++k)
-            {
-                const float t = static_cast<float>(k) / static_cast<float>(steps);
-                Move(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
-            }
-        }
+        for (size_t i = 1; i < path.size(); ++i)
+            Move(path[i].x, path[i].y);
         Target().OnMouseButtonUp(1);
     }
     /// A box drawn between the screen corners.

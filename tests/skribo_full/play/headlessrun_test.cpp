@@ -9,6 +9,7 @@
 #include "tulk/platform/platformpaths.h"
 #include "tests/skribo_full/play/playtestsupport.h"
 #include "tests/skribo_full/world/worldtestsupport.h"
+#include "tests/support/strokepath.h"
 #include "tests/support/temporaryfolder.h"
 
 #include <gtest/gtest.h>
@@ -30,19 +31,11 @@ std::string StrokeRecording(const std::vector<CVector2>& points, uint32_t start)
     text << start << "\n";
     const auto move = [&](float x, float y)
     { text << (time += 10) << " mm " << static_cast<int>(x) << " " << static_cast<int>(y) << "\n"; };
-    move(points.front().x, points.front().y);
+    const std::vector<CVector2> path = StrokePath(points);
+    move(path.front().x, path.front().y);
     text << (time += 10) << " md 1\n";
-    for (size_t i = 1; i < points.size(); ++i)
-    {
-        const CVector2 a = points[i - 1];
-        const CVector2 b = points[i];
-        const int steps = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) / 3.0f));
-        for (int k = 1; k <= steps; ++k)
-        {
-            const float t = static_cast<float>(k) / static_cast<float>(steps);
-            move(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
-        }
-    }
+    for (size_t i = 1; i < path.size(); ++i)
+        move(path[i].x, path[i].y);
     text << (time += 10) << " mu 1\n";
     return text.str();
 }

@@ -8,6 +8,7 @@
 #include "tests/skribo_full/menu/menutestsupport.h"
 #include "tests/skribo_full/play/fakedrawingworld.h"
 #include "tests/skribo_full/world/worldtestsupport.h"
+#include "tests/support/strokepath.h"
 
 #include <cmath>
 #include <memory>
@@ -44,19 +45,11 @@ protected:
     /// between them; the stylus stays down.
     void DrawWithoutLifting(const std::vector<tulk::CVector2>& points)
     {
-        Move(points.front().x, points.front().y);
+        const std::vector<tulk::CVector2> path = StrokePath(points);
+        Move(path.front().x, path.front().y);
         gameplay->OnMouseButtonDown(1);
-        for (size_t i = 1; i < points.size(); ++i)
-        {
-            const tulk::CVector2 a = points[i - 1];
-            const tulk::CVector2 b = points[i];
-            const int steps = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) / 3.0f));
-            for (int k = 1; k <= steps; ++k)
-            {
-                const float t = static_cast<float>(k) / static_cast<float>(steps);
-                Move(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
-            }
-        }
+        for (size_t i = 1; i < path.size(); ++i)
+            Move(path[i].x, path[i].y);
     }
     /// A stroke through the screen points, with a move every 3 pixels between them.
     void Stroke(const std::vector<tulk::CVector2>& points)
