@@ -7,6 +7,7 @@
 #include "tulk/gfx/cspritefactory.h"
 #include "tulk/kernel/cglobaltimer.h"
 #include "tulk/util/random.h"
+#include "tulk/util/stringutils.h"
 #include "tulk/widgets/cbuttonwidget.h"
 #include "tulk/widgets/cdesktopwidget.h"
 #include "tulk/widgets/cmodifiedbuttonwidget.h"
@@ -101,13 +102,6 @@ tulk::CSharedPtr<tulk::CSprite> LoadVeil(const char* file, unsigned char alpha)
         veil->SetAlpha(alpha);
     }
     return sprite;
-}
-
-/// The name a file button shows: the file without its folder.
-std::string ShownName(const std::string& file)
-{
-    const size_t slash = file.find_last_of('/');
-    return slash == std::string::npos ? file : file.substr(slash + 1);
 }
 } // namespace
 
@@ -333,7 +327,7 @@ void CEditorMenu::ShowPage(int page)
         const int place = int(i - first);
         auto* button = new tulk::CModifiedButtonWidget(window, FileListRect(place / FileRows, place % FileRows),
                                                        false, "file_button", FileButtonFile, int(i));
-        SetWidgetText(*button, ShownName(myFileNames[i]));
+        SetWidgetText(*button, tulk::GetBaseName(myFileNames[i]));
         tulk::Connect(button->Clicked, this, &CEditorMenu::OnFileChosen);
         myFileButtons.push_back(button);
     }
