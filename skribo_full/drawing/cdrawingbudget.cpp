@@ -11,7 +11,8 @@ CDrawingBudget* ourCurrent = nullptr;
 class CBudgetAdmission : public tulk::IPictureAdmission
 {
 public:
-    CBudgetAdmission() : myPrevious(tulk::Gfx::GetPictureAdmission())
+    explicit CBudgetAdmission(CDrawingBudget::Use use)
+        : myPrevious(tulk::Gfx::GetPictureAdmission()), myUse(use)
     {
         tulk::Gfx::SetPictureAdmission(this);
     }
@@ -19,13 +20,14 @@ public:
     CBudgetAdmission(const CBudgetAdmission&) = delete;
     CBudgetAdmission& operator=(const CBudgetAdmission&) = delete;
 
-    bool Admit(const std::string& file, const std::function<int64_t()>& measure) override
+    bool Admit(const std::string& file, const std::function<tulk::CPictureSize()>& measure) override
     {
-        return CDrawingBudget::ChargePictureFile(file, measure);
+        return CDrawingBudget::ChargePictureFile(file, measure, myUse);
     }
 
 private:
     tulk::IPictureAdmission* myPrevious;
+    CDrawingBudget::Use myUse;
 };
 } // namespace
 
@@ -68,17 +70,32 @@ bool CDrawingBudget::ChargeStroke(double pixels)
     return !ourCurrent->mySpent && !ourCurrent->myDry;
 }
 
-bool CDrawingBudget::ChargePictureFile(const std::string& file, const std::function<int64_t()>& measure)
+bool CDrawingBudget::ChargePictureFile(const std::string& file,
+                                       const std::function<tulk::CPictureSize()>& measure, Use use)
 {
     if (!ourCurrent)
         return true;
-    if (ourCurrent->mySpent || !ourCurrent->myChargedFiles.insert(file).second)
-        return !ourCurrent->mySpent && !ourCurrent->myDry;
-    return ChargePicture(measure());
+    if (ourCurrent->mySpent)
+        return false;
+    auto charged = ourCurrent->myChargedFiles.find(file);
+    if (charged == ourCurrent->myChargedFiles.end())
+    {
+        charged = ourCurrent->myChargedFiles.emplace(file, measure()).first;
+        ChargePicture(charged->second.Area());
+    }
+    if (use == Turning)
+        ChargePicture(TurnedPixels(charged->second.width, charged->second.height));
+    return !ourCurrent->mySpent && !ourCurrent->myDry;
 }
 
-tulk::CSprite* LoadChargedSprite(const std::string& fileName)
+int64_t CDrawingBudget::TurnedPixels(int64_t width, int64_t height)
 {
-    const CBudgetAdmission admission;
+    const int64_t sides = width + height;
+    return sides * sides / 2;
+}
+
+tulk::CSprite* LoadChargedSprite(const std::string& fileName, CDrawingBudget::Use use)
+{
+    const CBudgetAdmission admission(use);
     return tulk::GetSpriteFactory().LoadSprite(fileName);
 }

@@ -52,6 +52,25 @@ float PictureSide(float extent)
 {
     return float(int(std::clamp(extent, 0.0f, float(MaxStrokeSpritePixels))));
 }
+
+/// Where the picture that reading paints from the drawing lies on the screen (CreateDrawing: the
+/// box of the points moved by the group's offset, the margin around it).
+struct CDrawingPicture
+{
+    CVector2 corner;
+    CVector2 size;
+};
+
+CDrawingPicture PictureOf(CSkriboDrawingGroup& drawing)
+{
+    drawing.UpdateBounds();
+    const CVector2 low =
+        drawing.BoundsMin + CVector2(float(drawing.MoveByOffset.x), float(drawing.MoveByOffset.y));
+    const CVector2 extent = drawing.BoundsMax - drawing.BoundsMin;
+    const float margin = float(DrawingMarginPixels);
+    return {CVector2(float(TruncToInt(low.x)) - margin, float(TruncToInt(low.y)) - margin),
+            CVector2(PictureSide(extent.x) + 2.0f * margin, PictureSide(extent.y) + 2.0f * margin)};
+}
 } // namespace
 
 CSkriboGraphicsBridge::CSkriboGraphicsBridge(const CSharedPtr<CSprite>& sprite)
@@ -203,8 +222,7 @@ void CSkriboGraphicsBridge::Serialize(tulk::CXmlSerializer& serializer)
 
 CVector2 CSkriboGraphicsBridge::CenterPointFraction() const
 {
-    // As a share of the picture that reading paints from the drawing (CreateDrawing: the box
-    // of the points moved by the group's offset, the margin around it), so that the picture
+    // As a share of the picture that reading paints from the drawing, so that the picture
     // read back turns where this one does. A share of the points' box alone would put the
     // centre of a thin line, whose box is a few pixels high, ever further off with each save.
     // Without a drawing, a share of the picture itself.
@@ -212,14 +230,9 @@ CVector2 CSkriboGraphicsBridge::CenterPointFraction() const
     CVector2 size;
     if (myDrawing)
     {
-        myDrawing->UpdateBounds();
-        const CVector2 low = myDrawing->BoundsMin +
-                             CVector2(float(myDrawing->MoveByOffset.x), float(myDrawing->MoveByOffset.y));
-        const CVector2 extent = myDrawing->BoundsMax - myDrawing->BoundsMin;
-        const float margin = float(DrawingMarginPixels);
-        offset =
-            myCenterPoint - CVector2(float(TruncToInt(low.x)) - margin, float(TruncToInt(low.y)) - margin);
-        size = CVector2(PictureSide(extent.x) + 2.0f * margin, PictureSide(extent.y) + 2.0f * margin);
+        const CDrawingPicture picture = PictureOf(*myDrawing);
+        offset = myCenterPoint - picture.corner;
+        size = picture.size;
     }
     else
     {
@@ -285,7 +298,7 @@ void CSkriboGraphicsBridge::ReadGfx(tulk::CXmlSerializer& serializer)
         std::string fileName;
         tulk::SerializeElement(serializer, "GfxFilename", fileName);
         if (!fileName.empty() && tulk::CheckDataFileName(fileName, "body picture"))
-            mySprites.front().Reset(LoadChargedSprite(fileName));
+            mySprites.front().Reset(LoadChargedSprite(fileName, CDrawingBudget::Turning));
     }
     else if (type == "drawing" || type == "drawing_collection")
     {
@@ -339,6 +352,10 @@ void CSkriboGraphicsBridge::ReadDrawing(tulk::CXmlSerializer& serializer, bool c
         tulk::XmlReadNode(element, *drawing);
         AddDrawingToGroup(*myDrawing, std::move(drawing));
     }
+    // The body's turned copy of its picture is charged before the picture itself: past the
+    // budget, the picture is made empty and its copy costs nothing.
+    const CVector2 size = PictureOf(*myDrawing).size;
+    CDrawingBudget::ChargePicture(CDrawingBudget::TurnedPixels(int64_t(size.x), int64_t(size.y)));
     mySprites.front() = CreateDrawing(myDrawing.get());
 }
 

@@ -182,12 +182,12 @@ def spelling(name, variant):
     return out
 
 
-def picture_body(x, y, picture):
-    """A small fixed box at the point whose picture is the named file."""
-    return ('<Body><Position x="%g" y="%g"/><Shapes><Shape shape_type="2"><Density>0</Density><Vertices>'
+def picture_body(x, y, picture, density=0):
+    """A small box at the point whose picture is the named file; fixed unless it has a density."""
+    return ('<Body><Position x="%g" y="%g"/><Shapes><Shape shape_type="2"><Density>%g</Density><Vertices>'
             '<Vertex x="-0.5" y="-0.5"/><Vertex x="0.5" y="-0.5"/><Vertex x="0.5" y="0.5"/><Vertex x="-0.5" y="0.5"/>'
             '</Vertices></Shape></Shapes><Gfx type="file"><GameSpecificData>removeable</GameSpecificData>'
-            '<GfxFilename>%s</GfxFilename></Gfx></Body>\n' % (x, y, picture))
+            '<GfxFilename>%s</GfxFilename></Gfx></Body>\n' % (x, y, density, picture))
 
 
 def picture_star(x, y, picture):
@@ -207,15 +207,17 @@ REREADING_TIMER = 't = "Game::RecordingPlay( %s ); Game::DebugLoadShape( %s ); S
 
 # Shapes that froze the game or took gigabytes while under every size limit (small versions,
 # cheap to run; the benchmark of level loads times full-size ones): calls nested in a start
-# and a collision script, one picture under many spellings, a level naming its own file as the
-# picture of its bodies and stars and as a background element, and timers that read the level
-# itself or a missing file on every pass.
+# and a collision script, one picture under many spellings, moving bodies that each hold a turned
+# copy of one big picture, a level naming its own file as the picture of its bodies and stars and
+# as a background element, and timers that read the level itself or a missing file on every pass.
 HOSTILE_LEVELS.update({
     "nested_calls.xml": hostile_level(scripted_floor(nested(("Not( ", " )"), "1", 200)),
                                       nested(RENAME, '"da_ball"', 30, ('Game::' + RENAME[0], RENAME[1]))),
     "case_variant_pictures.xml": level_of("<Collectables>\n%s</Collectables>\n<World><Bodies>\n%s</Bodies></World>" % (
         "".join(picture_star(-8 + 3 * i, -4, name) for i, name in enumerate(BIG_PICTURE_SPELLINGS[:3])),
         "".join(picture_body(-8 + 3 * i, 2, name) for i, name in enumerate(BIG_PICTURE_SPELLINGS[3:])))),
+    "turning_pictures.xml": level_of("<World><Bodies>\n%s</Bodies></World>" % "".join(
+        picture_body(-8 + 2 * i, 2 - (i % 3), BIG_PICTURE_SPELLINGS[i % 6], 1) for i in range(12))),
     "self_naming.xml": level_of(
         "<Background><BackgroundHandler><ExternalBackgroundElement filename=\"%s\" id=\"e1\"/></BackgroundHandler>"
         "</Background>\n<Collectables>\n%s</Collectables>\n<World><Bodies>\n%s</Bodies></World>" % (

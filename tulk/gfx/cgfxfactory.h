@@ -11,6 +11,19 @@ namespace tulk
 class CGfxSurface;
 class CScreenTransform;
 
+/// A picture's size in pixels, as wide as a file's header may give it.
+struct CPictureSize
+{
+    int64_t width = 0;
+    int64_t height = 0;
+
+    int64_t Area() const { return width * height; }
+    bool operator==(const CPictureSize& other) const
+    {
+        return width == other.width && height == other.height;
+    }
+};
+
 /// Decides, while it is set, whether each loaded picture may be handed out: a caller that keeps
 /// account of the pictures it loads (a level charging the pictures it names to its budget)
 /// sets one around those loads.
@@ -20,9 +33,9 @@ public:
     virtual ~IPictureAdmission() = default;
     /// Whether the picture may be handed out; false gives the null image. `file` is the file the
     /// name resolves to: one text for every spelling of that file. `measure` answers the
-    /// picture's area in pixels; for a picture not held yet it reads the file and may have to
-    /// decode it (a PNG file's header is enough), so call it only when the area is needed.
-    virtual bool Admit(const std::string& file, const std::function<int64_t()>& measure) = 0;
+    /// picture's size; for a picture not held yet it reads the file and may have to decode it
+    /// (a PNG file's header is enough), so call it only when the size is needed.
+    virtual bool Admit(const std::string& file, const std::function<CPictureSize()>& measure) = 0;
 };
 
 /// Makes, loads and frees images. Every operation that answers a surface answers the null

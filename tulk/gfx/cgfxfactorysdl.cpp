@@ -32,9 +32,9 @@ SDL_Surface* ToDisplayFormat(SDL_Surface* surface, bool withAlpha)
     return converted;
 }
 
-/// The picture's area as the header of a PNG file (its first chunk) gives it; none for other
+/// The picture's size as the header of a PNG file (its first chunk) gives it; none for other
 /// formats.
-std::optional<int64_t> PngHeaderArea(const std::string& bytes)
+std::optional<CPictureSize> PngHeaderSize(const std::string& bytes)
 {
     constexpr char Signature[] = "\x89PNG\r\n\x1a\n";
     if (bytes.size() < 24 || bytes.compare(0, 8, Signature) != 0 || bytes.compare(12, 4, "IHDR") != 0)
@@ -46,7 +46,7 @@ std::optional<int64_t> PngHeaderArea(const std::string& bytes)
             value = (value << 8) | uint8_t(bytes[at + i]);
         return value;
     };
-    return int64_t(bigEndian32(16)) * bigEndian32(20);
+    return CPictureSize{bigEndian32(16), bigEndian32(20)};
 }
 
 /// Decodes an image file held in memory, its format told by its signature, into the display's
@@ -169,7 +169,7 @@ CGfxSurface* CGfxFactorySDL::ShareHeldImage(const std::string& file, const std::
     if (!shared)
         return GetNullImage();
     IPictureAdmission* admission = Gfx::GetPictureAdmission();
-    if (admission && !admission->Admit(file, [shared] { return int64_t(shared->w) * shared->h; }))
+    if (admission && !admission->Admit(file, [shared] { return CPictureSize{shared->w, shared->h}; }))
     {
         textures.Release(shared);
         return GetNullImage();
@@ -195,12 +195,12 @@ CGfxSurface* CGfxFactorySDL::LoadImage(const std::string& fileName, const CColor
     };
     SdlSurfacePtr image;
     // A PNG file's header tells its size: a picture the admission refuses is not decoded.
-    const auto measure = [&]() -> int64_t
+    const auto measure = [&]() -> CPictureSize
     {
-        if (const std::optional<int64_t> area = PngHeaderArea(read()))
-            return *area;
+        if (const std::optional<CPictureSize> size = PngHeaderSize(read()))
+            return *size;
         image.reset(DecodeImage(read()));
-        return image ? int64_t(image->w) * image->h : 0;
+        return image ? CPictureSize{image->w, image->h} : CPictureSize();
     };
     if (admission && !file.empty() && !admission->Admit(file, measure))
         return GetNullImage();

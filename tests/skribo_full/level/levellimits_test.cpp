@@ -83,6 +83,19 @@ std::string ManyBodies(size_t count)
     return LevelOf(bodies);
 }
 
+/// Bodies drawn as long level lines: each picture is thin, but each body, as it turns, holds a
+/// turned copy of it as large as a square of about 400 x 400 pixels.
+std::string TurningLines(int count)
+{
+    std::string bodies;
+    for (int i = 0; i < count; ++i)
+    {
+        const std::string y = std::to_string(100 + 10 * i);
+        bodies += BoxBody(450.0f, float(100 + 10 * i), "100," + y + ";800," + y + ";");
+    }
+    return LevelOf(bodies);
+}
+
 /// One drawing in a 1000 x 1000 box whose stroke zigzags across it far longer than a level
 /// may paint.
 std::string ZigzagStroke()
@@ -171,6 +184,8 @@ TEST_F(LevelLimitsTest, LevelsBeyondTheLimitsAreRefusedBeforeTheyTakeWhatTheyAsk
         const char* refusal;
     } cases[] = {
         {"far strokes", FarStrokes(), "pictures of more than 8000000 pixels"},
+        {"lines whose turned copies pass the budget", TurningLines(60),
+         "pictures of more than 8000000 pixels"},
         {"many bodies", ManyBodies(CSkriboLevel::MaxBodies + 1), "501 bodies, more than 500"},
         {"a stroke painted far too long", ZigzagStroke(), "strokes longer than 500000 pixels"},
         {"ropes of many pieces", LongRopes(), "ropes of more than 2000 pieces"},
@@ -227,6 +242,7 @@ TEST_F(LevelLimitsTest, ALevelAtTheLimitsLoads)
     EXPECT_EQ(task.GetWorld()->GetBodyCount(), int(CSkriboLevel::MaxBodies) + 1);
     EXPECT_EQ(level.GetRefusal(), "");
     EXPECT_EQ(CSkriboLevel::FindRefusal(*tulk::ReadXmlString(ManyBodies(CSkriboLevel::MaxBodies))), "");
+    EXPECT_TRUE(Read(TurningLines(25)));
     EXPECT_TRUE(Read(ManyStars(CSkriboLevel::MaxObjects)));
     EXPECT_EQ(task.GetCollectables().size(), CSkriboLevel::MaxObjects);
     // Every shown element shows the one image: it is charged once.

@@ -1,6 +1,6 @@
 // A level's named pictures on the game's own graphics factory: one picture per file however
-// many objects name it and however they spell it, charged once to the level's budget; a level
-// whose pictures do not fit the budget is refused.
+// many objects name it and however they spell it, charged once to the level's budget, and each
+// body's turned copy of it charged too; a level whose pictures do not fit the budget is refused.
 #include "skribo_full/drawing/cdrawingbudget.h"
 #include "tulk/gfx/cgfxfactorysdl.h"
 #include "tulk/gfx/ctexturemanager.h"
@@ -81,7 +81,8 @@ protected:
     /// The graphics pack: a small picture, and `huge` when asked for.
     void WritePack(bool huge = false)
     {
-        std::vector<tulk::CPackFile> files{{"data/gfx/ui/credit.png", GreyBmpBytes(40, 30)}};
+        std::vector<tulk::CPackFile> files{{"data/gfx/ui/credit.png", GreyBmpBytes(40, 30)},
+                                           {"data/gfx/big.png", GreyBmpBytes(600, 600)}};
         if (huge)
             files.push_back({"data/gfx/huge.png", PngHeader(2900, 2900)});
         myFolder.Write("gfx.rmd", tulk::MakePackBytes(files));
@@ -113,6 +114,29 @@ TEST_F(LevelPicturesTest, ObjectsNamingOnePictureEachTheirWayShareItWithinTheBud
                      stars + "</Collectables></Level>"));
     EXPECT_FALSE(log.Has("[ERROR]"));
     EXPECT_EQ(tulk::GetTextureManager().GetUsers("data/gfx/ui/credit.png"), 498 + 500);
+}
+
+TEST_F(LevelPicturesTest, BodiesTurningCopiesOfOnePictureAreChargedEachAndRefusedPastTheBudget)
+{
+    // Each body holds a turned copy of its own, up to 720,000 pixels of a 600 x 600 picture (a
+    // level of 270 such bodies took 330 MB in the game): ten fit beside the picture, eleven
+    // do not.
+    WritePack();
+    const auto bodies = [](int count)
+    {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += PictureBody(CaseVariant("data/gfx/big.png", size_t(i)), i);
+        return "<Level version=\"1.7.0\"><World><Bodies>" + text + "</Bodies></World></Level>";
+    };
+    test::CLogCapture log;
+    EXPECT_TRUE(Read(bodies(10)));
+    EXPECT_EQ(tulk::GetTextureManager().GetUsers("data/gfx/big.png"), 10);
+    EXPECT_FALSE(Read(bodies(11)));
+    EXPECT_TRUE(log.Has("[ERROR] level 'pictures.xml' holds drawings and background elements that ask for "
+                        "pictures of more than 8000000 pixels"));
+    EXPECT_EQ(CSkriboLevel::FindRefusal(*tulk::ReadXmlString(bodies(11))), level.GetRefusal());
+    EXPECT_EQ(CSkriboLevel::FindRefusal(*tulk::ReadXmlString(bodies(10))), "");
 }
 
 TEST_F(LevelPicturesTest, ALevelWhosePicturesPassTheBudgetIsRefusedWithItsLine)

@@ -1,5 +1,6 @@
 // The pictures a level names for its bodies, stars and pins are charged to the level's drawing
-// budget by their size, once per file however the level spells its name.
+// budget by their size, once per file however the level spells its name; and each body, which
+// turns, for the turned copy of its picture it holds.
 #include "skribo_full/drawing/cdrawingbudget.h"
 #include "skribo_full/world/ccollectable.h"
 #include "skribo_full/world/cskribographicsbridge.h"
@@ -79,7 +80,7 @@ protected:
     b2World myWorld{b2Vec2(0.0f, -10.0f)};
 };
 
-TEST_F(LevelPicturesTest, EachFileALevelNamesIsChargedOnceByItsSize)
+TEST_F(LevelPicturesTest, EachFileALevelNamesIsChargedOnceByItsSizeAndEachBodyForItsTurnedCopy)
 {
     CDrawingBudget budget;
     std::vector<std::unique_ptr<CSkriboGraphicsBridge>> bodies;
@@ -103,7 +104,11 @@ TEST_F(LevelPicturesTest, EachFileALevelNamesIsChargedOnceByItsSize)
     CWallPin creditPin;
     ReadInto(creditPin, Named("WallPin", "data\\gfx\\ui\\credit.png"));
 
-    EXPECT_EQ(budget.GetPicturePixels(), 30 * 20 + 10 * 10 + 6 * 5 + 4 * 4);
+    // A 30 x 20 picture turned by 45 degrees takes a square of 35 x 35 pixels: 1250 at most.
+    const int64_t turned = 1250;
+    EXPECT_EQ(CDrawingBudget::TurnedPixels(30, 20), turned);
+    EXPECT_EQ(budget.GetPicturePixels(), 30 * 20 + 3 * turned + 10 * 10 + 6 * 5 + 4 * 4)
+        << "the stars and pins do not turn";
     EXPECT_EQ(Users("data/gfx/ui/credit.png"), 4) << "one decoded picture for every spelling";
     EXPECT_EQ(Users("data/gfx/star.png"), 2);
 
@@ -112,13 +117,14 @@ TEST_F(LevelPicturesTest, EachFileALevelNamesIsChargedOnceByItsSize)
     CSkriboGraphicsBridge again;
     ReadInto(again, BodyPicture("data/gfx/ui/credit.png"));
     ReadInto(again, BodyPicture("data/gfx/UI/credit.png"));
-    EXPECT_EQ(nextLevel.GetPicturePixels(), 30 * 20);
+    EXPECT_EQ(nextLevel.GetPicturePixels(), 30 * 20 + 2 * turned);
 }
 
 TEST_F(LevelPicturesTest, PicturesPastTheBudgetAreRefusedAndSpendIt)
 {
-    // Spent all but a few pixels already, as by the level's drawings.
-    CDrawingBudget budget(CDrawingBudget::Painting, CDrawingBudget::MaxPicturePixels - 200);
+    // Spent all but a few pixels already, as by the level's drawings: enough for a 10 x 10
+    // picture and its turned copy of 200 pixels.
+    CDrawingBudget budget(CDrawingBudget::Painting, CDrawingBudget::MaxPicturePixels - 400);
     CSkriboGraphicsBridge small;
     ReadInto(small, BodyPicture("data/gfx/star.png"));
     EXPECT_FALSE(small.GetMainSprite()->GetImage()->IsNull());
@@ -138,7 +144,7 @@ TEST_F(LevelPicturesTest, PicturesPastTheBudgetAreRefusedAndSpendIt)
     EXPECT_EQ(Users("data/gfx/star.png"), 1);
 }
 
-TEST_F(LevelPicturesTest, ADryBudgetCountsEachFileOnceAndKeepsNoPicture)
+TEST_F(LevelPicturesTest, ADryBudgetCountsEachFileOnceAndEachTurnedCopyAndKeepsNoPicture)
 {
     CDrawingBudget dry(CDrawingBudget::Dry);
     std::vector<std::unique_ptr<CSkriboGraphicsBridge>> bodies;
@@ -148,7 +154,7 @@ TEST_F(LevelPicturesTest, ADryBudgetCountsEachFileOnceAndKeepsNoPicture)
         ReadInto(*bodies.back(), BodyPicture(i % 2 ? "data/gfx/ui/credit.png" : "DATA/GFX/UI/CREDIT.PNG"));
         EXPECT_TRUE(bodies.back()->GetMainSprite()->GetImage()->IsNull());
     }
-    EXPECT_EQ(dry.GetPicturePixels(), 30 * 20);
+    EXPECT_EQ(dry.GetPicturePixels(), 30 * 20 + 5 * CDrawingBudget::TurnedPixels(30, 20));
     EXPECT_EQ(Users("data/gfx/ui/credit.png"), -1);
 }
 

@@ -158,18 +158,18 @@ class CRecordingAdmission : public IPictureAdmission
 public:
     CRecordingAdmission() { Gfx::SetPictureAdmission(this); }
     ~CRecordingAdmission() override { Gfx::SetPictureAdmission(nullptr); }
-    bool Admit(const std::string& file, const std::function<int64_t()>& measure) override
+    bool Admit(const std::string& file, const std::function<CPictureSize()>& measure) override
     {
         files.push_back(file);
         if (measuring)
-            areas.push_back(measure());
+            sizes.push_back(measure());
         return admit;
     }
 
     bool admit = true;
     bool measuring = true;
     std::vector<std::string> files;
-    std::vector<int64_t> areas;
+    std::vector<CPictureSize> sizes;
 };
 
 TEST_F(GfxFactorySDLTest, TheAdmissionDecidesOnEveryLoadAndMeasuresOnlyWhenAsked)
@@ -196,7 +196,7 @@ TEST_F(GfxFactorySDLTest, TheAdmissionDecidesOnEveryLoadAndMeasuresOnlyWhenAsked
     EXPECT_EQ(GetTextureManager().GetUsers("data/gfx/a.png"), 1);
     EXPECT_EQ(admission.files, (std::vector<std::string>{"data/gfx/a.png", "data/gfx/a.png",
                                                          "data/gfx/rgb.png", "data/gfx/a.png"}));
-    EXPECT_EQ(admission.areas, (std::vector<int64_t>{4, 2, 4}));
+    EXPECT_EQ(admission.sizes, (std::vector<CPictureSize>{{2, 2}, {2, 1}, {2, 2}}));
 
     // Names that cannot be files are not asked about.
     EXPECT_EQ(myFactory.LoadImage("", Gfx::ColorKey), GetNullImage());
@@ -204,7 +204,7 @@ TEST_F(GfxFactorySDLTest, TheAdmissionDecidesOnEveryLoadAndMeasuresOnlyWhenAsked
 
     // A PNG file is measured by its header, before anything is decoded.
     EXPECT_EQ(myFactory.LoadImage("data/gfx/header.png", Gfx::ColorKey), GetNullImage());
-    EXPECT_EQ(admission.areas.back(), 3000 * 2000);
+    EXPECT_EQ(admission.sizes.back(), (CPictureSize{3000, 2000}));
 }
 
 TEST_F(GfxFactorySDLTest, FormatIsToldBySignatureAndTheKeyApplies)
