@@ -17,9 +17,9 @@ class CSprite;
 /// stamp by stamp along them, so a shared level with a few far points could ask for gigabytes
 /// and minutes. While a budget is open (a level reader opens one around its reading), every
 /// picture and stroke made is charged to it, and so is every picture file the level names for
-/// its bodies, stars and pins (LoadChargedSprite). A picture that turns (a body's) holds a
-/// turned copy of its own besides, up to TurnedPixels of it: each body's is charged too, as the
-/// copies are never shared. Once the budget is spent, later pictures are made empty and strokes
+/// its bodies, stars and pins (LoadChargedSprite). A body that turns holds a turned copy of its
+/// picture besides, up to TurnedPixels of it: each such body's is charged too, as the copies
+/// are never shared. Once the budget is spent, later pictures are made empty and strokes
 /// are not painted, and the reader refuses the level.
 ///
 /// The limits are many times what the game's own levels use (under one and a half million

@@ -306,6 +306,10 @@ void SerializeBodyDef(tulk::CXmlSerializer& serializer, CBodyDefRecord& record)
         return;
     }
     record.bridge = std::make_unique<CSkriboGraphicsBridge>();
+    // A body whose shapes all weigh nothing stands still (MakeStaticWhenMassless).
+    const bool moves = std::any_of(record.shapes.begin(), record.shapes.end(),
+                                   [](const CShapeDefRecord& shape) { return shape.density != 0.0f; });
+    record.bridge->SetBodyStance(moves, record.angle);
     tulk::SerializeObject(serializer, "Gfx", *record.bridge);
 }
 

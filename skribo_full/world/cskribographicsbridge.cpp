@@ -293,16 +293,18 @@ void CSkriboGraphicsBridge::ReadGfx(tulk::CXmlSerializer& serializer)
     tulk::SerializeElement(serializer, "InitialRotation", myInitialRotations.front());
     CVector2 fraction(NoCenterPoint, NoCenterPoint);
     tulk::SerializeObject(serializer, "CenterPoint", fraction);
+    const bool turns = myBodyMoves || myBodyAngle != myInitialRotations.front();
     if (type == "file")
     {
         std::string fileName;
         tulk::SerializeElement(serializer, "GfxFilename", fileName);
         if (!fileName.empty() && tulk::CheckDataFileName(fileName, "body picture"))
-            mySprites.front().Reset(LoadChargedSprite(fileName, CDrawingBudget::Turning));
+            mySprites.front().Reset(
+                LoadChargedSprite(fileName, turns ? CDrawingBudget::Turning : CDrawingBudget::Still));
     }
     else if (type == "drawing" || type == "drawing_collection")
     {
-        ReadDrawing(serializer, type == "drawing_collection");
+        ReadDrawing(serializer, type == "drawing_collection", turns);
     }
     if (CSprite* sprite = GetMainSprite())
     {
@@ -337,7 +339,7 @@ void CSkriboGraphicsBridge::ReadCollisionListener(tulk::CXmlSerializer& serializ
     SetCollisionListener(std::move(listener));
 }
 
-void CSkriboGraphicsBridge::ReadDrawing(tulk::CXmlSerializer& serializer, bool collection)
+void CSkriboGraphicsBridge::ReadDrawing(tulk::CXmlSerializer& serializer, bool collection, bool turns)
 {
     myDrawing = std::make_unique<CSkriboDrawingGroup>();
     const tulk::CXmlNode* element =
@@ -354,8 +356,11 @@ void CSkriboGraphicsBridge::ReadDrawing(tulk::CXmlSerializer& serializer, bool c
     }
     // The body's turned copy of its picture is charged before the picture itself: past the
     // budget, the picture is made empty and its copy costs nothing.
-    const CVector2 size = PictureOf(*myDrawing).size;
-    CDrawingBudget::ChargePicture(CDrawingBudget::TurnedPixels(int64_t(size.x), int64_t(size.y)));
+    if (turns)
+    {
+        const CVector2 size = PictureOf(*myDrawing).size;
+        CDrawingBudget::ChargePicture(CDrawingBudget::TurnedPixels(int64_t(size.x), int64_t(size.y)));
+    }
     mySprites.front() = CreateDrawing(myDrawing.get());
 }
 

@@ -41,11 +41,12 @@ public:
 };
 
 /// A small box body at the design-space point whose drawing runs through `points` (design
-/// space pixels).
-std::string BoxBody(float x, float y, const std::string& points)
+/// space pixels); of no weight, it stands still.
+std::string BoxBody(float x, float y, const std::string& points, const char* density = "1")
 {
     return "<Body><Position x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
-           "\"/><Shapes><Shape shape_type=\"2\"><Density>1</Density><Vertices><Vertex x=\"-0.5\" y=\"-0.5\"/>"
+           "\"/><Shapes><Shape shape_type=\"2\"><Density>" + density +
+           "</Density><Vertices><Vertex x=\"-0.5\" y=\"-0.5\"/>"
            "<Vertex x=\"0.5\" y=\"-0.5\"/><Vertex x=\"0.5\" y=\"0.5\"/><Vertex x=\"-0.5\" y=\"0.5\"/></Vertices>"
            "</Shape></Shapes><Gfx type=\"drawing_collection\"><GameSpecificData>removeable</GameSpecificData>"
            "<DrawingData><DrawData version=\"1.3.1\"><Points><DrawData>" +
@@ -84,14 +85,15 @@ std::string ManyBodies(size_t count)
 }
 
 /// Bodies drawn as long level lines: each picture is thin, but each body, as it turns, holds a
-/// turned copy of it as large as a square of about 400 x 400 pixels.
-std::string TurningLines(int count)
+/// turned copy of it as large as a square of about 400 x 400 pixels. Lines of no weight stand
+/// still and never turn.
+std::string TurningLines(int count, const char* density = "1")
 {
     std::string bodies;
     for (int i = 0; i < count; ++i)
     {
         const std::string y = std::to_string(100 + 10 * i);
-        bodies += BoxBody(450.0f, float(100 + 10 * i), "100," + y + ";800," + y + ";");
+        bodies += BoxBody(450.0f, float(100 + 10 * i), "100," + y + ";800," + y + ";", density);
     }
     return LevelOf(bodies);
 }
@@ -243,6 +245,8 @@ TEST_F(LevelLimitsTest, ALevelAtTheLimitsLoads)
     EXPECT_EQ(level.GetRefusal(), "");
     EXPECT_EQ(CSkriboLevel::FindRefusal(*tulk::ReadXmlString(ManyBodies(CSkriboLevel::MaxBodies))), "");
     EXPECT_TRUE(Read(TurningLines(25)));
+    EXPECT_TRUE(Read(TurningLines(60, "0")));
+    EXPECT_EQ(CSkriboLevel::FindRefusal(*tulk::ReadXmlString(TurningLines(60, "0"))), "");
     EXPECT_TRUE(Read(ManyStars(CSkriboLevel::MaxObjects)));
     EXPECT_EQ(task.GetCollectables().size(), CSkriboLevel::MaxObjects);
     // Every shown element shows the one image: it is charged once.

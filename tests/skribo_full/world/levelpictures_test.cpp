@@ -120,6 +120,28 @@ TEST_F(LevelPicturesTest, EachFileALevelNamesIsChargedOnceByItsSizeAndEachBodyFo
     EXPECT_EQ(nextLevel.GetPicturePixels(), 30 * 20 + 2 * turned);
 }
 
+TEST_F(LevelPicturesTest, ABodyThatStandsStillUnturnedHoldsNoTurnedCopyAndIsNotChargedForOne)
+{
+    const struct
+    {
+        bool moves;
+        float angle;
+        int64_t charged;
+    } cases[] = {
+        {false, 0.0f, 0},
+        {false, 0.5f, CDrawingBudget::TurnedPixels(30, 20)},
+        {true, 0.0f, CDrawingBudget::TurnedPixels(30, 20)},
+    };
+    for (const auto& c : cases)
+    {
+        CDrawingBudget budget;
+        CSkriboGraphicsBridge body;
+        body.SetBodyStance(c.moves, c.angle);
+        ReadInto(body, BodyPicture("data/gfx/ui/credit.png"));
+        EXPECT_EQ(budget.GetPicturePixels(), 30 * 20 + c.charged) << c.moves << " " << c.angle;
+    }
+}
+
 TEST_F(LevelPicturesTest, PicturesPastTheBudgetAreRefusedAndSpendIt)
 {
     // Spent all but a few pixels already, as by the level's drawings: enough for a 10 x 10
