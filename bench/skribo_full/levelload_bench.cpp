@@ -194,11 +194,12 @@ std::string Spelling(const std::string& name, unsigned variant)
     return out;
 }
 
-std::string PictureBody(size_t i, const std::string& picture)
+/// A small ball body showing the picture; of no weight (`density` 0) it stands still.
+std::string PictureBody(size_t i, const std::string& picture, const char* density = "0")
 {
     return "<Body><Position x=\"" + std::to_string(-15.0 + 1.25 * double(i % 25)) + "\" y=\"" +
-           std::to_string(-8.0 + double(i / 25 % 20) * 0.75) +
-           "\"/><Shapes><Shape shape_type=\"0\"><Density>0</Density><Radius>0.2</Radius></Shape></Shapes>"
+           std::to_string(-8.0 + double(i / 25 % 20) * 0.75) + "\"/><Shapes><Shape shape_type=\"0\"><Density>" +
+           density + "</Density><Radius>0.2</Radius></Shape></Shapes>"
            "<Gfx type=\"file\"><GameSpecificData>removeable</GameSpecificData><GfxFilename>" +
            picture + "</GfxFilename></Gfx></Body>";
 }
@@ -273,6 +274,15 @@ const CHostileLevel HostileLevels[] = {
          std::string bodies;
          for (unsigned i = 0; i < 498; ++i)
              bodies += PictureBody(i, Spelling("data/gfx/ui/credit.png", i + 1));
+         return LevelWith("", "", bodies);
+     }},
+    {"turning_bodies_270", FrameMs,
+     [](const std::string&)
+     {
+         // Each moving body would hold a turned copy of the 800 x 960 picture of its own.
+         std::string bodies;
+         for (unsigned i = 0; i < 270; ++i)
+             bodies += PictureBody(i, Spelling("data/gfx/ui/credit.png", i + 1), "1");
          return LevelWith("", "", bodies);
      }},
     {"case_variant_stars_500", FrameMs,
