@@ -13,6 +13,7 @@
 #include "tulk/gfx/descriptionfiles.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/random.h"
+#include "tulk/xml/cxmlnodepool.h"
 #include "tulk/xml/cxmlparser.h"
 #include "tulk/xml/cxmlserializer.h"
 
@@ -240,7 +241,10 @@ bool LoadBrushXmlFile(CBrush& brush, const std::string& fileName)
     // A level names a brush file for each of its drawings, hundreds of them, and may name
     // itself: each file is read once, however its name is spelt, and what it gave (a tree, or
     // none, logged then) is kept for the rest of the run. No brush file changes while the game
-    // runs.
+    // runs. The node pool is made before the cache, so that it is destroyed after it at exit:
+    // made first (by the first brush, in a program that had read no XML yet), the cache would
+    // keep its trees past the pool's end, and their memory would be reported as a leak.
+    CXmlNodePool::GetInstance();
     static std::unordered_map<std::string, CXmlNodePtr> read;
     const std::string key = DescriptionFileKey(fileName);
     auto found = read.find(key);
