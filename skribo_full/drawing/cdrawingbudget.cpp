@@ -3,6 +3,8 @@
 #include "tulk/gfx/cgfxfactory.h"
 #include "tulk/gfx/cspritefactory.h"
 
+#include <algorithm>
+
 namespace
 {
 CDrawingBudget* ourCurrent = nullptr;
@@ -90,7 +92,10 @@ bool CDrawingBudget::ChargePictureFile(const std::string& file,
 
 int64_t CDrawingBudget::TurnedPixels(int64_t width, int64_t height)
 {
-    const int64_t sides = width + height;
+    // A file's header may give sides of billions of pixels: the square is kept in range, far
+    // past any budget.
+    constexpr int64_t LongestSides = int64_t(1) << 31;
+    const int64_t sides = std::clamp<int64_t>(width + height, 0, LongestSides);
     return sides * sides / 2;
 }
 

@@ -33,7 +33,7 @@ SDL_Surface* ToDisplayFormat(SDL_Surface* surface, bool withAlpha)
 }
 
 /// The picture's size as the header of a PNG file (its first chunk) gives it; none for other
-/// formats.
+/// formats, and for sides past the 2^31 - 1 pixels a PNG file may have.
 std::optional<CPictureSize> PngHeaderSize(const std::string& bytes)
 {
     constexpr char Signature[] = "\x89PNG\r\n\x1a\n";
@@ -46,7 +46,12 @@ std::optional<CPictureSize> PngHeaderSize(const std::string& bytes)
             value = (value << 8) | uint8_t(bytes[at + i]);
         return value;
     };
-    return CPictureSize{bigEndian32(16), bigEndian32(20)};
+    const uint32_t width = bigEndian32(16);
+    const uint32_t height = bigEndian32(20);
+    constexpr uint32_t LongestSide = 0x7fffffff;
+    if (width > LongestSide || height > LongestSide)
+        return std::nullopt;
+    return CPictureSize{width, height};
 }
 
 /// Decodes an image file held in memory, its format told by its signature, into the display's

@@ -107,6 +107,8 @@ TEST_F(LevelPicturesTest, EachFileALevelNamesIsChargedOnceByItsSizeAndEachBodyFo
     // A 30 x 20 picture turned by 45 degrees takes a square of 35 x 35 pixels: 1250 at most.
     const int64_t turned = 1250;
     EXPECT_EQ(CDrawingBudget::TurnedPixels(30, 20), turned);
+    // Sides a file's header may give, of billions of pixels, stay in range past any budget.
+    EXPECT_GT(CDrawingBudget::TurnedPixels(0x7fffffff, 0x7fffffff), CDrawingBudget::MaxPicturePixels);
     EXPECT_EQ(budget.GetPicturePixels(), 30 * 20 + 3 * turned + 10 * 10 + 6 * 5 + 4 * 4)
         << "the stars and pins do not turn";
     EXPECT_EQ(Users("data/gfx/ui/credit.png"), 4) << "one decoded picture for every spelling";
