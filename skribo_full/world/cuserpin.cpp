@@ -138,7 +138,7 @@ bool CUserPin::HitTest(const CVector2& point, float extra) const
 
 b2Joint* CUserPin::CreateJoint(b2Body* a, b2Body* b, const CVector2& anchor)
 {
-    if (!myWorld || !a || !b)
+    if (!myWorld || !a || !b || a == b)
         return nullptr;
     b2RevoluteJointDef definition;
     definition.Initialize(a, b, ToB2(anchor));

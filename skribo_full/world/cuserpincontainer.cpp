@@ -126,7 +126,9 @@ void CUserPinContainer::AttachPinsToBody(b2Body* body)
     }
     for (CUserPin* pin : chosen)
     {
-        if (!pin->GetBody())
+        // A pin on the body itself holds it already: a joint of a body with itself is no
+        // joint (the physics library stops the program on one).
+        if (!pin->GetBody() || pin->GetBody() == body)
             continue;
         pin->CreateJoint(pin->GetBody(), body, pin->GetPosition());
         pin->AddBody(body);

@@ -213,6 +213,26 @@ TEST_F(LevelSetUpTest, GamePinsGoOnBodiesButNotOnTheBall)
     EXPECT_EQ(task.GetUserPins().GetPins().back()->GetBody(), ball);
 }
 
+TEST_F(LevelSetUpTest, APinUnderWhichAnotherBodyLiesIsNeverJoinedToItsOwnBody)
+{
+    // Each body holds a pin of its own; a third pin where both lie joins the other body to
+    // the pins that reach it, which once joined a body to itself and stopped the program.
+    b2Body* lower = Make({{0.0f, 0.0f}});
+    b2Body* upper = Make({{0.3f, 0.3f}});
+    const tulk::CColor red(190, 25, 24, 255);
+    ASSERT_TRUE(task.AddUserPin({-0.4f, -0.4f}, "data/gfx/game_pin_01.xml", red));
+    ASSERT_TRUE(task.AddUserPin({0.7f, 0.7f}, "data/gfx/game_pin_01.xml", red));
+    ASSERT_TRUE(task.AddUserPin({0.2f, 0.2f}, "data/gfx/game_pin_01.xml", red));
+    ASSERT_EQ(task.GetUserPins().GetPins().size(), 3u);
+    EXPECT_EQ(task.GetUserPins().GetPins()[0]->GetBody(), lower);
+    EXPECT_EQ(task.GetUserPins().GetPins()[1]->GetBody(), upper);
+    int joints = 0;
+    for (b2Joint* joint = task.GetWorld()->GetJointList(); joint; joint = joint->GetNext(), ++joints)
+        EXPECT_NE(joint->GetBodyA(), joint->GetBodyB());
+    EXPECT_GE(joints, 1) << "the third pin joins the two bodies";
+    EXPECT_EQ(task.GetUserPins().GetPins()[2]->GetJoints().size(), 1u);
+}
+
 TEST_F(LevelSetUpTest, RemoveAllJointsLeavesOtherBodiesJoined)
 {
     b2Body* a = Make({{0.0f, 0.0f}});
