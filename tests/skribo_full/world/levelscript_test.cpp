@@ -40,6 +40,9 @@ protected:
     {
         tulk::GetProgramConsole().UnregisterCommand("Probe");
         SetLevelScriptGameHandler({});
+        // The bounds are the process's: an overrun left behind would stop the timed scripts of
+        // the next test's level.
+        ResetLevelScriptLimits();
     }
 
     CProbeCommand myProbe;
