@@ -75,10 +75,18 @@ protected:
             factory.AddPicture(CPhysicsTask::RopeSpriteFile(RopeColour, index), 64, 14);
     }
 
+    /// Who paints the body's first picture.
+    enum class PaintedBy
+    {
+        Brush,  // the drawing tool's brush, under the stylus
+        Reader, // the level reader, from the stroke
+    };
+
     /// Makes the body as the drawing tool does: the brush paints the stroke where it is drawn
-    /// and that picture, turning about its middle, becomes the body's; the stroke becomes its
-    /// drawing, centred on the body's origin. A rope's pieces show pictures of their own.
-    CDrawnPlaces Draw(const CDrawnCase& drawn)
+    /// and that picture, turning about its middle, becomes the body's (or the picture the reader
+    /// paints from the stroke); the stroke becomes its drawing, centred on the body's origin. A
+    /// rope's pieces show pictures of their own.
+    CDrawnPlaces Draw(const CDrawnCase& drawn, PaintedBy paintedBy = PaintedBy::Brush)
     {
         const CCamera& camera = GetCamera();
         CShapeRecord record;
@@ -102,10 +110,10 @@ protected:
             return {pieces, pieces};
         }
         CDrawnBody body(record);
-        body.sprite = Paint(drawn.stroke);
+        CSkriboDrawingData stroke(drawn.stroke, Ink, CPoint(int(middle.x), int(middle.y)));
+        body.sprite = paintedBy == PaintedBy::Brush ? Paint(drawn.stroke) : CreateDrawing(&stroke);
         body.pictureAngle = drawn.angle;
         const CRect painted = body.sprite->GetRect();
-        CSkriboDrawingData stroke(drawn.stroke, Ink, CPoint(int(middle.x), int(middle.y)));
         const CRect read = CreateDrawing(&stroke)->GetRect();
         b2Body* made = nullptr;
         if (drawn.type == ShapeType::Polygon)
@@ -206,6 +214,35 @@ TEST_F(DrawnPicturesTest, EveryDrawnKindShowsItsPictureWhereItWasDrawnAtOnceAndT
             {
                 EXPECT_LE(std::abs(pictures[i].x - expected[i].x), 1) << drawn.name << ", " << stage;
                 EXPECT_LE(std::abs(pictures[i].y - expected[i].y), 1) << drawn.name << ", " << stage;
+            }
+        }
+    }
+}
+TEST_F(DrawnPicturesTest, EveryDrawnKindKeepsItsPictureOnItsBodyThroughRebuildsASaveAndALoad)
+{
+    const CDrawnCase cases[] = {
+        {"box", ShapeType::Box, {{300, 200}, {400, 200}, {400, 260}, {300, 260}, {300, 200}}, {100, 60}},
+        {"circle", ShapeType::Circle, Circle({500, 200}, 30), {60, 60}},
+        {"polygon", ShapeType::Polygon, {{200, 300}, {300, 300}, {250, 220}}, {}},
+        {"line", ShapeType::Stroke, {{300, 400}, {450, 415}, {600, 430}}, {}},
+        {"rope piece", ShapeType::Rope, {{300, 150}, {400, 150}, {500, 150}}, {}},
+    };
+    for (const CDrawnCase& drawn : cases)
+    {
+        task.ClearLevel();
+        const std::vector<CRect> asDrawn = Draw(drawn, PaintedBy::Reader).painted;
+        for (const char* stage : {"rebuilt", "rebuilt again", "saved and opened"})
+        {
+            if (std::string(stage) == "saved and opened")
+                Read(Write());
+            else
+                level.LoadLevelFromXml(level.SaveLevelToXml().get());
+            const std::vector<CRect> pictures = Pictures(drawn.name, stage);
+            ASSERT_EQ(pictures.size(), asDrawn.size()) << drawn.name << ", " << stage;
+            for (size_t i = 0; i < pictures.size(); ++i)
+            {
+                EXPECT_LE(std::abs(pictures[i].x - asDrawn[i].x), 1) << drawn.name << ", " << stage;
+                EXPECT_LE(std::abs(pictures[i].y - asDrawn[i].y), 1) << drawn.name << ", " << stage;
             }
         }
     }

@@ -80,7 +80,7 @@ protected:
     b2World myWorld{b2Vec2(0.0f, -10.0f)};
 };
 
-TEST_F(LevelPicturesTest, EachFileALevelNamesIsChargedOnceByItsSizeAndEachBodyForItsTurnedCopy)
+TEST_F(LevelPicturesTest, EachFileALevelNamesIsChargedOnceByItsSize)
 {
     CDrawingBudget budget;
     std::vector<std::unique_ptr<CSkriboGraphicsBridge>> bodies;
@@ -168,7 +168,7 @@ TEST_F(LevelPicturesTest, PicturesPastTheBudgetAreRefusedAndSpendIt)
     EXPECT_EQ(Users("data/gfx/star.png"), 1);
 }
 
-TEST_F(LevelPicturesTest, ADryBudgetCountsEachFileOnceAndEachTurnedCopyAndKeepsNoPicture)
+TEST_F(LevelPicturesTest, ADryBudgetCountsEachFileOnceAndKeepsNoPicture)
 {
     CDrawingBudget dry(CDrawingBudget::Dry);
     std::vector<std::unique_ptr<CSkriboGraphicsBridge>> bodies;
