@@ -3,6 +3,7 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
 
+#include <algorithm>
 #include <limits>
 
 CCollisionPairTable::Key CCollisionPairTable::MakeKey(const b2Body* a, const b2Body* b)
@@ -53,7 +54,8 @@ int CCollisionPairTable::GetReasonCount(const b2Body* a, const b2Body* b) const
 
 void CCollisionPairTable::RemoveBody(const b2Body* body)
 {
-    myRefilters.erase(const_cast<b2Body*>(body));
+    if (myRefilters.erase(const_cast<b2Body*>(body)) > 0)
+        myRefilterOrder.erase(std::find(myRefilterOrder.begin(), myRefilterOrder.end(), body));
     const uintptr_t address = reinterpret_cast<uintptr_t>(body);
     for (auto entry = myReasons.begin(); entry != myReasons.end();)
     {
@@ -72,18 +74,19 @@ CCollisionPairTable& GetCollisionPairTable()
 
 void CCollisionPairTable::QueueRefilter(b2Body* body)
 {
-    if (body)
-        myRefilters.insert(body);
+    if (body && myRefilters.insert(body).second)
+        myRefilterOrder.push_back(body);
 }
 
 void CCollisionPairTable::RefilterQueued()
 {
-    for (b2Body* body : myRefilters)
+    for (b2Body* body : myRefilterOrder)
     {
         for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
             fixture->Refilter();
     }
     myRefilters.clear();
+    myRefilterOrder.clear();
 }
 
 void RefilterBody(b2Body* body)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <utility>
+#include <vector>
 
 class b2Body;
 
@@ -41,6 +42,7 @@ public:
     {
         myReasons.clear();
         myRefilters.clear();
+        myRefilterOrder.clear();
     }
     size_t GetSize() const { return myReasons.size(); }
 
@@ -59,8 +61,11 @@ private:
     };
 
     std::map<Key, CReasons> myReasons;
-    /// Bodies waiting for their refilter, each once.
+    /// Bodies waiting for their refilter, each once, in the order they were queued: the order
+    /// the library finds new pairs in, which a replayed recording depends on, stays the same
+    /// from run to run (addresses do not).
     std::set<b2Body*> myRefilters;
+    std::vector<b2Body*> myRefilterOrder;
 };
 
 CCollisionPairTable& GetCollisionPairTable();
