@@ -1,106 +1,43 @@
 #include "skribo_full/drawing/cdrawingbudget.h"
 
-#include "tulk/gfx/cgfxfactory.h"
-#include "tulk/gfx/cspritefactory.h"
+#include "tulk/gfx/cbrush.h"
 
 #include <algorithm>
+#include <cmath>
 
-namespace
+std::shared_ptr<tulk::CPictureAccount> CDrawingBudget::NewLevelAccount(const std::string& levelName)
 {
-CDrawingBudget* ourCurrent = nullptr;
+    return std::make_shared<tulk::CPictureAccount>(
+        "level '" + levelName + "'",
+        tulk::CPictureAccount::CLimits{MaxPicturePixels, MaxShownPixels, MaxPaintedPixels});
+}
 
-/// Charges each picture the graphics factory hands out while it is set.
-class CBudgetAdmission : public tulk::IPictureAdmission
+std::string CDrawingBudget::DescribeOverrun(const tulk::CPictureAccount& account)
 {
-public:
-    explicit CBudgetAdmission(CDrawingBudget::Use use)
-        : myPrevious(tulk::Gfx::GetPictureAdmission()), myUse(use)
+    for (const tulk::CPictureAccount::Meter meter :
+         {tulk::CPictureAccount::Held, tulk::CPictureAccount::Shown, tulk::CPictureAccount::Painted})
     {
-        tulk::Gfx::SetPictureAdmission(this);
+        if (account.HasRefused(meter))
+            return account.DescribeLimit(meter);
     }
-    ~CBudgetAdmission() override { tulk::Gfx::SetPictureAdmission(myPrevious); }
-    CBudgetAdmission(const CBudgetAdmission&) = delete;
-    CBudgetAdmission& operator=(const CBudgetAdmission&) = delete;
-
-    bool Admit(const std::string& file, const std::function<tulk::CPictureSize()>& measure) override
-    {
-        return CDrawingBudget::ChargePictureFile(file, measure, myUse);
-    }
-
-private:
-    tulk::IPictureAdmission* myPrevious;
-    CDrawingBudget::Use myUse;
-};
-} // namespace
-
-CDrawingBudget::CDrawingBudget(Kind kind, int64_t picturePixelsSpent)
-    : myPrevious(ourCurrent), myDry(kind == Dry || (ourCurrent != nullptr && ourCurrent->myDry)),
-      myPicturePixels(picturePixelsSpent), mySpent(picturePixelsSpent > MaxPicturePixels)
-{
-    ourCurrent = this;
+    return std::string();
 }
 
-CDrawingBudget::~CDrawingBudget()
+bool CDrawingBudget::ChargeStamps(double stamps, const tulk::CBrush& brush)
 {
-    ourCurrent = myPrevious;
-}
-
-std::string CDrawingBudget::DescribeOverrun() const
-{
-    if (myPicturePixels > MaxPicturePixels)
-        return "pictures of more than " + std::to_string(MaxPicturePixels) + " pixels";
-    return "strokes longer than " + std::to_string(int64_t(MaxStrokePixels)) + " pixels";
-}
-
-bool CDrawingBudget::ChargePicture(int64_t pixels)
-{
-    if (!ourCurrent)
+    const std::shared_ptr<tulk::CPictureAccount>& account = tulk::CPictureAccount::GetCurrent();
+    if (!account)
         return true;
-    if (!ourCurrent->mySpent)
-        ourCurrent->myPicturePixels += pixels;
-    ourCurrent->mySpent = ourCurrent->mySpent || ourCurrent->myPicturePixels > MaxPicturePixels;
-    return !ourCurrent->mySpent && !ourCurrent->myDry;
+    // The reach is the diagonal of the brush's largest image: the square a turned stamp covers.
+    const double side = std::max(1.0, double(brush.GetReach().x));
+    const double pixels = std::max(0.0, stamps) * side * side;
+    const int64_t charged = pixels < 9.0e18 ? int64_t(std::ceil(pixels)) : INT64_MAX;
+    return account->Take(tulk::CPictureAccount::Painted, charged,
+                         "a stroke of " + std::to_string(int64_t(stamps)) + " stamps");
 }
 
-bool CDrawingBudget::ChargeStroke(double pixels)
+void CDrawingBudget::RefillPainting(tulk::CPictureAccount* account, int milliseconds)
 {
-    if (!ourCurrent)
-        return true;
-    if (!ourCurrent->mySpent)
-        ourCurrent->myStrokePixels += pixels;
-    ourCurrent->mySpent = ourCurrent->mySpent || ourCurrent->myStrokePixels > MaxStrokePixels;
-    return !ourCurrent->mySpent && !ourCurrent->myDry;
-}
-
-bool CDrawingBudget::ChargePictureFile(const std::string& file,
-                                       const std::function<tulk::CPictureSize()>& measure, Use use)
-{
-    if (!ourCurrent)
-        return true;
-    if (ourCurrent->mySpent)
-        return false;
-    auto charged = ourCurrent->myChargedFiles.find(file);
-    if (charged == ourCurrent->myChargedFiles.end())
-    {
-        charged = ourCurrent->myChargedFiles.emplace(file, measure()).first;
-        ChargePicture(charged->second.Area());
-    }
-    if (use == Turning)
-        ChargePicture(TurnedPixels(charged->second.width, charged->second.height));
-    return !ourCurrent->mySpent && !ourCurrent->myDry;
-}
-
-int64_t CDrawingBudget::TurnedPixels(int64_t width, int64_t height)
-{
-    // A file's header may give sides of billions of pixels: the square is kept in range, far
-    // past any budget.
-    constexpr int64_t LongestSides = int64_t(1) << 31;
-    const int64_t sides = std::clamp<int64_t>(width + height, 0, LongestSides);
-    return sides * sides / 2;
-}
-
-tulk::CSprite* LoadChargedSprite(const std::string& fileName, CDrawingBudget::Use use)
-{
-    const CBudgetAdmission admission(use);
-    return tulk::GetSpriteFactory().LoadSprite(fileName);
+    if (account && milliseconds > 0)
+        account->GiveBack(tulk::CPictureAccount::Painted, PaintedPixelsPerSecond * milliseconds / 1000);
 }

@@ -132,17 +132,15 @@ std::unique_ptr<tulk::CSprite> CreateStrokeSprite(const std::vector<CVector2>& p
     for (const CVector2& p : points)
         box.Widen(p);
     const CVector2 extent = box.max - box.min;
-    int width = PictureSide(extent.x);
-    int height = PictureSide(extent.y);
-    // Past the budget of the level being read the picture is left empty; the level is refused.
-    if (!CDrawingBudget::ChargePicture(int64_t(width + 2 * MarginPixels) * (height + 2 * MarginPixels)))
-        width = height = 0;
-    else
+    const int width = PictureSide(extent.x);
+    const int height = PictureSide(extent.y);
+    // Past the level's picture budget the buffer is not made: the picture is the null image.
+    tulk::CGfxSurface* surface = tulk::Gfx::NewBuffer(width + 2 * MarginPixels, height + 2 * MarginPixels, 0);
+    if (!surface->IsNull())
     {
         WarnIfCut(extent.x, "width");
         WarnIfCut(extent.y, "height");
     }
-    tulk::CGfxSurface* surface = tulk::Gfx::NewBuffer(width + 2 * MarginPixels, height + 2 * MarginPixels, 0);
     surface->FillRect(tulk::CRect(0, 0, surface->GetWidth(), surface->GetHeight()));
     brush.SetColor(BrushColorOf(color));
     auto sprite = std::make_unique<tulk::CSprite>(surface);
@@ -157,20 +155,23 @@ std::unique_ptr<tulk::CSprite> CreateStrokeSprite(const std::vector<CVector2>& p
 void PaintStroke(const std::vector<CVector2>& points, const std::vector<CVector2>& stamps,
                  tulk::CBrush& brush, tulk::CSprite& sprite)
 {
+    // A picture the budget refused is not painted on.
+    if (!sprite.GetImage() || sprite.GetImage()->IsNull())
+        return;
     if (stamps.empty())
     {
-        // The whole line is charged before any of it is painted, so that a budget that only
-        // counts learns its full length.
+        // The whole line is charged before any of it is painted: the brush stamps it every step.
         double length = 0.0;
         for (size_t i = 0; i + 1 < points.size(); ++i)
             length += std::sqrt(double(SquaredDistance(points[i], points[i + 1])));
-        if (!CDrawingBudget::ChargeStroke(length))
+        const double step = std::max(double(tulk::CBrush::MinStepPixels), double(brush.GetStep()));
+        if (!CDrawingBudget::ChargeStamps(length / step + double(points.size()), brush))
             return;
         for (size_t i = 0; i + 1 < points.size(); ++i)
             brush.DrawLine(Truncated(points[i]), Truncated(points[i + 1]), &sprite);
         return;
     }
-    if (!CDrawingBudget::ChargeStroke(double(stamps.size()) * std::max(1.0f, brush.GetStep())))
+    if (!CDrawingBudget::ChargeStamps(double(stamps.size()), brush))
         return;
     const float skip = StampSkipShare * brush.GetStep();
     const float skipSquared = skip * skip * sprite.GetScaleX();

@@ -33,13 +33,14 @@ constexpr int DrawingMarginPixels = 5;
 /// moves copies of its children by the group's offset; the children themselves stay as they are.
 tulk::CSharedPtr<tulk::CSprite> CreateDrawing(CSkriboDrawingData* drawing);
 /// An empty picture around the points with a margin of 5 pixels on every side; the brush
-/// takes the colour to paint in (BrushColorOf). Charged to the open drawing budget: past it
-/// (or in a dry budget) the picture is the margin alone.
+/// takes the colour to paint in (BrushColorOf). Charged to the current picture account: past
+/// its budget the sprite's image is the null image.
 std::unique_ptr<tulk::CSprite> CreateStrokeSprite(const std::vector<tulk::CVector2>& points,
                                                   tulk::CBrush& brush, const tulk::CColor& color);
 /// Paints one drawing onto the sprite: the polyline segment by segment, or, when there is a
-/// stamp list, every stamp that does not lie on the one before it. Charged whole to the open
-/// drawing budget first: past it (or in a dry budget) nothing is painted.
+/// stamp list, every stamp that does not lie on the one before it. Charged whole to the current
+/// picture account first (CDrawingBudget::ChargeStamps): past it nothing is painted, nor onto
+/// a picture the account refused.
 void PaintStroke(const std::vector<tulk::CVector2>& points, const std::vector<tulk::CVector2>& stamps,
                  tulk::CBrush& brush, tulk::CSprite& sprite);
 /// Reads a brush description (root "Brush") into the brush; false when the file is missing.

@@ -60,6 +60,7 @@ CLevelEditor::CLevelEditor(const std::string& levelFile, const std::string& edit
     myWindows = std::make_unique<CLevelEditorWindows>(this);
     // Reading a level in the editor keeps it as drawn: no reset positions, no pin joints.
     myPhysics->GetTask().SetSetUpAfterLoad(false);
+    myPhysics->GetTask().SetKeepsBodyBound(false);
     SetForceArrowsVisible(true);
     if (editsFile.empty())
         LoadLevelFile(levelFile);
@@ -201,7 +202,8 @@ bool CLevelEditor::WriteEdits()
     RebuildAsWritten(*level);
     if (myLevel->SaveLevel(RunFile))
         return true;
-    tulk::LogLine(tulk::LogError, std::string("[ERROR] Editor: the level could not be written to ") + RunFile);
+    tulk::LogLine(tulk::LogError,
+                  std::string("[ERROR] Editor: the level could not be written to ") + RunFile);
     return false;
 }
 

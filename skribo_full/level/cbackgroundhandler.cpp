@@ -1,12 +1,12 @@
 #include "skribo_full/level/cbackgroundhandler.h"
 
-#include "skribo_full/drawing/cdrawingbudget.h"
 #include "skribo_full/drawing/cskribodrawingdata.h"
 #include "skribo_full/drawing/drawingsprite.h"
 #include "skribo_full/options/coptions.h"
 #include "tulk/gfx/cgfxfactory.h"
 #include "tulk/gfx/cscreenlayer.h"
 #include "tulk/gfx/cspritefactory.h"
+#include "tulk/gfx/descriptionfiles.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/datafilename.h"
 #include "tulk/xml/cxmlparser.h"
@@ -19,14 +19,6 @@ namespace
 /// The loading bar moves while elements are read, between these percentages only.
 constexpr int ElementsProgressStart = 10;
 constexpr int ElementsProgressEnd = 50;
-
-/// The screen's size (gameplay options), as the editor's canvas takes it.
-int64_t ScreenPixels()
-{
-    const COptionsGameplay& options = GetGameOptions().GetGameplay();
-    return int64_t(std::clamp(options.screenWidth, 1, MaxStrokeSpritePixels)) *
-           std::clamp(options.screenHeight, 1, MaxStrokeSpritePixels);
-}
 
 void UpdateElementsProgress(size_t index, size_t count)
 {
@@ -50,8 +42,7 @@ void CBackgroundHandler::Clear()
     myImageSprite.Release();
     myElements.clear();
     myStrokeSprites.clear();
-    myPicturePixels = 0;
-    myImageCharged = false;
+    myElementFiles.clear();
     myElementFileBytes = 0;
     myOverrun.clear();
     myRefusalLogged = false;
@@ -135,12 +126,13 @@ void CBackgroundHandler::AddDrawing(std::unique_ptr<CSkriboDrawingData> drawing,
         myDrawing->children.push_back(std::move(drawing));
 }
 
-bool CBackgroundHandler::ChargeImage(const CBackgroundElement& element)
+int CBackgroundHandler::CountRefusals() const
 {
-    if (element.IsHidden() || !element.GetImageSprite() || myImageCharged)
-        return true;
-    myImageCharged = true;
-    return CDrawingBudget::ChargePicture(ScreenPixels());
+    if (!myAccount)
+        return 0;
+    return myAccount->GetRefusals(tulk::CPictureAccount::Held) +
+           myAccount->GetRefusals(tulk::CPictureAccount::Shown) +
+           myAccount->GetRefusals(tulk::CPictureAccount::Painted);
 }
 
 bool CBackgroundHandler::RefuseElement(const std::string& id, const std::string& reason)
@@ -158,42 +150,46 @@ bool CBackgroundHandler::AddElement(const std::string& file, const std::string& 
 {
     if (myElements.size() >= MaxElements)
         return RefuseElement(id, "the level holds " + std::to_string(MaxElements) + " background elements");
-    CDrawingBudget budget(CDrawingBudget::Painting, myPicturePixels);
-    const bool imageCharged = myImageCharged;
+    const tulk::CPictureScope scope(myAccount);
+    const int refusals = CountRefusals();
     std::unique_ptr<CBackgroundElement> element = ReadExternalElement(file, id);
     if (!element)
         return RefuseElement(id, "the level's element files would hold more than " +
                                      std::to_string(MaxElementFileBytes) + " bytes");
-    ChargeImage(*element);
-    if (budget.IsSpent())
-    {
-        myImageCharged = imageCharged;
-        return RefuseElement(id, "the level's pictures would take more than " +
-                                     std::to_string(CDrawingBudget::MaxPicturePixels) + " pixels");
-    }
-    myPicturePixels = budget.GetPicturePixels();
+    if (CountRefusals() != refusals)
+        return RefuseElement(id, "the level's pictures would pass its budget");
     myElements.push_back(std::move(element));
     return true;
 }
 
 void CBackgroundHandler::PayForShowing(CBackgroundElement& element, void (CBackgroundElement::*show)())
 {
-    const bool wasHidden = element.IsHidden();
-    const bool imageCharged = myImageCharged;
-    CDrawingBudget budget(CDrawingBudget::Painting, myPicturePixels);
-    // The strokes are charged as they are painted, the image once it is held.
+    const tulk::CPictureScope scope(myAccount);
+    const int refusals = CountRefusals();
     (element.*show)();
-    if (wasHidden)
-        ChargeImage(element);
-    if (!budget.IsSpent())
-    {
-        myPicturePixels = budget.GetPicturePixels();
+    if (CountRefusals() == refusals)
         return;
-    }
-    myImageCharged = imageCharged;
     element.Withdraw();
-    RefuseElement(element.GetId(), "showing it, the level's pictures would take more than " +
-                                       std::to_string(CDrawingBudget::MaxPicturePixels) + " pixels");
+    RefuseElement(element.GetId(), "showing it, the level's pictures would pass its budget");
+}
+
+const tulk::CXmlNode* CBackgroundHandler::ReadElementFile(const std::string& file, bool& overrun)
+{
+    overrun = false;
+    const std::string key = tulk::DescriptionFileKey(file);
+    const auto known = myElementFiles.find(key);
+    if (known != myElementFiles.end())
+        return known->second.get();
+    const uint64_t bytes = tulk::GetXmlFileSize(file).value_or(0);
+    if (bytes > MaxElementFileBytes - myElementFileBytes)
+    {
+        overrun = true;
+        return nullptr;
+    }
+    myElementFileBytes += bytes;
+    tulk::CXmlNodePtr& root = myElementFiles[key];
+    root = tulk::ReadXmlFile(file);
+    return root.get();
 }
 
 std::unique_ptr<CBackgroundElement> CBackgroundHandler::ReadExternalElement(const std::string& file,
@@ -202,12 +198,12 @@ std::unique_ptr<CBackgroundElement> CBackgroundHandler::ReadExternalElement(cons
     auto element = std::make_unique<CBackgroundElement>();
     if (tulk::CheckDataFileName(file, "background element '" + id + "'"))
     {
-        // Many elements may name one big file: each reading of it counts.
-        const uint64_t bytes = tulk::GetXmlFileSize(file).value_or(0);
-        if (bytes > MaxElementFileBytes - myElementFileBytes)
+        bool overrun = false;
+        const tulk::CXmlNode* root = ReadElementFile(file, overrun);
+        if (overrun)
             return nullptr;
-        myElementFileBytes += bytes;
-        tulk::LoadXmlFile(*element, file);
+        if (root)
+            tulk::XmlReadNode(root, *element);
     }
     element->SetId(id);
     return element;
@@ -257,7 +253,7 @@ void CBackgroundHandler::SerializeElements(tulk::CXmlSerializer& serializer)
     const tulk::CXmlNode* list = serializer.GetCurrent();
     const size_t count = list->GetChildCount();
     size_t index = 0;
-    // The shown elements are charged to the budget the level is read in: past it, the reader
+    // The shown elements are charged to the account the level is read in: past it, the reader
     // refuses the level.
     for (const tulk::CXmlNode* child = list->GetFirstChild(); child; child = child->GetNextSibling(), ++index)
     {
@@ -281,10 +277,7 @@ void CBackgroundHandler::SerializeElements(tulk::CXmlSerializer& serializer)
             }
         }
         if (element)
-        {
-            ChargeImage(*element);
             myElements.push_back(std::move(element));
-        }
         UpdateElementsProgress(index, count);
     }
 }

@@ -2,9 +2,12 @@
 
 #include "skribo_full/level/cbackgroundelement.h"
 #include "tulk/gfx/csprite.h"
+#include "tulk/gfx/cpictureaccount.h"
 #include "tulk/util/csharedptr.h"
+#include "tulk/xml/cxmlnode.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,14 +26,14 @@ class CXmlSerializer;
 ///
 /// Elements come from files that players exchange, so what they hold is bounded. A level holds
 /// at most MaxElements of them, read or added by its scripts, and the element files it reads
-/// (ExternalBackgroundElement, BackgroundAddElement) hold at most MaxElementFileBytes in all.
-/// An element is charged to the level's drawing budget (CDrawingBudget) for the pictures it
-/// holds, when it comes to hold them: when it is read or added shown, or when a script or the
-/// first user pin shows it; a hidden element holds none. Its stroke picture is charged as large
-/// as it is, each time it is made (hiding gives nothing back); the image every element shows is
-/// one picture, charged once a level as a picture of the screen's size. A level read past these
-/// bounds is refused by its reader (GetOverrun, the budget); at play, an element past them is
-/// not added, or not shown, with one warning a level.
+/// (ExternalBackgroundElement, BackgroundAddElement) hold at most MaxElementFileBytes in all:
+/// each file is read once a level, however many elements name it, and counted once; elements
+/// naming it share what was read. What an element shows is charged to the level's picture
+/// account (CDrawingBudget) while it shows it: its pictures while they are held (the image every
+/// element shows is one picture, held once), and the screen they cover; hiding an element gives
+/// both back once its fade lets the pictures go. A level read past these bounds is refused by
+/// its reader (GetOverrun, the account); at play, an element past them is not added, or stays
+/// hidden, with one warning a level.
 class CBackgroundHandler
 {
 public:
@@ -60,12 +63,11 @@ public:
     /// replaces the file's. A name outside the program folder or with ".." is refused (logged)
     /// and gives an element at its defaults. False when the level holds MaxElements, when its
     /// element files would hold too much (nothing is read) or when the pictures it is read with
-    /// would pass the level's budget (it is dropped); the first refusal of a level is logged.
+    /// pass the level's account (it is dropped); the first refusal of a level is logged.
     bool AddElement(const std::string& file, const std::string& id);
-    /// The picture area the level's reading charged to its budget, to which the elements that
-    /// scripts add or show are charged.
-    void SetPicturePixels(int64_t pixels) { myPicturePixels = pixels; }
-    int64_t GetPicturePixels() const { return myPicturePixels; }
+    /// The level's picture account, which the elements' pictures are charged to (whoever shows
+    /// them: a script, the first user pin, the reading); none charges nothing.
+    void SetPictureAccount(std::shared_ptr<tulk::CPictureAccount> account) { myAccount = std::move(account); }
     /// A level read without a background image shows the one image all the same (the paper of
     /// an empty level): nothing of an earlier screen stays behind its bodies.
     void ShowPaperIfBare();
@@ -96,15 +98,17 @@ public:
 private:
     /// The one image, moving with the view.
     void LoadPaper();
-    /// Charges the image a shown element holds to the current budget, once a level; false when
-    /// the budget has no room (or only counts).
-    bool ChargeImage(const CBackgroundElement& element);
-    /// Runs the element's Show or Trigger inside the level's budget: what it comes to hold is
-    /// charged, and past the budget it lets go of it at once (logged once a level).
+    /// The refusals the level's account has made so far.
+    int CountRefusals() const;
+    /// Runs the element's Show or Trigger inside the level's account: what it comes to hold and
+    /// show is charged, and past the account it lets go of it at once (logged once a level).
     void PayForShowing(CBackgroundElement& element, void (CBackgroundElement::*show)());
     /// An element read from a file; none when the level's element files would hold more than
     /// MaxElementFileBytes (the file is not read).
     std::unique_ptr<CBackgroundElement> ReadExternalElement(const std::string& file, const std::string& id);
+    /// The tree of an element file, read and counted once a level; null when the file cannot be
+    /// read, or when the element files would hold more than MaxElementFileBytes (`overrun` set).
+    const tulk::CXmlNode* ReadElementFile(const std::string& file, bool& overrun);
     /// Logs the first refusal of a level's scripts; answers false.
     bool RefuseElement(const std::string& id, const std::string& reason);
 
@@ -113,10 +117,11 @@ private:
     std::vector<tulk::CSharedPtr<tulk::CSprite>> myStrokeSprites;
     std::unique_ptr<CSkriboDrawingGroup> myDrawing;
     std::vector<std::unique_ptr<CBackgroundElement>> myElements;
-    int64_t myPicturePixels = 0;
-    /// The elements' image is charged to the level.
-    bool myImageCharged = false;
-    /// Bytes of the element files read since the level was cleared.
+    std::shared_ptr<tulk::CPictureAccount> myAccount;
+    /// The element files read since the level was cleared, by what each file is; null for a
+    /// file that could not be read.
+    std::map<std::string, tulk::CXmlNodePtr> myElementFiles;
+    /// Bytes of the element files read since the level was cleared, each file once.
     uint64_t myElementFileBytes = 0;
     std::string myOverrun;
     /// A script's element was refused since the level was read.

@@ -292,12 +292,24 @@ bool MakeFixture(b2Body* body, const CShapeDefRecord& shape)
 }
 } // namespace
 
+float CheckedBodyAngle(float radians, const char* reader)
+{
+    constexpr float LargestRadians = 1.0e6f;
+    if (std::isfinite(radians) && std::fabs(radians) <= LargestRadians)
+        return radians;
+    tulk::LogLine(tulk::LogWarning, std::string("[WARNING] ") + reader + ": its rotation " +
+                                        std::to_string(radians) + " is not a usable angle; 0 instead");
+    return 0.0f;
+}
+
 void SerializeBodyDef(tulk::CXmlSerializer& serializer, CBodyDefRecord& record)
 {
     tulk::SerializeAttribute(serializer, "linearDamping", record.linearDamping);
     tulk::SerializeAttribute(serializer, "angularDamping", record.angularDamping);
     SerializeDesignPoint(serializer, "Position", record.position);
     tulk::SerializeElement(serializer, "Rotation", record.angle);
+    if (!serializer.IsWriting())
+        record.angle = CheckedBodyAngle(record.angle, "level body");
     SerializeShapeDefList(serializer, record.shapes);
     if (serializer.IsWriting())
     {
@@ -306,10 +318,6 @@ void SerializeBodyDef(tulk::CXmlSerializer& serializer, CBodyDefRecord& record)
         return;
     }
     record.bridge = std::make_unique<CSkriboGraphicsBridge>();
-    // A body whose shapes all weigh nothing stands still (MakeStaticWhenMassless).
-    const bool moves = std::any_of(record.shapes.begin(), record.shapes.end(),
-                                   [](const CShapeDefRecord& shape) { return shape.density != 0.0f; });
-    record.bridge->SetBodyStance(moves, record.angle);
     tulk::SerializeObject(serializer, "Gfx", *record.bridge);
 }
 

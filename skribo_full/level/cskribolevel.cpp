@@ -278,8 +278,9 @@ bool CSkriboLevel::LoadLevel(const std::string& fileName)
         return false;
     }
     if (myCutShort)
-        tulk::LogLine(tulk::LogWarning, "[WARNING] level '" + fileName +
-                                            "' ends before its root element closes; what could be read is loaded");
+        tulk::LogLine(tulk::LogWarning,
+                      "[WARNING] level '" + fileName +
+                          "' ends before its root element closes; what could be read is loaded");
     if (!ReadWithinLimits(*file.root, fileName))
         return false;
     tulk::Gfx::AdvanceLoadingProgress(LoadedProgress);
@@ -306,8 +307,7 @@ std::string CSkriboLevel::FindRefusal(const tulk::CXmlNode& level)
         CPhysicsTask task;
         task.SetSetUpAfterLoad(false);
         CSkriboLevel reader(task);
-        const CDrawingBudget dry(CDrawingBudget::Dry);
-        refusal = reader.ReadOverrun(level);
+        refusal = reader.ReadOverrun(level, "(level being checked)");
     }
     GetCollisionPairTable() = pairs;
     return refusal;
@@ -315,7 +315,7 @@ std::string CSkriboLevel::FindRefusal(const tulk::CXmlNode& level)
 
 bool CSkriboLevel::ReadWithinLimits(const tulk::CXmlNode& root, const std::string& name)
 {
-    const std::string overrun = ReadOverrun(root);
+    const std::string overrun = ReadOverrun(root, name);
     if (!overrun.empty())
     {
         Refuse(name, overrun);
@@ -326,7 +326,7 @@ bool CSkriboLevel::ReadWithinLimits(const tulk::CXmlNode& root, const std::strin
     return true;
 }
 
-std::string CSkriboLevel::ReadOverrun(const tulk::CXmlNode& root)
+std::string CSkriboLevel::ReadOverrun(const tulk::CXmlNode& root, const std::string& name)
 {
     const size_t bodies = CountElements(root, {"Body"});
     const size_t objects = CountElements(root, {"Collectable", "UserPin", "WallPin", "ForceObject"});
@@ -342,16 +342,21 @@ std::string CSkriboLevel::ReadOverrun(const tulk::CXmlNode& root)
                   std::to_string(CBackgroundHandler::MaxElements);
     else
     {
-        CDrawingBudget budget;
+        // Everything the level makes from here on, reading and playing, is charged to its own
+        // account: pictures while they are held, the screen they cover while they show.
+        const std::shared_ptr<tulk::CPictureAccount> account = CDrawingBudget::NewLevelAccount(name);
+        myTask.SetPictureAccount(account);
+        myBackground.SetPictureAccount(account);
+        const tulk::CPictureScope scope(account);
         myRopesTooLong = false;
         tulk::XmlReadNode(&root, *this);
+        const std::string pictures = CDrawingBudget::DescribeOverrun(*account);
         if (!myBackground.GetOverrun().empty())
             overrun = myBackground.GetOverrun();
-        else if (budget.IsSpent())
-            overrun = "drawings and background elements that ask for " + budget.DescribeOverrun();
+        else if (!pictures.empty())
+            overrun = "drawings and background elements that ask for " + pictures;
         else if (myRopesTooLong)
             overrun = "ropes of more than " + std::to_string(int(MaxRopePieces)) + " pieces";
-        myBackground.SetPicturePixels(budget.GetPicturePixels());
     }
     return overrun;
 }

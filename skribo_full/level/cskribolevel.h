@@ -4,6 +4,7 @@
 #include "skribo_full/level/ctaskbodybuilder.h"
 #include "skribo_full/level/levellegacy.h"
 #include "skribo_full/level/levellists.h"
+#include "skribo_full/world/cphysicstask.h"
 #include "skribo_full/world/iphysicstasklistener.h"
 #include "tulk/xml/cxmlnode.h"
 
@@ -12,7 +13,6 @@
 #include <string>
 #include <vector>
 
-class CPhysicsTask;
 class ILevelBodyBuilder;
 
 namespace tulk
@@ -35,14 +35,15 @@ class CXmlSerializer;
 /// pins and force objects in all (each a sprite or a joint, made, drawn and tested in every
 /// frame), ropes of more than MaxRopePieces pieces in all (each piece is a body), background
 /// elements beyond the background's bounds (CBackgroundHandler: their number and their files),
-/// or drawings and shown background elements that ask for more than the drawing budget
-/// (CDrawingBudget: picture area and stroke length) is refused. A refusal is an [ERROR] line,
+/// or pictures that take more than the drawing budget while it is read (CDrawingBudget: the
+/// pixels they hold, the screen they cover, the stamps painted; the level's account keeps them
+/// for its play too) is refused. A refusal is an [ERROR] line,
 /// and the world is left empty. The game's own levels use a small part of each limit (files of
 /// at most 20 KB, at most 8 bodies, 5 objects and some 20 rope pieces).
 class CSkriboLevel : public IPhysicsTaskListener
 {
 public:
-    static constexpr size_t MaxBodies = 500;
+    static constexpr size_t MaxBodies = CPhysicsTask::MaxBodies;
     static constexpr double MaxRopePieces = 2000.0;
     static constexpr uint64_t MaxFileBytes = uint64_t(1) << 20;
     static constexpr size_t MaxObjects = 500;
@@ -80,7 +81,7 @@ public:
     const std::string& GetRootName() const { return myRootName; }
     /// Why the game would refuse the Level element, as GetRefusal says it; empty when it would
     /// take it. Written as a file it must fit MaxFileBytes; then it is read into a world of its
-    /// own without painting a picture. The refusal is not logged.
+    /// own, which goes with the pictures it made. The refusal is not logged.
     static std::string FindRefusal(const tulk::CXmlNode& level);
     /// A new Level element of the whole level, for the caller.
     tulk::CXmlNodePtr SaveLevelToXml();
@@ -109,8 +110,9 @@ public:
 private:
     /// Reads the element within the limits; `name` names the level in the refusal.
     bool ReadWithinLimits(const tulk::CXmlNode& root, const std::string& name);
-    /// Reads the element and answers the limit it passes, or nothing.
-    std::string ReadOverrun(const tulk::CXmlNode& root);
+    /// Reads the element, its pictures charged to a new account of the level's, and answers
+    /// the limit it passes, or nothing. `name` names the level in the account's lines.
+    std::string ReadOverrun(const tulk::CXmlNode& root, const std::string& name);
     /// Keeps the refusal, empties the world and logs what the level holds beyond the limits.
     void Refuse(const std::string& name, const std::string& overrun);
     void ReadCurrent(tulk::CXmlSerializer& serializer);

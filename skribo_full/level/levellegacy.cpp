@@ -39,6 +39,7 @@ COldBodyRecord ReadLegacyBody(tulk::CXmlNode* element)
     tulk::SerializeObject(serializer, "Position", design);
     record.position = DesignToWorld(design);
     tulk::SerializeElement(serializer, "Rotation", record.angle);
+    record.angle = CheckedBodyAngle(record.angle, "old level body");
     tulk::SerializeObject(serializer, "Radius", record.size);
     tulk::SerializeElement(serializer, "Friction", record.friction);
     tulk::SerializeElement(serializer, "Mass", record.mass);

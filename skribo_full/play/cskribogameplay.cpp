@@ -1,5 +1,6 @@
 #include "skribo_full/play/cskribogameplay.h"
 
+#include "skribo_full/drawing/cdrawingbudget.h"
 #include "skribo_full/level/cskribolevel.h"
 #include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/play/cgamecommands.h"
@@ -9,6 +10,7 @@
 #include "skribo_full/world/cscriptedcollisions.h"
 #include "tulk/gfx/canimatedsprite.h"
 #include "tulk/gfx/cgfxfactory.h"
+#include "tulk/gfx/cpictureaccount.h"
 #include "tulk/kernel/cglobaltimer.h"
 #include "tulk/util/clogger.h"
 #include "tulk/widgets/cbuttonwidget.h"
@@ -110,6 +112,8 @@ void CSkriboGameplay::UpdateFrame()
 {
     if (!myToolButtonMade)
         MakeToolButton();
+    // What the level's scripts, its recording and the world's steps make is the level's.
+    const tulk::CPictureScope levelPictures(myWorld->GetTask().GetPictureAccount());
     if (myStartPending)
     {
         myStartPending = false;
@@ -118,6 +122,8 @@ void CSkriboGameplay::UpdateFrame()
     myLastSteps = mySteps.Advance(myFrameTimer.GetTime());
     for (int step = 0; step < myLastSteps; ++step)
     {
+        CDrawingBudget::RefillPainting(myWorld->GetTask().GetPictureAccount().get(),
+                                       CPhysicsTask::TimeStepMilliseconds);
         myWorld->GetTask().Update(CPhysicsTask::TimeStepSeconds);
         myMouseDrawer.Update();
         if (myPlayback)

@@ -1,6 +1,5 @@
 #include "skribo_full/world/ccollectable.h"
 
-#include "skribo_full/drawing/cdrawingbudget.h"
 #include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/designspace.h"
 #include "skribo_full/world/istarlistener.h"
@@ -56,7 +55,7 @@ void CCollectable::Serialize(tulk::CXmlSerializer& serializer)
     }
     else
     {
-        mySprite.Reset(LoadChargedSprite(fileName));
+        mySprite.Reset(tulk::GetSpriteFactory().LoadSprite(fileName));
         const tulk::CPoint screen = GetCamera().WorldToScreen(myPosition);
         mySprite->MoveToInt(screen.x, screen.y);
         mySprite->SetFollowsView(true);

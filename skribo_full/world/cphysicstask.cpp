@@ -95,6 +95,7 @@ void CPhysicsTask::ClearLevel()
     if (myWorld)
         DestroyEveryBody();
     myDeferredDestroys.clear();
+    myBodyRefusalLogged = false;
     // The pins go before their world: those on the ground body may still hold joints.
     myUserPins.reset();
     myWorld.reset();

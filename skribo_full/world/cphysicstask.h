@@ -8,6 +8,7 @@
 #include "skribo_full/world/drawnbody.h"
 #include "skribo_full/world/iphysicstasklistener.h"
 #include "skribo_full/world/isteplistener.h"
+#include "tulk/gfx/cpictureaccount.h"
 #include "tulk/util/ccolor.h"
 #include "tulk/util/cvector2.h"
 
@@ -61,6 +62,9 @@ public:
     static constexpr float MinObjectSize = 0.03f;
     /// Group of every rope piece: pieces of ropes never collide with each other.
     static constexpr int16_t RopeGroup = -3;
+    /// Bodies a world holds besides rope pieces, whether a level file, a script, a recording or
+    /// the player made them: a drawn body past it is not made (logged once a level).
+    static constexpr size_t MaxBodies = 500;
 
     /// An empty level: a world with only its ground body.
     CPhysicsTask();
@@ -239,6 +243,19 @@ public:
     /// The ball's centre after the last step.
     const tulk::CVector2& GetBallPosition() const { return myBallPosition; }
     const CBallState& GetBallResetState() const { return myBallResetState; }
+    /// The picture account of the level in the world (tulk::CPictureAccount), which what the
+    /// level's reading, scripts and recordings make is charged to; none before a level is read.
+    /// Each reading of a level sets a new one; the world's clearing keeps it.
+    const std::shared_ptr<tulk::CPictureAccount>& GetPictureAccount() const { return myPictureAccount; }
+    void SetPictureAccount(std::shared_ptr<tulk::CPictureAccount> account)
+    {
+        myPictureAccount = std::move(account);
+    }
+    /// The bodies of the world that count against MaxBodies: all but the ground and rope pieces.
+    size_t CountBodies() const;
+    /// Whether the world refuses drawn bodies past MaxBodies (on by default). The editor keeps
+    /// the bound itself: it takes back an action that passes it and tells the author why.
+    void SetKeepsBodyBound(bool keeps) { myKeepsBodyBound = keeps; }
     /// True: reading a level sets it up for play at once; the editor clears it.
     bool GetSetUpAfterLoad() const { return mySetUpAfterLoad; }
     void SetSetUpAfterLoad(bool setUp) { mySetUpAfterLoad = setUp; }
@@ -289,4 +306,8 @@ private:
     std::vector<b2Body*> myDeferredDestroys;
     /// Grows with every new world; a dispatch stops when a listener cleared the level.
     unsigned myWorldGeneration = 0;
+    std::shared_ptr<tulk::CPictureAccount> myPictureAccount;
+    bool myKeepsBodyBound = true;
+    /// A drawn body was refused since the world was made.
+    bool myBodyRefusalLogged = false;
 };

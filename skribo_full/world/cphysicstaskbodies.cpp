@@ -67,8 +67,8 @@ std::unique_ptr<CSkriboGraphicsBridge> MakeBallBridge()
     }
     if (!bridge->GetMainSprite())
     {
-        tulk::LogLine(tulk::LogWarning,
-                      std::string("[WARNING] the ball: cannot read ") + BallPictureFile + "; its sprite instead");
+        tulk::LogLine(tulk::LogWarning, std::string("[WARNING] the ball: cannot read ") + BallPictureFile +
+                                            "; its sprite instead");
         bridge = std::make_unique<CSkriboGraphicsBridge>(
             tulk::CSharedPtr<tulk::CSprite>(tulk::GetSpriteFactory().LoadSprite(BallSprite)));
     }
@@ -87,11 +87,32 @@ void AddPictureAt(CSkriboDrawingGroup& result, const CSkriboDrawingGroup& pictur
 }
 } // namespace
 
+size_t CPhysicsTask::CountBodies() const
+{
+    size_t count = 0;
+    for (const b2Body* body = myWorld->GetBodyList(); body; body = body->GetNext())
+    {
+        const CSkriboGraphicsBridge* bridge = GetBridge(body);
+        if (body != myGroundBody && !(bridge && bridge->IsRopePiece()))
+            ++count;
+    }
+    return count;
+}
+
 b2Body* CPhysicsTask::CreateDrawnBody(const CDrawnBody& drawn, const std::vector<b2FixtureDef>& fixtures,
                                       std::unique_ptr<CSkriboGraphicsBridge> bridge)
 {
     if (fixtures.empty() || myWorld->IsLocked())
         return nullptr;
+    if (myKeepsBodyBound && CountBodies() >= MaxBodies)
+    {
+        if (!myBodyRefusalLogged)
+            tulk::LogLine(tulk::LogWarning, "[WARNING] a drawn body is not made: the world holds " +
+                                                std::to_string(MaxBodies) +
+                                                " bodies (later ones are refused without a word)");
+        myBodyRefusalLogged = true;
+        return nullptr;
+    }
     b2BodyDef definition;
     definition.type = drawn.isStatic ? b2_staticBody : b2_dynamicBody;
     definition.position = ToB2(drawn.position);

@@ -1,6 +1,5 @@
 #include "skribo_full/world/cskribographicsbridge.h"
 
-#include "skribo_full/drawing/cdrawingbudget.h"
 #include "skribo_full/drawing/cskribodrawingdata.h"
 #include "skribo_full/drawing/drawingelements.h"
 #include "skribo_full/drawing/drawingsprite.h"
@@ -10,6 +9,7 @@
 #include "tulk/util/datafilename.h"
 #include "tulk/gfx/cgfxsurface.h"
 #include "tulk/gfx/csprite.h"
+#include "tulk/gfx/cspritefactory.h"
 #include "tulk/kernel/cglobaltimer.h"
 #include "tulk/util/clogger.h"
 #include "tulk/xml/cxmlserializer.h"
@@ -293,18 +293,16 @@ void CSkriboGraphicsBridge::ReadGfx(tulk::CXmlSerializer& serializer)
     tulk::SerializeElement(serializer, "InitialRotation", myInitialRotations.front());
     CVector2 fraction(NoCenterPoint, NoCenterPoint);
     tulk::SerializeObject(serializer, "CenterPoint", fraction);
-    const bool turns = myBodyMoves || myBodyAngle != myInitialRotations.front();
     if (type == "file")
     {
         std::string fileName;
         tulk::SerializeElement(serializer, "GfxFilename", fileName);
         if (!fileName.empty() && tulk::CheckDataFileName(fileName, "body picture"))
-            mySprites.front().Reset(
-                LoadChargedSprite(fileName, turns ? CDrawingBudget::Turning : CDrawingBudget::Still));
+            mySprites.front().Reset(tulk::GetSpriteFactory().LoadSprite(fileName));
     }
     else if (type == "drawing" || type == "drawing_collection")
     {
-        ReadDrawing(serializer, type == "drawing_collection", turns);
+        ReadDrawing(serializer, type == "drawing_collection");
     }
     if (CSprite* sprite = GetMainSprite())
     {
@@ -339,7 +337,7 @@ void CSkriboGraphicsBridge::ReadCollisionListener(tulk::CXmlSerializer& serializ
     SetCollisionListener(std::move(listener));
 }
 
-void CSkriboGraphicsBridge::ReadDrawing(tulk::CXmlSerializer& serializer, bool collection, bool turns)
+void CSkriboGraphicsBridge::ReadDrawing(tulk::CXmlSerializer& serializer, bool collection)
 {
     myDrawing = std::make_unique<CSkriboDrawingGroup>();
     const tulk::CXmlNode* element =
@@ -353,13 +351,6 @@ void CSkriboGraphicsBridge::ReadDrawing(tulk::CXmlSerializer& serializer, bool c
         auto drawing = std::make_unique<CSkriboDrawingData>();
         tulk::XmlReadNode(element, *drawing);
         AddDrawingToGroup(*myDrawing, std::move(drawing));
-    }
-    // The body's turned copy of its picture is charged before the picture itself: past the
-    // budget, the picture is made empty and its copy costs nothing.
-    if (turns)
-    {
-        const CVector2 size = PictureOf(*myDrawing).size;
-        CDrawingBudget::ChargePicture(CDrawingBudget::TurnedPixels(int64_t(size.x), int64_t(size.y)));
     }
     mySprites.front() = CreateDrawing(myDrawing.get());
 }

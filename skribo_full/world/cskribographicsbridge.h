@@ -56,14 +56,6 @@ public:
     /// The body angle at which the main sprite stands unturned (radians): a picture painted
     /// where a turned body is made is already turned by the body's angle.
     void SetRotationOffset(float radians) { myInitialRotations.front() = radians; }
-    /// How the body a bridge about to be read will stand. A body that moves, or one read
-    /// turned from where its picture stands, holds a turned copy of its picture: reading charges
-    /// that copy to the level's budget too. Until told, a body is taken to move.
-    void SetBodyStance(bool moves, float radians)
-    {
-        myBodyMoves = moves;
-        myBodyAngle = radians;
-    }
     float GetRotationOffset() const { return myInitialRotations.front(); }
     /// Stores the colour and gives it to every sprite's image.
     void SetColor(const tulk::CColor& color);
@@ -125,8 +117,8 @@ private:
     void WriteGfx(tulk::CXmlSerializer& serializer);
     void ReadGfx(tulk::CXmlSerializer& serializer);
     void ReadCollisionListener(tulk::CXmlSerializer& serializer);
-    /// Reads the drawing and paints its picture; `turns`: the body will hold a turned copy of it.
-    void ReadDrawing(tulk::CXmlSerializer& serializer, bool collection, bool turns);
+    /// Reads the drawing and paints its picture.
+    void ReadDrawing(tulk::CXmlSerializer& serializer, bool collection);
     tulk::CVector2 CenterPointFraction() const;
     /// The main sprite's turn since it was added: the body's angle minus its initial rotation.
     float GetPictureTurn() const { return myAngle - myInitialRotations.front(); }
@@ -142,9 +134,6 @@ private:
     tulk::CVector2 myOffset;
     /// One per sprite: the body's angle when the sprite was added (radians).
     std::vector<float> myInitialRotations;
-    /// The stance of the body being read (SetBodyStance).
-    bool myBodyMoves = true;
-    float myBodyAngle = 0.0f;
     /// The main sprite's centre when the bridge was made or read, screen pixels.
     tulk::CVector2 myCenterPoint;
     /// Global timer milliseconds.

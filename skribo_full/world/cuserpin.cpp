@@ -1,6 +1,5 @@
 #include "skribo_full/world/cuserpin.h"
 
-#include "skribo_full/drawing/cdrawingbudget.h"
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/cskribographicsbridge.h"
@@ -242,7 +241,7 @@ void CUserPin::Serialize(tulk::CXmlSerializer& serializer)
     if (fileName.empty() || !tulk::CheckDataFileName(fileName, "user pin"))
         mySprite.Release();
     else
-        mySprite.Reset(LoadChargedSprite(fileName));
+        mySprite.Reset(tulk::GetSpriteFactory().LoadSprite(fileName));
     myBody = nullptr;
     myBodies.clear();
     myAttached = false;

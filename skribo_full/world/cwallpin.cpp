@@ -1,6 +1,5 @@
 #include "skribo_full/world/cwallpin.h"
 
-#include "skribo_full/drawing/cdrawingbudget.h"
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/designspace.h"
@@ -150,7 +149,7 @@ void CWallPin::Serialize(tulk::CXmlSerializer& serializer)
     if (fileName.empty() || !tulk::CheckDataFileName(fileName, "wall pin"))
         mySprite.Release();
     else
-        mySprite.Reset(LoadChargedSprite(fileName));
+        mySprite.Reset(tulk::GetSpriteFactory().LoadSprite(fileName));
     myJoints.clear();
     myRocketMount = false;
     myMountBody = nullptr;

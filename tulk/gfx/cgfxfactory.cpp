@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace tulk::Gfx
 {
 namespace
@@ -15,7 +17,6 @@ namespace
 CGfxFactory* theFactory = nullptr;
 CGfxSurface* theScreen = nullptr;
 const CScreenTransform* theTransform = nullptr;
-IPictureAdmission* theAdmission = nullptr;
 
 /// A frame's worth of time (milliseconds): a long load takes the window's events and redraws
 /// the loading screen at most this often.
@@ -28,6 +29,27 @@ int theDrawnPercent = -1;
 void WarnNoFactory(const std::string& call, const std::string& verb)
 {
     LogLine(LogWarning, "Gfx::" + call + " - no GFXFactory given, cannot " + verb + " graphics surface.");
+}
+
+/// A new image of the factory's, charged to the current account first: past the account's
+/// limit it is not made (the null image).
+template <class Make> CGfxSurface* MakeCharged(int width, int height, const Make& make)
+{
+    if (!theFactory)
+        return GetNullImage();
+    const std::shared_ptr<CPictureAccount>& account = CPictureAccount::GetCurrent();
+    CPictureCharge charge;
+    const int64_t pixels = int64_t(std::max(width, 0)) * std::max(height, 0);
+    if (!charge.Take(account, CPictureAccount::Held, pixels,
+                     "a new " + std::to_string(width) + " x " + std::to_string(height) + " picture"))
+        return GetNullImage();
+    CGfxSurface* image = make();
+    if (!image->IsStatic())
+    {
+        image->SetPictureAccount(account);
+        image->HoldCharge(std::move(charge));
+    }
+    return image;
 }
 } // namespace
 
@@ -72,35 +94,31 @@ CGfxSurface* NewBuffer(int width, int height, int alpha)
 
 CGfxSurface* NewBufferQuiet(int width, int height, int alpha)
 {
-    return theFactory ? theFactory->NewBuffer(width, height, alpha) : GetNullImage();
+    return MakeCharged(width, height, [=] { return theFactory->NewBuffer(width, height, alpha); });
 }
 
 CGfxSurface* NewColorKeyedBuffer(int width, int height, const CColor& colorKey)
 {
-    return theFactory ? theFactory->NewColorKeyedBuffer(width, height, colorKey) : GetNullImage();
+    return MakeCharged(width, height,
+                       [=] { return theFactory->NewColorKeyedBuffer(width, height, colorKey); });
 }
 
 CGfxSurface* NewClearBuffer(int width, int height)
 {
-    return theFactory ? theFactory->NewClearBuffer(width, height) : GetNullImage();
+    return MakeCharged(width, height, [=] { return theFactory->NewClearBuffer(width, height); });
 }
 
 CGfxSurface* LoadImage(const std::string& fileName, const CColor& colorKey)
 {
-    if (theFactory)
-        return theFactory->LoadImage(fileName, colorKey);
-    WarnNoFactory("LoadImage()", "create");
-    return GetNullImage();
-}
-
-void SetPictureAdmission(IPictureAdmission* admission)
-{
-    theAdmission = admission;
-}
-
-IPictureAdmission* GetPictureAdmission()
-{
-    return theAdmission;
+    if (!theFactory)
+    {
+        WarnNoFactory("LoadImage()", "create");
+        return GetNullImage();
+    }
+    CGfxSurface* image = theFactory->LoadImage(fileName, colorKey);
+    if (!image->IsStatic())
+        image->SetPictureAccount(CPictureAccount::GetCurrent());
+    return image;
 }
 
 void FreeImage(CGfxSurface* surface)

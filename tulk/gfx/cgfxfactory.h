@@ -24,20 +24,6 @@ struct CPictureSize
     }
 };
 
-/// Decides, while it is set, whether each loaded picture may be handed out: a caller that keeps
-/// account of the pictures it loads (a level charging the pictures it names to its budget)
-/// sets one around those loads.
-class IPictureAdmission
-{
-public:
-    virtual ~IPictureAdmission() = default;
-    /// Whether the picture may be handed out; false gives the null image. `file` is the file the
-    /// name resolves to: one text for every spelling of that file. `measure` answers the
-    /// picture's size; for a picture not held yet it reads the file and may have to decode it
-    /// (a PNG file's header is enough), so call it only when the size is needed.
-    virtual bool Admit(const std::string& file, const std::function<CPictureSize()>& measure) = 0;
-};
-
 /// Makes, loads and frees images. Every operation that answers a surface answers the null
 /// image on failure, never none; the caller owns what it gets and frees it with FreeImage.
 class CGfxFactory
@@ -59,6 +45,10 @@ public:
 
 /// The functions through which the rest of the program makes and frees images. Each hands
 /// the request to the current factory; without one it answers the null image (and logs).
+/// A new buffer is charged to the current picture account (CPictureAccount) before it is
+/// made, and past the account's limit it is not made (the null image); a loaded picture is
+/// charged once by the factory that decodes it, however many share it. Either image keeps the
+/// account, which its copies are charged to.
 namespace Gfx
 {
 /// The colour key of loaded images, sprite images and loading pictures: magenta.
@@ -81,10 +71,6 @@ CGfxSurface* NewColorKeyedBuffer(int width, int height, const CColor& colorKey);
 /// Every pixel 0 (clear), drawn onto by raw copies.
 CGfxSurface* NewClearBuffer(int width, int height);
 CGfxSurface* LoadImage(const std::string& fileName, const CColor& colorKey = ColorKey);
-/// The admission the factory asks before it hands out a loaded picture; none admits every
-/// picture. Not owned here: the caller sets it around its loads and clears it afterwards.
-void SetPictureAdmission(IPictureAdmission* admission);
-IPictureAdmission* GetPictureAdmission();
 void FreeImage(CGfxSurface* surface);
 void PreloadImage(const std::string& fileName);
 void UnloadImage(const std::string& fileName);

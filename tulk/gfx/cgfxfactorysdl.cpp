@@ -89,8 +89,8 @@ SDL_Surface* CGfxFactorySDL::NewScreenLikeSurface(int width, int height, bool wi
     // The display's layout is learnt from one pixel: converting the whole new surface would
     // only turn zeros into zeros (or opaque black, which every caller paints over), and takes
     // tens of milliseconds for a screen-sized buffer.
-    SDL_Surface* model = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask,
-                                              f->Amask);
+    SDL_Surface* model =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, f->Amask);
     model = model ? ToDisplayFormat(model, withAlpha) : nullptr;
     if (!model)
         return nullptr;
@@ -173,12 +173,6 @@ CGfxSurface* CGfxFactorySDL::ShareHeldImage(const std::string& file, const std::
     SDL_Surface* shared = textures.GetPointer(file);
     if (!shared)
         return GetNullImage();
-    IPictureAdmission* admission = Gfx::GetPictureAdmission();
-    if (admission && !admission->Admit(file, [shared] { return CPictureSize{shared->w, shared->h}; }))
-    {
-        textures.Release(shared);
-        return GetNullImage();
-    }
     return new CGfxSurfaceSDL(shared, colorKey, fileName);
 }
 
@@ -189,7 +183,7 @@ CGfxSurface* CGfxFactorySDL::LoadImage(const std::string& fileName, const CColor
     const std::string file = ImageFile(fileName);
     if (!file.empty() && GetTextureManager().HasEntry(file))
         return ShareHeldImage(file, fileName, colorKey);
-    IPictureAdmission* admission = Gfx::GetPictureAdmission();
+    const std::shared_ptr<CPictureAccount>& account = CPictureAccount::GetCurrent();
     const std::string path = ImagePath(fileName);
     std::optional<std::string> bytes;
     const auto read = [&]() -> const std::string&
@@ -199,16 +193,18 @@ CGfxSurface* CGfxFactorySDL::LoadImage(const std::string& fileName, const CColor
         return *bytes;
     };
     SdlSurfacePtr image;
-    // A PNG file's header tells its size: a picture the admission refuses is not decoded.
-    const auto measure = [&]() -> CPictureSize
+    CPictureCharge charge;
+    if (account && !file.empty())
     {
-        if (const std::optional<CPictureSize> size = PngHeaderSize(read()))
-            return *size;
-        image.reset(DecodeImage(read()));
-        return image ? CPictureSize{image->w, image->h} : CPictureSize();
-    };
-    if (admission && !file.empty() && !admission->Admit(file, measure))
-        return GetNullImage();
+        // A PNG file's header tells its size: a picture the account refuses is not decoded.
+        CPictureSize size;
+        if (const std::optional<CPictureSize> header = PngHeaderSize(read()))
+            size = *header;
+        else if ((image.reset(DecodeImage(read())), image))
+            size = CPictureSize{image->w, image->h};
+        if (!charge.Take(account, CPictureAccount::Held, size.Area(), "the picture '" + fileName + "'"))
+            return GetNullImage();
+    }
     if (!image)
         image.reset(DecodeImage(read()));
     if (!image)
@@ -216,7 +212,12 @@ CGfxSurface* CGfxFactorySDL::LoadImage(const std::string& fileName, const CColor
         LogLine(LogError, "CGfxFactorySDL::LoadImage() - Couldn't load image file: " + fileName);
         return GetNullImage();
     }
-    GetTextureManager().AddNew(file, image.get());
+    // The decoded picture may be larger than its header said: it is charged as it is.
+    if (account && charge.GetPixels() != int64_t(image->w) * image->h &&
+        !charge.Take(account, CPictureAccount::Held, int64_t(image->w) * image->h,
+                     "the picture '" + fileName + "'"))
+        return GetNullImage();
+    GetTextureManager().AddNew(file, image.get(), std::move(charge));
     return new CGfxSurfaceSDL(image.release(), colorKey, path);
 }
 

@@ -14,8 +14,9 @@ class CGfxSurfaceSDL;
 /// whole from the resource packs (never from loose files) and decoded from memory, the
 /// format told by its signature. Every image is registered in the texture manager: loaded
 /// ones under the pack entry they come from (ImageFile), so a second load shares the first
-/// however the name is spelt. The picture admission (Gfx::SetPictureAdmission), when set,
-/// decides whether each loaded picture is handed out.
+/// however the name is spelt. A picture decoded while a picture account is current is charged
+/// to it by its size (a PNG file's header tells it before anything is decoded) and holds the
+/// charge while any user holds the picture; past the account's limit it is not decoded.
 class CGfxFactorySDL : public CGfxFactory
 {
 public:

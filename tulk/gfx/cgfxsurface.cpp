@@ -34,6 +34,11 @@ bool CGfxSurface::BlitFaded(CGfxSurface* target, const CRect& sourceRect, const 
     return drawn;
 }
 
+const std::shared_ptr<CPictureAccount>& CGfxSurface::GetCopyAccount() const
+{
+    return myPictureAccount ? myPictureAccount : CPictureAccount::GetCurrent();
+}
+
 void DeleteSurface(CGfxSurface* surface)
 {
     if (surface && !surface->IsStatic())

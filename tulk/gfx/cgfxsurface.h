@@ -1,10 +1,12 @@
 #pragma once
 
+#include "tulk/gfx/cpictureaccount.h"
 #include "tulk/util/ccolor.h"
 #include "tulk/util/crect.h"
 #include "tulk/util/cvector2.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -118,6 +120,23 @@ public:
     /// The kept copy back onto the image, unclipped; false when none fits.
     virtual bool PutBackKeptPixels() { return false; }
     virtual void DropKeptPixels() {}
+
+    /// The account the copies of this image are charged to: the one that was current when it
+    /// was made (none: they go to the account current when they are made).
+    const std::shared_ptr<CPictureAccount>& GetPictureAccount() const { return myPictureAccount; }
+    void SetPictureAccount(std::shared_ptr<CPictureAccount> account)
+    {
+        myPictureAccount = std::move(account);
+    }
+    /// Keeps the pixels this image was charged for until it is deleted.
+    void HoldCharge(CPictureCharge charge) { myCharge = std::move(charge); }
+    int64_t GetChargedPixels() const { return myCharge.GetPixels(); }
+    /// The account copies of this image go to: its own, else the current one.
+    const std::shared_ptr<CPictureAccount>& GetCopyAccount() const;
+
+private:
+    std::shared_ptr<CPictureAccount> myPictureAccount;
+    CPictureCharge myCharge;
 };
 
 /// Deletes a surface unless it is missing or static (the null image).

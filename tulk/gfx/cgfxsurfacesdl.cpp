@@ -70,14 +70,16 @@ void ScalePixelAlpha(SDL_Surface* surface, int alpha)
         // Whole words with an 8-bit alpha: the common picture, faded every step of a fade.
         for (int y = 0; y < surface->h; ++y)
         {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+            auto* row =
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
             for (int x = 0; x < surface->w; ++x)
             {
                 const uint32_t pixel = row[x];
                 if (pixel != 0)
-                    row[x] = (pixel & ~format->Amask) |
-                             ((ScaledAlpha((pixel & format->Amask) >> format->Ashift, factor) << format->Ashift) &
-                              format->Amask);
+                    row[x] =
+                        (pixel & ~format->Amask) |
+                        ((ScaledAlpha((pixel & format->Amask) >> format->Ashift, factor) << format->Ashift) &
+                         format->Amask);
             }
         }
         return;
@@ -310,6 +312,9 @@ CGfxSurface* CGfxSurfaceSDL::Clone()
 {
     if (!myImage)
         return GetNullImage();
+    CPictureCharge charge;
+    if (!ChargeCopy(myImage->w, myImage->h, charge))
+        return GetNullImage();
     SdlSurfacePtr copy = NewSurfaceLike(myImage, myImage->w, myImage->h);
     if (!copy)
         return GetNullImage();
@@ -327,6 +332,8 @@ CGfxSurface* CGfxSurfaceSDL::Clone()
     clone->myRect = myRect;
     clone->myMarker = myMarker;
     clone->myMarkerColor = myMarkerColor;
+    clone->SetPictureAccount(GetCopyAccount());
+    clone->HoldCharge(std::move(charge));
     return clone;
 }
 
@@ -345,21 +352,43 @@ CGfxSurface* CGfxSurfaceSDL::AlphaCopy(int alpha)
 
 CGfxSurface* CGfxSurfaceSDL::ResizedCopy(int width, int height)
 {
-    SDL_Surface* part = GetRectSurface();
-    if (!part || myRect.w <= 0 || myRect.h <= 0)
+    if (!myImage || myRect.w <= 0 || myRect.h <= 0)
         return GetNullImage();
-    return WrapCopy(ZoomSurface(part, double(width) / myRect.w, double(height) / myRect.h, ourZoomQuality));
+    const double zoomX = double(width) / myRect.w;
+    const double zoomY = double(height) / myRect.h;
+    int copyWidth = 0;
+    int copyHeight = 0;
+    ZoomedSize(myRect.w, myRect.h, zoomX, zoomY, copyWidth, copyHeight);
+    CPictureCharge charge;
+    if (!ChargeCopy(copyWidth, copyHeight, charge))
+        return GetNullImage();
+    SDL_Surface* part = GetRectSurface();
+    if (!part)
+        return GetNullImage();
+    return WrapCopy(ZoomSurface(part, zoomX, zoomY, ourZoomQuality), std::move(charge));
 }
 
 CGfxSurface* CGfxSurfaceSDL::RotatedCopy(float degrees)
 {
+    if (!myImage)
+        return GetNullImage();
+    const CRotatedSize size = RotatedSize(myRect.w, myRect.h, degrees, 1.0);
+    CPictureCharge charge;
+    if (!ChargeCopy(size.width, size.height, charge))
+        return GetNullImage();
     SDL_Surface* part = GetRectSurface();
     if (!part)
         return GetNullImage();
-    return WrapCopy(RotateZoomSurface(part, degrees, 1.0, ourRotateQuality));
+    return WrapCopy(RotateZoomSurface(part, degrees, 1.0, ourRotateQuality), std::move(charge));
 }
 
-CGfxSurface* CGfxSurfaceSDL::WrapCopy(SDL_Surface* copy) const
+bool CGfxSurfaceSDL::ChargeCopy(int width, int height, CPictureCharge& charge) const
+{
+    return charge.Take(GetCopyAccount(), CPictureAccount::Held, int64_t(width) * height,
+                       "a " + std::to_string(width) + " x " + std::to_string(height) + " copy of a picture");
+}
+
+CGfxSurface* CGfxSurfaceSDL::WrapCopy(SDL_Surface* copy, CPictureCharge charge) const
 {
     if (!copy)
         return GetNullImage();
@@ -374,6 +403,8 @@ CGfxSurface* CGfxSurfaceSDL::WrapCopy(SDL_Surface* copy) const
     auto* wrapped = new CGfxSurfaceSDL(copy);
     wrapped->myMarker = myMarker;
     wrapped->myMarkerColor = myMarkerColor;
+    wrapped->SetPictureAccount(GetCopyAccount());
+    wrapped->HoldCharge(std::move(charge));
     return wrapped;
 }
 

@@ -94,7 +94,10 @@ private:
     void FreeRectCopy();
     /// Copies with raw pixels between the image rectangles given, by the target's flags.
     bool BlitMapped(CGfxSurface* target, const CRect& sourceRect, const CRect& targetRect);
-    CGfxSurface* WrapCopy(SDL_Surface* copy) const;
+    /// Takes the pixels of a copy of that size from the copy account; false when refused.
+    bool ChargeCopy(int width, int height, CPictureCharge& charge) const;
+    /// The copy as a new image holding its charge, in the copy account.
+    CGfxSurface* WrapCopy(SDL_Surface* copy, CPictureCharge charge) const;
 
     static inline int ourZoomQuality = 0;
     static inline int ourRotateQuality = 0;

@@ -44,9 +44,20 @@ CImageBuffer::CImageBuffer(int width, int height)
     }
     if (count == 0)
         return;
+    // Brush masks and their turn steps are pictures too: charged to the current account.
+    if (!myCharge.Take(CPictureAccount::GetCurrent(), CPictureAccount::Held, count,
+                       "a " + std::to_string(width) + " x " + std::to_string(height) + " brush mask"))
+        return;
     myWidth = width;
     myHeight = height;
     myValues.assign(static_cast<size_t>(count), 0u);
+}
+
+CImageBuffer::CImageBuffer(const CImageBuffer& other) : CImageBuffer(other.myWidth, other.myHeight)
+{
+    if (GetCount() == other.GetCount())
+        myValues = other.myValues;
+    myName = other.myName;
 }
 
 uint32_t CImageBuffer::GetValue(int index) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tulk/gfx/cpictureaccount.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -11,13 +13,17 @@ namespace tulk
 struct CVector2;
 
 /// A grid of plain integer values, one per pixel (brush opacities 0..255), row after row.
-/// Owned by whoever made it; its size never changes.
+/// Owned by whoever made it; its size never changes. Charged to the picture account current
+/// when it is made, value by value, until it goes.
 class CImageBuffer
 {
 public:
-    /// All values 0. A negative size counts as 0; a grid of more than 2^30 - 1 values is
-    /// refused (logged, left empty) rather than allocated.
+    /// All values 0. A negative size counts as 0; a grid of more than 2^30 - 1 values, or one
+    /// the current picture account refuses, is left empty (logged) rather than allocated.
     CImageBuffer(int width, int height);
+    /// A copy is charged again, to the account current when it is made.
+    CImageBuffer(const CImageBuffer& other);
+    CImageBuffer& operator=(const CImageBuffer&) = delete;
 
     int GetWidth() const { return myWidth; }
     int GetHeight() const { return myHeight; }
@@ -35,6 +41,7 @@ public:
 
 private:
     std::vector<uint32_t> myValues;
+    CPictureCharge myCharge;
     int myWidth = 0;
     int myHeight = 0;
     std::string myName;

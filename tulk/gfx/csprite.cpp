@@ -143,6 +143,7 @@ void CSprite::SetImageRect(const CRect& rect)
     myImage->SetRect(rect);
     myRect.w = myImage->GetWidth();
     myRect.h = myImage->GetHeight();
+    UpdateShownCharge();
 }
 
 CRect CSprite::GetImageRect() const
@@ -292,6 +293,7 @@ void CSprite::SetVisible(bool visible)
         myParent->HideChild(this);
         myHiddenParent = myParent;
         myParent = nullptr;
+        myShownCharge.Release();
         return;
     }
     MarkDirty();
@@ -302,6 +304,7 @@ void CSprite::SetVisible(bool visible)
     layer->ShowChild(this);
     myParent = layer;
     MarkDirty();
+    UpdateShownCharge();
 }
 
 void CSprite::RemakeBackground()
@@ -353,11 +356,13 @@ void CSprite::Resize(int width, int height)
     myRect.w = myImage->GetWidth();
     myRect.h = myImage->GetHeight();
     myDrawOffset = CRect();
+    UpdateShownCharge();
 }
 
 void CSprite::SetAngle(float degrees)
 {
-    if (IsEmpty() || int(myAngle - degrees) == 0)
+    // Less than a whole degree changes nothing; a turn that is no number neither.
+    if (IsEmpty() || !(std::fabs(myAngle - degrees) >= 1.0f))
         return;
     MarkDirty();
     myAngle = degrees;
@@ -411,7 +416,8 @@ void CSprite::SetCenterPoint(int centreX, int centreY)
 
 void CSprite::SetRotation(float radians)
 {
-    if (IsEmpty() || radians == 0.0f)
+    // A turn that is no number leaves the picture as it is.
+    if (IsEmpty() || radians == 0.0f || !std::isfinite(radians))
         return;
     if (!myRotation)
         SetCenterPoint(int((float(myRect.w) + 1.0f) * 0.5f), int((float(myRect.h) + 1.0f) * 0.5f));
@@ -424,7 +430,7 @@ void CSprite::SetRotation(float radians)
     const float degrees = 360.0f - radians * DegreesPerRadian;
     // A turn that keeps the turned image (changes below a whole degree) and its place on
     // the target changes nothing drawn: swaying scenery then costs no redraw.
-    const bool sameImage = int(myAngle - degrees) == 0;
+    const bool sameImage = std::fabs(myAngle - degrees) < 1.0f;
     if (sameImage && TurnedDrawOffset(middle) == myDrawOffset)
     {
         myRotation->radians = radians;
@@ -491,12 +497,32 @@ void CSprite::SetParent(CSpriteLayer* layer)
     myParent = layer;
     if (layer)
         layer->AddChild(this);
+    UpdateShownCharge();
 }
 
 void CSprite::DetachFromLayer()
 {
     myParent = nullptr;
     myHiddenParent = nullptr;
+    myShownCharge.Release();
+}
+
+void CSprite::UpdateShownCharge()
+{
+    const int type = GetType();
+    if (!myParent || !myPictureAccount || type == SpriteTypeLayer || type == SpriteTypeScreenLayer)
+    {
+        myShownCharge.Release();
+        return;
+    }
+    const int64_t area = CPictureAccount::ShownArea(myRect.w, myRect.h);
+    if (area == myShownCharge.GetPixels())
+        return;
+    if (myShownCharge.Take(myPictureAccount, CPictureAccount::Shown, area,
+                           "a " + std::to_string(myRect.w) + " x " + std::to_string(myRect.h) +
+                               " picture shown"))
+        return;
+    CSprite::SetVisible(false);
 }
 
 void CSprite::MarkDirty()
@@ -537,6 +563,7 @@ void CSprite::SetImage(CGfxSurface* surface)
     myRect.w = surface->GetWidth();
     myRect.h = surface->GetHeight();
     myDrawOffset = CRect();
+    UpdateShownCharge();
 }
 
 void CSprite::ApplyDescriptionScale(int scaleX, int scaleY)

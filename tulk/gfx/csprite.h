@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tulk/gfx/cpictureaccount.h"
 #include "tulk/util/crect.h"
 #include "tulk/util/cvector2.h"
 
@@ -183,6 +184,12 @@ public:
     int GetDescriptionScaleY() const { return myDescriptionScaleY; }
     /// Called by a layer that goes away: both links to it are cleared, the layer is not told.
     void DetachFromLayer();
+    /// The picture account current when the sprite was made (none outside every account).
+    /// While the sprite shows, in a layer, it holds the screen area it covers on that
+    /// account's Shown meter; one the account refuses stays hidden, as by SetVisible(false).
+    const std::shared_ptr<CPictureAccount>& GetPictureAccount() const { return myPictureAccount; }
+    /// The screen area the sprite holds on its account while it shows.
+    int64_t GetShownPixels() const { return myShownCharge.GetPixels(); }
     /// Drawn and clean: for kinds that draw in their own way, and for a layer that has drawn
     /// everything a pass needed.
     void MarkDrawn()
@@ -265,6 +272,9 @@ private:
                     const CRect& destination) const;
     bool IsScreen(const CGfxSurface* surface) const;
     void LoadDescriptionImage(const std::string& fileName, int localised);
+    /// Holds the area the sprite covers while it is in a layer and gives it back when it is
+    /// not; past the account's limit the sprite leaves its layer, hidden.
+    void UpdateShownCharge();
 
     static inline bool ourBackgroundBuffers = false;
 
@@ -292,5 +302,7 @@ private:
     std::unique_ptr<CViewCopy> myViewCopy;
     int myDescriptionScaleX = 1000;
     int myDescriptionScaleY = 1000;
+    std::shared_ptr<CPictureAccount> myPictureAccount = CPictureAccount::GetCurrent();
+    CPictureCharge myShownCharge;
 };
 } // namespace tulk

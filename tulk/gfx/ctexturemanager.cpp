@@ -19,7 +19,7 @@ CTextureManager& GetTextureManager()
     return CTextureManager::GetSingleton();
 }
 
-void CTextureManager::AddNew(const std::string& name, SDL_Surface* surface)
+void CTextureManager::AddNew(const std::string& name, SDL_Surface* surface, CPictureCharge charge)
 {
     if (myEntries.count(name))
     {
@@ -30,7 +30,11 @@ void CTextureManager::AddNew(const std::string& name, SDL_Surface* surface)
                         name);
         return;
     }
-    myEntries[name] = CEntry{surface, 1, false};
+    CEntry& entry = myEntries[name];
+    entry.surface = surface;
+    entry.users = 1;
+    entry.charge = std::move(charge);
+    myNames[surface] = name;
 }
 
 SDL_Surface* CTextureManager::GetPointer(const std::string& name)
@@ -82,8 +86,16 @@ void CTextureManager::Release(SDL_Surface* surface)
     if (entry.users == 0 && !entry.persistent)
     {
         SDL_FreeSurface(entry.surface);
-        myEntries.erase(found);
+        Erase(found);
     }
+}
+
+void CTextureManager::Erase(std::map<std::string, CEntry>::iterator entry)
+{
+    const auto named = myNames.find(entry->second.surface);
+    if (named != myNames.end() && named->second == entry->first)
+        myNames.erase(named);
+    myEntries.erase(entry);
 }
 
 int CTextureManager::GetUsers(const std::string& name) const
@@ -112,9 +124,10 @@ CTextureManager::~CTextureManager()
 std::map<std::string, CTextureManager::CEntry>::iterator
 CTextureManager::FindSurface(const SDL_Surface* surface)
 {
-    for (auto it = myEntries.begin(); it != myEntries.end(); ++it)
-        if (it->second.surface == surface)
-            return it;
-    return myEntries.end();
+    const auto named = myNames.find(surface);
+    if (named == myNames.end())
+        return myEntries.end();
+    const auto found = myEntries.find(named->second);
+    return found != myEntries.end() && found->second.surface == surface ? found : myEntries.end();
 }
 } // namespace tulk

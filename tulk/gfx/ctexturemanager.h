@@ -1,11 +1,13 @@
 #pragma once
 
+#include "tulk/gfx/cpictureaccount.h"
 #include "tulk/util/csingleton.h"
 
 #include <SDL.h>
 
 #include <map>
 #include <string>
+#include <unordered_map>
 
 namespace tulk
 {
@@ -15,8 +17,9 @@ namespace tulk
 class CTextureManager : public CSingleton<CTextureManager>
 {
 public:
-    /// Registers a surface with one user; a name already present keeps its entry (logged).
-    void AddNew(const std::string& name, SDL_Surface* surface);
+    /// Registers a surface with one user, holding the charge of its pixels until it is freed;
+    /// a name already present keeps its entry (logged).
+    void AddNew(const std::string& name, SDL_Surface* surface, CPictureCharge charge = {});
     /// The surface registered under the name with one more user, or none (logged).
     SDL_Surface* GetPointer(const std::string& name);
     bool HasEntry(const std::string& name) const { return myEntries.count(name) != 0; }
@@ -42,11 +45,16 @@ private:
         SDL_Surface* surface = nullptr;
         int users = 0;
         bool persistent = false;
+        CPictureCharge charge;
     };
 
     std::map<std::string, CEntry>::iterator FindSurface(const SDL_Surface* surface);
+    void Erase(std::map<std::string, CEntry>::iterator entry);
 
     std::map<std::string, CEntry> myEntries;
+    /// The name of each registered surface: a level turning hundreds of bodies frees and makes
+    /// copies every step, and each release finds its surface here.
+    std::unordered_map<const SDL_Surface*, std::string> myNames;
     bool myReport = true;
 };
 

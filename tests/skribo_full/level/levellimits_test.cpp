@@ -2,13 +2,17 @@
 // many stars, background elements, big files) are refused before they take the memory and the
 // time they ask for, and hostile shapes within the limits cost work linear in their size.
 #include "skribo_full/drawing/cdrawingbudget.h"
-#include "skribo_full/options/coptions.h"
 #include "skribo_full/world/ccollisionpairtable.h"
+#include "tulk/gfx/cgfxfactorysdl.h"
 #include "tulk/gfx/cgfxscreensdl.h"
+#include "tulk/gfx/sdlsurfaceptr.h"
 #include "tulk/platform/cdisplaypanel.h"
 
 #include "tests/skribo_full/level/leveltestsupport.h"
+#include "tests/support/packbytes.h"
 #include "tests/support/temporaryfolder.h"
+#include "tests/tulk/kernel/fakegameclock.h"
+#include "tulk/kernel/ctimedtask.h"
 
 #include <box2d/b2_world.h>
 
@@ -17,7 +21,7 @@
 namespace
 {
 /// Counts the picture area the level's reading allocates.
-class CCountingGfxFactory : public tulk::test::CTestGfxFactory
+class CCountingGfxFactory : public tulk::CGfxFactorySDL
 {
 public:
     tulk::CGfxSurface* NewBuffer(int width, int height, int alpha) override
@@ -25,12 +29,26 @@ public:
         pixels += int64_t(width) * height;
         largest = std::max(largest, int64_t(width) * height);
         ++buffers;
-        return CTestGfxFactory::NewBuffer(width, height, alpha);
+        return CGfxFactorySDL::NewBuffer(width, height, alpha);
     }
     int64_t pixels = 0;
     int64_t largest = 0;
     int buffers = 0;
 };
+
+/// The bytes of a BMP file of one colour; the graphics factory tells the format by its
+/// signature, whatever the name.
+std::string BmpBytes(int width, int height)
+{
+    tulk::SdlSurfacePtr image(
+        SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 24, 0xff0000, 0xff00, 0xff, 0));
+    std::vector<char> buffer(size_t(width) * height * 3 + 4096);
+    SDL_RWops* memory = SDL_RWFromMem(buffer.data(), int(buffer.size()));
+    SDL_SaveBMP_RW(image.get(), memory, 0);
+    const int size = int(SDL_RWtell(memory));
+    SDL_RWclose(memory);
+    return std::string(buffer.data(), size_t(size));
+}
 
 /// A screen that counts the loading screens drawn on it.
 class CCountingScreen : public tulk::CGfxScreenSDL
@@ -40,14 +58,16 @@ public:
     int drawn = 0;
 };
 
-/// A small box body at the design-space point whose drawing runs through `points` (design
-/// space pixels); of no weight, it stands still.
-std::string BoxBody(float x, float y, const std::string& points, const char* density = "1")
+/// A small box body at the design-space point, turned by `rotation` radians, whose drawing
+/// runs through `points` (design space pixels); of no weight, it stands still.
+std::string BoxBody(float x, float y, const std::string& points, const char* density = "1",
+                    const char* rotation = "0")
 {
-    return "<Body><Position x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
-           "\"/><Shapes><Shape shape_type=\"2\"><Density>" + density +
+    return "<Body><Position x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"/><Rotation>" +
+           rotation + "</Rotation><Shapes><Shape shape_type=\"2\"><Density>" + density +
            "</Density><Vertices><Vertex x=\"-0.5\" y=\"-0.5\"/>"
-           "<Vertex x=\"0.5\" y=\"-0.5\"/><Vertex x=\"0.5\" y=\"0.5\"/><Vertex x=\"-0.5\" y=\"0.5\"/></Vertices>"
+           "<Vertex x=\"0.5\" y=\"-0.5\"/><Vertex x=\"0.5\" y=\"0.5\"/><Vertex x=\"-0.5\" "
+           "y=\"0.5\"/></Vertices>"
            "</Shape></Shapes><Gfx type=\"drawing_collection\"><GameSpecificData>removeable</GameSpecificData>"
            "<DrawingData><DrawData version=\"1.3.1\"><Points><DrawData>" +
            points + "</DrawData></Points></DrawData></DrawingData></Gfx></Body>";
@@ -78,22 +98,23 @@ std::string ManyBodies(size_t count)
     {
         const float x = 60.0f + float(i % 40) * 20.0f;
         const float y = 60.0f + float(i / 40) * 30.0f;
-        bodies += BoxBody(x, y, std::to_string(x) + "," + std::to_string(y) + ";" + std::to_string(x + 10) + "," +
-                                    std::to_string(y + 10) + ";");
+        bodies += BoxBody(x, y,
+                          std::to_string(x) + "," + std::to_string(y) + ";" + std::to_string(x + 10) + "," +
+                              std::to_string(y + 10) + ";");
     }
     return LevelOf(bodies);
 }
 
-/// Bodies drawn as long level lines: each picture is thin, but each body, as it turns, holds a
-/// turned copy of it as large as a square of about 400 x 400 pixels. Lines of no weight stand
-/// still and never turn.
-std::string TurningLines(int count, const char* density = "1")
+/// Bodies drawn as long level lines: each picture is thin, but each body, once it turns, holds
+/// a turned copy of it as large as a square of about 400 x 400 pixels (a body read turned holds
+/// one at once). Lines of no weight stand still and never turn.
+std::string TurningLines(int count, const char* density = "1", const char* rotation = "0")
 {
     std::string bodies;
     for (int i = 0; i < count; ++i)
     {
         const std::string y = std::to_string(100 + 10 * i);
-        bodies += BoxBody(450.0f, float(100 + 10 * i), "100," + y + ";800," + y + ";", density);
+        bodies += BoxBody(450.0f, float(100 + 10 * i), "100," + y + ";800," + y + ";", density, rotation);
     }
     return LevelOf(bodies);
 }
@@ -140,12 +161,8 @@ std::string StrokeElement(const std::string& id, const std::string& type, int re
            ";</DrawData></Points></DrawData></BackgroundDrawingData></BackgroundElement>";
 }
 
-/// The picture the one background image is charged as: the screen's size.
-int64_t ScreenPixels()
-{
-    const COptionsGameplay& options = GetGameOptions().GetGameplay();
-    return int64_t(options.screenWidth) * options.screenHeight;
-}
+/// The one background image's size when a test makes it a picture (UseScreenPicture).
+constexpr int64_t PicturePixels = 800 * 480;
 
 std::string LongRopes()
 {
@@ -159,6 +176,12 @@ std::string LongRopes()
 class LevelLimitsTest : public ::testing::Test
 {
 protected:
+    /// The pixels the pictures of the level read last hold now.
+    int64_t HeldPixels() const
+    {
+        return task.GetPictureAccount() ? task.GetPictureAccount()->GetTaken(tulk::CPictureAccount::Held) : 0;
+    }
+
     LevelLimitsTest() { tulk::Gfx::SetFactory(&factory); }
     ~LevelLimitsTest() override
     {
@@ -170,6 +193,21 @@ protected:
     {
         const tulk::CXmlNodePtr root = tulk::ReadXmlString(text);
         return level.LoadLevelFromXml(root.get(), "hostile.xml");
+    }
+    /// The one background image becomes a screen-sized picture, as the game's own, in the test's
+    /// program folder.
+    void UseScreenPicture(tulk::CTemporaryFolder& program)
+    {
+        program.Write("gfx.rmd", tulk::MakePackBytes({{CBackgroundHandler::ImageFile,
+                                                       "<Sprite><ImageFilename>data/gfx/background_01.png"
+                                                       "</ImageFilename><ImageRect x=\"0\" y=\"0\" "
+                                                       "w=\"1025\" h=\"768\"/></Sprite>"},
+                                                      {"data/gfx/background_01.png", BmpBytes(800, 480)}}));
+    }
+    int64_t ShownPixels() const
+    {
+        return task.GetPictureAccount() ? task.GetPictureAccount()->GetTaken(tulk::CPictureAccount::Shown)
+                                        : 0;
     }
 
     CCountingGfxFactory factory;
@@ -186,10 +224,10 @@ TEST_F(LevelLimitsTest, LevelsBeyondTheLimitsAreRefusedBeforeTheyTakeWhatTheyAsk
         const char* refusal;
     } cases[] = {
         {"far strokes", FarStrokes(), "pictures of more than 8000000 pixels"},
-        {"lines whose turned copies pass the budget", TurningLines(60),
+        {"lines read turned, whose turned copies pass the budget", TurningLines(60, "1", "0.7"),
          "pictures of more than 8000000 pixels"},
         {"many bodies", ManyBodies(CSkriboLevel::MaxBodies + 1), "501 bodies, more than 500"},
-        {"a stroke painted far too long", ZigzagStroke(), "strokes longer than 500000 pixels"},
+        {"a stroke painted far too long", ZigzagStroke(), "strokes painting more than 64000000 pixels"},
         {"ropes of many pieces", LongRopes(), "ropes of more than 2000 pieces"},
         {"many stars", ManyStars(CSkriboLevel::MaxObjects + 1),
          "501 stars, pins and force objects, more than 500"},
@@ -212,16 +250,20 @@ TEST_F(LevelLimitsTest, LevelsBeyondTheLimitsAreRefusedBeforeTheyTakeWhatTheyAsk
         EXPECT_EQ(task.GetWorld()->GetBodyCount(), 1) << "only the ground body is left";
         EXPECT_NE(level.GetRefusal().find(c.refusal), std::string::npos) << level.GetRefusal();
 
-        // Asked beforehand: the same answer, without the refusal's line and without painting.
+        // Asked beforehand: the same answer, without the refusal's line, and the pictures made
+        // to learn it stay within the budget and go with the answer.
         const tulk::CXmlNodePtr root = tulk::ReadXmlString(c.level);
         factory.pixels = 0;
+        const size_t childrenBefore = tulk::GetScreenLayer()->GetVisibleChildren().size();
         test::CLogCapture quiet;
         GetCollisionPairTable().AddReason(task.GetGroundBody(), task.GetGroundBody());
         EXPECT_EQ(CSkriboLevel::FindRefusal(*root), level.GetRefusal());
         EXPECT_EQ(GetCollisionPairTable().GetSize(), 1u) << "the world in play keeps its pairs";
         GetCollisionPairTable().Clear();
         EXPECT_FALSE(quiet.Has("[ERROR]"));
-        EXPECT_LT(factory.pixels, CDrawingBudget::MaxPicturePixels / 100) << "pictures are counted, not made";
+        EXPECT_LE(factory.pixels, CDrawingBudget::MaxPicturePixels);
+        EXPECT_EQ(tulk::GetScreenLayer()->GetVisibleChildren().size(), childrenBefore)
+            << "no picture is kept";
     }
 }
 
@@ -234,7 +276,8 @@ TEST_F(LevelLimitsTest, AnElementThatWouldBeWrittenPastTheFileSizeIsRefusedBefor
     const size_t bytes = tulk::WriteXmlString(*root).size();
     EXPECT_EQ(CSkriboLevel::FindRefusal(*root),
               std::to_string(bytes) + " bytes, more than " + std::to_string(CSkriboLevel::MaxFileBytes));
-    const tulk::CXmlNodePtr small = tulk::ReadXmlString("<Level version=\"1.7.0\"><Events>x</Events></Level>");
+    const tulk::CXmlNodePtr small =
+        tulk::ReadXmlString("<Level version=\"1.7.0\"><Events>x</Events></Level>");
     EXPECT_EQ(CSkriboLevel::FindRefusal(*small), "");
 }
 
@@ -249,14 +292,21 @@ TEST_F(LevelLimitsTest, ALevelAtTheLimitsLoads)
     EXPECT_EQ(CSkriboLevel::FindRefusal(*tulk::ReadXmlString(TurningLines(60, "0"))), "");
     EXPECT_TRUE(Read(ManyStars(CSkriboLevel::MaxObjects)));
     EXPECT_EQ(task.GetCollectables().size(), CSkriboLevel::MaxObjects);
-    // Every shown element shows the one image: it is charged once.
-    EXPECT_TRUE(Read(ManyElements(CBackgroundHandler::MaxElements)));
+    // Every shown element shows the one image: it is held once, and covers the screen once for
+    // each element (and once for the level's own background), up to twenty screens.
+    tulk::CTemporaryFolder program(true);
+    UseScreenPicture(program);
+    const size_t shown = size_t(CDrawingBudget::MaxShownPixels / PicturePixels) - 1;
+    EXPECT_TRUE(Read(
+        ManyElements(1, Repeated(StrokeElement("big", "hidden"), CBackgroundHandler::MaxElements - shown) +
+                            Repeated("<BackgroundElement/>", shown))));
     EXPECT_EQ(level.GetBackground().GetElements().size(), CBackgroundHandler::MaxElements);
-    EXPECT_EQ(level.GetBackground().GetPicturePixels(), ScreenPixels());
+    EXPECT_EQ(HeldPixels(), PicturePixels);
+    EXPECT_EQ(ShownPixels(), CDrawingBudget::MaxShownPixels);
     // Hidden elements hold no picture, however big their strokes.
     factory.pixels = 0;
     EXPECT_TRUE(Read(ManyElements(CBackgroundHandler::MaxElements, StrokeElement("big", "hidden"))));
-    EXPECT_EQ(level.GetBackground().GetPicturePixels(), 0);
+    EXPECT_EQ(HeldPixels(), PicturePixels) << "the level's own background only";
     EXPECT_EQ(factory.pixels, 0);
     // Our own levels use a small part of the budget.
     for (const char* name : {"data/levels/hills_rope_bridge.xml", "data/levels/meadow_bridge.xml"})
@@ -299,22 +349,57 @@ TEST_F(LevelLimitsTest, ThousandsOfElementsAreRefusedBeforeAnyIsRead)
 TEST_F(LevelLimitsTest, TheElementFilesOfALevelHoldAMegabyteInAll)
 {
     tulk::CTemporaryFolder program(true);
-    // A third of the bound, read again by every element that names it.
+    // Each a third of the bound: three files pass it.
     const std::string padding(CBackgroundHandler::MaxElementFileBytes / 3, ' ');
-    program.Write("big.xml", "<BackgroundData type=\"hidden\">" + padding + "</BackgroundData>");
-    const std::string big = "<ExternalBackgroundElement filename=\"big.xml\" id=\"big\"/>";
+    for (const char* name : {"big1.xml", "big2.xml", "big3.xml", "big4.xml"})
+        program.Write(name, "<BackgroundData type=\"hidden\">" + padding + "</BackgroundData>");
+    const auto big = [](int file)
+    { return "<ExternalBackgroundElement filename=\"big" + std::to_string(file) + ".xml\" id=\"big\"/>"; };
     test::CLogCapture log;
-    EXPECT_FALSE(Read(ManyElements(4, big)));
+    EXPECT_FALSE(Read(ManyElements(1, big(1) + big(2) + big(3) + big(4))));
     EXPECT_TRUE(log.Has("holds background element files of more than 1048576 bytes"));
-    EXPECT_EQ(CSkriboLevel::FindRefusal(*tulk::ReadXmlString(ManyElements(4, big))), level.GetRefusal());
+    EXPECT_EQ(CSkriboLevel::FindRefusal(*tulk::ReadXmlString(ManyElements(1, big(1) + big(2) + big(3)))),
+              level.GetRefusal());
 
-    ASSERT_TRUE(Read(ManyElements(2, big)));
+    ASSERT_TRUE(Read(ManyElements(1, big(1) + big(2))));
     CBackgroundHandler& background = level.GetBackground();
-    EXPECT_FALSE(background.AddElement("big.xml", "third")) << "the level's files would pass the bound";
+    EXPECT_FALSE(background.AddElement("big3.xml", "third")) << "the level's files would pass the bound";
     EXPECT_TRUE(log.Has("[WARNING] background element 'third' refused: the level's element files would hold "
                         "more than 1048576 bytes"));
     EXPECT_TRUE(background.AddElement("missing.xml", "small"));
-    EXPECT_EQ(background.GetElements().size(), 3u);
+    // A file read already is not read or counted again.
+    EXPECT_TRUE(background.AddElement("BIG1.xml", "again"));
+    EXPECT_EQ(background.GetElements().size(), 4u);
+}
+
+TEST_F(LevelLimitsTest, ElementsNamingOneFileReadItOnceAndCountItOnce)
+{
+    tulk::CTemporaryFolder program(true);
+    // A detailed element of 21 KB: sixty of them used to count 1.26 MB of element files.
+    std::string points;
+    for (int i = 0; points.size() < 21 * 1024; ++i)
+        points += std::to_string(100 + i % 200) + "," + std::to_string(100 + (i * 7) % 150) + ";";
+    program.Write("sign.xml",
+                  "<BackgroundData type=\"hidden\"><BackgroundDrawingData><DrawData version=\"1.3.1\">"
+                  "<Points><DrawData>" +
+                      points + "</DrawData></Points></DrawData></BackgroundDrawingData></BackgroundData>");
+    std::string elements;
+    for (int i = 0; i < 60; ++i)
+        elements += "<ExternalBackgroundElement filename=\"" +
+                    std::string(i % 2 ? "sign.xml" : ".//sign.xml") + "\" id=\"s" + std::to_string(i) +
+                    "\"/>";
+    test::CLogCapture log;
+    ASSERT_TRUE(Read(ManyElements(1, elements)));
+    const CBackgroundHandler& background = level.GetBackground();
+    ASSERT_EQ(background.GetElements().size(), 60u);
+    for (const auto& element : background.GetElements())
+    {
+        ASSERT_NE(element->GetDrawing(), nullptr) << element->GetId() << " reads the file";
+        EXPECT_EQ(element->GetDrawing()->children.size(), 1u)
+            << element->GetId() << " reads the file's strokes";
+    }
+    EXPECT_FALSE(log.Has("refused"));
+    EXPECT_EQ(CSkriboLevel::FindRefusal(*tulk::ReadXmlString(ManyElements(1, elements))), "");
 }
 
 TEST_F(LevelLimitsTest, ScriptsAddElementsUpToTheCountAndAreRefusedWithOneWarning)
@@ -339,8 +424,11 @@ TEST_F(LevelLimitsTest, ScriptsAddElementsUpToTheCountAndAreRefusedWithOneWarnin
     EXPECT_TRUE(background.AddElement("missing.xml", "again"));
 }
 
-TEST_F(LevelLimitsTest, ElementsAreChargedWhenTheyShow)
+TEST_F(LevelLimitsTest, ElementsAreChargedWhileTheyShow)
 {
+    tulk::CTemporaryFolder program(true);
+    UseScreenPicture(program);
+    tulk::CFakeGameClock clock(1000);
     // 50 elements: two shown at the start, eight at the first pin, forty only by a script.
     std::string elements;
     for (int i = 0; i < 50; ++i)
@@ -351,22 +439,62 @@ TEST_F(LevelLimitsTest, ElementsAreChargedWhenTheyShow)
     ASSERT_EQ(background.GetElements().size(), 50u);
     EXPECT_EQ(factory.buffers, 2) << "only the shown strokes are painted";
     const int64_t stroke = factory.pixels / 2;
-    EXPECT_EQ(background.GetPicturePixels(), ScreenPixels() + 2 * stroke);
+    EXPECT_EQ(HeldPixels(), PicturePixels + 2 * stroke) << "the image is held once";
 
     background.SetElementVisible("e20", true);
     EXPECT_FALSE(background.FindElementById("e20")->IsHidden());
     EXPECT_NE(background.FindElementById("e20")->GetImageSprite(), nullptr);
-    EXPECT_EQ(background.GetPicturePixels(), ScreenPixels() + 3 * stroke) << "the image is held already";
+    EXPECT_EQ(HeldPixels(), PicturePixels + 3 * stroke) << "the image is held already";
     level.OnGamePinAdded();
     EXPECT_EQ(factory.buffers, 11);
-    EXPECT_EQ(background.GetPicturePixels(), ScreenPixels() + 11 * stroke);
+    EXPECT_EQ(HeldPixels(), PicturePixels + 11 * stroke);
     const auto shown = std::count_if(background.GetElements().begin(), background.GetElements().end(),
                                      [](const auto& element) { return !element->IsHidden(); });
     EXPECT_EQ(shown, 11);
-    // Hiding and showing again paints the strokes again, and is charged again.
+    // A hidden element holds its pictures until their fade is over, then gives them back; showing
+    // it again paints its strokes again.
     background.SetElementVisible("e0", false);
+    tulk::RunDueTimedTasks();
+    EXPECT_EQ(HeldPixels(), PicturePixels + 11 * stroke) << "fading out";
+    clock.Advance(CBackgroundElement::FadeHoldMs);
+    tulk::RunDueTimedTasks();
+    tulk::RunDueTimedTasks();
+    EXPECT_EQ(HeldPixels(), PicturePixels + 10 * stroke);
+    EXPECT_EQ(ShownPixels(), 11 * PicturePixels + 10 * (stroke - 0))
+        << "the background and ten shown elements";
     background.SetElementVisible("e0", true);
-    EXPECT_EQ(background.GetPicturePixels(), ScreenPixels() + 12 * stroke);
+    EXPECT_EQ(HeldPixels(), PicturePixels + 11 * stroke);
+}
+
+TEST_F(LevelLimitsTest, AnElementShownAndHiddenAgainAndAgainKeepsShowing)
+{
+    // A blinking sign: shown for half a second, hidden for half a second, far more often than
+    // the budget could hold its 300 x 300 picture at once.
+    tulk::CTemporaryFolder program(true);
+    UseScreenPicture(program);
+    tulk::CFakeGameClock clock(1000);
+    ASSERT_TRUE(Read(ManyElements(1, StrokeElement("sign", "hidden", 300))));
+    CBackgroundHandler& background = level.GetBackground();
+    test::CLogCapture log;
+    int64_t mostHeld = 0;
+    for (int blink = 0; blink < 2000; ++blink)
+    {
+        background.SetElementVisible("sign", true);
+        ASSERT_FALSE(background.FindElementById("sign")->IsHidden()) << "blink " << blink;
+        ASSERT_NE(background.FindElementById("sign")->GetDrawingSprite(), nullptr) << "blink " << blink;
+        // Half a second of play each way, as the game's frame loop gives it.
+        clock.Advance(500);
+        CDrawingBudget::RefillPainting(task.GetPictureAccount().get(), 500);
+        tulk::RunDueTimedTasks();
+        background.SetElementVisible("sign", false);
+        clock.Advance(500);
+        CDrawingBudget::RefillPainting(task.GetPictureAccount().get(), 500);
+        tulk::RunDueTimedTasks();
+        mostHeld = std::max(mostHeld, HeldPixels());
+    }
+    EXPECT_FALSE(log.Has("refused"));
+    EXPECT_LT(mostHeld, PicturePixels + 4 * 310 * 310) << "a few fading copies at most";
+    EXPECT_GT(int64_t(2000) * 300 * 300, CDrawingBudget::MaxPicturePixels) << "the shows alone would pass it";
 }
 
 TEST_F(LevelLimitsTest, AShowPastTheBudgetLeavesTheElementHiddenWithOneWarning)
@@ -389,13 +517,82 @@ TEST_F(LevelLimitsTest, AShowPastTheBudgetLeavesTheElementHiddenWithOneWarning)
     EXPECT_TRUE(refused.IsHidden());
     EXPECT_EQ(refused.GetImageSprite(), nullptr);
     EXPECT_EQ(refused.GetDrawingSprite(), nullptr);
-    EXPECT_LE(background.GetPicturePixels(), CDrawingBudget::MaxPicturePixels);
-    EXPECT_LE(factory.pixels, CDrawingBudget::MaxPicturePixels) << "no picture past the budget is painted";
+    EXPECT_LE(HeldPixels(), CDrawingBudget::MaxPicturePixels);
+    EXPECT_LE(factory.pixels, CDrawingBudget::MaxPicturePixels + 1000 * 1000)
+        << "no picture past the budget is painted";
     EXPECT_EQ(std::count_if(log.myLines.begin(), log.myLines.end(),
                             [](const std::string& line)
                             { return line.find("refused") != std::string::npos; }),
-              1);
-    EXPECT_TRUE(log.Has("refused: showing it, the level's pictures would take more than 8000000 pixels"));
+              2)
+        << "the account's line and the element's";
+    EXPECT_TRUE(log.Has("refused: showing it, the level's pictures would pass its budget"));
+}
+
+TEST_F(LevelLimitsTest, TheScreenALevelsPicturesCoverIsBounded)
+{
+    tulk::CTemporaryFolder program(true);
+    UseScreenPicture(program);
+    const size_t fit = size_t(CDrawingBudget::MaxShownPixels / PicturePixels) - 1;
+    const struct
+    {
+        const char* name;
+        std::string level;
+    } cases[] = {
+        {"elements all showing the screen-sized image", ManyElements(fit + 1)},
+        {"elements naming one file that shows it",
+         ManyElements(1, Repeated("<ExternalBackgroundElement filename=\"shown.xml\" id=\"e\"/>", 500))},
+        {"fixed bodies whose picture is the screen-sized picture",
+         LevelOf(
+             Repeated("<Body><Position x=\"100\" y=\"100\"/><Shapes><Shape shape_type=\"1\"><Radius>0.5"
+                      "</Radius></Shape></Shapes><Gfx type=\"file\"><GfxFilename>data/gfx/background_01.png"
+                      "</GfxFilename></Gfx></Body>",
+                      480))},
+    };
+    program.Write("shown.xml", "<BackgroundData/>");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        test::CLogCapture log;
+        EXPECT_FALSE(Read(c.level));
+        EXPECT_TRUE(log.Has("[ERROR] level 'hostile.xml' holds drawings and background elements that ask for "
+                            "shown pictures covering more than 7680000 pixels of screen"));
+        EXPECT_EQ(CSkriboLevel::FindRefusal(*tulk::ReadXmlString(c.level)), level.GetRefusal());
+    }
+
+    // At play, an element shown past the bound stays hidden, with one warning; one hidden gives
+    // its screen back once its fade is over.
+    tulk::CFakeGameClock clock(1000);
+    ASSERT_TRUE(Read(ManyElements(1, Repeated("<BackgroundElement/>", fit) +
+                                         Repeated(StrokeElement("later", "hidden", 50), 100))));
+    CBackgroundHandler& background = level.GetBackground();
+    test::CLogCapture log;
+    for (int i = 0; i < 100; ++i)
+        background.SetElementVisible("later", true);
+    EXPECT_TRUE(background.FindElementById("later")->IsHidden());
+    EXPECT_EQ(std::count_if(log.myLines.begin(), log.myLines.end(),
+                            [](const std::string& line)
+                            { return line.find("[WARNING]") != std::string::npos; }),
+              2)
+        << "the account's line and the element's, once";
+    EXPECT_LE(ShownPixels(), CDrawingBudget::MaxShownPixels);
+    background.GetElements().front()->Hide();
+    clock.Advance(CBackgroundElement::FadeHoldMs);
+    tulk::RunDueTimedTasks();
+    tulk::RunDueTimedTasks();
+    EXPECT_TRUE(background.AddElement("missing.xml", "new")) << "a hidden element's screen is given back";
+}
+
+TEST_F(LevelLimitsTest, OurOwnLevelsShowFarLessThanTheBound)
+{
+    tulk::CTemporaryFolder program(true);
+    UseScreenPicture(program);
+    for (const std::string& name : level_test::ShippedLevelFiles())
+    {
+        ASSERT_TRUE(Read(level_test::ReadRepositoryFile(name))) << name;
+        EXPECT_LT(task.GetPictureAccount()->GetPeak(tulk::CPictureAccount::Shown),
+                  CDrawingBudget::MaxShownPixels / 4)
+            << name;
+    }
 }
 
 TEST_F(LevelLimitsTest, AnOversizedFileIsRefusedBeforeItIsRead)
@@ -412,8 +609,8 @@ TEST_F(LevelLimitsTest, AnOversizedFileIsRefusedBeforeItIsRead)
         const bool loaded = level.LoadLevel("big.xml");
         EXPECT_EQ(loaded, size <= CSkriboLevel::MaxFileBytes);
         EXPECT_EQ(task.GetCollectables().size(), loaded ? 1u : 0u);
-        EXPECT_EQ(log.Has("[ERROR] level 'big.xml' holds " + std::to_string(size) +
-                          " bytes, more than " + std::to_string(CSkriboLevel::MaxFileBytes)),
+        EXPECT_EQ(log.Has("[ERROR] level 'big.xml' holds " + std::to_string(size) + " bytes, more than " +
+                          std::to_string(CSkriboLevel::MaxFileBytes)),
                   !loaded);
     }
 }

@@ -1,7 +1,9 @@
 // A level's named pictures on the game's own graphics factory: one picture per file however
-// many objects name it and however they spell it, charged once to the level's budget, and each
-// body's turned copy of it charged too; a level whose pictures do not fit the budget is refused.
+// many objects name it and however they spell it, charged once to the level's account, and each
+// body's turned copy of it charged too while it holds one; a level whose pictures do not fit the
+// budget as it is read is refused.
 #include "skribo_full/drawing/cdrawingbudget.h"
+#include "skribo_full/world/cskribographicsbridge.h"
 #include "tulk/gfx/cgfxfactorysdl.h"
 #include "tulk/gfx/ctexturemanager.h"
 
@@ -50,11 +52,12 @@ std::string CaseVariant(const std::string& name, size_t variant)
     return spelt;
 }
 
-std::string PictureBody(const std::string& file, int i)
+std::string PictureBody(const std::string& file, int i, const char* rotation = "0")
 {
     return "<Body><Position x=\"" + std::to_string(60 + (i % 40) * 20) + "\" y=\"" +
-           std::to_string(60 + (i / 40) * 30) +
-           "\"/><Shapes><Shape shape_type=\"2\"><Density>1</Density><Vertices><Vertex x=\"-0.5\" y=\"-0.5\"/>"
+           std::to_string(60 + (i / 40) * 30) + "\"/><Rotation>" + rotation +
+           "</Rotation><Shapes><Shape shape_type=\"2\"><Density>1</Density><Vertices><Vertex x=\"-0.5\" "
+           "y=\"-0.5\"/>"
            "<Vertex x=\"0.5\" y=\"-0.5\"/><Vertex x=\"0.5\" y=\"0.5\"/><Vertex x=\"-0.5\" "
            "y=\"0.5\"/></Vertices>"
            "</Shape></Shapes><Gfx type=\"file\"><GfxFilename>" +
@@ -118,25 +121,43 @@ TEST_F(LevelPicturesTest, ObjectsNamingOnePictureEachTheirWayShareItWithinTheBud
 
 TEST_F(LevelPicturesTest, BodiesTurningCopiesOfOnePictureAreChargedEachAndRefusedPastTheBudget)
 {
-    // Each body holds a turned copy of its own, up to 720,000 pixels of a 600 x 600 picture (a
-    // level of 270 such bodies took 330 MB in the game): ten fit beside the picture, eleven
-    // do not.
+    // Each body that turns holds a turned copy of its own, up to 720,000 pixels of a 600 x 600
+    // picture (a level of 270 such bodies took 330 MB in the game). Read turned, eleven do not
+    // fit beside the picture: the level is refused.
     WritePack();
-    const auto bodies = [](int count)
+    const auto bodies = [](int count, const char* rotation)
     {
         std::string text;
         for (int i = 0; i < count; ++i)
-            text += PictureBody(CaseVariant("data/gfx/big.png", size_t(i)), i);
+            text += PictureBody(CaseVariant("data/gfx/big.png", size_t(i)), i, rotation);
         return "<Level version=\"1.7.0\"><World><Bodies>" + text + "</Bodies></World></Level>";
     };
     test::CLogCapture log;
-    EXPECT_TRUE(Read(bodies(10)));
+    EXPECT_TRUE(Read(bodies(10, "0.7")));
     EXPECT_EQ(tulk::GetTextureManager().GetUsers("data/gfx/big.png"), 10);
-    EXPECT_FALSE(Read(bodies(11)));
+    EXPECT_FALSE(Read(bodies(11, "0.7")));
     EXPECT_TRUE(log.Has("[ERROR] level 'pictures.xml' holds drawings and background elements that ask for "
                         "pictures of more than 8000000 pixels"));
-    EXPECT_EQ(CSkriboLevel::FindRefusal(*tulk::ReadXmlString(bodies(11))), level.GetRefusal());
-    EXPECT_EQ(CSkriboLevel::FindRefusal(*tulk::ReadXmlString(bodies(10))), "");
+    EXPECT_EQ(CSkriboLevel::FindRefusal(*tulk::ReadXmlString(bodies(11, "0.7"))), level.GetRefusal());
+    EXPECT_EQ(CSkriboLevel::FindRefusal(*tulk::ReadXmlString(bodies(10, "0.7"))), "");
+
+    // Read unturned, twenty bodies load: each holds a copy only once it turns, and past the
+    // budget a body turns without one (it shows nothing) rather than taking more. (270 of them
+    // would cover far more screen than a level may show.)
+    ASSERT_TRUE(Read(bodies(20, "0")));
+    const tulk::CPictureAccount& account = *task.GetPictureAccount();
+    EXPECT_EQ(account.GetTaken(tulk::CPictureAccount::Held), 600 * 600);
+    int withoutPicture = 0;
+    for (b2Body* body = task.GetWorld()->GetBodyList(); body; body = body->GetNext())
+    {
+        if (CSkriboGraphicsBridge* bridge = GetBridge(body))
+        {
+            bridge->GetMainSprite()->SetRotation(0.7f);
+            withoutPicture += bridge->GetMainSprite()->GetImage()->IsNull() ? 1 : 0;
+        }
+    }
+    EXPECT_GE(withoutPicture, 10);
+    EXPECT_LE(account.GetPeak(tulk::CPictureAccount::Held), CDrawingBudget::MaxPicturePixels);
 }
 
 TEST_F(LevelPicturesTest, ALevelWhosePicturesPassTheBudgetIsRefusedWithItsLine)

@@ -14,9 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace level_test
 {
@@ -27,6 +30,18 @@ inline std::string ReadRepositoryFile(const std::string& name)
     std::ostringstream text;
     text << input.rdbuf();
     return text.str();
+}
+
+/// The repository names of the game's own levels ("data/levels/meadow_bridge.xml"), sorted.
+inline std::vector<std::string> ShippedLevelFiles()
+{
+    std::vector<std::string> names;
+    const std::filesystem::path folder = std::filesystem::path(SKRIBO_SOURCE_DIR) / "data" / "levels";
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".xml")
+            names.push_back("data/levels/" + entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 /// A physics task with its level over a graphics factory that makes images in memory.

@@ -1,7 +1,8 @@
-// The pictures a level names for its bodies, stars and pins are charged to the level's drawing
-// budget by their size, once per file however the level spells its name; and each body, which
-// turns, for the turned copy of its picture it holds.
+// The pictures a level names for its bodies, stars and pins are charged to the level's picture
+// account by their size while they are held, once per file however the level spells its name;
+// and each body that turns for the turned copy of its picture it holds while it holds it.
 #include "skribo_full/drawing/cdrawingbudget.h"
+#include "skribo_full/level/cskribolevel.h"
 #include "skribo_full/world/ccollectable.h"
 #include "skribo_full/world/cskribographicsbridge.h"
 #include "skribo_full/world/cuserpin.h"
@@ -12,6 +13,7 @@
 #include "tulk/xml/cxmlparser.h"
 #include "tulk/xml/cxmlserializer.h"
 
+#include "tests/support/logcapture.h"
 #include "tests/support/packbytes.h"
 #include "tests/support/temporaryfolder.h"
 #include "tests/tulk/gfx/spritetestsupport.h"
@@ -82,7 +84,8 @@ protected:
 
 TEST_F(LevelPicturesTest, EachFileALevelNamesIsChargedOnceByItsSize)
 {
-    CDrawingBudget budget;
+    const auto account = CDrawingBudget::NewLevelAccount("pictures.xml");
+    const tulk::CPictureScope scope(account);
     std::vector<std::unique_ptr<CSkriboGraphicsBridge>> bodies;
     for (const char* name : {"data/gfx/ui/credit.png", "Data/gfx/ui/CREDIT.png", "dAta//gfx/ui/credit.png"})
     {
@@ -104,81 +107,96 @@ TEST_F(LevelPicturesTest, EachFileALevelNamesIsChargedOnceByItsSize)
     CWallPin creditPin;
     ReadInto(creditPin, Named("WallPin", "data\\gfx\\ui\\credit.png"));
 
-    // A 30 x 20 picture turned by 45 degrees takes a square of 35 x 35 pixels: 1250 at most.
-    const int64_t turned = 1250;
-    EXPECT_EQ(CDrawingBudget::TurnedPixels(30, 20), turned);
-    // Sides a file's header may give, of billions of pixels, stay in range past any budget.
-    EXPECT_GT(CDrawingBudget::TurnedPixels(0x7fffffff, 0x7fffffff), CDrawingBudget::MaxPicturePixels);
-    EXPECT_EQ(budget.GetPicturePixels(), 30 * 20 + 3 * turned + 10 * 10 + 6 * 5 + 4 * 4)
-        << "the stars and pins do not turn";
+    EXPECT_EQ(account->GetTaken(tulk::CPictureAccount::Held), 30 * 20 + 10 * 10 + 6 * 5 + 4 * 4)
+        << "no body is turned yet, and every spelling shares one picture";
     EXPECT_EQ(Users("data/gfx/ui/credit.png"), 4) << "one decoded picture for every spelling";
     EXPECT_EQ(Users("data/gfx/star.png"), 2);
 
-    // A picture held before the level named it is charged all the same, once.
-    CDrawingBudget nextLevel;
-    CSkriboGraphicsBridge again;
-    ReadInto(again, BodyPicture("data/gfx/ui/credit.png"));
-    ReadInto(again, BodyPicture("data/gfx/UI/credit.png"));
-    EXPECT_EQ(nextLevel.GetPicturePixels(), 30 * 20 + 2 * turned);
+    // A body that turns holds a turned copy of its own, charged while it holds it, even when it
+    // is turned outside the level's scope (as the screen is drawn).
+    const int64_t before = account->GetTaken(tulk::CPictureAccount::Held);
+    {
+        const tulk::CPictureScope outside(nullptr);
+        bodies[0]->GetMainSprite()->SetRotation(0.7f);
+        bodies[1]->GetMainSprite()->SetRotation(0.7f);
+    }
+    const tulk::CGfxSurface* turned = bodies[0]->GetMainSprite()->GetImage();
+    const int64_t copy = int64_t(turned->GetImageWidth()) * turned->GetImageHeight();
+    EXPECT_GT(copy, 30 * 20);
+    EXPECT_EQ(account->GetTaken(tulk::CPictureAccount::Held), before + 2 * copy);
+    bodies.clear();
+    EXPECT_EQ(account->GetTaken(tulk::CPictureAccount::Held), before) << "the copies went with their bodies";
 }
 
 TEST_F(LevelPicturesTest, ABodyThatStandsStillUnturnedHoldsNoTurnedCopyAndIsNotChargedForOne)
 {
     const struct
     {
-        bool moves;
-        float angle;
-        int64_t charged;
+        float turn;
+        bool holdsCopy;
     } cases[] = {
-        {false, 0.0f, 0},
-        {false, 0.5f, CDrawingBudget::TurnedPixels(30, 20)},
-        {true, 0.0f, CDrawingBudget::TurnedPixels(30, 20)},
+        {0.0f, false},
+        {0.5f, true},
+        {-2.0f, true},
     };
     for (const auto& c : cases)
     {
-        CDrawingBudget budget;
+        const auto account = CDrawingBudget::NewLevelAccount("still.xml");
+        const tulk::CPictureScope scope(account);
         CSkriboGraphicsBridge body;
-        body.SetBodyStance(c.moves, c.angle);
         ReadInto(body, BodyPicture("data/gfx/ui/credit.png"));
-        EXPECT_EQ(budget.GetPicturePixels(), 30 * 20 + c.charged) << c.moves << " " << c.angle;
+        body.GetMainSprite()->SetRotation(c.turn);
+        const tulk::CGfxSurface* image = body.GetMainSprite()->GetImage();
+        const int64_t copy = c.holdsCopy ? int64_t(image->GetImageWidth()) * image->GetImageHeight() : 0;
+        EXPECT_EQ(account->GetTaken(tulk::CPictureAccount::Held), 30 * 20 + copy) << c.turn;
+        EXPECT_EQ(image == body.GetMainSprite()->GetSourceImage(), !c.holdsCopy) << c.turn;
     }
 }
 
 TEST_F(LevelPicturesTest, PicturesPastTheBudgetAreRefusedAndSpendIt)
 {
-    // Spent all but a few pixels already, as by the level's drawings: enough for a 10 x 10
-    // picture and its turned copy of 200 pixels.
-    CDrawingBudget budget(CDrawingBudget::Painting, CDrawingBudget::MaxPicturePixels - 400);
+    // Room for a 10 x 10 picture and little more, as when the level's drawings took the rest.
+    const auto account = std::make_shared<tulk::CPictureAccount>(
+        "level 'full.xml'", tulk::CPictureAccount::CLimits{150, CDrawingBudget::MaxShownPixels,
+                                                           CDrawingBudget::MaxPaintedPixels});
+    const tulk::CPictureScope scope(account);
     CSkriboGraphicsBridge small;
     ReadInto(small, BodyPicture("data/gfx/star.png"));
     EXPECT_FALSE(small.GetMainSprite()->GetImage()->IsNull());
-    EXPECT_FALSE(budget.IsSpent());
+    EXPECT_FALSE(account->HasRefused(tulk::CPictureAccount::Held));
 
+    test::CLogCapture log;
     CSkriboGraphicsBridge large;
     ReadInto(large, BodyPicture("data/gfx/ui/credit.png"));
     ASSERT_NE(large.GetMainSprite(), nullptr) << "the body keeps a sprite, which draws nothing";
     EXPECT_TRUE(large.GetMainSprite()->GetImage()->IsNull());
-    EXPECT_TRUE(budget.IsSpent());
-    EXPECT_EQ(Users("data/gfx/ui/credit.png"), -1);
+    EXPECT_TRUE(account->HasRefused(tulk::CPictureAccount::Held));
+    EXPECT_EQ(Users("data/gfx/ui/credit.png"), -1) << "never decoded";
+    EXPECT_TRUE(log.Has("[WARNING] level 'full.xml': the picture 'data/gfx/ui/credit.png' is refused"));
 
-    // Once spent, not even a held picture is handed out.
+    // A picture the level already holds costs nothing more, and a turn of it that does not fit
+    // leaves the body showing nothing rather than taking more.
     CCollectable star;
     ReadInto(star, Named("Collectable", "data/gfx/star.png"));
-    EXPECT_TRUE(star.GetSprite()->GetImage()->IsNull());
-    EXPECT_EQ(Users("data/gfx/star.png"), 1);
+    EXPECT_FALSE(star.GetSprite()->GetImage()->IsNull());
+    EXPECT_EQ(Users("data/gfx/star.png"), 2);
+    small.GetMainSprite()->SetRotation(0.7f);
+    EXPECT_TRUE(small.GetMainSprite()->GetImage()->IsNull());
+    EXPECT_LE(account->GetPeak(tulk::CPictureAccount::Held), 150);
 }
 
-TEST_F(LevelPicturesTest, ADryBudgetCountsEachFileOnceAndKeepsNoPicture)
+TEST_F(LevelPicturesTest, ALevelCheckedBeforehandKeepsNoPicture)
 {
-    CDrawingBudget dry(CDrawingBudget::Dry);
-    std::vector<std::unique_ptr<CSkriboGraphicsBridge>> bodies;
+    // A level checked beforehand (the editor's save) is read into a world of its own, which
+    // takes its pictures with it.
+    std::string bodies;
     for (int i = 0; i < 5; ++i)
-    {
-        bodies.push_back(std::make_unique<CSkriboGraphicsBridge>());
-        ReadInto(*bodies.back(), BodyPicture(i % 2 ? "data/gfx/ui/credit.png" : "DATA/GFX/UI/CREDIT.PNG"));
-        EXPECT_TRUE(bodies.back()->GetMainSprite()->GetImage()->IsNull());
-    }
-    EXPECT_EQ(dry.GetPicturePixels(), 30 * 20 + 5 * CDrawingBudget::TurnedPixels(30, 20));
+        bodies += "<Body><Position x=\"100\" y=\"100\"/><Shapes><Shape shape_type=\"1\"><Radius>0.5</Radius>"
+                  "</Shape></Shapes>" +
+                  BodyPicture(i % 2 ? "data/gfx/ui/credit.png" : "DATA/GFX/UI/CREDIT.PNG") + "</Body>";
+    const tulk::CXmlNodePtr level = tulk::ReadXmlString("<Level version=\"1.7.0\"><World><Bodies>" + bodies +
+                                                        "</Bodies></World></Level>");
+    EXPECT_EQ(CSkriboLevel::FindRefusal(*level), "");
     EXPECT_EQ(Users("data/gfx/ui/credit.png"), -1);
 }
 
@@ -187,6 +205,7 @@ TEST_F(LevelPicturesTest, OutsideALevelNothingIsCharged)
     CSkriboGraphicsBridge body;
     ReadInto(body, BodyPicture("data/gfx/ui/credit.png"));
     EXPECT_FALSE(body.GetMainSprite()->GetImage()->IsNull());
-    EXPECT_EQ(tulk::Gfx::GetPictureAdmission(), nullptr) << "the budget's admission lasts one load";
+    EXPECT_EQ(tulk::CPictureAccount::GetCurrent(), nullptr) << "an account is current only inside its scope";
+    EXPECT_EQ(body.GetMainSprite()->GetImage()->GetPictureAccount(), nullptr);
 }
 } // namespace level_pictures_test

@@ -152,59 +152,73 @@ TEST_F(GfxFactorySDLTest, EverySpellingOfAFileSharesItsOnePicture)
     EXPECT_EQ(CGfxFactorySDL::ImageFile("/ab"), "");
 }
 
-/// Answers as told, and keeps what it was asked.
-class CRecordingAdmission : public IPictureAdmission
+TEST_F(GfxFactorySDLTest, TheAccountChargesEachDecodedPictureOnceWhileItIsHeld)
 {
-public:
-    CRecordingAdmission() { Gfx::SetPictureAdmission(this); }
-    ~CRecordingAdmission() override { Gfx::SetPictureAdmission(nullptr); }
-    bool Admit(const std::string& file, const std::function<CPictureSize()>& measure) override
-    {
-        files.push_back(file);
-        if (measuring)
-            sizes.push_back(measure());
-        return admit;
-    }
-
-    bool admit = true;
-    bool measuring = true;
-    std::vector<std::string> files;
-    std::vector<CPictureSize> sizes;
-};
-
-TEST_F(GfxFactorySDLTest, TheAdmissionDecidesOnEveryLoadAndMeasuresOnlyWhenAsked)
-{
-    CRecordingAdmission admission;
-    admission.admit = false;
-    admission.measuring = false;
+    const auto account =
+        std::make_shared<CPictureAccount>("test", CPictureAccount::CLimits{1000, 1000000, 1000000});
+    const CPictureScope scope(account);
     CErrorCapture log;
-    EXPECT_EQ(myFactory.LoadImage("data/gfx/A.png", Gfx::ColorKey), GetNullImage());
-    EXPECT_EQ(GetTextureManager().GetUsers("data/gfx/a.png"), -1) << "refused unmeasured: never decoded";
-    EXPECT_TRUE(log.lines.empty()) << "a refusal is the admission's to tell";
+    {
+        auto held = Load("data/gfx/a.png");
+        ASSERT_FALSE(held->IsNull());
+        auto rgb = Load("data/gfx/RGB.png");
+        ASSERT_FALSE(rgb->IsNull());
+        EXPECT_EQ(account->GetTaken(CPictureAccount::Held), 2 * 2 + 2 * 1);
+        // Another spelling shares the held picture: charged once.
+        auto again = Load("DATA/gfx/a.png");
+        EXPECT_EQ(GetTextureManager().GetUsers("data/gfx/a.png"), 2);
+        EXPECT_EQ(account->GetTaken(CPictureAccount::Held), 2 * 2 + 2 * 1);
+        held.reset();
+        EXPECT_EQ(account->GetTaken(CPictureAccount::Held), 2 * 2 + 2 * 1) << "still held by one user";
+    }
+    EXPECT_EQ(account->GetTaken(CPictureAccount::Held), 0) << "given back when the last user lets go";
+    EXPECT_EQ(account->GetPeak(CPictureAccount::Held), 6);
 
-    admission.admit = true;
-    admission.measuring = true;
-    auto held = Load("data/gfx/a.png");
-    ASSERT_FALSE(held->IsNull());
-    auto rgb = Load("data/gfx/RGB.png");
-    ASSERT_FALSE(rgb->IsNull());
-    EXPECT_EQ(GetTextureManager().GetUsers("data/gfx/a.png"), 1);
-
-    // A held picture is measured without decoding, and a refusal leaves its users as they were.
-    admission.admit = false;
-    EXPECT_EQ(myFactory.LoadImage("DATA/gfx/a.png", Gfx::ColorKey), GetNullImage());
-    EXPECT_EQ(GetTextureManager().GetUsers("data/gfx/a.png"), 1);
-    EXPECT_EQ(admission.files, (std::vector<std::string>{"data/gfx/a.png", "data/gfx/a.png",
-                                                         "data/gfx/rgb.png", "data/gfx/a.png"}));
-    EXPECT_EQ(admission.sizes, (std::vector<CPictureSize>{{2, 2}, {2, 1}, {2, 2}}));
-
-    // Names that cannot be files are not asked about.
-    EXPECT_EQ(myFactory.LoadImage("", Gfx::ColorKey), GetNullImage());
-    EXPECT_EQ(admission.files.size(), 4u);
-
-    // A PNG file is measured by its header, before anything is decoded.
+    // A PNG file's header tells its size: past the account it is never decoded.
     EXPECT_EQ(myFactory.LoadImage("data/gfx/header.png", Gfx::ColorKey), GetNullImage());
-    EXPECT_EQ(admission.sizes.back(), (CPictureSize{3000, 2000}));
+    EXPECT_EQ(GetTextureManager().GetUsers("data/gfx/header.png"), -1);
+    EXPECT_TRUE(account->HasRefused(CPictureAccount::Held));
+    // Names that cannot be files are not charged.
+    EXPECT_EQ(myFactory.LoadImage("", Gfx::ColorKey), GetNullImage());
+    EXPECT_EQ(account->GetTaken(CPictureAccount::Held), 0);
+    EXPECT_EQ(log.lines.size(), 1u) << "only the name that is no file is an error; the refusal is a warning";
+    EXPECT_EQ(account->GetRefusals(CPictureAccount::Held), 1);
+}
+
+TEST_F(GfxFactorySDLTest, CopiesAndBuffersAreChargedToTheAccountOfWhatTheyAreMadeFrom)
+{
+    struct CFactoryGuard
+    {
+        explicit CFactoryGuard(CGfxFactory* factory) { Gfx::SetFactory(factory); }
+        ~CFactoryGuard() { Gfx::SetFactory(nullptr); }
+    } factory(&myFactory);
+    const auto level = std::make_shared<CPictureAccount>("level", CPictureAccount::CLimits{100, 1000, 1000});
+    std::unique_ptr<CGfxSurface> picture;
+    std::unique_ptr<CGfxSurface> buffer;
+    {
+        const CPictureScope scope(level);
+        picture.reset(Gfx::LoadImage("data/gfx/a.png"));
+        buffer.reset(Gfx::NewBuffer(5, 4, 0));
+    }
+    ASSERT_FALSE(buffer->IsNull());
+    EXPECT_EQ(level->GetTaken(CPictureAccount::Held), 4 + 20);
+    // Made outside the level's scope (as the screen is drawn), a copy is still the level's.
+    std::unique_ptr<CGfxSurface> larger(picture->ResizedCopy(6, 6));
+    std::unique_ptr<CGfxSurface> turned(buffer->RotatedCopy(45.0f));
+    ASSERT_FALSE(larger->IsNull());
+    ASSERT_FALSE(turned->IsNull());
+    EXPECT_EQ(level->GetTaken(CPictureAccount::Held),
+              4 + 20 + 36 + int64_t(turned->GetImageWidth()) * turned->GetImageHeight());
+    // Past the account a copy is not made.
+    EXPECT_EQ(picture->ResizedCopy(20, 20), GetNullImage());
+    turned.reset();
+    larger.reset();
+    buffer.reset();
+    EXPECT_EQ(level->GetTaken(CPictureAccount::Held), 4);
+    // Without an account, nothing is counted.
+    std::unique_ptr<CGfxSurface> free(Gfx::NewBuffer(50, 50, 0));
+    EXPECT_FALSE(free->IsNull());
+    EXPECT_EQ(free->GetChargedPixels(), 0);
 }
 
 TEST_F(GfxFactorySDLTest, FormatIsToldBySignatureAndTheKeyApplies)

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tulk
+{
+/// What the pictures made for one owner (a level) may hold and show, counted while they do:
+/// the pixels they hold (pictures read from files, new buffers, their resized, turned and faded
+/// copies, brush masks), and the screen area the shown ones cover, as each frame may have to
+/// draw all of it. Pictures take their pixels when they are made and give them back when they
+/// are freed; a sprite takes its area when it joins a layer and gives it back when it leaves.
+///
+/// The account current while a picture is made is the one it is charged to (CPictureScope
+/// sets it), and a copy of a picture is charged to the account of the picture it is copied
+/// from: a level's body turned while the screen is drawn is still the level's. Without an
+/// account nothing is counted. An account is shared by what it charged: a picture may outlive
+/// the level it was made for.
+class CPictureAccount
+{
+public:
+    enum Meter
+    {
+        /// Pixels the pictures hold.
+        Held,
+        /// Screen area the shown sprites cover, a picture larger than the screen as the screen.
+        Shown,
+        /// Pixels brush stamps paint: work, never given back.
+        Painted,
+    };
+    static constexpr int MeterCount = 3;
+
+    struct CLimits
+    {
+        int64_t held = 0;
+        int64_t shown = 0;
+        int64_t painted = 0;
+    };
+
+    /// `owner` names the account in its refusal lines ("level 'x.xml'").
+    CPictureAccount(std::string owner, const CLimits& limits);
+    CPictureAccount(const CPictureAccount&) = delete;
+    CPictureAccount& operator=(const CPictureAccount&) = delete;
+
+    /// Takes the pixels for a picture about to be made, or a sprite about to show; false past
+    /// the meter's limit: nothing is taken, and the picture must not be made (or the sprite
+    /// not shown). The first refusal of each meter is logged as one warning naming `what`.
+    bool Take(Meter meter, int64_t pixels, const std::string& what);
+    void GiveBack(Meter meter, int64_t pixels);
+
+    int64_t GetTaken(Meter meter) const { return myMeters[meter].taken; }
+    int64_t GetLimit(Meter meter) const { return myMeters[meter].limit; }
+    /// The most the meter held at once since the account was made.
+    int64_t GetPeak(Meter meter) const { return myMeters[meter].peak; }
+    /// Some picture or sprite was refused.
+    bool HasRefused(Meter meter) const { return myMeters[meter].refusals > 0; }
+    int GetRefusals(Meter meter) const { return myMeters[meter].refusals; }
+    /// What a refusal of the meter says was asked for: "pictures of more than 8000000 pixels".
+    std::string DescribeLimit(Meter meter) const;
+    const std::string& GetOwner() const { return myOwner; }
+
+    /// The account new pictures are charged to; none outside every CPictureScope.
+    static const std::shared_ptr<CPictureAccount>& GetCurrent();
+
+    /// The screen area a shown picture of that size is counted as: a picture larger than the
+    /// screen covers the screen.
+    static int64_t ShownArea(int64_t width, int64_t height);
+
+private:
+    struct CMeter
+    {
+        int64_t limit = 0;
+        int64_t taken = 0;
+        int64_t peak = 0;
+        int refusals = 0;
+    };
+
+    std::string myOwner;
+    CMeter myMeters[MeterCount];
+};
+
+/// Makes an account (or none) the current one while it lives, then puts back the one before.
+class CPictureScope
+{
+public:
+    explicit CPictureScope(std::shared_ptr<CPictureAccount> account);
+    ~CPictureScope();
+    CPictureScope(const CPictureScope&) = delete;
+    CPictureScope& operator=(const CPictureScope&) = delete;
+
+private:
+    std::shared_ptr<CPictureAccount> myPrevious;
+};
+
+/// Pixels taken from one account's meter, given back when the charge is replaced or goes.
+/// Move-only; an empty charge holds nothing.
+class CPictureCharge
+{
+public:
+    CPictureCharge() = default;
+    ~CPictureCharge() { Release(); }
+    CPictureCharge(CPictureCharge&& other) noexcept;
+    CPictureCharge& operator=(CPictureCharge&& other) noexcept;
+    CPictureCharge(const CPictureCharge&) = delete;
+    CPictureCharge& operator=(const CPictureCharge&) = delete;
+
+    /// Gives back what is held, then takes `pixels` from the account's meter. Without an
+    /// account it holds nothing and answers true; past the meter's limit it holds nothing and
+    /// answers false.
+    bool Take(const std::shared_ptr<CPictureAccount>& account, CPictureAccount::Meter meter, int64_t pixels,
+              const std::string& what);
+    /// Gives back what is held.
+    void Release();
+    int64_t GetPixels() const { return myPixels; }
+
+private:
+    std::shared_ptr<CPictureAccount> myAccount;
+    CPictureAccount::Meter myMeter = CPictureAccount::Held;
+    int64_t myPixels = 0;
+};
+} // namespace tulk
