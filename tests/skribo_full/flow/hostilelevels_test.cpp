@@ -3,6 +3,7 @@
 // change nothing; a timer bomb and a level that resets itself end within a second of game
 // time with their warning; a level that ends itself ends; a recording a level plays stays on
 // that level.
+#include "skribo_full/drawing/cdrawingbudget.h"
 #include "skribo_full/flow/capptaskplugins.h"
 #include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/flow/cgametask.h"
@@ -295,4 +296,44 @@ TEST_F(HostileLevelTest, ALevelMayStopARecordingAndItsVariablesEndWithIt)
     EXPECT_NE(world->GetTask().FindBodyById("secret"), nullptr) << "the word is no variable of this level";
     EXPECT_EQ(world->GetTask().FindBodyById("carried"), nullptr);
 }
+/// A stroke of the recorder's kind: the outline of a box with corners (x, y) and (x + w, y + h).
+std::string BoxStroke(int x, int y, int w, int h)
+{
+    const auto point = [](int px, int py) { return std::to_string(px) + "," + std::to_string(py) + ";"; };
+    const std::string corners =
+        point(x, y) + point(x + w, y) + point(x + w, y + h) + point(x, y + h) + point(x, y + 1);
+    return "<MousePath><RectMin x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+           "\"/><RectMax x=\"" + std::to_string(x + w) + "\" y=\"" + std::to_string(y + h) +
+           "\"/><PLeft x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"/><PRight x=\"" +
+           std::to_string(x + w) + "\" y=\"" + std::to_string(y + h) + "\"/><PTop x=\"" + std::to_string(x) +
+           "\" y=\"" + std::to_string(y) + "\"/><PBottom x=\"" + std::to_string(x) + "\" y=\"" +
+           std::to_string(y + h) + "\"/><PathPoints><PData>" + corners +
+           "</PData></PathPoints><SimplifiedPathPoints><PData>" + corners +
+           "</PData></SimplifiedPathPoints></MousePath>";
+}
+
+TEST_F(HostileLevelTest, StrokesALevelPaintsAfterItsLoadAreChargedToItAndStopAtItsBudget)
+{
+    // Each stroke asks for a picture of 2000 x 1500 pixels and, as its body turns, a turned copy:
+    // three of them held 418 MB before, as no budget was open after the load.
+    std::filesystem::create_directories(tulk::ResolveProgramPath("data"));
+    std::ofstream(tulk::ResolveProgramPath("data/big.xml")) << BoxStroke(-600, -500, 2000, 1500);
+    std::string script;
+    for (int i = 0; i < 6; ++i)
+        script += "Game::DebugLoadShape( data/big.xml ); ";
+    test::CLogCapture log;
+    Play(HostileLevel("SetTimeout( \"" + script + "\", 100 )", "Not( 0 )"), 2000);
+    ASSERT_NE(Session(), nullptr);
+    const CPhysicsTask& task = static_cast<CSessionGameplay&>(Session()->GetCore()).GetPhysics()->GetTask();
+    ASSERT_NE(task.GetPictureAccount(), nullptr);
+    const tulk::CPictureAccount& account = *task.GetPictureAccount();
+    EXPECT_GT(account.GetPeak(tulk::CPictureAccount::Held), 2 * 2000 * 1500) << "the strokes were charged";
+    EXPECT_LE(account.GetPeak(tulk::CPictureAccount::Held), CDrawingBudget::MaxPicturePixels);
+    EXPECT_TRUE(account.HasRefused(tulk::CPictureAccount::Held));
+    EXPECT_EQ(std::count_if(log.myLines.begin(), log.myLines.end(),
+                            [](const std::string& line)
+                            { return line.find("is refused, as it would make") != std::string::npos; }),
+              1);
+}
+
 } // namespace

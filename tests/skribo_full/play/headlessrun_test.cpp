@@ -9,13 +9,16 @@
 #include "tulk/platform/platformpaths.h"
 #include "tests/skribo_full/play/playtestsupport.h"
 #include "tests/skribo_full/world/worldtestsupport.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/strokepath.h"
 #include "tests/support/temporaryfolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace
@@ -100,6 +103,48 @@ TEST_F(HeadlessRunTest, TheShippedSolutionCompletesTheLevelFileOfOurOwn)
     gameplay->PrepareLevel();
     const CHeadlessRunReport report = RunLevelHeadless(*gameplay, 6000, folder + "boxknock.rec");
     EXPECT_TRUE(report.completed) << FormatRunReport(report);
+}
+
+TEST_F(HeadlessRunTest, BodiesARecordingDrawsStopAtTheWorldsBound)
+{
+    // A recording of 1,200 strokes, ten a pass, each a box: 2,300 such strokes made as many
+    // bodies, far past what a level may hold.
+    std::string actions;
+    for (int i = 0; i < 1200; ++i)
+    {
+        const int x = 40 + (i % 14) * 52;
+        const int y = 20 + (i / 14 % 8) * 52;
+        const std::string corners = std::to_string(x) + "," + std::to_string(y) + ";" +
+                                    std::to_string(x + 48) + "," + std::to_string(y) + ";" +
+                                    std::to_string(x + 48) + "," + std::to_string(y + 48) + ";" +
+                                    std::to_string(x) + "," + std::to_string(y + 48) + ";" +
+                                    std::to_string(x) + "," + std::to_string(y + 1) + ";";
+        const auto point = [](const char* name, int px, int py) {
+            return std::string("<") + name + " x=\"" + std::to_string(px) + "\" y=\"" + std::to_string(py) +
+                   "\"/>";
+        };
+        actions += "<PlaybackData time=\"" + std::to_string(20 + i / 10) + "\" action=\"2\">" +
+                   point("Position", 0, 0) + "<MousePath>" + point("RectMin", x, y) +
+                   point("RectMax", x + 48, y + 48) + point("PLeft", x, y) + point("PRight", x + 48, y + 48) +
+                   point("PTop", x, y) + point("PBottom", x, y + 48) + "<PathPoints><PData>" + corners +
+                   "</PData></PathPoints><SimplifiedPathPoints><PData>" + corners +
+                   "</PData></SimplifiedPathPoints></MousePath></PlaybackData>";
+    }
+    const std::string name = "data/editor/many_strokes_test.xml";
+    std::filesystem::create_directories(tulk::ResolveProgramPath("data/editor"));
+    std::ofstream(tulk::ResolveProgramPath(name)) << "<Playback>" << actions << "</Playback>";
+    auto player = std::make_unique<CPlaybackPlayer>();
+    player->Load(name);
+    std::filesystem::remove(tulk::ResolveProgramPath(name));
+    ASSERT_EQ(player->GetActions().size(), 1200u);
+    gameplay->SetRecorder(std::move(player));
+    test::CLogCapture log;
+    RunLevelHeadless(*gameplay, 3000);
+    EXPECT_EQ(gameplay->GetPhysics()->GetTask().CountBodies(), CPhysicsTask::MaxBodies);
+    EXPECT_EQ(std::count_if(log.myLines.begin(), log.myLines.end(),
+                            [](const std::string& line)
+                            { return line.find("a drawn body is not made") != std::string::npos; }),
+              1);
 }
 
 /// The pillar level of our own, put in the editor folder of the test's program folder (the
