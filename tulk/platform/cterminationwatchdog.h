@@ -30,7 +30,9 @@ public:
     /// order, so it must be safe to call from another thread. False when nothing can take the
     /// request yet: the process then ends at once.
     using EndRequest = std::function<bool(int signalNumber)>;
-    static constexpr std::chrono::milliseconds DefaultGrace{1000};
+    /// Half a second: with the time the signal takes to arrive and the process to go, the end is
+    /// within a second as seen from outside, however loaded the machine.
+    static constexpr std::chrono::milliseconds DefaultGrace{500};
 
     explicit CTerminationWatchdog(EndRequest request, std::chrono::milliseconds grace = DefaultGrace);
     /// The orderly end has finished: stops the thread and unblocks the signals again.
