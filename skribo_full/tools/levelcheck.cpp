@@ -1,5 +1,6 @@
 // levelcheck: reads a level file the way the game does, without a window, and prints what it
-// holds in world units, one line per object, then the log lines the reading wrote.
+// holds in world units, one line per object, what its pictures hold and cover (the "pictures"
+// line, again after a run), then the log lines the reading wrote.
 //
 //   levelcheck FILE [--save OUT] [--run SECONDS [--replay RECORDING]]
 //
@@ -85,6 +86,20 @@ void PrintBody(size_t index, b2Body* body)
               << body->GetAngle() << (body->GetType() == b2_staticBody ? " static" : " dynamic")
               << " circles " << circles << " polygons " << polygons << " tag \""
               << (bridge ? bridge->GetTag() : std::string()) << "\"\n";
+}
+
+/// What the level's pictures hold and cover, and the most they did at once (its budget's
+/// measures, CDrawingBudget).
+void PrintPictures(const CPhysicsTask& task)
+{
+    const tulk::CPictureAccount* account = task.GetPictureAccount().get();
+    if (!account)
+        return;
+    std::cout << "pictures: held " << account->GetTaken(tulk::CPictureAccount::Held) << " pixels (most "
+              << account->GetPeak(tulk::CPictureAccount::Held) << "), shown "
+              << account->GetTaken(tulk::CPictureAccount::Shown) << " pixels of screen (most "
+              << account->GetPeak(tulk::CPictureAccount::Shown) << "), painting "
+              << account->GetTaken(tulk::CPictureAccount::Painted) << " pixels\n";
 }
 
 void PrintObjects(CPhysicsTask& task, CSkriboLevel& level, const tulk::CXmlNode* events)
@@ -180,7 +195,8 @@ bool ParseArguments(const std::vector<std::string>& arguments, CArguments& parse
 
 bool EndsWith(const std::string& text, const std::string& ending)
 {
-    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+    return text.size() >= ending.size() &&
+           text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
 }
 
 /// Whether the file is a playback recording (XML or its temporary text form) rather than the
@@ -200,7 +216,8 @@ bool IsPlaybackRecording(const std::string& path)
 /// The game's playback player, loaded from the recording and given to the gameplay core
 /// without loading the level it names (the level read from FILE is played); false when it
 /// holds no action.
-bool InstallPlaybackPlayer(skribo::CSkriboGameplay& gameplay, const std::string& path, const std::string& levelFile)
+bool InstallPlaybackPlayer(skribo::CSkriboGameplay& gameplay, const std::string& path,
+                           const std::string& levelFile)
 {
     auto player = std::make_unique<CPlaybackPlayer>();
     player->Load(path);
@@ -261,12 +278,15 @@ int Run(const std::vector<std::string>& arguments)
                 status = 1;
             const tulk::CXmlNodePtr events = tulk::XmlWriteNode(*gameplay.GetScriptedEvents(), "Events");
             PrintObjects(task, level, events.get());
+            PrintPictures(task);
             if (!parsed.saveTo.empty() &&
                 !tulk::WriteXmlFile(*level.SaveLevelToXml(),
                                     std::filesystem::absolute(parsed.saveTo).string()))
                 status = 1;
             if (parsed.run && !RunLevel(gameplay, parsed))
                 status = 1;
+            else if (parsed.run)
+                PrintPictures(task);
         }
         else
         {
