@@ -44,7 +44,7 @@ class CSkriboLevel : public IPhysicsTaskListener
 {
 public:
     static constexpr size_t MaxBodies = CPhysicsTask::MaxBodies;
-    static constexpr double MaxRopePieces = 2000.0;
+    static constexpr double MaxRopePieces = double(CPhysicsTask::MaxRopePieces);
     static constexpr uint64_t MaxFileBytes = uint64_t(1) << 20;
     static constexpr size_t MaxObjects = 500;
 

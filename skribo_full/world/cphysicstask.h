@@ -65,6 +65,9 @@ public:
     /// Bodies a world holds besides rope pieces, whether a level file, a script, a recording or
     /// the player made them: a drawn body past it is not made (logged once a level).
     static constexpr size_t MaxBodies = 500;
+    /// Rope pieces a world holds in all, however the ropes come: a rope past it is not made
+    /// (logged once a level).
+    static constexpr size_t MaxRopePieces = 2000;
 
     /// An empty level: a world with only its ground body.
     CPhysicsTask();
@@ -253,8 +256,9 @@ public:
     }
     /// The bodies of the world that count against MaxBodies: all but the ground and rope pieces.
     size_t CountBodies() const;
-    /// Whether the world refuses drawn bodies past MaxBodies (on by default). The editor keeps
-    /// the bound itself: it takes back an action that passes it and tells the author why.
+    /// Whether the world refuses drawn bodies past MaxBodies and ropes past MaxRopePieces (on by
+    /// default). The editor keeps the bounds itself: it takes back an action that passes one and
+    /// tells the author why.
     void SetKeepsBodyBound(bool keeps) { myKeepsBodyBound = keeps; }
     /// True: reading a level sets it up for play at once; the editor clears it.
     bool GetSetUpAfterLoad() const { return mySetUpAfterLoad; }
@@ -308,6 +312,6 @@ private:
     unsigned myWorldGeneration = 0;
     std::shared_ptr<tulk::CPictureAccount> myPictureAccount;
     bool myKeepsBodyBound = true;
-    /// A drawn body was refused since the world was made.
+    /// A drawn body or a rope was refused since the world was made.
     bool myBodyRefusalLogged = false;
 };

@@ -14,6 +14,7 @@
 #include "skribo_full/world/cskribographicsbridge.h"
 #include "skribo_full/world/physicsbody.h"
 #include "tulk/gfx/cspritefactory.h"
+#include "tulk/util/clogger.h"
 #include "tulk/util/random.h"
 
 #include <box2d/b2_body.h>
@@ -94,6 +95,16 @@ std::vector<CPhysicsTask::CRopePieceBody> CPhysicsTask::BuildRopePieces(const CV
     const COptionsGameplay& options = GetGameOptions().GetGameplay();
     const std::vector<CRopePiece> pieces =
         CreateRopeSegmentShapes(points, options.ropeExtents, options.ropeOverlap);
+    const size_t held = size_t(myWorld->GetBodyCount()) - 1 - CountBodies();
+    if (myKeepsBodyBound && held + pieces.size() > MaxRopePieces)
+    {
+        if (!myBodyRefusalLogged)
+            tulk::LogLine(tulk::LogWarning, "[WARNING] a rope is not made: the world would hold more than " +
+                                                std::to_string(MaxRopePieces) +
+                                                " rope pieces (later ones are refused without a word)");
+        myBodyRefusalLogged = true;
+        return bodies;
+    }
     for (const CRopePiece& piece : pieces)
     {
         b2BodyDef definition;

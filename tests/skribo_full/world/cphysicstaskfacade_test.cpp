@@ -321,6 +321,31 @@ TEST_F(PhysicsFacadeTest, ARopeBetweenTwoPinsHangsFromThem)
     }
 }
 
+TEST_F(PhysicsFacadeTest, RopesAndDrawnBodiesStopAtTheWorldsBounds)
+{
+    // However they come (a recording drew 2,300 strokes into as many bodies), the world makes no
+    // more than its bounds: the first refusal of each world is logged.
+    CLogRecorder log;
+    int made = 0;
+    for (int i = 0; i < 200; ++i)
+    {
+        const size_t before = Task().GetRopes().size();
+        facade.AddRope(Drawn(ShapeType::Rope, {0, float(i)}, {}, {{0, 0}, {30, 0}}), tulk::CColor());
+        made += Task().GetRopes().size() > before ? 1 : 0;
+    }
+    const size_t pieces = size_t(Task().GetWorld()->GetBodyCount()) - 1 - Task().CountBodies();
+    EXPECT_LE(pieces, CPhysicsTask::MaxRopePieces);
+    EXPECT_GT(pieces, CPhysicsTask::MaxRopePieces * 9 / 10);
+    EXPECT_LT(made, 200);
+    for (int i = 0; i < 600; ++i)
+        facade.AddObject(Drawn(ShapeType::Box, {float(i % 40), float(i / 40)}, {0.3f, 0.3f}));
+    EXPECT_EQ(Task().CountBodies(), CPhysicsTask::MaxBodies);
+    EXPECT_EQ(log.Count("is not made"), 1);
+    Task().ClearLevel();
+    facade.AddObject(Drawn(ShapeType::Box, {0, 0}, {0.3f, 0.3f}));
+    EXPECT_EQ(Task().CountBodies(), 1u) << "a new world starts with its own count";
+}
+
 TEST_F(PhysicsFacadeTest, RopeSpritesArePickedByTheBlueByte)
 {
     struct Case
