@@ -158,6 +158,9 @@ TEST_F(LevelScriptGameConsoleTest, StatementsNestedTooDeepAreAnOverrunOfTheLevel
     } cases[] = {
         {Nest("Not( ", "1", " )", 100), "statements nested more than 32 deep; refused: "},
         {"Game::" + Nest("Not( ", "1", " )", 100), "statements nested more than 32 deep; refused: "},
+        // The line is one deep in the level's console and the game's console counts on from
+        // there: 31 calls round a literal there make 33.
+        {"Game::" + Nest("Not( ", "1", " )", 31), "statements nested more than 32 deep; refused: "},
         {Nest("Not( ", "1", " )", 140000), "bytes of level script statements in one physics pass"},
         {"Game::" + Nest("Not( ", "1", " )", 140000), "bytes of level script statements in one physics pass"},
     };
@@ -174,6 +177,10 @@ TEST_F(LevelScriptGameConsoleTest, StatementsNestedTooDeepAreAnOverrunOfTheLevel
         ASSERT_EQ(log.myLines.size(), 1u) << "one line a level";
         EXPECT_TRUE(log.Has(c.warning));
     }
+    ResetLevelScriptLimits();
+    RunLevelScript("Game::" + Nest("Not( ", "1", " )", 30));
+    EXPECT_FALSE(HasLevelScriptOverrun());
+    EXPECT_EQ(myProbe.calls, 30) << "32 deep in all runs";
 }
 
 TEST_F(LevelScriptGameConsoleTest, StatementsInTheGamesConsoleCountAgainstThePassBounds)
