@@ -24,10 +24,6 @@ int GetStatementDepth();
 /// runs, of the last one). The statements around a refused one run no command and answer the
 /// refusal, so a caller can tell the refusal from a command's own answer.
 bool WasStatementRefused();
-/// Characters of statement text the consoles have scanned since the program began (looking
-/// for ";", "::", "//", "=" and argument commas): a few passes over each statement's own text,
-/// however deep it nests. Tests count work with it.
-size_t GetStatementScanCount();
 
 /// The script interpreter: commands (not owned; their namespaces or tasks own them) and
 /// variables (owned) by name, compared without regard to case unless the console is made

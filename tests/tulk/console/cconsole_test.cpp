@@ -4,6 +4,7 @@
 #include "tests/support/nestedtext.h"
 #include "tulk/console/cstatementguard.h"
 #include "tulk/platform/platformpaths.h"
+#include "tulk/util/stringutils.h"
 
 #include <gtest/gtest.h>
 
@@ -285,13 +286,14 @@ TEST_F(ConsoleTest, DeepNestingCostsWorkAndMemoryInProportionToTheText)
     {
         SCOPED_TRACE(open);
         const std::string statement = Nest(open, "1", " )", 100000);
-        const size_t scannedBefore = GetStatementScanCount();
+        const size_t scannedBefore = GetOutsideQuotesScanCount();
         ourAllocatedBytes = 0;
         ourCountingAllocations = true;
         myConsole.RunStatement(statement);
         ourCountingAllocations = false;
         EXPECT_LE(ourAllocatedBytes, 2 * statement.size() + 64 * 1024);
-        EXPECT_LE(GetStatementScanCount() - scannedBefore, 4 * (MaxStatementDepth + 1) * statement.size());
+        EXPECT_LE(GetOutsideQuotesScanCount() - scannedBefore,
+                  4 * (MaxStatementDepth + 1) * statement.size());
     }
 }
 
