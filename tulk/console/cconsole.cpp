@@ -120,11 +120,31 @@ std::string CConsole::RunStatementText(std::string_view statement)
     if (!GetStatementGuard().Admit(statement, answer))
         return Refuse(std::move(answer));
     if (ourStatementDepth > 1)
-        return Evaluate(statement);
+        return Answer(statement, Evaluate(statement));
     // The caller's text may change or go while the statement runs (a key binding replaced by
     // its own script): the outermost statement works on its own copy.
     const std::string text(statement);
-    return Evaluate(text);
+    return Answer(text, Evaluate(text));
+}
+
+std::string CConsole::Answer(std::string_view statement, std::string answer)
+{
+    // A word answers its variable's whole text and a ";" line joins its pieces' answers: the
+    // answer counts as well as the text that asked for it.
+    if (!AdmitCopy(statement, answer.size()))
+        return ourRefusalAnswer;
+    return answer;
+}
+
+bool CConsole::AdmitCopy(std::string_view statement, size_t bytes)
+{
+    if (ourStatementRefused)
+        return false;
+    std::string answer;
+    if (GetStatementGuard().AdmitCopy(statement, bytes, answer))
+        return true;
+    Refuse(std::move(answer));
+    return false;
 }
 
 std::string CConsole::Evaluate(std::string_view statement)
@@ -168,20 +188,30 @@ std::unique_ptr<CScriptArgumentList> CConsole::ParseArguments(std::string_view s
 
 std::unique_ptr<CScriptValue> CConsole::EvaluateArgument(std::string_view piece)
 {
+    // Quoted text is a range of the statement, counted with it; a value made from an answer
+    // is a copy of its own.
     const std::string_view literal = TrimmedRange(piece);
     if (IsQuotedBothEnds(literal))
         return std::make_unique<CScriptString>(std::string(literal.substr(1, literal.size() - 2)));
 
     const std::string answer = RunStatementText(piece);
-    const std::string value(BlankTrimmedRange(answer));
-    if (value.find_first_not_of(NumberCharacters) == std::string::npos)
-        return std::make_unique<CScriptNumber>(ReadScriptNumber(value));
+    const std::string_view value = BlankTrimmedRange(answer);
+    if (value.find_first_not_of(NumberCharacters) == NotFound)
+        return std::make_unique<CScriptNumber>(ReadScriptNumber(std::string(value)));
 
-    const std::string text = Trim(value);
+    const std::string_view text = TrimmedRange(value);
+    std::string held;
     if (IsQuotedBothEnds(text))
-        return std::make_unique<CScriptString>(text.substr(1, text.size() - 2));
-    const std::string variableText = GetVariableText(text);
-    return std::make_unique<CScriptString>(variableText.empty() ? text : variableText);
+        held = text.substr(1, text.size() - 2);
+    else
+    {
+        held = GetVariableText(std::string(text));
+        if (held.empty())
+            held = text;
+    }
+    if (!AdmitCopy(piece, held.size()))
+        held.clear();
+    return std::make_unique<CScriptString>(std::move(held));
 }
 
 std::string CConsole::EvaluateNonCommand(std::string_view statement)
@@ -211,6 +241,11 @@ std::string CConsole::Assign(std::string_view statement, size_t equalsAt)
     if (ourStatementRefused)
         return ourRefusalAnswer;
     CScriptVariable* variable = FindVariable(name);
+    std::string refusal;
+    if (!AdmitCopy(statement, right.size()))
+        return ourRefusalAnswer;
+    if (!AdmitAssignment(name, variable, right, refusal))
+        return Refuse(std::move(refusal));
     if (!variable)
     {
         AddVariable(name, std::make_unique<CScriptStringVariable>(name));
@@ -238,6 +273,11 @@ void CConsole::RegisterCommand(const std::string& name, CConsoleCommand* command
 void CConsole::UnregisterCommand(const std::string& name)
 {
     myCommands.erase(Key(name));
+}
+
+bool CConsole::AdmitAssignment(const std::string&, const CScriptVariable*, std::string_view, std::string&)
+{
+    return true;
 }
 
 CConsoleCommand* CConsole::FindCommand(const std::string& name) const

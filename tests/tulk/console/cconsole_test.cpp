@@ -331,5 +331,39 @@ TEST_F(ConsoleTest, TheGuardHearsOfEveryStatementAndItsRefusalEndsTheOutermost)
     EXPECT_TRUE(WasStatementRefused());
     SetStatementGuard(nullptr);
 }
+/// Hears of the text statements make beyond their own and refuses from a size on.
+class CCopyGuard : public CStatementGuard
+{
+public:
+    bool AdmitCopy(std::string_view, size_t bytes, std::string& answer) override
+    {
+        copies.push_back(bytes);
+        if (bytes < refuseFrom)
+            return true;
+        answer = "Error - too much text.";
+        return false;
+    }
+    std::vector<size_t> copies;
+    size_t refuseFrom = 1000;
+};
+
+TEST_F(ConsoleTest, TheGuardHearsOfTheTextStatementsAnswerAndCopy)
+{
+    CCopyGuard guard;
+    SetStatementGuard(&guard);
+    myConsole.RunStatement("v = \"abcd\"");
+    EXPECT_EQ(guard.copies, (std::vector<size_t>{6, 6})) << "the text stored and the answer";
+    guard.copies.clear();
+    myConsole.RunStatement("v; Foo( v )");
+    // The piece's answer; the argument's answer, its value and Foo's answer; the line's join.
+    EXPECT_EQ(guard.copies, (std::vector<size_t>{6, 6, 4, 0, 8}));
+
+    guard.refuseFrom = 6;
+    myCalls.clear();
+    EXPECT_EQ(myConsole.RunStatement("Foo(); v; Quit()"), "Error - too much text.");
+    EXPECT_EQ(myCalls, (std::vector<std::string>{"Foo()"})) << "the pieces behind the refused one never run";
+    EXPECT_TRUE(WasStatementRefused());
+    SetStatementGuard(nullptr);
+}
 } // namespace
 } // namespace tulk
