@@ -4,6 +4,7 @@
 #include "skribo_full/options/cplaystatistics.h"
 #include "skribo_full/world/cskribographicsbridge.h"
 #include "skribo_full/world/levelscript.h"
+#include "tulk/console/cstatementguard.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/random.h"
 #include "tulk/xml/cxmlserializer.h"
@@ -106,25 +107,38 @@ void CScriptedEvents::AddTimedScript(const std::string& script, uint32_t delayMs
         return;
     if (myTimedScripts.size() >= MaxPendingTimedScripts)
     {
-        RefuseOverflow(entry);
+        RefuseOverflow(entry, std::to_string(MaxPendingTimedScripts) + " timed scripts");
+        return;
+    }
+    if (entry.levelScript && entry.script.size() > MaxLevelTimedScriptBytes - GetLevelTimedScriptBytes())
+    {
+        RefuseOverflow(entry, std::to_string(MaxLevelTimedScriptBytes) + " bytes of timed scripts");
         return;
     }
     InsertSorted(std::move(entry));
 }
 
-void CScriptedEvents::RefuseOverflow(const CTimedScript& entry)
+size_t CScriptedEvents::GetLevelTimedScriptBytes() const
 {
-    const std::string limit = std::to_string(MaxPendingTimedScripts);
-    if (!entry.levelScript)
+    // At most MaxPendingTimedScripts entries: summing them is cheaper than keeping a count
+    // right through every way an entry leaves.
+    size_t bytes = 0;
+    for (const CTimedScript& queued : myTimedScripts)
+        bytes += queued.levelScript ? queued.script.size() : 0;
+    return bytes;
+}
+
+void CScriptedEvents::RefuseOverflow(const CTimedScript& entry, const std::string& why)
+{
+    if (entry.levelScript)
     {
-        tulk::LogLine(tulk::LogWarning, "[WARNING] timed scripts: " + limit +
-                                            " are pending; refused: " + entry.script);
+        ReportLevelScriptOverrun("more than " + why + " asked for; the level's timed scripts are stopped",
+                                 entry.script);
+        StopLevelTimers();
         return;
     }
-    tulk::LogLine(tulk::LogWarning, "[WARNING] level scripts: more than " + limit +
-                                        " timed scripts asked for; the level's timed scripts are "
-                                        "stopped (refused: " + entry.script + ")");
-    StopLevelTimers();
+    tulk::LogLine(tulk::LogWarning, "[WARNING] timed scripts: " + why +
+                                        " are pending; refused: " + tulk::ClipStatementForLog(entry.script));
 }
 
 void CScriptedEvents::StopLevelTimers()
@@ -143,7 +157,7 @@ void CScriptedEvents::Update(uint32_t stepMs)
          runs < MaxTimedRunsPerPass && !myTimedScripts.empty() && myTimedScripts.front().time <= myLevelTime;
          ++runs)
     {
-        const CTimedScript entry = myTimedScripts.front();
+        const CTimedScript entry = std::move(myTimedScripts.front());
         myTimedScripts.pop_front();
         RunScriptWithRights(entry.script, entry.levelScript);
     }

@@ -35,10 +35,11 @@ std::string ScriptedEventName(int id);
 /// runs as a level script (levelscript.h) unless a developer's console statement queued it;
 /// answers are dropped.
 ///
-/// The queue holds at most MaxPendingTimedScripts entries. A level that asks for more, or whose
-/// scripts run too deep or too often (levelscript.h), has its timed scripts stopped (its
-/// pending ones dropped, later ones refused) until the level is cleared, with one warning: a
-/// script that queues two copies of itself would otherwise double the queue at every pass. A
+/// The queue holds at most MaxPendingTimedScripts entries, and a level's entries at most
+/// MaxLevelTimedScriptBytes of script text. A level that asks for more, or whose scripts run
+/// too deep or too often (levelscript.h), has its timed scripts stopped (its pending ones
+/// dropped, later ones refused) until the level is cleared, with one warning: a script that
+/// queues two copies of itself would otherwise double the queue at every pass. A
 /// script queued with no delay while the queue runs runs in the same pass; a pass runs at most
 /// MaxTimedRunsPerPass timed scripts, so a script that queues itself again and again for the
 /// same time still ends the pass (a level's chain is then stopped as an overrun).
@@ -61,6 +62,9 @@ public:
 
     /// Entries the queue holds at most.
     static constexpr size_t MaxPendingTimedScripts = 256;
+    /// Bytes of script text a level's pending timed scripts hold at most: as much as the
+    /// largest level file, where the game's levels queue a few short statements.
+    static constexpr size_t MaxLevelTimedScriptBytes = 1024 * 1024;
     /// Timed scripts one pass runs at most: one beyond what a level may run in a pass, so that
     /// a level's chain meets the level's own refusal first (logged, its timers stopped); the
     /// bound holds the developer's timed scripts too.
@@ -74,7 +78,8 @@ public:
 
     /// Queues the script `delayMs` after the current level time, behind entries of the same
     /// time, with the current owner body and the rights of the script that queues it. Refused
-    /// (logged) when the queue is full or the level's timed scripts are stopped.
+    /// (logged) when the queue is full, a level's entries would hold too much text or the
+    /// level's timed scripts are stopped.
     void AddTimedScript(const std::string& script, uint32_t delayMs);
     /// Level time moves on; every script now due runs, oldest first, those queued meanwhile
     /// with no delay too, up to MaxTimedRunsPerPass; what is left runs in the next call.
@@ -107,9 +112,11 @@ private:
     void QueueAt(const std::string& script, uint32_t timeMs);
     /// Behind every entry of the same or an earlier time.
     void InsertSorted(CTimedScript entry);
-    /// The queue is full: a level's entry stops the level's timed scripts, a developer's is
-    /// refused. Logged.
-    void RefuseOverflow(const CTimedScript& entry);
+    /// The bytes of script text the level's pending entries hold.
+    size_t GetLevelTimedScriptBytes() const;
+    /// The queue is full (`why` says how): a level's entry stops the level's timed scripts, a
+    /// developer's is refused. Logged.
+    void RefuseOverflow(const CTimedScript& entry, const std::string& why);
     /// Drops the level's pending timed scripts and refuses its later ones.
     void StopLevelTimers();
 

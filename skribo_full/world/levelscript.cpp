@@ -18,7 +18,8 @@ int ourLevelScriptDepth = 0;
 /// Level scripts, their statements and scripts' explosions since the last physics pass began.
 int ourRunsThisPass = 0;
 int ourStatementsThisPass = 0;
-size_t ourStatementBytesThisPass = 0;
+/// Statements' own text, their answers and copies (MaxLevelStatementBytesPerPass).
+size_t ourTextBytesThisPass = 0;
 int ourExplosionsThisPass = 0;
 /// Bytes the level's scripts have read from files since the level began.
 uint64_t ourBytesReadThisLevel = 0;
@@ -182,17 +183,6 @@ std::string Refuse(const std::string& word, std::string_view statement)
     return "Error - '" + word + "' is not allowed in level scripts.";
 }
 
-/// One line per level for scripts that run too deep or too often; the runs are refused.
-std::string RefuseOverrun(const std::string& why, std::string_view script)
-{
-    if (!ourOverrunLogged)
-        tulk::LogLine(tulk::LogWarning, "[WARNING] level script: " + why +
-                                            "; refused: " + tulk::ClipStatementForLog(script) +
-                                            " (further refusals of this level are not logged)");
-    ourOverrunLogged = true;
-    return "Error - " + why + ".";
-}
-
 /// Counts the statements level scripts run in every console and refuses them past the pass's
 /// bounds; a level's statement nested too deep is an overrun of the level.
 class CLevelStatementGuard : public tulk::CStatementGuard
@@ -206,21 +196,20 @@ public:
             return true;
         if (ourStatementsThisPass >= MaxLevelStatementsPerPass)
         {
-            answer = RefuseOverrun("more than " + std::to_string(MaxLevelStatementsPerPass) +
-                                       " level script statements in one physics pass",
-                                   statement);
+            answer = ReportLevelScriptOverrun("more than " + std::to_string(MaxLevelStatementsPerPass) +
+                                                  " level script statements in one physics pass",
+                                              statement);
             return false;
         }
-        if (statement.size() > MaxLevelStatementBytesPerPass - ourStatementBytesThisPass)
-        {
-            answer = RefuseOverrun("more than " + std::to_string(MaxLevelStatementBytesPerPass) +
-                                       " bytes of level script statements in one physics pass",
-                                   statement);
+        if (!ChargeText(statement, statement.size(), answer))
             return false;
-        }
         ++ourStatementsThisPass;
-        ourStatementBytesThisPass += statement.size();
         return true;
+    }
+
+    bool AdmitCopy(std::string_view statement, size_t bytes, std::string& answer) override
+    {
+        return !IsRunningLevelScript() || ChargeText(statement, bytes, answer);
     }
 
     void ReportTooDeep(std::string_view statement) override
@@ -230,8 +219,24 @@ public:
             tulk::CStatementGuard::ReportTooDeep(statement);
             return;
         }
-        RefuseOverrun("statements nested more than " + std::to_string(tulk::MaxStatementDepth) + " deep",
-                      statement);
+        ReportLevelScriptOverrun(
+            "statements nested more than " + std::to_string(tulk::MaxStatementDepth) + " deep", statement);
+    }
+
+private:
+    static bool ChargeText(std::string_view statement, size_t bytes, std::string& answer)
+    {
+        if (bytes > MaxLevelStatementBytesPerPass - ourTextBytesThisPass)
+        {
+            answer = ReportLevelScriptOverrun(
+                "more than " + std::to_string(MaxLevelStatementBytesPerPass) +
+                    " bytes of level script text (statements, their answers and copies) "
+                    "in one physics pass",
+                statement);
+            return false;
+        }
+        ourTextBytesThisPass += bytes;
+        return true;
     }
 };
 
@@ -240,6 +245,14 @@ public:
 class CLevelScriptConsole : public tulk::CConsole
 {
 public:
+    /// A new level: its variables go, and with them what they held.
+    void ForgetVariables()
+    {
+        ClearVariables();
+        myVariableBytes = 0;
+    }
+    size_t GetVariableBytes() const { return myVariableBytes; }
+
     tulk::CConsoleCommand* FindCommand(const std::string& name) const override
     {
         const std::string upper = tulk::ToUpper(name);
@@ -285,6 +298,30 @@ protected:
         }
         return tulk::CConsole::RunStatementText(statement);
     }
+
+    bool AdmitAssignment(const std::string& name, const tulk::CScriptVariable* variable,
+                         std::string_view text, std::string& answer) override
+    {
+        const size_t before = variable ? VariableBytes(name.size(), variable->GetTextSize()) : 0;
+        const size_t after = VariableBytes(name.size(), text.size());
+        if (after > before && after - before > MaxLevelVariableBytes - myVariableBytes)
+        {
+            answer = ReportLevelScriptOverrun("more than " + std::to_string(MaxLevelVariableBytes) +
+                                                  " bytes held in the level's script variables",
+                                              tulk::ClipStatementForLog(name) + " = ...");
+            return false;
+        }
+        myVariableBytes = myVariableBytes - before + after;
+        return true;
+    }
+
+private:
+    static size_t VariableBytes(size_t nameBytes, size_t textBytes)
+    {
+        return 2 * nameBytes + textBytes + LevelVariableBookkeepingBytes;
+    }
+
+    size_t myVariableBytes = 0;
 };
 
 /// The level-script console, with the guard that counts level statements in every console.
@@ -312,13 +349,13 @@ std::string RunLevelScript(const std::string& script)
 {
     CLevelScriptConsole& console = LevelScriptConsole();
     if (ourLevelScriptDepth >= MaxLevelScriptDepth)
-        return RefuseOverrun("level scripts run inside each other more than " +
-                                 std::to_string(MaxLevelScriptDepth) + " deep",
-                             script);
+        return ReportLevelScriptOverrun("level scripts run inside each other more than " +
+                                            std::to_string(MaxLevelScriptDepth) + " deep",
+                                        script);
     if (ourRunsThisPass >= MaxLevelScriptRunsPerPass)
-        return RefuseOverrun("more than " + std::to_string(MaxLevelScriptRunsPerPass) +
-                                 " level scripts in one physics pass",
-                             script);
+        return ReportLevelScriptOverrun("more than " + std::to_string(MaxLevelScriptRunsPerPass) +
+                                            " level scripts in one physics pass",
+                                        script);
     ++ourRunsThisPass;
     CLevelScriptScope level;
     // The caller's text may go while the script runs (an event's script cleared by a script
@@ -343,7 +380,7 @@ void StartLevelScriptPass()
 {
     ourRunsThisPass = 0;
     ourStatementsThisPass = 0;
-    ourStatementBytesThisPass = 0;
+    ourTextBytesThisPass = 0;
     ourExplosionsThisPass = 0;
 }
 
@@ -355,12 +392,32 @@ void ResetLevelScriptLimits()
     ourRefusalsLogged.clear();
     // Nothing holds a variable across a statement it runs, so this may come from inside a
     // level's script (a level that resets itself).
-    LevelScriptConsole().ClearVariables();
+    LevelScriptConsole().ForgetVariables();
 }
 
 bool HasLevelScriptOverrun()
 {
     return ourOverrunLogged;
+}
+
+std::string ReportLevelScriptOverrun(const std::string& why, std::string_view script)
+{
+    if (!ourOverrunLogged)
+        tulk::LogLine(tulk::LogWarning, "[WARNING] level script: " + why +
+                                            "; refused: " + tulk::ClipStatementForLog(script) +
+                                            " (further refusals of this level are not logged)");
+    ourOverrunLogged = true;
+    return "Error - " + why + ".";
+}
+
+size_t GetLevelScriptBytesThisPass()
+{
+    return ourTextBytesThisPass;
+}
+
+size_t GetLevelVariableBytes()
+{
+    return LevelScriptConsole().GetVariableBytes();
 }
 
 bool MayScriptOpen(const std::string& fileName)

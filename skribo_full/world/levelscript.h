@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class b2Body;
 
@@ -25,12 +26,15 @@ class b2Body;
 //
 // Work is bounded too: level scripts run inside each other (SetTimeout with no delay) at most
 // MaxLevelScriptDepth deep, at most MaxLevelScriptRunsPerPass of them run in one physics pass
-// and they run at most MaxLevelStatementsPerPass statements, of at most
-// MaxLevelStatementBytesPerPass of text, in it, counted in every console their statements
-// reach; a statement nested deeper than tulk::MaxStatementDepth is refused as well. Beyond
-// that they are refused, logged once per level, and the level's timed scripts are stopped
-// (CScriptedEvents). The files they read cost the level's read budget (ChargeScriptRead).
-// What scripts make has bounds of its own, which the commands hold (ReportBeyondBound).
+// and they run at most MaxLevelStatementsPerPass statements in it, counted in every console
+// their statements reach, which together make at most MaxLevelStatementBytesPerPass of text:
+// their own, their answers and what they copy; a statement nested deeper than
+// tulk::MaxStatementDepth is refused as well. The level's variables hold at most
+// MaxLevelVariableBytes, its pending timed scripts CScriptedEvents::MaxLevelTimedScriptBytes.
+// Beyond that they are refused, logged once per level, and the level's timed scripts are
+// stopped (CScriptedEvents). The files they read cost the level's read budget
+// (ChargeScriptRead). What scripts make has bounds of its own, which the commands hold
+// (ReportBeyondBound).
 
 /// Level scripts inside level scripts, the outermost counted.
 constexpr int MaxLevelScriptDepth = 8;
@@ -41,11 +45,20 @@ constexpr int MaxLevelScriptRunsPerPass = 1024;
 /// call hands to the game's consoles): a few milliseconds of work, where the game's own levels
 /// run a handful.
 constexpr int MaxLevelStatementsPerPass = 4096;
-/// The text of those statements in one physics pass, in bytes, each statement counted whole
-/// (a nested one again inside the one around it, a `Game::` statement again in each console
-/// it passes): what scanning them costs, a few milliseconds. The game's own level scripts are
-/// a few hundred bytes.
+/// The text those statements make in one physics pass, in bytes: each statement's own text,
+/// counted whole (a nested one again inside the one around it, a `Game::` statement again in
+/// each console it passes), each one's answer (a variable's whole text for its name, the join
+/// of a ";" line's answers), each argument's value made from an answer and each text an
+/// assignment stores: what scanning and copying them costs, a few milliseconds. The game's own
+/// level scripts are a few hundred bytes.
 constexpr size_t MaxLevelStatementBytesPerPass = 2 * 1024 * 1024;
+/// What a level's script variables hold at most, from the level's start to its end, in bytes:
+/// each variable its name twice (the console's key and its own), its text and
+/// LevelVariableBookkeepingBytes. As much as the largest level file, so a level may keep its own
+/// text once, where the game's levels keep a few short words.
+constexpr size_t MaxLevelVariableBytes = 1024 * 1024;
+/// What a variable costs besides its name and text: its entry and object.
+constexpr size_t LevelVariableBookkeepingBytes = 128;
 /// Bytes a level's scripts may read from files from the level's start to its end (recordings,
 /// stroke files, tutorials): a few times the largest level file.
 constexpr uint64_t MaxLevelScriptReadBytes = 4 * 1024 * 1024;
@@ -69,8 +82,16 @@ void StartLevelScriptPass();
 /// A new level: the pass count and the read budget start again, its first overrun and
 /// refusals are logged, and the level-script console forgets the last level's variables.
 void ResetLevelScriptLimits();
-/// The level's scripts ran too deep or too often since it began.
+/// The level's scripts ran too deep or too often, or asked for too much, since it began.
 bool HasLevelScriptOverrun();
+/// A level's script met a bound that stops the level's timed scripts: the first time in a level
+/// `why` and the script are logged as one warning, later times nothing; HasLevelScriptOverrun
+/// is true from then on. Answers the error text for the refused statement.
+std::string ReportLevelScriptOverrun(const std::string& why, std::string_view script);
+/// The bytes of text level scripts have made in this pass (MaxLevelStatementBytesPerPass).
+size_t GetLevelScriptBytesThisPass();
+/// The bytes the level's script variables hold (MaxLevelVariableBytes).
+size_t GetLevelVariableBytes();
 
 /// Whether a script may open the file it names (a recording, a stroke file): a level's name
 /// must lie inside the program folder, relative and without "..", as a level's brush names

@@ -24,7 +24,6 @@ int ourStatementDepth = 0;
 bool ourStatementRefused = false;
 /// What the statements around a refused one answer.
 std::string ourRefusalAnswer;
-size_t ourStatementScanCount = 0;
 
 /// Leading blanks and tabs, trailing blanks, tabs and carriage returns go (as Trim does).
 std::string_view TrimmedRange(std::string_view text)
@@ -52,94 +51,11 @@ bool IsQuotedBothEnds(std::string_view text)
     return text.size() >= 2 && text.front() == '"' && text.back() == '"';
 }
 
-/// The first of the needles that starts at a position outside double quotes (a quote without
-/// a partner quotes the rest); one pass over the text.
-template <size_t Count>
-size_t FindFirstOutsideQuotes(std::string_view text, const std::string_view (&needles)[Count])
-{
-    bool quoted = false;
-    for (size_t at = 0; at < text.size(); ++at)
-    {
-        const char c = text[at];
-        if (c == '"')
-        {
-            quoted = !quoted;
-            continue;
-        }
-        if (quoted)
-            continue;
-        for (const std::string_view needle : needles)
-        {
-            if (c == needle.front() && text.compare(at, needle.size(), needle) == 0)
-            {
-                ourStatementScanCount += at;
-                return at;
-            }
-        }
-    }
-    ourStatementScanCount += text.size();
-    return NotFound;
-}
-
-size_t FindOutsideQuotesIn(std::string_view text, std::string_view needle)
-{
-    const std::string_view needles[] = {needle};
-    return FindFirstOutsideQuotes(text, needles);
-}
-
-/// The pieces between delimiters outside quotes, empty pieces dropped (as SplitOutsideQuotes).
-std::vector<std::string_view> SplitRangeOutsideQuotes(std::string_view text, std::string_view delimiter)
-{
-    std::vector<std::string_view> pieces;
-    while (!text.empty())
-    {
-        const size_t at = FindOutsideQuotesIn(text, delimiter);
-        const std::string_view piece = text.substr(0, at);
-        if (!piece.empty())
-            pieces.push_back(piece);
-        if (at == NotFound)
-            break;
-        text.remove_prefix(at + delimiter.size());
-    }
-    return pieces;
-}
-
-// Splits an argument list at the commas that lie outside double quotes and outside nested
-// parentheses, so `Foo( Bar(1, 2), 3 )` has two arguments. Empty pieces are dropped. One pass:
-// the nested calls are stepped over, not split.
-std::vector<std::string_view> SplitTopLevelArguments(std::string_view text)
-{
-    std::vector<std::string_view> pieces;
-    size_t start = 0;
-    bool quoted = false;
-    int depth = 0;
-    for (size_t at = 0; at < text.size(); ++at)
-    {
-        const char c = text[at];
-        if (c == '"')
-            quoted = !quoted;
-        else if (!quoted && c == '(')
-            ++depth;
-        else if (!quoted && c == ')' && depth > 0)
-            --depth;
-        else if (c == ',' && !quoted && depth == 0)
-        {
-            if (at > start)
-                pieces.push_back(text.substr(start, at - start));
-            start = at + 1;
-        }
-    }
-    ourStatementScanCount += text.size();
-    if (start < text.size())
-        pieces.push_back(text.substr(start));
-    return pieces;
-}
-
 // An assignment has its first "=" (outside quotes) before any parenthesis, so that
 // `x = Foo( a )` is seen as one before anything in it runs.
 size_t FindAssignment(std::string_view statement)
 {
-    const size_t equalsAt = FindOutsideQuotesIn(statement, "=");
+    const size_t equalsAt = FindOutsideQuotes("=", statement);
     if (equalsAt == NotFound)
         return equalsAt;
     const size_t parenthesisAt = statement.find('(');
@@ -180,11 +96,6 @@ bool WasStatementRefused()
     return ourStatementRefused;
 }
 
-size_t GetStatementScanCount()
-{
-    return ourStatementScanCount;
-}
-
 std::string CConsole::Key(const std::string& name) const
 {
     return myCaseSensitive ? name : ToUpper(name);
@@ -209,11 +120,31 @@ std::string CConsole::RunStatementText(std::string_view statement)
     if (!GetStatementGuard().Admit(statement, answer))
         return Refuse(std::move(answer));
     if (ourStatementDepth > 1)
-        return Evaluate(statement);
+        return Answer(statement, Evaluate(statement));
     // The caller's text may change or go while the statement runs (a key binding replaced by
     // its own script): the outermost statement works on its own copy.
     const std::string text(statement);
-    return Evaluate(text);
+    return Answer(text, Evaluate(text));
+}
+
+std::string CConsole::Answer(std::string_view statement, std::string answer)
+{
+    // A word answers its variable's whole text and a ";" line joins its pieces' answers: the
+    // answer counts as well as the text that asked for it.
+    if (!AdmitCopy(statement, answer.size()))
+        return ourRefusalAnswer;
+    return answer;
+}
+
+bool CConsole::AdmitCopy(std::string_view statement, size_t bytes)
+{
+    if (ourStatementRefused)
+        return false;
+    std::string answer;
+    if (GetStatementGuard().AdmitCopy(statement, bytes, answer))
+        return true;
+    Refuse(std::move(answer));
+    return false;
 }
 
 std::string CConsole::Evaluate(std::string_view statement)
@@ -245,7 +176,8 @@ std::unique_ptr<CScriptArgumentList> CConsole::ParseArguments(std::string_view s
     if (open == NotFound || close == NotFound || close < open)
         return nullptr;
     auto arguments = std::make_unique<CScriptArgumentList>();
-    for (const std::string_view piece : SplitTopLevelArguments(statement.substr(open + 1, close - open - 1)))
+    for (const std::string_view piece :
+         SplitRangesOutsideQuotesAndParentheses(',', statement.substr(open + 1, close - open - 1)))
     {
         if (ourStatementRefused)
             break;
@@ -256,25 +188,35 @@ std::unique_ptr<CScriptArgumentList> CConsole::ParseArguments(std::string_view s
 
 std::unique_ptr<CScriptValue> CConsole::EvaluateArgument(std::string_view piece)
 {
+    // Quoted text is a range of the statement, counted with it; a value made from an answer
+    // is a copy of its own.
     const std::string_view literal = TrimmedRange(piece);
     if (IsQuotedBothEnds(literal))
         return std::make_unique<CScriptString>(std::string(literal.substr(1, literal.size() - 2)));
 
     const std::string answer = RunStatementText(piece);
-    const std::string value(BlankTrimmedRange(answer));
-    if (value.find_first_not_of(NumberCharacters) == std::string::npos)
-        return std::make_unique<CScriptNumber>(ReadScriptNumber(value));
+    const std::string_view value = BlankTrimmedRange(answer);
+    if (value.find_first_not_of(NumberCharacters) == NotFound)
+        return std::make_unique<CScriptNumber>(ReadScriptNumber(std::string(value)));
 
-    const std::string text = Trim(value);
+    const std::string_view text = TrimmedRange(value);
+    std::string held;
     if (IsQuotedBothEnds(text))
-        return std::make_unique<CScriptString>(text.substr(1, text.size() - 2));
-    const std::string variableText = GetVariableText(text);
-    return std::make_unique<CScriptString>(variableText.empty() ? text : variableText);
+        held = text.substr(1, text.size() - 2);
+    else
+    {
+        held = GetVariableText(std::string(text));
+        if (held.empty())
+            held = text;
+    }
+    if (!AdmitCopy(piece, held.size()))
+        held.clear();
+    return std::make_unique<CScriptString>(std::move(held));
 }
 
 std::string CConsole::EvaluateNonCommand(std::string_view statement)
 {
-    const size_t equalsAt = FindOutsideQuotesIn(statement, "=");
+    const size_t equalsAt = FindOutsideQuotes("=", statement);
     if (equalsAt != NotFound)
         return Assign(statement, equalsAt);
     const std::string word(TrimmedRange(statement));
@@ -299,6 +241,11 @@ std::string CConsole::Assign(std::string_view statement, size_t equalsAt)
     if (ourStatementRefused)
         return ourRefusalAnswer;
     CScriptVariable* variable = FindVariable(name);
+    std::string refusal;
+    if (!AdmitCopy(statement, right.size()))
+        return ourRefusalAnswer;
+    if (!AdmitAssignment(name, variable, right, refusal))
+        return Refuse(std::move(refusal));
     if (!variable)
     {
         AddVariable(name, std::make_unique<CScriptStringVariable>(name));
@@ -328,6 +275,11 @@ void CConsole::UnregisterCommand(const std::string& name)
     myCommands.erase(Key(name));
 }
 
+bool CConsole::AdmitAssignment(const std::string&, const CScriptVariable*, std::string_view, std::string&)
+{
+    return true;
+}
+
 CConsoleCommand* CConsole::FindCommand(const std::string& name) const
 {
     const auto found = myCommands.find(Key(name));
@@ -343,20 +295,19 @@ bool CConsole::IsCompound(std::string_view statement) const
 {
     if (TrimmedRange(statement).empty())
         return true;
-    static const std::string_view markers[] = {"::", ";", "//"};
-    return FindFirstOutsideQuotes(statement, markers) != NotFound;
+    return FindFirstOutsideQuotes(statement, {"::", ";", "//"}) != NotFound;
 }
 
 std::string CConsole::RunCompound(std::string_view statement)
 {
     if (TrimmedRange(statement).empty() || statement.substr(0, 2) == "//")
         return std::string();
-    const std::string_view code = statement.substr(0, FindOutsideQuotesIn(statement, "//"));
+    const std::string_view code = statement.substr(0, FindOutsideQuotes("//", statement));
 
-    if (FindOutsideQuotesIn(code, ";") != NotFound)
+    if (FindOutsideQuotes(";", code) != NotFound)
     {
         std::string result;
-        for (const std::string_view piece : SplitRangeOutsideQuotes(code, ";"))
+        for (const std::string_view piece : SplitRangesOutsideQuotes(";", code))
         {
             result += RunStatementText(piece) + "\n";
             if (ourStatementRefused)
@@ -364,9 +315,9 @@ std::string CConsole::RunCompound(std::string_view statement)
         }
         return result;
     }
-    if (FindOutsideQuotesIn(code, "::") != NotFound)
+    if (FindOutsideQuotes("::", code) != NotFound)
     {
-        const std::vector<std::string_view> pieces = SplitRangeOutsideQuotes(code, "::");
+        const std::vector<std::string_view> pieces = SplitRangesOutsideQuotes("::", code);
         if (pieces.size() < 2)
             return std::string();
         return CallNamespace(pieces[0], pieces[1]);

@@ -24,10 +24,6 @@ int GetStatementDepth();
 /// runs, of the last one). The statements around a refused one run no command and answer the
 /// refusal, so a caller can tell the refusal from a command's own answer.
 bool WasStatementRefused();
-/// Characters of statement text the consoles have scanned since the program began (looking
-/// for ";", "::", "//", "=" and argument commas): a few passes over each statement's own text,
-/// however deep it nests. Tests count work with it.
-size_t GetStatementScanCount();
 
 /// The script interpreter: commands (not owned; their namespaces or tasks own them) and
 /// variables (owned) by name, compared without regard to case unless the console is made
@@ -95,14 +91,25 @@ protected:
     /// argument, a right side): every statement of this console passes here. Overrides must
     /// end in this one: it keeps the depth and asks the statement guard.
     virtual std::string RunStatementText(std::string_view statement);
+    /// An assignment is about to store `text` in the variable `name` (`variable` is null when
+    /// the assignment makes it): false refuses the statement, which then answers `answer`. The
+    /// base admits every assignment; a console that bounds what its variables hold says no.
+    virtual bool AdmitAssignment(const std::string& name, const CScriptVariable* variable,
+                                 std::string_view text, std::string& answer);
 
 private:
     std::string Key(const std::string& name) const;
     /// RunStatement once the depth and the guard let the statement run.
     std::string Evaluate(std::string_view statement);
+    /// The statement's answer once the guard admits its bytes, else the refusal.
+    std::string Answer(std::string_view statement, std::string answer);
     std::string RunCommand(CConsoleCommand& command, std::string_view statement);
     std::unique_ptr<CScriptValue> EvaluateArgument(std::string_view piece);
     std::string Assign(std::string_view statement, size_t equalsAt);
+    /// The statement made `bytes` of text beyond its own (an answer, an argument's value, the
+    /// text an assignment stores): false when the statement guard refuses it, or a refusal
+    /// already ends the outermost statement.
+    bool AdmitCopy(std::string_view statement, size_t bytes);
 
     std::map<std::string, CConsoleCommand*> myCommands;
     std::map<std::string, std::unique_ptr<CScriptVariable>> myVariables;

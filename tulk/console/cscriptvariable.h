@@ -15,6 +15,8 @@ public:
     /// Stores the text into the variable; read-only variables ignore it.
     virtual void FromString(const std::string& text) = 0;
     virtual std::string ToString() const = 0;
+    /// The length of ToString's text, without a copy where the variable holds the text.
+    virtual size_t GetTextSize() const { return ToString().size(); }
     /// The name given at construction, as spelled there (the console upper-cases its keys).
     virtual std::string GetName() const = 0;
     /// The run-time type name of the value; for messages only, never compared.
@@ -57,6 +59,7 @@ public:
 
     void FromString(const std::string& text) override { myValue = text; }
     std::string ToString() const override { return myValue; }
+    size_t GetTextSize() const override { return myValue.size(); }
     std::string GetName() const override { return myName; }
     std::string GetTypeName() const override { return typeid(std::string).name(); }
     bool IsReadOnly() const override { return false; }

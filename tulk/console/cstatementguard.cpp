@@ -17,6 +17,11 @@ bool CStatementGuard::Admit(std::string_view, std::string&)
     return true;
 }
 
+bool CStatementGuard::AdmitCopy(std::string_view, size_t, std::string&)
+{
+    return true;
+}
+
 void CStatementGuard::ReportTooDeep(std::string_view statement)
 {
     LogLine(LogWarning, "[WARNING] script: statements nested more than " + std::to_string(MaxStatementDepth) +

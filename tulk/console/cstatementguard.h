@@ -17,6 +17,10 @@ public:
     /// Before a statement runs, once its depth has passed: false refuses it, and `answer` is
     /// then what it and the statements around it answer.
     virtual bool Admit(std::string_view statement, std::string& answer);
+    /// The statement made `bytes` of text beyond its own: its answer (a word answers its
+    /// variable's whole text, a ";" line the join of its pieces' answers), an argument's value
+    /// made from an answer, the text an assignment stores. False refuses it, as Admit does.
+    virtual bool AdmitCopy(std::string_view statement, size_t bytes, std::string& answer);
     /// A statement was refused for running deeper than MaxStatementDepth: one warning line.
     virtual void ReportTooDeep(std::string_view statement);
 };

@@ -2,32 +2,34 @@
 
 #include "tulk/platform/platformpaths.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace tulk
 {
 namespace
 {
-size_t ourSplitScanCount = 0;
+constexpr size_t NotFound = std::string_view::npos;
 
-// Finds the first candidate position (from `find`) that does not lie between a pair of
-// double quotes. `find(from)` answers the next candidate at or after `from`.
-template <class FindNext>
-size_t FirstOutsideQuotes(const std::string& text, FindNext find)
+size_t ourOutsideQuotesScanCount = 0;
+
+/// One pass from `from` that toggles at each double quote and answers the first position
+/// outside quotes where `matches(at)` holds, or npos. `from` must lie outside quotes.
+template <class Matches> size_t ScanOutsideQuotes(std::string_view text, size_t from, Matches matches)
 {
-    size_t candidate = find(0);
-    size_t open = text.find('"');
-    while (candidate != std::string::npos && open != std::string::npos && candidate > open)
+    bool quoted = false;
+    for (size_t at = from; at < text.size(); ++at)
     {
-        const size_t close = text.find('"', open + 1);
-        if (close == std::string::npos)
-            return std::string::npos; // an unpaired quote: the rest is quoted
-        if (candidate < close)
-            candidate = find(close + 1);
-        else
-            open = text.find('"', close + 1);
+        if (text[at] == '"')
+            quoted = !quoted;
+        else if (!quoted && matches(at))
+        {
+            ourOutsideQuotesScanCount += at + 1 - from;
+            return at;
+        }
     }
-    return candidate;
+    ourOutsideQuotesScanCount += text.size() - std::min(from, text.size());
+    return std::string_view::npos;
 }
 
 template <class FindNext>
@@ -59,14 +61,34 @@ std::string MapCase(const std::string& text, int (*map)(int))
 }
 } // namespace
 
-size_t FindOutsideQuotes(const std::string& needle, const std::string& text)
+size_t FindOutsideQuotes(std::string_view needle, std::string_view text)
 {
-    return FirstOutsideQuotes(text, [&](size_t from) { return text.find(needle, from); });
+    return FindFirstOutsideQuotes(text, {needle});
 }
 
-size_t FindAnyOutsideQuotes(const std::string& characters, const std::string& text)
+size_t FindFirstOutsideQuotes(std::string_view text, std::initializer_list<std::string_view> needles)
 {
-    return FirstOutsideQuotes(text, [&](size_t from) { return text.find_first_of(characters, from); });
+    return ScanOutsideQuotes(text, 0,
+                             [&](size_t at)
+                             {
+                                 for (const std::string_view needle : needles)
+                                 {
+                                     if (!needle.empty() && text[at] == needle.front() &&
+                                         text.compare(at, needle.size(), needle) == 0)
+                                         return true;
+                                 }
+                                 return false;
+                             });
+}
+
+size_t FindAnyOutsideQuotes(std::string_view characters, std::string_view text)
+{
+    return ScanOutsideQuotes(text, 0, [&](size_t at) { return characters.find(text[at]) != NotFound; });
+}
+
+size_t GetOutsideQuotesScanCount()
+{
+    return ourOutsideQuotesScanCount;
 }
 
 std::vector<std::string> SplitString(const std::string& delimiter, const std::string& text)
@@ -77,39 +99,60 @@ std::vector<std::string> SplitString(const std::string& delimiter, const std::st
                    [&](const std::string& t, size_t from) { return t.find(delimiter, from); });
 }
 
-std::vector<std::string> SplitOutsideQuotes(const std::string& delimiter, const std::string& text)
+std::vector<std::string_view> SplitRangesOutsideQuotes(std::string_view delimiter, std::string_view text)
 {
     if (delimiter.empty())
-        return text.empty() ? std::vector<std::string>{} : std::vector<std::string>{text};
-    // One pass, counting the quotes from the start of the text: a script of many statements
-    // costs its length, not its length times the number of its quotes.
-    std::vector<std::string> pieces;
+        return text.empty() ? std::vector<std::string_view>{} : std::vector<std::string_view>{text};
+    std::vector<std::string_view> pieces;
     size_t start = 0;
-    bool quoted = false;
-    size_t at = 0;
-    while (at < text.size())
+    while (start < text.size())
     {
-        if (text[at] == '"')
-            quoted = !quoted;
-        else if (!quoted && text.compare(at, delimiter.size(), delimiter) == 0)
-        {
-            if (at > start)
-                pieces.push_back(text.substr(start, at - start));
-            at += delimiter.size();
-            start = at;
-            continue;
-        }
-        ++at;
+        // Each search starts behind a delimiter found outside quotes, so outside quotes: the
+        // pieces together cost one pass.
+        const size_t at = ScanOutsideQuotes(
+            text, start, [&](size_t i) { return text.compare(i, delimiter.size(), delimiter) == 0; });
+        const size_t end = at == NotFound ? text.size() : at;
+        if (end > start)
+            pieces.push_back(text.substr(start, end - start));
+        if (at == NotFound)
+            break;
+        start = at + delimiter.size();
     }
-    ourSplitScanCount += at;
-    if (start < text.size())
-        pieces.push_back(text.substr(start));
     return pieces;
 }
 
-size_t GetSplitScanCount()
+std::vector<std::string> SplitOutsideQuotes(const std::string& delimiter, const std::string& text)
 {
-    return ourSplitScanCount;
+    std::vector<std::string> pieces;
+    for (const std::string_view piece : SplitRangesOutsideQuotes(delimiter, text))
+        pieces.emplace_back(piece);
+    return pieces;
+}
+
+std::vector<std::string_view> SplitRangesOutsideQuotesAndParentheses(char delimiter, std::string_view text)
+{
+    std::vector<std::string_view> pieces;
+    size_t start = 0;
+    int depth = 0;
+    const auto atDelimiter = [&](size_t at)
+    {
+        if (text[at] == '(')
+            ++depth;
+        else if (text[at] == ')' && depth > 0)
+            --depth;
+        return text[at] == delimiter && depth == 0;
+    };
+    while (start < text.size())
+    {
+        const size_t at = ScanOutsideQuotes(text, start, atDelimiter);
+        const size_t end = at == NotFound ? text.size() : at;
+        if (end > start)
+            pieces.push_back(text.substr(start, end - start));
+        if (at == NotFound)
+            break;
+        start = at + 1;
+    }
+    return pieces;
 }
 
 std::vector<std::string> SplitOnceOutsideQuotes(const std::string& delimiter, const std::string& text)

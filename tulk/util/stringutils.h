@@ -1,24 +1,40 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tulk
 {
-// Text helpers shared by the console, the XML reader and the loaders. Searches that respect
-// double quotes treat a text between a pair of double quotes as one piece; a quote without a
-// partner makes the rest of the text count as quoted. Single quotes do not quote.
+// Small free functions on text: splitting and searching that respect double quotes (script
+// statements and their arguments, key names), trimming, case, replacing, prefixes, file-name
+// parts, the temporary folder and the built-in font's run lengths.
+//
+// Searches and splits outside quotes treat a text between a pair of double quotes as one
+// piece (the quotes belong to it); a quote without a partner makes the rest of the text count
+// as quoted; single quotes do not quote, and a double quote is never itself found. Each is one
+// pass over its text, however many quotes and pieces it holds. The `...Ranges` forms answer
+// ranges of the caller's text, which must outlive them; the others answer copies.
 
 std::vector<std::string> SplitString(const std::string& delimiter, const std::string& text);
+/// The pieces between occurrences of the delimiter outside quotes, empty pieces dropped.
 std::vector<std::string> SplitOutsideQuotes(const std::string& delimiter, const std::string& text);
-/// Characters SplitOutsideQuotes has stepped over in the process: one pass per text, however
-/// many quotes and pieces it holds.
-size_t GetSplitScanCount();
+std::vector<std::string_view> SplitRangesOutsideQuotes(std::string_view delimiter, std::string_view text);
+/// Splits at every `delimiter` that lies outside quotes and outside parentheses, so a script
+/// call's arguments keep the commas of nested calls: "a, f(b, c)" gives "a" and " f(b, c)".
+/// Empty pieces are dropped; a ")" without its "(" is an ordinary character.
+std::vector<std::string_view> SplitRangesOutsideQuotesAndParentheses(char delimiter, std::string_view text);
 /// At most two pieces: before and after the first delimiter outside quotes (empty pieces dropped).
 std::vector<std::string> SplitOnceOutsideQuotes(const std::string& delimiter, const std::string& text);
 
-size_t FindOutsideQuotes(const std::string& needle, const std::string& text);
-size_t FindAnyOutsideQuotes(const std::string& characters, const std::string& text);
+size_t FindOutsideQuotes(std::string_view needle, std::string_view text);
+/// Where the first of the needles (none empty) starts outside quotes.
+size_t FindFirstOutsideQuotes(std::string_view text, std::initializer_list<std::string_view> needles);
+size_t FindAnyOutsideQuotes(std::string_view characters, std::string_view text);
+/// Characters the searches and splits outside quotes have stepped over since the program
+/// began: tests count work with it.
+size_t GetOutsideQuotesScanCount();
 
 /// Replaces every occurrence; the search goes on behind each inserted replacement, so a
 /// replacement may contain the searched text without looping.
@@ -41,7 +57,7 @@ bool StartsWith(const std::string& prefix, const std::string& text);
 /// the prefix is longer than the text.
 std::string RemovePrefix(const std::string& prefix, const std::string& text);
 
-// File names; "/" is the only separator here.
+// File names: "/" is the only separator, except where GetBaseName says otherwise.
 std::string GetFileName(const std::string& path);
 std::string GetFileExtension(const std::string& path);
 std::string GetFileNameOnly(const std::string& path);

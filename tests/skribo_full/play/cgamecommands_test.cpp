@@ -232,6 +232,28 @@ TEST_F(GameCommandsTest, ScriptsThatArmThemselvesEndWithinASecondWithOneWarning)
     for (int i = 0; i < MaxLevelScriptRunsPerPass; ++i)
         many += "; SetTimeout( leaf, 0 )";
     many += "\"; SetTimeout( many, 1 )";
+    // A level keeps a long text in a variable, then answers it, copies it, passes it on and
+    // queues it again and again.
+    const std::string keepLong = "v = \"" + std::string(100 * 1024, 'v') + "\"";
+    std::string answers = keepLong;
+    std::string copies = keepLong;
+    std::string recopy = keepLong + "; recopy = \"";
+    std::string calls = keepLong + "; calls = \"";
+    std::string spread = keepLong;
+    for (int i = 0; i < 1000; ++i)
+    {
+        const std::string copy = "a" + std::to_string(i) + " = v";
+        answers += "; v";
+        copies += i < 150 ? "; " + copy : "";
+        recopy += i < 20 ? copy + "; " : "";
+        calls += "Not( v ); ";
+        // One more copy a pass: the pass's text suffices, the variables' bound does not.
+        spread += i < 15 ? "; SetTimeout( \"" + copy + "\", " + std::to_string(17 * (i + 1)) + " )" : "";
+    }
+    recopy += "SetTimeout( recopy, 1 )\"; SetTimeout( recopy, 1 )";
+    calls += "SetTimeout( calls, 1 )\"; SetTimeout( calls, 1 )";
+    const std::string held = keepLong + "; hold = \"SetTimeout( v, 100000 ); SetTimeout( hold, 1 )\"; "
+                                        "SetTimeout( hold, 1 )";
     struct Case
     {
         const char* name;
@@ -250,6 +272,13 @@ TEST_F(GameCommandsTest, ScriptsThatArmThemselvesEndWithinASecondWithOneWarning)
         // again up to the pass's cap.
         {"a script due now armed again for now", "now = \"SetTimeAt( now, 17 )\"; SetTimeAt( now, 17 )",
          "level scripts in one physics pass"},
+        {"a long text answered a thousand times", answers, "bytes of level script text"},
+        {"a long text copied into 150 variables", copies, "bytes of level script text"},
+        {"a timer copying a long text twenty times a pass", recopy, "bytes of level script text"},
+        {"a timer passing a long text to a thousand calls a pass", calls, "bytes of level script text"},
+        {"a long text copied into one more variable each pass", spread,
+         "bytes held in the level's script variables"},
+        {"a long text queued again each pass", held, "bytes of timed scripts"},
     };
     for (const Case& c : cases)
     {

@@ -7,6 +7,8 @@
 
 #include <box2d/b2_contact.h>
 
+#include <functional>
+
 namespace
 {
 using world_test::CBodyRecipe;
@@ -129,6 +131,36 @@ TEST_F(CollisionPairTableTest, BodiesKeptApartOnOnePinAreRefilteredOnceEachAtThe
     EXPECT_EQ(table.GetQueuedRefilterCount(), 0u);
     EXPECT_EQ(task.GetWorld()->GetContactCount(), int(held.size()) - 1)
         << "only the body dropped from the table collides, with each of the others";
+}
+
+TEST_F(CollisionPairTableTest, QueuedRefiltersRunInTheOrderTheyWereQueuedNotByAddress)
+{
+    // The library pairs refiltered bodies in the order it is handed them and puts each new
+    // contact at the head of the world's list: the order a replayed recording meets its
+    // contacts in must not follow where the allocator put the bodies.
+    b2Body* left = Make({{0.0f, 0.0f}});
+    b2Body* right = Make({{20.0f, 0.0f}});
+    b2Body* leftGround = Make({{0.0f, 0.4f}, {2.0f, 0.5f}, 0.0f, b2_staticBody});
+    b2Body* rightGround = Make({{20.0f, 0.4f}, {2.0f, 0.5f}, 0.0f, b2_staticBody});
+    table.AddScriptReason(left, leftGround);
+    table.AddScriptReason(right, rightGround);
+    task.Update(0.016f);
+    ASSERT_EQ(task.GetWorld()->GetContactCount(), 0);
+
+    // Queued from the higher address down: address order is the reverse of queue order.
+    const bool leftHigher = std::less<b2Body*>()(right, left);
+    b2Body* queuedFirst = leftHigher ? left : right;
+    b2Body* queuedLast = leftHigher ? right : left;
+    table.DropScriptReasons(left, leftGround);
+    table.DropScriptReasons(right, rightGround);
+    RefilterBody(queuedFirst);
+    RefilterBody(queuedLast);
+    task.Update(0.016f);
+    ASSERT_EQ(task.GetWorld()->GetContactCount(), 2);
+    const b2Contact* newest = task.GetWorld()->GetContactList();
+    EXPECT_TRUE(newest->GetFixtureA()->GetBody() == queuedLast ||
+                newest->GetFixtureB()->GetBody() == queuedLast)
+        << "the body queued last makes the newest contact";
 }
 
 TEST_F(CollisionPairTableTest, APileThatNeverCollidesStillStopsTheWorldPastThePairsAStepMaySortOut)

@@ -156,6 +156,30 @@ TEST_F(ScriptedEventsTest, LevelTimeAdvancesOnlyWithPlayingSteps)
     task.RemoveTaskListener(&myEvents);
 }
 
+TEST_F(ScriptedEventsTest, ALevelsTimedScriptsHoldABoundedText)
+{
+    const std::string quarter(CScriptedEvents::MaxLevelTimedScriptBytes / 4, 'x');
+    // A developer's scripts are not the level's to bound.
+    for (int i = 0; i < 5; ++i)
+        myEvents.AddTimedScript(quarter, 1000);
+    test::CLogCapture log;
+    {
+        CLevelScriptScope level;
+        for (int i = 0; i < 5; ++i)
+            myEvents.AddTimedScript(quarter, 1000);
+        EXPECT_EQ(myEvents.GetTimedScripts().size(), 5u) << "the level's four are dropped";
+        myEvents.AddTimedScript("Game::ClearEvent( Later )", 17);
+    }
+    ASSERT_EQ(log.myLines.size(), 1u);
+    EXPECT_TRUE(log.Has("more than 1048576 bytes of timed scripts asked for; the level's timed scripts are "
+                        "stopped"));
+    EXPECT_LE(log.myLines[0].size(), 400u) << "the script is clipped in the line";
+    myEvents.Clear();
+    CLevelScriptScope level;
+    myEvents.AddTimedScript(quarter, 17);
+    EXPECT_EQ(myEvents.GetTimedScripts().size(), 1u) << "the next level starts afresh";
+}
+
 /// A program-console command that queues itself again for now, as a developer's script may.
 class CRequeueCommand : public tulk::CConsoleCommand
 {

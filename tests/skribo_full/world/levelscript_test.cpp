@@ -158,8 +158,13 @@ TEST_F(LevelScriptGameConsoleTest, StatementsNestedTooDeepAreAnOverrunOfTheLevel
     } cases[] = {
         {Nest("Not( ", "1", " )", 100), "statements nested more than 32 deep; refused: "},
         {"Game::" + Nest("Not( ", "1", " )", 100), "statements nested more than 32 deep; refused: "},
-        {Nest("Not( ", "1", " )", 140000), "bytes of level script statements in one physics pass"},
-        {"Game::" + Nest("Not( ", "1", " )", 140000), "bytes of level script statements in one physics pass"},
+        // The line is one deep in the level's console and the game's console counts on from
+        // there: 31 calls round a literal there make 33.
+        {"Game::" + Nest("Not( ", "1", " )", 31), "statements nested more than 32 deep; refused: "},
+        {Nest("Not( ", "1", " )", 140000),
+         "bytes of level script text (statements, their answers and copies) in one physics pass"},
+        {"Game::" + Nest("Not( ", "1", " )", 140000),
+         "bytes of level script text (statements, their answers and copies) in one physics pass"},
     };
     for (const auto& c : cases)
     {
@@ -174,6 +179,10 @@ TEST_F(LevelScriptGameConsoleTest, StatementsNestedTooDeepAreAnOverrunOfTheLevel
         ASSERT_EQ(log.myLines.size(), 1u) << "one line a level";
         EXPECT_TRUE(log.Has(c.warning));
     }
+    ResetLevelScriptLimits();
+    RunLevelScript("Game::" + Nest("Not( ", "1", " )", 30));
+    EXPECT_FALSE(HasLevelScriptOverrun());
+    EXPECT_EQ(myProbe.calls, 30) << "32 deep in all runs";
 }
 
 TEST_F(LevelScriptGameConsoleTest, StatementsInTheGamesConsoleCountAgainstThePassBounds)
@@ -202,7 +211,63 @@ TEST_F(LevelScriptGameConsoleTest, StatementsInTheGamesConsoleCountAgainstThePas
         ++runs;
     }
     EXPECT_EQ(runs, int(MaxLevelStatementBytesPerPass / (2 * longScript.size())) + 1);
-    EXPECT_TRUE(log.Has("bytes of level script statements in one physics pass"));
+    EXPECT_TRUE(
+        log.Has("bytes of level script text (statements, their answers and copies) in one physics pass"));
+}
+
+TEST_F(LevelScriptTest, WhatAStatementAnswersAndCopiesCountsAgainstThePass)
+{
+    // A one-byte name answers its variable's whole text: the statements' own text is a few
+    // bytes, what they make is counted in copies of the text.
+    const std::string text(100 * 1024, 'v');
+    RunLevelScript("v = \"" + text + "\"");
+    const struct
+    {
+        const char* script;
+        size_t copies;
+    } cases[] = {
+        {"v", 1},        // the answer
+        {"v; v", 4},     // two answers and the line's join of them
+        {"Not( v )", 2}, // the answer and the argument's value made from it
+        {"a = v", 3},    // the answer, the text stored and the assignment's answer
+    };
+    for (const auto& c : cases)
+    {
+        StartLevelScriptPass();
+        RunLevelScript(c.script);
+        EXPECT_GE(GetLevelScriptBytesThisPass(), c.copies * text.size()) << c.script;
+        EXPECT_LT(GetLevelScriptBytesThisPass(), c.copies * text.size() + 100) << c.script;
+    }
+    EXPECT_FALSE(HasLevelScriptOverrun());
+}
+
+TEST_F(LevelScriptTest, ALevelsVariablesHoldABoundedText)
+{
+    test::CLogCapture log;
+    const std::string quarter = "\"" + std::string(MaxLevelVariableBytes / 4, 'x') + "\"";
+    // A variable given a new text holds the new one only.
+    for (int i = 0; i < 6; ++i)
+    {
+        StartLevelScriptPass();
+        RunLevelScript("a = " + quarter);
+    }
+    EXPECT_GE(GetLevelVariableBytes(), quarter.size());
+    EXPECT_LT(GetLevelVariableBytes(), quarter.size() + 1000);
+    for (const char* name : {"b", "c"})
+    {
+        StartLevelScriptPass();
+        RunLevelScript(name + (" = " + quarter));
+    }
+    EXPECT_FALSE(HasLevelScriptOverrun());
+    StartLevelScriptPass();
+    EXPECT_EQ(RunLevelScript("d = " + quarter).rfind("Error", 0), 0u);
+    EXPECT_TRUE(HasLevelScriptOverrun()) << "the level's timed scripts stop";
+    EXPECT_LE(GetLevelVariableBytes(), MaxLevelVariableBytes);
+    EXPECT_EQ(RunLevelScript("d"), "d") << "never set";
+    ASSERT_EQ(log.myLines.size(), 1u);
+    EXPECT_TRUE(log.Has("bytes held in the level's script variables; refused: d = ..."));
+    ResetLevelScriptLimits();
+    EXPECT_EQ(GetLevelVariableBytes(), 0u) << "the next level starts with none";
 }
 
 TEST_F(LevelScriptTest, DeveloperStatementsKeepEveryCommand)
@@ -211,6 +276,17 @@ TEST_F(LevelScriptTest, DeveloperStatementsKeepEveryCommand)
     EXPECT_EQ(myProbe.calls, 1);
     RunScriptWithRights("Probe()", true);
     EXPECT_EQ(myProbe.calls, 1);
+
+    // The developer console's own statements answer and copy what they like.
+    tulk::CConsole& console = tulk::GetProgramConsole();
+    console.RunStatement("developer_text = \"" + std::string(MaxLevelStatementBytesPerPass, 'd') + "\"");
+    StartLevelScriptPass();
+    const std::string answer = RunScriptWithRights("developer_text; copy = developer_text; copy", false);
+    EXPECT_GT(answer.size(), 3 * MaxLevelStatementBytesPerPass);
+    EXPECT_EQ(GetLevelScriptBytesThisPass(), 0u);
+    EXPECT_FALSE(HasLevelScriptOverrun());
+    console.RemoveVariable("developer_text");
+    console.RemoveVariable("copy");
 }
 
 TEST_F(LevelScriptTest, RightsAndOwnerBodyHoldWhileTheScriptRuns)

@@ -4,6 +4,7 @@
 #include "tests/support/nestedtext.h"
 #include "tulk/console/cstatementguard.h"
 #include "tulk/platform/platformpaths.h"
+#include "tulk/util/stringutils.h"
 
 #include <gtest/gtest.h>
 
@@ -285,13 +286,14 @@ TEST_F(ConsoleTest, DeepNestingCostsWorkAndMemoryInProportionToTheText)
     {
         SCOPED_TRACE(open);
         const std::string statement = Nest(open, "1", " )", 100000);
-        const size_t scannedBefore = GetStatementScanCount();
+        const size_t scannedBefore = GetOutsideQuotesScanCount();
         ourAllocatedBytes = 0;
         ourCountingAllocations = true;
         myConsole.RunStatement(statement);
         ourCountingAllocations = false;
         EXPECT_LE(ourAllocatedBytes, 2 * statement.size() + 64 * 1024);
-        EXPECT_LE(GetStatementScanCount() - scannedBefore, 4 * (MaxStatementDepth + 1) * statement.size());
+        EXPECT_LE(GetOutsideQuotesScanCount() - scannedBefore,
+                  4 * (MaxStatementDepth + 1) * statement.size());
     }
 }
 
@@ -326,6 +328,40 @@ TEST_F(ConsoleTest, TheGuardHearsOfEveryStatementAndItsRefusalEndsTheOutermost)
     EXPECT_EQ(myConsole.RunStatement("Foo( One(), Bar( Word ), Quit() ); Quit()"),
               "Error - refused by the guard.");
     EXPECT_EQ(myCalls, (std::vector<std::string>{"One()"}));
+    EXPECT_TRUE(WasStatementRefused());
+    SetStatementGuard(nullptr);
+}
+/// Hears of the text statements make beyond their own and refuses from a size on.
+class CCopyGuard : public CStatementGuard
+{
+public:
+    bool AdmitCopy(std::string_view, size_t bytes, std::string& answer) override
+    {
+        copies.push_back(bytes);
+        if (bytes < refuseFrom)
+            return true;
+        answer = "Error - too much text.";
+        return false;
+    }
+    std::vector<size_t> copies;
+    size_t refuseFrom = 1000;
+};
+
+TEST_F(ConsoleTest, TheGuardHearsOfTheTextStatementsAnswerAndCopy)
+{
+    CCopyGuard guard;
+    SetStatementGuard(&guard);
+    myConsole.RunStatement("v = \"abcd\"");
+    EXPECT_EQ(guard.copies, (std::vector<size_t>{6, 6})) << "the text stored and the answer";
+    guard.copies.clear();
+    myConsole.RunStatement("v; Foo( v )");
+    // The piece's answer; the argument's answer, its value and Foo's answer; the line's join.
+    EXPECT_EQ(guard.copies, (std::vector<size_t>{6, 6, 4, 0, 8}));
+
+    guard.refuseFrom = 6;
+    myCalls.clear();
+    EXPECT_EQ(myConsole.RunStatement("Foo(); v; Quit()"), "Error - too much text.");
+    EXPECT_EQ(myCalls, (std::vector<std::string>{"Foo()"})) << "the pieces behind the refused one never run";
     EXPECT_TRUE(WasStatementRefused());
     SetStatementGuard(nullptr);
 }

@@ -45,9 +45,9 @@ TEST(StringUtils, ALongScriptIsSplitInOnePass)
     std::string script;
     for (size_t i = 0; i < Statements; ++i)
         script += "Print( \"a;" + std::to_string(i) + "\" );";
-    const size_t before = GetSplitScanCount();
+    const size_t before = GetOutsideQuotesScanCount();
     const Pieces pieces = SplitOutsideQuotes(";", script);
-    EXPECT_EQ(GetSplitScanCount() - before, script.size());
+    EXPECT_EQ(GetOutsideQuotesScanCount() - before, script.size());
     ASSERT_EQ(pieces.size(), Statements);
     EXPECT_EQ(pieces.back(), "Print( \"a;" + std::to_string(Statements - 1) + "\" )");
 }
@@ -59,6 +59,10 @@ TEST(StringUtils, FindingOutsideQuotes)
     EXPECT_EQ(FindOutsideQuotes("=", "'a=b'"), 2u); // single quotes do not quote
     EXPECT_EQ(FindAnyOutsideQuotes(" \t/", "name=\"a b\"/>"), 10u);
     EXPECT_EQ(FindAnyOutsideQuotes(" ", "\"a b\"\"c d\""), std::string::npos);
+    EXPECT_EQ(FindFirstOutsideQuotes("a \"::\" ; b :: c", {"::", ";"}), 7u);
+    // A call's arguments: commas of nested calls and quoted parentheses do not split.
+    EXPECT_EQ(SplitRangesOutsideQuotesAndParentheses(',', "a,, f(b, \"c)\"), d)"),
+              (std::vector<std::string_view>{"a", " f(b, \"c)\")", " d)"}));
 }
 
 TEST(StringUtils, ReplaceAllContinuesBehindTheReplacement)
