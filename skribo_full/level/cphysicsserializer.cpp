@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 using tulk::CVector2;
@@ -297,8 +298,10 @@ float CheckedBodyAngle(float radians, const char* reader)
     constexpr float LargestRadians = 1.0e6f;
     if (std::isfinite(radians) && std::fabs(radians) <= LargestRadians)
         return radians;
-    tulk::LogLine(tulk::LogWarning, std::string("[WARNING] ") + reader + ": its rotation " +
-                                        std::to_string(radians) + " is not a usable angle; 0 instead");
+    char written[32];
+    std::snprintf(written, sizeof written, "%g", double(radians));
+    tulk::LogLine(tulk::LogWarning, std::string("[WARNING] ") + reader + ": its rotation " + written +
+                                        " is not a usable angle; 0 instead");
     return 0.0f;
 }
 

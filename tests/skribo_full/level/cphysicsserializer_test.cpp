@@ -13,6 +13,7 @@
 #include <box2d/b2_world.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -86,6 +87,44 @@ TEST_F(WorldElementTest, ShapesOfDensityZeroMakeAStaticBody)
     ASSERT_NE(body, nullptr);
     EXPECT_FLOAT_EQ(body->GetFixtureList()->GetDensity(), 0.0f);
     EXPECT_EQ(body->GetType(), b2_staticBody);
+}
+
+TEST_F(WorldElementTest, ARotationThatIsNoUsableAngleIsADamagedValue)
+{
+    // 3.4e38 radians turned a body's picture by an angle past any integer: undefined behaviour
+    // where the picture turned.
+    const struct
+    {
+        const char* rotation;
+        float angle;
+        bool damaged;
+    } cases[] = {
+        {"3.4e38", 0.0f, true},
+        {"-3.4e38", 0.0f, true},
+        {"2e6", 0.0f, true},
+        {"0.5", 0.5f, false},
+        {"-12.5", -12.5f, false},
+        // Not numbers to the reader: the default angle.
+        {"inf", 0.0f, false},
+        {"nan", 0.0f, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.rotation);
+        test::CLogCapture log;
+        b2Body* body = ReadBody(std::string("<Rotation>") + c.rotation + "</Rotation><Shapes>" +
+                                Shape("0", "<Density>1</Density>") +
+                                "</Shapes><Gfx type=\"drawing_collection\"><DrawingData><DrawData "
+                                "version=\"1.3.1\"><Points><DrawData>10,10;60,40;</DrawData></Points>"
+                                "</DrawData></DrawingData></Gfx>");
+        ASSERT_NE(body, nullptr);
+        EXPECT_FLOAT_EQ(body->GetAngle(), c.angle);
+        EXPECT_EQ(log.Has("[WARNING] level body: its rotation"), c.damaged);
+        // The body's picture turns with it, whatever angle it is given.
+        GetBridge(body)->SetTransform(GetBodyPosition(body), std::numeric_limits<float>::infinity(),
+                                      CVector2());
+        GetBridge(body)->SetTransform(GetBodyPosition(body), 3.4e38f, CVector2());
+    }
 }
 
 TEST_F(WorldElementTest, BodiesAndPolygonsAreCapped)
