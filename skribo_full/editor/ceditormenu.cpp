@@ -115,6 +115,9 @@ CEditorMenu::CEditorMenu(const std::string& levelFile)
         myTargets[i] = FirstTargetAlpha;
     }
     RandomizeTargets();
+    // Behind the panel: made first.
+    myShield.Reset(new tulk::CModalShield([this] { Close(); }));
+    myShield->HoldKeyboard();
     myWindow.Reset(new CMenuButton(&tulk::GetDesktopWidget(), WindowRect, WindowName));
     tulk::GetDesktopWidget().BringToFront(myWindow.Get());
     AddMainButtons(true);
@@ -132,6 +135,7 @@ CEditorMenu::~CEditorMenu()
 {
     tulk::DisconnectAll(*this);
     myWindow.Delete();
+    myShield.Delete();
     myBackdrop.Release();
     for (tulk::CSharedPtr<tulk::CSprite>& fader : myFaders)
         fader.Release();
@@ -173,6 +177,8 @@ uint32_t CEditorMenu::GetTimeSinceClose() const
 
 void CEditorMenu::Update()
 {
+    if (tulk::CModalShield* shield = myShield.Get())
+        shield->HoldKeyboard();
     if (myStepTimer.GetTime() <= StepMs)
         return;
     myStepTimer.Restart();
@@ -325,8 +331,9 @@ void CEditorMenu::ShowPage(int page)
     for (size_t i = first; i < end; ++i)
     {
         const int place = int(i - first);
-        auto* button = new tulk::CModifiedButtonWidget(window, FileListRect(place / FileRows, place % FileRows),
-                                                       false, "file_button", FileButtonFile, int(i));
+        auto* button =
+            new tulk::CModifiedButtonWidget(window, FileListRect(place / FileRows, place % FileRows), false,
+                                            "file_button", FileButtonFile, int(i));
         SetWidgetText(*button, tulk::GetBaseName(myFileNames[i]));
         tulk::Connect(button->Clicked, this, &CEditorMenu::OnFileChosen);
         myFileButtons.push_back(button);

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "tulk/input/ckeyboard.h"
+#include "tulk/input/ckeyboardstate.h"
+#include "tulk/widgets/cdesktopwidget.h"
+#include "tulk/widgets/cinputevent.h"
+#include "tulk/widgets/cuitask.h"
+
+#include <functional>
+#include <map>
+
+namespace tulk::test
+{
+/// SDL key symbols the game binds.
+enum BoundKey : int
+{
+    KeyReturn = 13,
+    KeyEscape = 27,
+    KeySpace = 32,
+    KeyF5 = 286,
+    KeyF6 = 287,
+};
+
+/// The game's keys as the program wires them, without the tasks: the UI task's key guard on
+/// the keyboard state, bindings that run a function and count their runs, and keys handed to
+/// the desktop (as the UI task does) and to the keyboard state, which then handles them (as the
+/// keyboard task does). The keyboard and its bindings go with this object.
+class CBoundKeys
+{
+public:
+    CBoundKeys()
+    {
+        myGuard.SetPriority(CUiKeyGuard::GuardPriority);
+        GetKeyboard().GetKeyboardState()->AddSharedHandler(&myGuard);
+    }
+    ~CBoundKeys() { CKeyboard::DeleteSingleton(); }
+    CBoundKeys(const CBoundKeys&) = delete;
+    CBoundKeys& operator=(const CBoundKeys&) = delete;
+
+    /// The key runs the action when it goes down, as a script's Bind does.
+    void Bind(int key, std::function<void()> action)
+    {
+        GetKeyboard().AddBinding(key, CSharedPtr<CKeyBinding>(new CBinding(std::move(action), myRuns[key])),
+                                 CKeyBinding::DefaultPriority);
+    }
+    void Down(int key)
+    {
+        CInputEvent event = CInputEvent::MakeKey(EventKeyDown, key, 0);
+        GetDesktopWidget().HandleEvent(event);
+        GetKeyboard().GetKeyboardState()->OnKeyDown(key);
+        GetKeyboard().GetKeyboardState()->ProcessKeyDowns();
+    }
+    void Up(int key)
+    {
+        CInputEvent event = CInputEvent::MakeKey(EventKeyUp, key, 0);
+        GetDesktopWidget().HandleEvent(event);
+        GetKeyboard().GetKeyboardState()->OnKeyUp(key);
+        GetKeyboard().GetKeyboardState()->ProcessKeyUps();
+    }
+    void Press(int key)
+    {
+        Down(key);
+        Up(key);
+    }
+    /// How often the key's binding ran.
+    int Runs(int key) const
+    {
+        const auto found = myRuns.find(key);
+        return found == myRuns.end() ? 0 : found->second;
+    }
+
+private:
+    class CBinding : public CKeyBinding
+    {
+    public:
+        CBinding(std::function<void()> action, int& runs) : myAction(std::move(action)), myRuns(runs) {}
+        bool Execute(int) override
+        {
+            ++myRuns;
+            myAction();
+            return true;
+        }
+
+    private:
+        std::function<void()> myAction;
+        int& myRuns;
+    };
+
+    CUiKeyGuard myGuard;
+    std::map<int, int> myRuns;
+};
+} // namespace tulk::test
