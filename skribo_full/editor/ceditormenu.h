@@ -25,7 +25,8 @@ class CWidget;
 /// reads and clears the flags and deletes the menu 1500 ms after the closing began.
 ///
 /// Load shows the level files of the editor's folder as a list of text buttons in the panel,
-/// under a title, ten to a page: a tap chooses that file; below the list, a previous button on
+/// under a title, ten to a page, each name whole or, when too wide for its button, its start
+/// and end around "...": a tap chooses that file; below the list, a previous button on
 /// every page but the first and a next button on every page but the last turn the pages; close
 /// leaves the list and the menu stays open. Save chooses the name EditorSaveFileName gives for
 /// the level being edited.
