@@ -256,7 +256,9 @@ TEST_F(EditorSessionTest, EscapeOpensOneMenuClosesItAndStopsARun)
 TEST_F(EditorSessionTest, UnderTheMenuTheEditorsKeysDoNothingAndEscapeClosesIt)
 {
     using tulk::test::KeyEscape;
-    // The editor's keys as the start-up script binds them (one key each here).
+    // The editor's keys as the start-up script binds them (one key each here). A pass of the
+    // main loop: the event task delivers the key, the editor runs, and the keyboard task
+    // handles the key in the next pass.
     tulk::test::CBoundKeys keys;
     const struct
     {
@@ -270,15 +272,21 @@ TEST_F(EditorSessionTest, UnderTheMenuTheEditorsKeysDoNothingAndEscapeClosesIt)
                     {tulk::test::KeyF6, "SwapToBetweenEditorAndGame()"}};
     for (const auto& binding : bindings)
         keys.Bind(binding.key, [this, &binding] { session->OnCommand(binding.statement); });
+    const auto press = [&](int key)
+    {
+        keys.Press(key);
+        Pass(17);
+        keys.Handle();
+        Pass(17);
+    };
     session->OnCommand("AddTheBall()");
     ASSERT_TRUE(HasBall());
 
-    keys.Press(KeyEscape);
+    press(KeyEscape);
     ASSERT_NE(session->GetMenu(), nullptr);
     for (const auto& binding : bindings)
         if (binding.key != KeyEscape)
-            keys.Press(binding.key);
-    Pass(100);
+            press(binding.key);
     EXPECT_TRUE(HasBall()) << "nothing undone";
     EXPECT_TRUE(Editor().IsEditing()) << "no run";
     EXPECT_FALSE(session->IsSwitchToGameRequested()) << "no test play";
@@ -286,13 +294,13 @@ TEST_F(EditorSessionTest, UnderTheMenuTheEditorsKeysDoNothingAndEscapeClosesIt)
     for (const auto& binding : bindings)
         EXPECT_EQ(keys.Runs(binding.key), binding.key == KeyEscape ? 1 : 0) << binding.statement;
 
-    keys.Press(KeyEscape);
+    press(KeyEscape);
     ASSERT_NE(session->GetMenu(), nullptr);
     EXPECT_TRUE(session->GetMenu()->IsClosing());
     EXPECT_EQ(keys.Runs(KeyEscape), 1) << "the menu's own Escape";
     Pass(1550);
     ASSERT_EQ(session->GetMenu(), nullptr);
-    keys.Press('z');
+    press('z');
     EXPECT_FALSE(HasBall()) << "with the menu gone Ctrl+Z undoes";
 }
 

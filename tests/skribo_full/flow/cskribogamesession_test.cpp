@@ -353,11 +353,19 @@ TEST_F(GameSessionTest, UnderTheMenuTheGamesKeysDoNothingAndEscapeClosesIt)
     using tulk::test::KeySpace;
     UseLevelList({"a.xml"});
     Start("a.xml");
-    // The keys as the start-up script binds them.
+    // The keys as the start-up script binds them. A pass of the main loop: the event task
+    // delivers the key, the game runs, and the keyboard task handles the key in the next pass.
     tulk::test::CBoundKeys keys;
     keys.Bind(KeyEscape, [this] { session->RunStatement("EscPressed()"); });
     keys.Bind(KeySpace, [this] { session->RunStatement("Reset()"); });
     keys.Bind(KeyF6, [this] { session->RunStatement("SwapToBetweenEditorAndGame()"); });
+    const auto press = [&](int key)
+    {
+        keys.Press(key);
+        Frame();
+        keys.Handle();
+        Frame();
+    };
     for (const bool overTheMap : {false, true})
     {
         SCOPED_TRACE(overTheMap ? "over the map" : "over a level");
@@ -365,29 +373,24 @@ TEST_F(GameSessionTest, UnderTheMenuTheGamesKeysDoNothingAndEscapeClosesIt)
             session->OpenMap("a.xml");
         journal.clear();
         const int escapes = keys.Runs(KeyEscape);
-        keys.Press(KeyEscape);
+        press(KeyEscape);
         ASSERT_NE(session->GetMenu(), nullptr);
-        Frame();
-        keys.Press(KeySpace);
-        keys.Press(KeyF6);
-        Frame();
+        press(KeySpace);
+        press(KeyF6);
         EXPECT_TRUE(Noted("LoadLevel").empty()) << "space reloads nothing";
         EXPECT_FALSE(session->IsEditRequested()) << "F6 opens no editor";
-        keys.Press(KeyEscape);
+        press(KeyEscape);
         EXPECT_EQ(keys.Runs(KeyEscape), escapes + 1) << "the menu's own Escape, not the binding's";
-        ASSERT_NE(session->GetMenu(), nullptr);
-        EXPECT_TRUE(session->GetMenu()->IsClosing());
-        Frame();
-        EXPECT_EQ(session->GetMenu(), nullptr);
+        EXPECT_EQ(session->GetMenu(), nullptr) << "closed, and not opened again";
         if (overTheMap)
             EXPECT_TRUE(map->pen) << "the pen is back";
         else
         {
-            keys.Press(KeySpace);
+            press(KeySpace);
             EXPECT_EQ(Noted("LoadLevel"), Journal{"LoadLevel a.xml"}) << "with the menu gone space reloads";
         }
     }
-    keys.Press(KeyF6);
+    press(KeyF6);
     EXPECT_TRUE(session->IsEditRequested());
 }
 

@@ -22,9 +22,10 @@ enum BoundKey : int
 };
 
 /// The game's keys as the program wires them, without the tasks: the UI task's key guard on
-/// the keyboard state, bindings that run a function and count their runs, and keys handed to
-/// the desktop (as the UI task does) and to the keyboard state, which then handles them (as the
-/// keyboard task does). The keyboard and its bindings go with this object.
+/// the keyboard state and bindings that run a function and count their runs. A key goes down
+/// or up as the event task delivers it: to the desktop at once (the UI task) and into the
+/// keyboard state's queue, which Handle works off as the keyboard task does at its next
+/// update, after the other tasks of the pass. The keyboard and its bindings go with this object.
 class CBoundKeys
 {
 public:
@@ -45,22 +46,27 @@ public:
     }
     void Down(int key)
     {
+        myGuard.NoteKeyDown(key);
         CInputEvent event = CInputEvent::MakeKey(EventKeyDown, key, 0);
         GetDesktopWidget().HandleEvent(event);
         GetKeyboard().GetKeyboardState()->OnKeyDown(key);
-        GetKeyboard().GetKeyboardState()->ProcessKeyDowns();
     }
     void Up(int key)
     {
         CInputEvent event = CInputEvent::MakeKey(EventKeyUp, key, 0);
         GetDesktopWidget().HandleEvent(event);
         GetKeyboard().GetKeyboardState()->OnKeyUp(key);
-        GetKeyboard().GetKeyboardState()->ProcessKeyUps();
     }
     void Press(int key)
     {
         Down(key);
         Up(key);
+    }
+    /// The keyboard task's update: the bindings of the keys delivered so far.
+    void Handle()
+    {
+        GetKeyboard().GetKeyboardState()->ProcessKeyDowns();
+        GetKeyboard().GetKeyboardState()->ProcessKeyUps();
     }
     /// How often the key's binding ran.
     int Runs(int key) const

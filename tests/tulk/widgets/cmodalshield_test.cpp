@@ -51,6 +51,7 @@ TEST_F(ModalShieldTest, WhileItLivesTheBindingsAreQuietAndEscapeAndReturnAreItsO
     Tap(5, 5);
     for (const int key : {int(KeySpace), int(KeyEscape), int(KeyReturn)})
         keys.Press(key);
+    keys.Handle();
     EXPECT_EQ(GetKeyboardWidget(), shield.get());
     // The widget beneath hears only that the pointer left it, and no key.
     EXPECT_EQ(journal, (std::vector<std::string>{"beneath out", "escape", "return"}));
@@ -60,13 +61,30 @@ TEST_F(ModalShieldTest, WhileItLivesTheBindingsAreQuietAndEscapeAndReturnAreItsO
     // Once it has gone, the keys are the bindings' again.
     shield.reset();
     keys.Press(KeySpace);
+    keys.Handle();
     EXPECT_EQ(keys.Runs(KeySpace), 1);
+}
+
+TEST_F(ModalShieldTest, TheEscapeThatClosedTheScreenReachesNoBindingOnceTheShieldHasGone)
+{
+    // The screen goes at once on its Escape, before the keyboard handles the key.
+    shield = std::make_unique<CModalShield>([this] { shield.reset(); });
+    shield->HoldKeyboard();
+    keys.Press(KeyEscape);
+    ASSERT_EQ(shield, nullptr);
+    keys.Handle();
+    EXPECT_EQ(keys.Runs(KeyEscape), 0) << "the binding would open the screen again";
+    keys.Press(KeyEscape);
+    keys.Handle();
+    EXPECT_EQ(keys.Runs(KeyEscape), 1);
 }
 
 TEST_F(ModalShieldTest, EscapeActsOnceAPressNotOnTheKeyThatOpenedTheScreenNorOnRepeats)
 {
     // The Escape that opens the screen is still down when the shield comes.
     keys.Down(KeyEscape);
+    keys.Handle();
+    ASSERT_EQ(keys.Runs(KeyEscape), 1);
     shield = MakeShield();
     shield->HoldKeyboard();
     clock.Advance(CKeyRepeater::FirstDelayMs + CKeyRepeater::RepeatIntervalMs + 1);
