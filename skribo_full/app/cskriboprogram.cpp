@@ -34,7 +34,7 @@ int RunSkriboProgram(const CSkriboProgramSettings& settings)
     // when the main loop can still end it.
     const std::unique_ptr<tulk::CTerminationWatchdog> watchdog = tulk::StartTerminationWatch();
     tulk::RegisterEngineStartup();
-    RegisterGameStartup();
+    RegisterGameStartup(settings.writesUnchangedPlayerFiles);
 
     // A copy already running from this folder holds the lock: this one leaves it alone.
     tulk::CInstanceLock instanceLock;
@@ -61,7 +61,10 @@ int RunSkriboProgram(const CSkriboProgramSettings& settings)
         if (settings.statements)
             RunStatements(*settings.statements);
         application.GetKernel().Run();
-        SaveGameOptions(GetGameOptions());
+        if (settings.writesUnchangedPlayerFiles)
+            SaveGameOptions(GetGameOptions());
+        else
+            SaveChangedGameOptions(GetGameOptions());
         tulk::CResourceArchive::DeleteSingleton();
     }
     return tulk::StartupFailed() ? 1 : 0;

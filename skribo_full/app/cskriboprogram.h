@@ -12,6 +12,10 @@ struct CSkriboProgramSettings
     std::vector<std::string> arguments;
     /// When set, no script runs: each line is run on the program console with echo.
     std::istream* statements = nullptr;
+    /// The game writes the options and the progress at its end whatever they hold; without
+    /// this (the statement runner) the end writes a player's file only when a statement
+    /// changed what it holds, and leaves the others as they are.
+    bool writesUnchangedPlayerFiles = true;
 };
 
 /// Starts the engine and the game, runs the main loop until every task has ended, and

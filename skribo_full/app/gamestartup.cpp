@@ -29,7 +29,7 @@
 #include "tulk/audio/musicvolumesetting.h"
 #include "tulk/util/languagesetting.h"
 
-void RegisterGameStartup()
+void RegisterGameStartup(bool writesUnchangedPlayerFiles)
 {
     // The audio task plays no music while the player has turned the music volume to 0.
     tulk::SetMusicVolumeSource([] { return GetGameOptions().GetGame().musicVolume; });
@@ -79,5 +79,6 @@ void RegisterGameStartup()
     shutdown.Register(tulk::ShutdownStep::DefaultTweenCurve, [] { DeleteDefaultTweenCurve(); });
     tulk::RegisterSingletonShutdown<CCursorManager>(tulk::ShutdownStep::CursorManager);
     // Deleting the level list writes the player's copy, so an exit keeps the progress.
-    shutdown.Register(tulk::ShutdownStep::LevelList, [] { DeleteLevelList(); });
+    shutdown.Register(tulk::ShutdownStep::LevelList,
+                      [writesUnchangedPlayerFiles] { DeleteLevelList(!writesUnchangedPlayerFiles); });
 }

@@ -3,8 +3,11 @@
 #include "skribo_full/editor/editorfiles.h"
 #include "skribo_full/flow/ctitlefader.h"
 #include "skribo_full/menu/cmenubutton.h"
+#include "tulk/gfx/cfont.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/gfx/cspritefactory.h"
+#include "tulk/gfx/ctextlayout.h"
+#include "tulk/gfx/ctextsprite.h"
 #include "tulk/kernel/cglobaltimer.h"
 #include "tulk/util/random.h"
 #include "tulk/util/stringutils.h"
@@ -90,6 +93,41 @@ void SetWidgetText(tulk::CWidget& widget, const std::string& text)
         sprite->SetText(text);
 }
 
+/// A file name as a button of the list shows it: a character its font has no glyph for (a
+/// control character, a byte of another script) as '?', and a name too wide for the button's
+/// one line as its start and its end around "...", as much of both as fits (the end keeps the
+/// extension). The button's own layout measures: a word wider than the line would show nothing.
+std::string FitFileName(const tulk::CWidget& button, const std::string& name)
+{
+    constexpr const char* Ellipsis = "...";
+    const auto* text = dynamic_cast<const tulk::CTextSprite*>(button.GetSprite().Get());
+    const tulk::CFont* font = text != nullptr ? text->GetFont() : nullptr;
+    tulk::CTextLayout* layout = font != nullptr ? font->GetLayout() : nullptr;
+    if (layout == nullptr)
+        return name;
+    std::string shown = name;
+    for (char& c : shown)
+    {
+        const tulk::CRect glyph = font->GetGlyph(static_cast<unsigned char>(c));
+        if (c != ' ' && glyph.w == 0 && glyph.h == 0)
+            c = '?';
+    }
+    const tulk::CRect line = text->GetFontRect();
+    const auto fits = [&](const std::string& candidate)
+    { return size_t(layout->SplitWords(*font, candidate, line, 0)) >= candidate.size(); };
+    if (fits(shown))
+        return shown;
+    for (size_t kept = shown.size() - 1; kept > 0; --kept)
+    {
+        const size_t end = kept / 2;
+        const std::string candidate =
+            shown.substr(0, kept - end) + Ellipsis + shown.substr(shown.size() - end);
+        if (fits(candidate))
+            return candidate;
+    }
+    return Ellipsis;
+}
+
 tulk::CSharedPtr<tulk::CSprite> LoadVeil(const char* file, unsigned char alpha)
 {
     tulk::CSharedPtr<tulk::CSprite> sprite(tulk::GetSpriteFactory().LoadSprite(file));
@@ -115,6 +153,9 @@ CEditorMenu::CEditorMenu(const std::string& levelFile)
         myTargets[i] = FirstTargetAlpha;
     }
     RandomizeTargets();
+    // Behind the panel: made first.
+    myShield.Reset(new tulk::CModalShield([this] { Close(); }));
+    myShield->HoldKeyboard();
     myWindow.Reset(new CMenuButton(&tulk::GetDesktopWidget(), WindowRect, WindowName));
     tulk::GetDesktopWidget().BringToFront(myWindow.Get());
     AddMainButtons(true);
@@ -132,6 +173,7 @@ CEditorMenu::~CEditorMenu()
 {
     tulk::DisconnectAll(*this);
     myWindow.Delete();
+    myShield.Delete();
     myBackdrop.Release();
     for (tulk::CSharedPtr<tulk::CSprite>& fader : myFaders)
         fader.Release();
@@ -173,6 +215,8 @@ uint32_t CEditorMenu::GetTimeSinceClose() const
 
 void CEditorMenu::Update()
 {
+    if (tulk::CModalShield* shield = myShield.Get())
+        shield->HoldKeyboard();
     if (myStepTimer.GetTime() <= StepMs)
         return;
     myStepTimer.Restart();
@@ -325,9 +369,10 @@ void CEditorMenu::ShowPage(int page)
     for (size_t i = first; i < end; ++i)
     {
         const int place = int(i - first);
-        auto* button = new tulk::CModifiedButtonWidget(window, FileListRect(place / FileRows, place % FileRows),
-                                                       false, "file_button", FileButtonFile, int(i));
-        SetWidgetText(*button, tulk::GetBaseName(myFileNames[i]));
+        auto* button =
+            new tulk::CModifiedButtonWidget(window, FileListRect(place / FileRows, place % FileRows), false,
+                                            "file_button", FileButtonFile, int(i));
+        SetWidgetText(*button, FitFileName(*button, tulk::GetBaseName(myFileNames[i])));
         tulk::Connect(button->Clicked, this, &CEditorMenu::OnFileChosen);
         myFileButtons.push_back(button);
     }

@@ -3,6 +3,7 @@
 #include "tulk/kernel/ceventsignal.h"
 #include "tulk/kernel/ctimer.h"
 #include "tulk/util/csharedptr.h"
+#include "tulk/widgets/cmodalshield.h"
 #include "tulk/widgets/cwidgethandle.h"
 
 #include <array>
@@ -24,10 +25,15 @@ class CWidget;
 /// reads and clears the flags and deletes the menu 1500 ms after the closing began.
 ///
 /// Load shows the level files of the editor's folder as a list of text buttons in the panel,
-/// under a title, ten to a page: a tap chooses that file; below the list, a previous button on
+/// under a title, ten to a page, each name whole or, when too wide for its button, its start
+/// and end around "...": a tap chooses that file; below the list, a previous button on
 /// every page but the first and a next button on every page but the last turn the pages; close
 /// leaves the list and the menu stays open. Save chooses the name EditorSaveFileName gives for
 /// the level being edited.
+///
+/// While the menu lives (closing included), a shield behind its panel keeps the editor beneath
+/// from the author (CModalShield): nothing there takes a click, and the editor's keys (Ctrl+Z,
+/// Ctrl+Y, Ctrl+S, F5, F6 ...) do nothing; Escape is the menu's Close.
 class CEditorMenu : public tulk::CEventReceiver
 {
 public:
@@ -45,7 +51,8 @@ public:
     CEditorMenu(const CEditorMenu&) = delete;
     CEditorMenu& operator=(const CEditorMenu&) = delete;
 
-    /// One animation step when more than 17 ms passed since the last.
+    /// One animation step when more than 17 ms passed since the last; the shield takes the
+    /// keyboard back from a window that came and went over the menu.
     void Update();
     /// Starts the closing: the veils head for alpha 0, the buttons fade out. Nothing once
     /// closing. While the file list shows, only leaves the list.
@@ -63,6 +70,7 @@ public:
     /// Milliseconds of the close timer since the closing began (0 while open).
     uint32_t GetTimeSinceClose() const;
     CMenuButton* GetWindow() const { return myWindow.Get(); }
+    tulk::CModalShield* GetShield() const { return myShield.Get(); }
     /// The file buttons of the page shown (children of the panel), empty while the list is
     /// not shown.
     const std::vector<tulk::CButtonWidget*>& GetFileButtons() const { return myFileButtons; }
@@ -119,6 +127,7 @@ private:
     tulk::CSharedPtr<tulk::CSprite> myBackdrop;
     tulk::CTimer myStepTimer;
     int myStep = 0;
+    tulk::CWidgetHandle<tulk::CModalShield> myShield;
     tulk::CWidgetHandle<CMenuButton> myWindow;
     tulk::CTimer myCloseTimer;
     bool myClosing = false;

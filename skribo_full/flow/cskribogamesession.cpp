@@ -228,7 +228,8 @@ void CSkriboGameSession::OpenMenu()
     if (overMap)
         SetMapPen(false);
     myMenu.reset();
-    myMenu = menus.makeMenu(!overMap);
+    // While the menu is open it holds the keys: Escape reaches the session through it.
+    myMenu = menus.makeMenu(!overMap, [this] { OnEscPressed(); });
     if (myMenuButton && !myMenuButton->myMenuOpen)
         myMenuButton->myMenuOpen = true;
 }

@@ -107,6 +107,9 @@ public:
     const std::vector<tulk::CSharedPtr<tulk::CSprite>>& GetMovieBars() const { return myMovieBars; }
 
 private:
+    /// Escape: closes the menu when one is open (over the map the pen comes back), else opens
+    /// it; the tutorial hears of it either way. The menu's own Escape comes here too.
+    void OnEscPressed();
     void HandleMenuChoice();
     void CloseMenu();
     void SetMapPen(bool enabled);

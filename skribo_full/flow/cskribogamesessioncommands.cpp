@@ -57,17 +57,7 @@ bool CSkriboGameSession::OnCommand(const std::string& statement)
     else if (statement == "LoadLevel()")
         myCore->ReadLevel(TempLevelFile);
     else if (statement == "EscPressed()")
-    {
-        if (myMenu)
-        {
-            myMenu->Close();
-            if (IsMapShown())
-                SetMapPen(true);
-        }
-        else
-            OpenMenu();
-        TellTutorialAccessMenu();
-    }
+        OnEscPressed();
     else if (statement == "OpenLoadMenu()")
         OpenLoadMenu();
     else if (statement == "CheatAllStars()")
@@ -89,6 +79,19 @@ bool CSkriboGameSession::OnCommand(const std::string& statement)
     else
         return false;
     return true;
+}
+
+void CSkriboGameSession::OnEscPressed()
+{
+    if (myMenu)
+    {
+        myMenu->Close();
+        if (IsMapShown())
+            SetMapPen(true);
+    }
+    else
+        OpenMenu();
+    TellTutorialAccessMenu();
 }
 
 void CSkriboGameSession::OpenLoadMenu()
@@ -114,8 +117,9 @@ void CSkriboGameSession::ReturnFromUnreadableLevel()
     if (name.size() > MessageNameChars)
         name = name.substr(0, MessageNameChars - 3) + "...";
     std::replace(name.begin(), name.end(), '"', '\'');
-    tulk::GetProgramConsole().RunStatement("Game::OpenPopUp( popup_messagebox, \"This level cannot be read: " +
-                                           name + "\", \"Game::ClosePopUp()\" )");
+    tulk::GetProgramConsole().RunStatement(
+        "Game::OpenPopUp( popup_messagebox, \"This level cannot be read: " + name +
+        "\", \"Game::ClosePopUp()\" )");
 }
 
 void CSkriboGameSession::SaveTempLevel()

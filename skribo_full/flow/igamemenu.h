@@ -56,7 +56,8 @@ public:
 /// shows no button.
 struct CGameMenuFactory
 {
-    std::function<std::unique_ptr<IGameMenu>(bool full)> makeMenu;
+    /// `onEscape` runs when the player presses Escape while the menu holds the keyboard.
+    std::function<std::unique_ptr<IGameMenu>(bool full, std::function<void()> onEscape)> makeMenu;
     std::function<std::unique_ptr<IOpenMenuButton>()> makeButton;
 };
 

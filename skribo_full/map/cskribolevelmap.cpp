@@ -89,8 +89,8 @@ void CSkriboLevelMap::LoadMapData(const std::string& filename)
         myLevelToShow = DefaultLevel;
     myMapDataFile = filename;
     myStarDisplay = std::make_unique<CStarDisplay>();
-    // Over the map's pictures; the count stays nearer than its icon's plate, which would
-    // otherwise dim it.
+    // Over the map's pictures, under the widgets; the count stays nearer than its icon's
+    // plate, which would otherwise dim it.
     if (tulk::CSprite* icon = myStarDisplay->GetStarIcon())
         icon->SetZ(StarIconDepth);
     if (tulk::CSprite* count = myStarDisplay->GetCountText())

@@ -42,7 +42,10 @@ public:
     static constexpr const char* CameraDumpFile = "temp/map_camerastuff.txt";
     /// The pen paints at this depth and hands out strokes at the next.
     static constexpr int PenDepth = 57;
-    static constexpr int StarIconDepth = 1;
+    /// The star counter's plate (its number one nearer): in front of every picture of the map
+    /// (the ball at 40 is the nearest), behind every widget, whose depths count down from the
+    /// desktop's 25, so the pop-ups' veil and the menus lie over it.
+    static constexpr int StarIconDepth = 31;
     /// The farthest a path may be from the pointer to be removed, pixels.
     static constexpr float RemovePathDistance = 500.0f;
 

@@ -5,7 +5,6 @@
 #include "skribo_full/menu/copenmenubutton.h"
 #include "tulk/gfx/csprite.h"
 #include "skribo_full/menu/cmenubutton.h"
-#include "tulk/input/cmouselistenerregistry.h"
 #include "tulk/kernel/cglobaltimer.h"
 #include "tulk/widgets/cbuttonwidget.h"
 #include "tulk/util/clogger.h"
@@ -22,8 +21,13 @@ constexpr int MapSlot = 3;
 constexpr int QuitSlot = 5;
 } // namespace
 
-CGameMenu::CGameMenu(bool full) : myClock(tulk::GetGlobalTimer())
+CGameMenu::CGameMenu(bool full, std::function<void()> onEscape) : myClock(tulk::GetGlobalTimer())
 {
+    if (!onEscape)
+        onEscape = [this] { Close(); };
+    // Behind the window: made first.
+    myShield.Reset(new tulk::CModalShield(std::move(onEscape)));
+    myShield->HoldKeyboard();
     myWindow.Reset(new CMenuButton(&tulk::GetDesktopWidget(), DesktopRect, WindowName));
     CMenuButton& window = *myWindow.Get();
     const auto connect = [&](int slot, void (CGameMenu::*handler)())
@@ -47,18 +51,16 @@ CGameMenu::CGameMenu(bool full) : myClock(tulk::GetGlobalTimer())
         connect(QuitSlot, &CGameMenu::OnQuit);
     }
     GetCursorManager().PushCursor(CCursorManager::NormalArrow);
-    tulk::GetMouseListenerRegistry().SetPressesHeld(true);
 }
 
 CGameMenu::~CGameMenu()
 {
     myLoadWindow.Delete();
     myWindow.Delete();
+    myShield.Delete();
     if (CCursorManager::SingletonExists())
         GetCursorManager().PopCursor();
     tulk::DisconnectAll(*this);
-    if (tulk::CMouseListenerRegistry::SingletonExists())
-        tulk::GetMouseListenerRegistry().SetPressesHeld(false);
 }
 
 void CGameMenu::Close()
@@ -99,7 +101,8 @@ void CGameMenu::OnQuit()
 
 void CGameMenu::Update()
 {
-    tulk::GetMouseListenerRegistry().SetPressesHeld(true);
+    if (tulk::CModalShield* shield = myShield.Get())
+        shield->HoldKeyboard();
     if (CLoadLevelWidget* window = myLoadWindow.Get())
     {
         if (window->IsFinished())
@@ -134,6 +137,7 @@ bool CGameMenu::HoldsLoadWindow() const
 void RegisterGameMenus()
 {
     CGameMenuFactory& factory = GetGameMenuFactory();
-    factory.makeMenu = [](bool full) { return std::make_unique<CGameMenu>(full); };
+    factory.makeMenu = [](bool full, std::function<void()> onEscape)
+    { return std::make_unique<CGameMenu>(full, std::move(onEscape)); };
     factory.makeButton = [] { return std::make_unique<COpenMenuButton>(); };
 }

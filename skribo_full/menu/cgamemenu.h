@@ -3,9 +3,11 @@
 #include "skribo_full/flow/igamemenu.h"
 #include "tulk/kernel/ceventsignal.h"
 #include "tulk/kernel/ctimer.h"
+#include "tulk/widgets/cmodalshield.h"
 #include "tulk/widgets/cwidgethandle.h"
 
 #include <cstdint>
+#include <functional>
 
 class CLoadLevelWidget;
 class CMenuButton;
@@ -15,16 +17,19 @@ class CMenuButton;
 /// a choice sets its result flag and starts the closing; the game session reads the flags in
 /// its next update and deletes the menu. Each menu pushes one cursor and pops it when deleted.
 ///
-/// While a menu lives, the game objects of the mouse listener registry hear no press, so the
-/// level or the map beneath takes no click (the menu's buttons are widgets and still do).
+/// While a menu lives, a shield behind its window keeps everything beneath from the player
+/// (CModalShield): the game objects of the mouse listener registry hear no press, so the level
+/// or the map takes no click (the menu's buttons are widgets and still do), and the shield
+/// holds the keyboard, so the game's key bindings (space, F6 ...) do nothing; its Escape is the
+/// session's Escape.
 class CGameMenu : public tulk::CEventReceiver, public IGameMenu
 {
 public:
     static constexpr const char* WindowName = "mainmenu Window";
 
-    /// Holds the registry's presses.
-    explicit CGameMenu(bool full);
-    /// Lets the presses through again.
+    /// `onEscape` is what Escape does while the menu holds the keys (the session closes the
+    /// menu as its "EscPressed()" does); without one, Escape closes the menu.
+    explicit CGameMenu(bool full, std::function<void()> onEscape = std::function<void()>());
     ~CGameMenu() override;
     CGameMenu(const CGameMenu&) = delete;
     CGameMenu& operator=(const CGameMenu&) = delete;
@@ -37,8 +42,8 @@ public:
     /// is open and not yet closing, closes only that window and leaves the menu open.
     void Close() override;
     /// Opens the level window once a load request has waited 1450 ms after the closing
-    /// started, and deletes the window once its exit fade has run. Holds the presses again
-    /// when a pop-up that came and went over the menu let them through.
+    /// started, and deletes the window once its exit fade has run. Takes the keyboard back
+    /// from a pop-up that came and went over the menu.
     void Update() override;
     /// The level window's choice: the level-chosen result with that index, then the closing.
     void OnLevelChosen(int levelIndex);
@@ -52,8 +57,10 @@ public:
 
     bool IsClosing() const override { return myClosing; }
     CMenuButton* GetWindow() const { return myWindow.Get(); }
+    tulk::CModalShield* GetShield() const { return myShield.Get(); }
 
 private:
+    tulk::CWidgetHandle<tulk::CModalShield> myShield;
     tulk::CWidgetHandle<CMenuButton> myWindow;
     tulk::CWidgetHandle<CLoadLevelWidget> myLoadWindow;
     tulk::CTimer myClock;

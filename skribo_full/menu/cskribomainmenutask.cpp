@@ -187,6 +187,7 @@ void Impl::BuildMainMenu()
 
 void Impl::ShowMainMenu()
 {
+    LeaveOptionsScreen();
     myHowToImage.reset();
     myHowToText.reset();
     mySoundLabel.reset();

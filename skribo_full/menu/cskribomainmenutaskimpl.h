@@ -106,6 +106,9 @@ private:
     void ShowHowToPage(int page);
     /// Steps 3 to 8 of opening the options: labels and buttons anew.
     void BuildOptionsScreen();
+    /// On the way out of the options screen: what the player changed there is written at once,
+    /// so that neither a level's `Game::OptionsReload()` nor a kill undoes it.
+    void LeaveOptionsScreen();
     void BuildSoundButton();
     bool HasLanguageList() const;
     void DeleteLanguageList();

@@ -157,6 +157,12 @@ void Impl::BuildOptionsScreen()
         MakeButton("to_the_main", BackButtonRect, "data/gfx/ui/openmenu_button3.xml", &Impl::ShowMainMenu));
 }
 
+void Impl::LeaveOptionsScreen()
+{
+    if (GetScreen() == MainMenuScreen::Options)
+        SaveChangedGameOptions(GetGameOptions());
+}
+
 void Impl::BuildSoundButton()
 {
     const char* picture = GameOptions().musicVolume > 0.0f ? "data/gfx/ui/option_sound_on.xml"
@@ -246,6 +252,7 @@ void Impl::SelectLanguage(int language)
 
 void Impl::ShowCredits()
 {
+    LeaveOptionsScreen();
     if (myBackground)
         myBackground->HideMainMenuBackground();
     mySoundLabel.reset();

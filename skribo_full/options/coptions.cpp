@@ -120,6 +120,7 @@ void LoadGameOptions(COptions& options)
     // gives the number it begins with ("1024.5" 1024), else the key keeps the value it had.
     tulk::XmlReadNode(tulk::ReadOwnXmlFile(COptions::FileName, FindWrongTypedOption).get(), game);
     ClampGameRecord(game, true);
+    options.SetStoredGame(game);
 }
 
 void ReloadGameOptions(COptions& options)
@@ -127,9 +128,18 @@ void ReloadGameOptions(COptions& options)
     COptionsGame& game = options.GetGame();
     tulk::XmlReadNode(tulk::ReadXmlFile(COptions::FileName).get(), game);
     ClampGameRecord(game, false);
+    options.SetStoredGame(game);
 }
 
 bool SaveGameOptions(COptions& options)
 {
-    return tulk::SaveXmlFile(options.GetGame(), COptions::FileName, COptions::RootName);
+    if (!tulk::SaveXmlFile(options.GetGame(), COptions::FileName, COptions::RootName))
+        return false;
+    options.SetStoredGame(options.GetGame());
+    return true;
+}
+
+bool SaveChangedGameOptions(COptions& options)
+{
+    return options.GetGame() == options.GetStoredGame() || SaveGameOptions(options);
 }

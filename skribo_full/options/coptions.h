@@ -34,7 +34,8 @@ enum class DebugFlag : int
 /// The one options object: the debug flags, the gameplay tuning record (built-in defaults; no
 /// file supplies it) and the game record, read from "gameoptions.xml" in the program folder
 /// once at start-up (made with the defaults: a second read would keep a second copy of a
-/// damaged file), written at shut-down. Lives until the program ends.
+/// damaged file), written when the player leaves the options screen having changed something
+/// and at shut-down. Lives until the program ends.
 class COptions
 {
 public:
@@ -54,6 +55,10 @@ public:
     /// The document the gameplay record is reloaded from before each level: it never holds a
     /// node, since no file supplies the record.
     const tulk::CSharedPtr<tulk::CXmlNode>& GetDocument() const { return myDocument; }
+    /// The game record as the options file gave or took it at its last read or write (the
+    /// defaults before either): a record equal to it has nothing to write.
+    const COptionsGame& GetStoredGame() const { return myStoredGame; }
+    void SetStoredGame(const COptionsGame& game) { myStoredGame = game; }
 
     /// The console variable "debug_" plus the flag's name, bound to the flag by reference; none
     /// for the flags without a name (only physicsShowWireframeCollisions, physicsShowCollisions,
@@ -64,6 +69,7 @@ private:
     std::array<bool, DebugFlagCount> myDebugFlags{};
     COptionsGameplay myGameplay;
     COptionsGame myGame;
+    COptionsGame myStoredGame;
     tulk::CSharedPtr<tulk::CXmlNode> myDocument;
 };
 
@@ -81,3 +87,9 @@ void LoadGameOptions(COptions& options);
 void ReloadGameOptions(COptions& options);
 /// Writes all seven keys; a failure is logged and the old file stays.
 bool SaveGameOptions(COptions& options);
+/// Writes the options only when the game record differs from the stored one (what the file
+/// gave or took last): the options screen as the player leaves it, so that neither a level's
+/// `Game::OptionsReload()` nor a kill undoes a choice, and the statement runner at its end,
+/// which leaves a file it did not change as it is. True when nothing needed writing or the
+/// write succeeded.
+bool SaveChangedGameOptions(COptions& options);

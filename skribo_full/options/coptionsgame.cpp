@@ -12,3 +12,10 @@ void COptionsGame::Serialize(tulk::CXmlSerializer& serializer)
     tulk::SerializeElement(serializer, "playOffline", playOffline);
     tulk::SerializeElement(serializer, "language", language);
 }
+
+bool COptionsGame::operator==(const COptionsGame& other) const
+{
+    return fullscreen == other.fullscreen && resolution == other.resolution && language == other.language &&
+           soundFxVolume == other.soundFxVolume && musicVolume == other.musicVolume &&
+           automaticUpdates == other.automaticUpdates && playOffline == other.playOffline;
+}

@@ -10,6 +10,9 @@ class COptionsGame
 {
 public:
     void Serialize(tulk::CXmlSerializer& serializer);
+    /// Every key holds the same value.
+    bool operator==(const COptionsGame& other) const;
+    bool operator!=(const COptionsGame& other) const { return !(*this == other); }
 
     int fullscreen = 1;
     int resolution = 800;

@@ -9,7 +9,6 @@
 #include "skribo_full/popup/cupload.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/gfx/cspritefactory.h"
-#include "tulk/input/cmouselistenerregistry.h"
 #include "tulk/kernel/cglobaltimer.h"
 #include "tulk/util/clogger.h"
 #include "tulk/widgets/cwidget.h"
@@ -63,9 +62,8 @@ CPopUpManager::CPopUpManager(IPopUpWebInterface& webInterface)
         backdrop->SetAlpha(0);
     }
     // Made before any pop-up, so every pop-up's root lies in front of it.
-    myShield.Reset(new CPopUpShield(*this));
+    myShield.Reset(new tulk::CModalShield([this] { Close(); }, [this] { OnEnter(); }));
     myShield->HoldKeyboard();
-    tulk::GetMouseListenerRegistry().SetPressesHeld(true);
 }
 
 CPopUpManager::~CPopUpManager()
@@ -74,8 +72,6 @@ CPopUpManager::~CPopUpManager()
     myCurrent.Release();
     myLeaving.Release();
     myShield.Delete();
-    if (tulk::CMouseListenerRegistry::SingletonExists())
-        tulk::GetMouseListenerRegistry().SetPressesHeld(false);
     myBackdrop.Release();
 }
 
@@ -160,7 +156,7 @@ void CPopUpManager::Update()
 
 void CPopUpManager::HoldKeyboard()
 {
-    if (CPopUpShield* shield = myShield.Get())
+    if (tulk::CModalShield* shield = myShield.Get())
         shield->HoldKeyboard();
 }
 

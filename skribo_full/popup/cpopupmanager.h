@@ -1,9 +1,9 @@
 #pragma once
 
-#include "skribo_full/popup/cpopupshield.h"
 #include "skribo_full/popup/ipopupmanager.h"
 #include "tulk/kernel/ctimer.h"
 #include "tulk/util/csharedptr.h"
+#include "tulk/widgets/cmodalshield.h"
 #include "tulk/widgets/cwidgethandle.h"
 
 #include <cstdint>
@@ -30,9 +30,9 @@ std::string FormatPlayTime(uint32_t milliseconds);
 /// one slides in and clears while the last slides out.
 ///
 /// While the manager lives, nothing of the screen beneath takes the pointer or the keys: a
-/// shield widget over the whole desktop, behind the pop-ups, takes what misses them and holds
-/// the keyboard when no pop-up field does, and the game objects of the mouse listener registry
-/// hear no press.
+/// shield widget over the whole desktop, behind the pop-ups, takes what misses them, keeps the
+/// presses from the game objects of the mouse listener registry and holds the keyboard when no
+/// pop-up field does; its Escape closes, its Return is the pop-up's own Return action.
 class CPopUpManager : public IPopUpManager
 {
 public:
@@ -40,9 +40,9 @@ public:
     static constexpr uint32_t StepMs = 17;
 
     /// The web interface is the one the login box and upload form use; not owned. Puts the
-    /// shield in front of every widget there is and holds the registry's presses.
+    /// shield in front of every widget there is.
     explicit CPopUpManager(IPopUpWebInterface& webInterface);
-    /// Takes the pop-ups and the shield away and lets the presses through again.
+    /// Takes the pop-ups and the shield away.
     ~CPopUpManager() override;
 
     /// Makes the pop-up of the kind (0 login, 1 connecting, 2 message box, 3 upload, 4 time
@@ -67,7 +67,7 @@ public:
     /// The veil behind the pop-ups; none when its picture could not be made.
     tulk::CSprite* GetBackdrop() const { return myBackdrop.Get(); }
     /// None once the desktop has gone.
-    CPopUpShield* GetShield() const { return myShield.Get(); }
+    tulk::CModalShield* GetShield() const { return myShield.Get(); }
 
 private:
     /// A new pop-up of the kind, or none for a kind outside 0 to 5.
@@ -78,7 +78,7 @@ private:
 
     IPopUpWebInterface& myWebInterface;
     tulk::CSharedPtr<tulk::CSprite> myBackdrop;
-    tulk::CWidgetHandle<CPopUpShield> myShield;
+    tulk::CWidgetHandle<tulk::CModalShield> myShield;
     bool myFinished = false;
     bool myClosing = false;
     tulk::CTimer myStepTimer;

@@ -2,6 +2,7 @@
 
 #include "tulk/util/clogger.h"
 #include "tulk/xml/cxmlserializer.h"
+#include "tulk/xml/cxmltextwriter.h"
 #include "tulk/xml/xmlfilecheck.h"
 
 #include <memory>
@@ -9,6 +10,7 @@
 namespace
 {
 constexpr const char* LevelElementName = "Level";
+constexpr const char* StarManagerElementName = "StarManager";
 
 /// One `Level` element of a list file.
 struct LevelElement
@@ -30,19 +32,26 @@ void WarnSkipped(const std::string& reason)
     tulk::LogLine(tulk::LogWarning, "[WARNING] level list: " + reason + "; the Level element is skipped");
 }
 
-/// The first value of a player's copy that is not of its type, such as completed="yes", or
-/// empty: the list would read it as 0, and its next save would write that over the player's.
-std::string FindWrongTypedValue(const tulk::CXmlNode& root)
+/// The first fault of a player's copy that the list would drop without a word, its next save
+/// then writing over the player's file, or empty: a value not of its type, such as
+/// completed="yes" (read as 0), or a second star record (the list reads the first only).
+std::string FindPlayerCopyFault(const tulk::CXmlNode& root)
 {
     using tulk::XmlValueKind;
     std::string fault = tulk::DescribeWrongTypedAttribute(root, "version", XmlValueKind::Int);
     if (fault.empty())
         fault = tulk::DescribeWrongTypedAttribute(root, "show_map", XmlValueKind::Bool);
+    bool starRecordSeen = false;
     for (const tulk::CXmlNode* child = root.GetFirstChild(); child && fault.empty();
          child = child->GetNextSibling())
     {
-        if (child->GetName() == "StarManager")
+        if (child->GetName() == StarManagerElementName && starRecordSeen)
+            fault = std::string("a second ") + StarManagerElementName + " element, whose stars would be lost";
+        else if (child->GetName() == StarManagerElementName)
+        {
+            starRecordSeen = true;
             fault = CStarManager::FindWrongTypedValue(*child);
+        }
         else if (child->GetName() == LevelElementName)
         {
             fault = tulk::DescribeWrongTypedAttribute(*child, "position", XmlValueKind::Int);
@@ -67,7 +76,7 @@ void CSkriboLevelList::Load()
     tulk::LoadXmlFile(*this, ShippedFileName);
     // The player's progress: a damaged copy (cut short, or with a value of the wrong type) is
     // kept before the next save writes over it.
-    tulk::XmlReadNode(tulk::ReadOwnXmlFile(PlayerFileName, FindWrongTypedValue).get(), *this);
+    tulk::XmlReadNode(tulk::ReadOwnXmlFile(PlayerFileName, FindPlayerCopyFault).get(), *this);
     // The map opens on the last played level: one the list does not hold has no place there.
     if (!myLastPlayedLevel.empty() && FindIndex(myLastPlayedLevel) < 0)
     {
@@ -75,11 +84,26 @@ void CSkriboLevelList::Load()
                                             "' is no level of the list; it is ignored");
         myLastPlayedLevel.clear();
     }
+    myStoredText = WritePlayerCopyText();
 }
 
 bool CSkriboLevelList::SavePlayerCopy()
 {
-    return tulk::SaveXmlFile(*this, PlayerFileName, RootName);
+    if (!tulk::SaveXmlFile(*this, PlayerFileName, RootName))
+        return false;
+    myStoredText = WritePlayerCopyText();
+    return true;
+}
+
+bool CSkriboLevelList::HasUnsavedChanges()
+{
+    return WritePlayerCopyText() != myStoredText;
+}
+
+std::string CSkriboLevelList::WritePlayerCopyText()
+{
+    const tulk::CXmlNodePtr root = tulk::XmlWriteNode(*this, RootName);
+    return root ? tulk::WriteXmlString(*root) : std::string();
 }
 
 std::string CSkriboLevelList::GetFilename(int index) const
@@ -183,7 +207,7 @@ void CSkriboLevelList::Serialize(tulk::CXmlSerializer& serializer)
         WriteLevelElements(serializer);
     else
         ReadLevelElements(serializer, fileVersion < myVersion);
-    tulk::SerializeObject(serializer, "StarManager", myStarManager);
+    tulk::SerializeObject(serializer, StarManagerElementName, myStarManager);
     myVersion = fileVersion;
 }
 
@@ -242,11 +266,12 @@ CSkriboLevelList& GetLevelList()
     return *list;
 }
 
-void DeleteLevelList()
+void DeleteLevelList(bool onlyWhenChanged)
 {
     std::unique_ptr<CSkriboLevelList>& list = TheLevelList();
     if (!list)
         return;
-    list->SavePlayerCopy();
+    if (!onlyWhenChanged || list->HasUnsavedChanges())
+        list->SavePlayerCopy();
     list.reset();
 }

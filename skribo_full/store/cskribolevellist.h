@@ -49,6 +49,9 @@ public:
     /// Writes the whole list as the player's copy in the program folder. A failure is logged
     /// and leaves the old file as it was.
     bool SavePlayerCopy();
+    /// Whether the list would write something else than what the files gave at Load or the
+    /// last SavePlayerCopy wrote.
+    bool HasUnsavedChanges();
 
     /// The entry's file name; empty for an index outside the list.
     std::string GetFilename(int index) const;
@@ -108,6 +111,8 @@ private:
     void WriteLevelElements(tulk::CXmlSerializer& serializer);
     /// The first entry of exactly that name, or -1.
     int FindIndex(const std::string& filename) const;
+    /// The player's copy as a save would write it.
+    std::string WritePlayerCopyText();
 
     std::vector<LevelListEntry> myEntries;
     /// -1 while no level of the list is being played.
@@ -116,10 +121,14 @@ private:
     std::string myLastPlayedLevel;
     int myVersion = DefaultVersion;
     bool myShowMap = true;
+    /// What the files gave at Load, or the last save wrote, as a save writes it.
+    std::string myStoredText;
 };
 
 /// The player's list, made and read from both files on first use.
 CSkriboLevelList& GetLevelList();
 /// Writes the player's copy of the list and frees it; the shut-down does so in its order. A
-/// later GetLevelList reads the files again.
-void DeleteLevelList();
+/// later GetLevelList reads the files again. With `onlyWhenChanged` (the statement runner,
+/// which leaves a player's file it did not change as it is) the copy is written only when the
+/// list changed since it was read or last written.
+void DeleteLevelList(bool onlyWhenChanged = false);

@@ -13,6 +13,16 @@ namespace
 {
 /// Half the width of an arrow for hit tests, world units.
 constexpr float ArrowHalfWidth = 0.5f;
+/// The smallest turn a sprite takes, radians; less is no turn.
+constexpr float SmallestTurnRadians = 0.000075f;
+constexpr float WholeTurnRadians = 6.2831853f;
+
+/// The turn the sprite shows, radians in [-pi, pi]: a picture read with a centre point
+/// reports a whole turn (2 pi) for none.
+float ShownTurn(const tulk::CSprite& sprite)
+{
+    return std::remainder(sprite.GetRotationRadians(), WholeTurnRadians);
+}
 
 bool ourArrowsVisible = false;
 } // namespace
@@ -35,9 +45,11 @@ CForceObject::CForceObject()
 void CForceObject::UpdateArrow()
 {
     const float angle = GetAngle();
-    // A sprite cannot be turned back to 0 (it keeps its last turn): an arrow made while the
-    // object still had its default direction, or turned by hand, is made again.
-    if (ourArrowsVisible && myArrow.IsValid() && angle == 0.0f && myArrow->GetRotationRadians() != 0.0f)
+    // A sprite cannot be turned back to 0 (it keeps its last turn): an arrow that shows a turn
+    // (made while the object still had its default direction, or turned by hand) is made
+    // again. One that shows none is kept, whatever its rotation reads.
+    if (ourArrowsVisible && myArrow.IsValid() && angle == 0.0f &&
+        std::fabs(ShownTurn(*myArrow)) > SmallestTurnRadians)
         myArrow.Reset(nullptr);
     if (ourArrowsVisible && !myArrow.IsValid())
         myArrow.Reset(tulk::GetSpriteFactory().LoadSprite(ArrowSprite));

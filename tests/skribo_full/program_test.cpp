@@ -134,10 +134,30 @@ TEST_F(ProgramTest, TheApplicationTaskLogsAnUnknownScreenAndItsMemoryDump)
         << result.output;
     EXPECT_NE(result.output.find("CMemoryPool Dump: "), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("Unloading fade images\n"), std::string::npos) << result.output;
-    const std::string options = ReadFile("gameoptions.xml");
-    for (const char* key : {"fullscreen", "resolution", "soundFxVolume", "musicVolume", "automaticUpdates",
-                            "playOffline", "language"})
-        EXPECT_NE(options.find(std::string("<") + key + ">"), std::string::npos) << key;
+    // The statements changed no option: the runner writes no options file.
+    EXPECT_FALSE(std::filesystem::exists(myFolder + "/gameoptions.xml"));
+}
+
+TEST_F(ProgramTest, TheStatementRunnerWritesNoPlayerFileItDidNotChange)
+{
+    // The player's files, laid out by hand as the game never writes them; a level to resave.
+    // The main menu reads the progress.
+    const std::string options = "<GameOptions><language>5</language></GameOptions>";
+    const std::string progress =
+        "<LevelList><Level position=\"1\" filename=\"a.xml\" completed=\"1\"/></LevelList>";
+    std::ofstream(myFolder + "/gameoptions.xml") << options;
+    std::ofstream(myFolder + "/player_level_list.xml") << progress;
+    Shell("mkdir -p '" + myFolder + "/mine' && cp '" + myFolder + "/gameoptions.xml' '" + myFolder +
+          "/mine/'");
+    std::ofstream(myFolder + "/mine/a.xml") << "<Level version=\"1.7.0\"><World/></Level>";
+    const RunResult result =
+        Run("printf 'StartTask( \"utils_updatelevels\", \"Resave\", 10, \"mine\" )\n"
+            "StartTask( \"skribo\", \"Game\", 10, \"Menu\", 0 )\nquit\n' | ./skribo-console");
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(ReadFile("mine/a.xml"), "<Level version=\"1.7.0\"><World/></Level>") << "the level was resaved";
+    EXPECT_EQ(ReadFile("mine/gameoptions.xml"), options) << "the resave leaves other files alone";
+    EXPECT_EQ(ReadFile("gameoptions.xml"), options) << result.output;
+    EXPECT_EQ(ReadFile("player_level_list.xml"), progress) << result.output;
 }
 
 TEST_F(ProgramTest, TheLevelListUpdateWritesIntoTheProgramFolderAndKeepsTheProgress)
@@ -200,8 +220,8 @@ TEST_F(ProgramTest, TheLevelListUpdateWritesIntoTheProgramFolderAndKeepsTheProgr
 
     // The update built the thumbnails of every level listed before it ran (c came from the
     // map later): pictures of the level that reads, the drawing data of each.
-    for (const char* file : {"cache/a_dd.xml", "cache/a_big_thumb.png", "cache/a_small_thumb.png",
-                             "cache/b_dd.xml"})
+    for (const char* file :
+         {"cache/a_dd.xml", "cache/a_big_thumb.png", "cache/a_small_thumb.png", "cache/b_dd.xml"})
         EXPECT_TRUE(std::filesystem::exists(myFolder + "/" + file)) << file << "\n" << result.output;
     EXPECT_EQ(ReadFile("cache/a_big_thumb.png").substr(1, 3), "PNG");
 
@@ -219,9 +239,11 @@ TEST_F(ProgramTest, TheStartRemovesWhatSavesCutShortLeftAndNothingElse)
         "player_level_list.xml", "mylevel.xml.backup",    "data/editor/mine.xml.backup", "notes.xml.old",
         "level.xml.AbC123",      "data/map/map_data.xml", "cache/a.xml.saving-ab-cd1",   "a.xml.saving-abc"};
     for (const char* file : leftovers)
-        Shell("mkdir -p \"$(dirname '" + myFolder + "/" + file + "')\" && echo x > '" + myFolder + "/" + file + "'");
+        Shell("mkdir -p \"$(dirname '" + myFolder + "/" + file + "')\" && echo x > '" + myFolder + "/" +
+              file + "'");
     for (const char* file : kept)
-        Shell("mkdir -p \"$(dirname '" + myFolder + "/" + file + "')\" && echo x > '" + myFolder + "/" + file + "'");
+        Shell("mkdir -p \"$(dirname '" + myFolder + "/" + file + "')\" && echo x > '" + myFolder + "/" +
+              file + "'");
     const RunResult result = Run("./SkriboTinker");
     EXPECT_EQ(result.status, 0) << result.output;
     for (const char* file : leftovers)

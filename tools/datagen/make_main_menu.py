@@ -672,12 +672,14 @@ def text_sprite(xml_path, key, place, widest, shown=None, rows=1):
 
     def pic(code):
         out = Picture(left + w, top + h)
+        # One size for the whole title: the size at which its widest line fits.
+        line_size = min(menuart.fit_size(line, SANS_BOLD, w - 16, size) for line in lines[code])
         for row, line in enumerate(lines[code]):
             y = top + row * row_pitch
-            length = min(w - 6, menuart.text_width(line, SANS_BOLD, size) + 10)
+            length = min(w - 6, menuart.text_width(line, SANS_BOLD, line_size) + 10)
             out.draw(*wax_stroke([(left + 6, y + 36), (left + length, y + 34)], "#f5c518", 12, seed=500 + row,
                                  passes=1))
-            out.text(left + 8, y + 33, line, menuart.fit_size(line, SANS_BOLD, w - 16, size), INK)
+            out.text(left + 8, y + 33, line, line_size, INK)
         return out
     plain_sprite(xml_path, pic, place[0], place[1], Z_TEXT)
 

@@ -1,5 +1,7 @@
 #include "tulk/input/cmouselistenerregistry.h"
 
+#include <cassert>
+
 namespace tulk
 {
 namespace
@@ -78,9 +80,16 @@ void CMouseListenerRegistry::OnMouseMoveRel(int dx, int dy)
     myGlobalListeners.ForEach([dx, dy](CMouseListener* listener) { listener->OnMouseMoveRel(dx, dy); });
 }
 
+void CMouseListenerRegistry::ReleasePresses()
+{
+    assert(myPressHolds > 0 && "a release without a hold");
+    if (myPressHolds > 0)
+        --myPressHolds;
+}
+
 void CMouseListenerRegistry::OnButtonDown(int buttonMask)
 {
-    if (myPressesHeld)
+    if (ArePressesHeld())
         return;
     myGlobalListeners.ForEach([buttonMask](CMouseListener* listener) { listener->OnButtonDown(buttonMask); });
     CMouseListener* const blocker = CallRectListeners(

@@ -42,7 +42,9 @@ public:
 ///
 /// While presses are held (a modal window lies over the game objects and takes the clicks),
 /// no press reaches any listener; moves and releases still do, so the pointer stays known and
-/// a press made before still ends.
+/// a press made before still ends. Holds are counted: modal windows stack (a pop-up over the
+/// in-game menu), and the presses come back once the last of them has let go, in whatever
+/// order they go.
 class CMouseListenerRegistry : public CSingleton<CMouseListenerRegistry>, public IMouseListener
 {
 public:
@@ -54,8 +56,11 @@ public:
     void RemoveGlobal(CMouseListener* listener) { myGlobalListeners.Remove(listener); }
     /// Out of both lists, and no longer the hover or pressed listener.
     void Unregister(CMouseListener* listener);
-    void SetPressesHeld(bool held) { myPressesHeld = held; }
-    bool ArePressesHeld() const { return myPressesHeld; }
+    /// One more hold; each is ended by one ReleasePresses.
+    void HoldPresses() { ++myPressHolds; }
+    /// Nothing when no hold is left.
+    void ReleasePresses();
+    bool ArePressesHeld() const { return myPressHolds > 0; }
 
     void OnMouseMove(int x, int y) override;
     void OnMouseMoveRel(int dx, int dy) override;
@@ -85,7 +90,7 @@ private:
     CMouseListener* myHover = nullptr;
     int myLastX = 0;
     int myLastY = 0;
-    bool myPressesHeld = false;
+    int myPressHolds = 0;
 };
 
 /// The registry, created on first use.

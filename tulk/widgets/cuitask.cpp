@@ -8,9 +8,22 @@
 
 namespace tulk
 {
+void CUiKeyGuard::NoteKeyDown(int key)
+{
+    if (key >= 0 && key < KeyCodeCount)
+        myTakenKeys[size_t(key)] = GetKeyboardWidget() != nullptr;
+}
+
+bool CUiKeyGuard::Execute(int key)
+{
+    myKey = key;
+    return false;
+}
+
 bool CUiKeyGuard::Consumes() const
 {
-    return GetKeyboardWidget() != nullptr;
+    const bool taken = myKey >= 0 && myKey < KeyCodeCount && myTakenKeys[size_t(myKey)];
+    return taken || GetKeyboardWidget() != nullptr;
 }
 
 CUiTask::~CUiTask()
@@ -58,6 +71,7 @@ void CUiTask::Exit()
 
 void CUiTask::OnKeyDown(int key)
 {
+    myKeyGuard.NoteKeyDown(key);
     SendKey(EventKeyDown, key);
 }
 

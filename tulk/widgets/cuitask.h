@@ -3,22 +3,36 @@
 #include "tulk/input/cinputdispatcher.h"
 #include "tulk/input/ckeybinding.h"
 #include "tulk/kernel/ctask.h"
+#include "tulk/input/keynames.h"
 #include "tulk/widgets/cuipointerstate.h"
+
+#include <array>
 
 namespace tulk
 {
 /// Keeps the game's key bindings quiet while a widget holds the keyboard: a shared handler
-/// of the keyboard state that does nothing itself and consumes every key, down and up,
-/// while there is a keyboard widget. Owned by the UI task.
+/// of the keyboard state that does nothing itself and consumes every key, down and up, while
+/// there is a keyboard widget, and a key whose last down the UI handed to a keyboard widget
+/// even when that widget has gone since. The UI hands keys on as they come, the keyboard task
+/// handles them at its next update: a widget that closes on its key (a menu on Escape) may be
+/// gone by then, and the key must not reach the game's bindings all the same. Owned by the UI
+/// task.
 class CUiKeyGuard : public CKeyBinding
 {
 public:
     /// Ahead of the script bindings (priority 10).
     static constexpr int GuardPriority = 5;
 
-    bool Execute(int) override { return false; }
+    /// The UI is about to hand the key's down on: it is the keyboard widget's when there is one.
+    void NoteKeyDown(int key);
+    /// Notes the key the keyboard state asks about next.
+    bool Execute(int key) override;
     bool FiresOnUp() const override { return true; }
     bool Consumes() const override;
+
+private:
+    std::array<bool, KeyCodeCount> myTakenKeys{};
+    int myKey = -1;
 };
 
 /// The task type "ui": turns the dispatcher's keys, pointer moves and buttons into widget

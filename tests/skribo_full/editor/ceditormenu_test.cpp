@@ -5,10 +5,14 @@
 #include "skribo_full/menu/cmenubutton.h"
 #include "tests/skribo_full/editor/editortestsupport.h"
 #include "tests/skribo_full/menu/menutestsupport.h"
+#include "tulk/gfx/cfont.h"
+#include "tulk/gfx/ctextlayout.h"
 #include "tulk/gfx/ctextsprite.h"
 #include "tulk/gfx/ctweenupdater.h"
 #include "tulk/kernel/ctimedtask.h"
 #include "tulk/platform/platformpaths.h"
+#include "tulk/util/languagesetting.h"
+#include "tulk/util/stringutils.h"
 #include "tulk/widgets/cbuttonwidget.h"
 
 #include <gtest/gtest.h>
@@ -253,7 +257,8 @@ TEST_F(EditorMenuTest, TheLoadListPagesThroughEveryFileOfTheFolder)
     const CRect lastOnPage = menu->GetFileButtons().back()->GetRect();
     EXPECT_LT(lastOnPage.y + lastOnPage.h, menu->GetNextPageButton()->GetRect().y) << "page buttons below";
     const CRect window = menu->GetWindow()->GetRect();
-    EXPECT_LE(menu->GetNextPageButton()->GetRect().y + menu->GetNextPageButton()->GetRect().h, window.y + window.h);
+    EXPECT_LE(menu->GetNextPageButton()->GetRect().y + menu->GetNextPageButton()->GetRect().h,
+              window.y + window.h);
 
     menu->ShowPreviousPage();
     EXPECT_EQ(0, menu->GetPage());
@@ -277,6 +282,72 @@ TEST_F(EditorMenuTest, TheLoadListPagesThroughEveryFileOfTheFolder)
     EXPECT_TRUE(menu->myLoad);
     EXPECT_EQ("data/editor/level_20.xml", menu->myLoadFileName) << "the 21st file of the folder is reached";
     EXPECT_EQ(nullptr, menu->GetFileListTitle());
+}
+
+TEST_F(EditorMenuTest, EveryNameShowsOnItsButtonShortenedInTheMiddleWhenTooWide)
+{
+    const std::vector<std::string> names = {
+        "cliff_top_puzzle_second_v2.xml",
+        "a_very_long_level_name_that_an_author_might_well_give_to_a_level_made_late_at_night.xml",
+        "a name with spaces that runs on and on and on.xml",
+        "tab\tand_newline\n_in_the_name_of_a_level_file.xml",
+        "short.xml",
+    };
+    for (const std::string& name : names)
+        std::ofstream(tulk::ResolveProgramPath(EditorFolder + name)) << "<Level/>";
+    // The list's font in every language.
+    int language = 0;
+    tulk::SetLanguageSource([&language] { return language; });
+    for (language = 0; language < 10; ++language)
+    {
+        SCOPED_TRACE("language " + std::to_string(language));
+        Open();
+        menu->ChooseLoad();
+        ASSERT_EQ(menu->GetPageCount(), 1);
+        const std::vector<std::string> files = ListEditorLevels();
+        ASSERT_EQ(files.size(), menu->GetFileButtons().size());
+        for (size_t i = 0; i < files.size(); ++i)
+        {
+            const std::string name = tulk::GetBaseName(files[i]);
+            SCOPED_TRACE(name);
+            const auto* text =
+                dynamic_cast<const tulk::CTextSprite*>(menu->GetFileButtons()[i]->GetSprite().Get());
+            ASSERT_NE(text, nullptr);
+            ASSERT_NE(text->GetFont(), nullptr);
+            ASSERT_NE(text->GetFont()->GetLayout(), nullptr);
+            const std::string shown = text->GetText();
+            // The button's layout puts all of it on its first line: a word wider than the line
+            // would leave the button blank.
+            EXPECT_EQ(size_t(text->GetFont()->GetLayout()->SplitWords(*text->GetFont(), shown,
+                                                                      text->GetFontRect(), 0)),
+                      shown.size())
+                << shown;
+            // What the font cannot draw shows as '?'.
+            std::string drawable = name;
+            std::replace_if(
+                drawable.begin(), drawable.end(), [](char c) { return c == '\t' || c == '\n'; }, '?');
+            const size_t cut = shown.find("...");
+            if (cut == std::string::npos)
+            {
+                EXPECT_EQ(shown, drawable);
+                EXPECT_LT(name.size(), 60u) << "the longest name cannot fit whole";
+                continue;
+            }
+            const std::string start = shown.substr(0, cut);
+            const std::string end = shown.substr(cut + 3);
+            EXPECT_GE(start.size(), 8u) << shown;
+            EXPECT_EQ(drawable.substr(0, start.size()), start);
+            EXPECT_EQ(drawable.substr(drawable.size() - end.size()), end);
+            EXPECT_EQ(end.substr(end.size() - 4), ".xml") << shown;
+        }
+        // A shortened name still opens its file.
+        const auto longest =
+            std::max_element(files.begin(), files.end(),
+                             [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+        editor_test::Click(*menu->GetFileButtons()[size_t(longest - files.begin())]);
+        EXPECT_EQ(menu->myLoadFileName, *longest);
+    }
+    tulk::SetLanguageSource(nullptr);
 }
 
 TEST_F(EditorMenuTest, CloseLeavesTheListAndTheMenuStaysOpen)

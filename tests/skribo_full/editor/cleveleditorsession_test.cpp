@@ -17,6 +17,7 @@
 
 #include "tests/skribo_full/editor/leveleditortestsupport.h"
 #include "tests/skribo_full/flow/journalscreen.h"
+#include "tests/tulk/widgets/boundkeys.h"
 #include "tests/support/capturedlog.h"
 
 #include <gtest/gtest.h>
@@ -250,6 +251,57 @@ TEST_F(EditorSessionTest, EscapeOpensOneMenuClosesItAndStopsARun)
     session->OnCommand("EscPressed()");
     EXPECT_TRUE(Editor().IsEditing());
     EXPECT_EQ(session->GetMenu(), nullptr);
+}
+
+TEST_F(EditorSessionTest, UnderTheMenuTheEditorsKeysDoNothingAndEscapeClosesIt)
+{
+    using tulk::test::KeyEscape;
+    // The editor's keys as the start-up script binds them (one key each here). A pass of the
+    // main loop: the event task delivers the key, the editor runs, and the keyboard task
+    // handles the key in the next pass.
+    tulk::test::CBoundKeys keys;
+    const struct
+    {
+        int key;
+        const char* statement;
+    } bindings[] = {{KeyEscape, "EscPressed()"},
+                    {'z', "Undo()"},
+                    {'y', "Redo()"},
+                    {'s', "SaveToFileWithoutDialog()"},
+                    {tulk::test::KeyF5, "ToggleSimulation()"},
+                    {tulk::test::KeyF6, "SwapToBetweenEditorAndGame()"}};
+    for (const auto& binding : bindings)
+        keys.Bind(binding.key, [this, &binding] { session->OnCommand(binding.statement); });
+    const auto press = [&](int key)
+    {
+        keys.Press(key);
+        Pass(17);
+        keys.Handle();
+        Pass(17);
+    };
+    session->OnCommand("AddTheBall()");
+    ASSERT_TRUE(HasBall());
+
+    press(KeyEscape);
+    ASSERT_NE(session->GetMenu(), nullptr);
+    for (const auto& binding : bindings)
+        if (binding.key != KeyEscape)
+            press(binding.key);
+    EXPECT_TRUE(HasBall()) << "nothing undone";
+    EXPECT_TRUE(Editor().IsEditing()) << "no run";
+    EXPECT_FALSE(session->IsSwitchToGameRequested()) << "no test play";
+    EXPECT_FALSE(Exists("data/editor/level_01.xml")) << "nothing saved";
+    for (const auto& binding : bindings)
+        EXPECT_EQ(keys.Runs(binding.key), binding.key == KeyEscape ? 1 : 0) << binding.statement;
+
+    press(KeyEscape);
+    ASSERT_NE(session->GetMenu(), nullptr);
+    EXPECT_TRUE(session->GetMenu()->IsClosing());
+    EXPECT_EQ(keys.Runs(KeyEscape), 1) << "the menu's own Escape";
+    Pass(1550);
+    ASSERT_EQ(session->GetMenu(), nullptr);
+    press('z');
+    EXPECT_FALSE(HasBall()) << "with the menu gone Ctrl+Z undoes";
 }
 
 TEST_F(EditorSessionTest, TheMenusQuitTakesEffect1400MillisecondsIntoTheClose)

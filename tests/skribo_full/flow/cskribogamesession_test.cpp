@@ -17,6 +17,7 @@
 #include "tulk/kernel/ctimedtask.h"
 
 #include "tests/skribo_full/flow/journalscreen.h"
+#include "tests/tulk/widgets/boundkeys.h"
 #include "tests/skribo_full/flow/fakegameplaycore.h"
 #include "tests/skribo_full/flow/gametestsupport.h"
 #include "tests/support/capturedlog.h"
@@ -251,7 +252,8 @@ TEST_F(GameSessionTest, TheEditorsTestPlayIsNoProgress)
     UseLevelList({"a.xml", "b.xml"});
     Start("a.xml");
     Start(CSkriboLevelList::EditorTestPlayFile);
-    EXPECT_EQ("a.xml", GetLevelList().GetLastPlayedLevel()) << "Continue goes on with the level played before";
+    EXPECT_EQ("a.xml", GetLevelList().GetLastPlayedLevel())
+        << "Continue goes on with the level played before";
     CStarDisplay& display = *session->GetMapController().myStarDisplay;
     GetStarListener()->OnStarCollected(0, tulk::CVector2(400.0f, 200.0f));
     EXPECT_EQ(0, GetLevelList().GetStarManager().CountCollected());
@@ -342,6 +344,54 @@ TEST_F(GameSessionTest, DrawingUnderTheMenuOverALevelDrawsNothingAndAfterItDoes)
     registry.OnButtonDown(1);
     registry.OnButtonUp(1);
     EXPECT_EQ(Noted("Button"), (Journal{"ButtonDown 1", "ButtonUp 1"}));
+}
+
+TEST_F(GameSessionTest, UnderTheMenuTheGamesKeysDoNothingAndEscapeClosesIt)
+{
+    using tulk::test::KeyEscape;
+    using tulk::test::KeyF6;
+    using tulk::test::KeySpace;
+    UseLevelList({"a.xml"});
+    Start("a.xml");
+    // The keys as the start-up script binds them. A pass of the main loop: the event task
+    // delivers the key, the game runs, and the keyboard task handles the key in the next pass.
+    tulk::test::CBoundKeys keys;
+    keys.Bind(KeyEscape, [this] { session->RunStatement("EscPressed()"); });
+    keys.Bind(KeySpace, [this] { session->RunStatement("Reset()"); });
+    keys.Bind(KeyF6, [this] { session->RunStatement("SwapToBetweenEditorAndGame()"); });
+    const auto press = [&](int key)
+    {
+        keys.Press(key);
+        Frame();
+        keys.Handle();
+        Frame();
+    };
+    for (const bool overTheMap : {false, true})
+    {
+        SCOPED_TRACE(overTheMap ? "over the map" : "over a level");
+        if (overTheMap)
+            session->OpenMap("a.xml");
+        journal.clear();
+        const int escapes = keys.Runs(KeyEscape);
+        press(KeyEscape);
+        ASSERT_NE(session->GetMenu(), nullptr);
+        press(KeySpace);
+        press(KeyF6);
+        EXPECT_TRUE(Noted("LoadLevel").empty()) << "space reloads nothing";
+        EXPECT_FALSE(session->IsEditRequested()) << "F6 opens no editor";
+        press(KeyEscape);
+        EXPECT_EQ(keys.Runs(KeyEscape), escapes + 1) << "the menu's own Escape, not the binding's";
+        EXPECT_EQ(session->GetMenu(), nullptr) << "closed, and not opened again";
+        if (overTheMap)
+            EXPECT_TRUE(map->pen) << "the pen is back";
+        else
+        {
+            press(KeySpace);
+            EXPECT_EQ(Noted("LoadLevel"), Journal{"LoadLevel a.xml"}) << "with the menu gone space reloads";
+        }
+    }
+    press(KeyF6);
+    EXPECT_TRUE(session->IsEditRequested());
 }
 
 TEST_F(GameSessionTest, MenuChoices)
@@ -591,8 +641,9 @@ TEST_F(GameSessionTest, AnUnreadableLevelReturnsToTheMapWithAMessage)
     ASSERT_TRUE(session->IsMapShown());
     EXPECT_EQ(map->openedAt, "data/levels/broken \"x\".xml");
     EXPECT_EQ(CNotingGameTask::statements,
-              std::vector<std::string>{"OpenPopUp( popup_messagebox, \"This level cannot be read: broken 'x'.xml\", "
-                                       "\"Game::ClosePopUp()\" )"});
+              std::vector<std::string>{
+                  "OpenPopUp( popup_messagebox, \"This level cannot be read: broken 'x'.xml\", "
+                  "\"Game::ClosePopUp()\" )"});
     EXPECT_EQ(core->frames, 0);
 
     // A level that reads is played from the map as ever.
@@ -785,7 +836,6 @@ protected:
         app->StartSubTask("Game", &arguments);
         return dynamic_cast<CGameTask*>(app->GetSubTask());
     }
-
 
     CSkriboTaskManager* app = nullptr;
 };

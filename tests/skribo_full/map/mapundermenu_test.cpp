@@ -6,13 +6,16 @@
 #include "skribo_full/flow/clevelmapcontroller.h"
 #include "skribo_full/map/cislandselector.h"
 #include "skribo_full/map/clevelmapwidget.h"
+#include "skribo_full/map/cmapball.h"
 #include "skribo_full/map/cskribolevelmap.h"
 #include "skribo_full/play/ccursormanager.h"
+#include "skribo_full/popup/cpopupmanager.h"
 #include "tulk/input/cmouselistenerregistry.h"
 #include "tulk/widgets/cinputevent.h"
 
 #include "tests/skribo_full/flow/fakegameplaycore.h"
 #include "tests/skribo_full/flow/gametestsupport.h"
+#include "tests/skribo_full/popup/popuptestsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -199,5 +202,30 @@ TEST_F(MapUnderMenuTest, AnIslandClickedBesideTheMenuOnTheSeaViewOpensNothingOnc
     EXPECT_TRUE(sea.myInactive) << "with the menu gone the island opens";
     EXPECT_FALSE(Map()->myWidget->myInactive);
     EXPECT_TRUE(LevelsLoaded().empty());
+}
+
+TEST_F(MapUnderMenuTest, TheStarCounterLiesUnderThePopUpsVeilWithTheRestOfTheMap)
+{
+    // The box the map shows over a level that cannot be read (lower depths are nearer).
+    popuptest::CFakeWebInterface web;
+    CPopUpManager popUps(web);
+    popUps.Open(2, "This level cannot be read: broken.xml", "Game::ClosePopUp()");
+    for (int step = 0; step < 60; ++step)
+    {
+        clock.Advance(CPopUpManager::StepMs);
+        popUps.Update();
+    }
+    ASSERT_NE(popUps.GetBackdrop(), nullptr);
+    const int veil = popUps.GetBackdrop()->GetZ();
+    const CStarDisplay& counter = *Map()->myStarDisplay;
+    ASSERT_NE(counter.GetStarIcon(), nullptr);
+    ASSERT_NE(counter.GetCountText(), nullptr);
+    EXPECT_GT(counter.GetStarIcon()->GetZ(), veil);
+    EXPECT_GT(counter.GetCountText()->GetZ(), veil);
+    // Still over the map's pictures, the ball being the nearest of them.
+    ASSERT_TRUE(Map()->myBall);
+    EXPECT_LT(counter.GetStarIcon()->GetZ(), Map()->myBall->myBallSprite->GetZ());
+    for (const std::unique_ptr<CMapButton>& button : Map()->myWidget->myButtons.GetButtons())
+        EXPECT_LT(counter.GetStarIcon()->GetZ(), button->myButtonSprite->GetZ());
 }
 } // namespace

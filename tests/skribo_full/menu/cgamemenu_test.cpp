@@ -216,13 +216,15 @@ TEST_F(GameMenuTest, TheGameObjectsBeneathHearNoPressWhileTheMenuLives)
     click(1);
     click(8);
     EXPECT_EQ(game.calls, (std::vector<std::string>{"move", "up 1", "move", "up 8"}));
-    // A pop-up that came and went over the menu let the presses through: the menu's next
-    // update holds them again.
-    registry.SetPressesHeld(false);
-    menu->Update();
+    // A pop-up that came and went over the menu leaves them held, and its keyboard comes back
+    // to the menu at its next update.
+    std::make_unique<tulk::CModalShield>(tulk::CModalShield::CAction())->HoldKeyboard();
+    ASSERT_EQ(tulk::GetKeyboardWidget(), nullptr);
     game.calls.clear();
     click(1);
     EXPECT_EQ(game.calls, (std::vector<std::string>{"move", "up 1"}));
+    menu->Update();
+    EXPECT_EQ(tulk::GetKeyboardWidget(), menu->GetShield());
 
     // The menu's own buttons are widgets and still answer.
     TapAt(MapButton);

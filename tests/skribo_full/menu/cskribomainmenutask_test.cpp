@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -478,6 +479,47 @@ TEST_F(MainMenuTest, AChosenLanguageIsStoredShownAndPicksItsLoadingPictureAndNot
     Settle();
     EXPECT_EQ(notice(), "data/gfx/ui/copyright-fr.png") << "and under the main menu";
     tulk::SetLanguageSource(nullptr);
+}
+
+TEST_F(MainMenuTest, TheOptionsAreWrittenAsThePlayerLeavesTheirScreenSoAReloadKeepsThem)
+{
+    const std::string file = tulk::ResolveProgramPath(COptions::FileName);
+    const auto written = [&file] { return tulk::CTemporaryFolder::Read(file); };
+    COptions& options = GetGameOptions();
+    // As the program starts: no options file yet.
+    LoadGameOptions(options);
+    Start(false);
+
+    // Looked at and left unchanged: nothing to write.
+    TapAt(OptionsButton);
+    Settle();
+    TapAt(BackButton);
+    Settle();
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    // The music off, left by the back button.
+    TapAt(OptionsButton);
+    Settle();
+    TapAt(SoundButton);
+    Frame();
+    EXPECT_FALSE(std::filesystem::exists(file)) << "written on leaving, not at each tap";
+    TapAt(BackButton);
+    Settle();
+    EXPECT_NE(written().find("<musicVolume>\n    0\n"), std::string::npos) << written();
+    ReloadGameOptions(options);
+    EXPECT_EQ(options.GetGame().musicVolume, 0.0f) << "a level's Game::OptionsReload() keeps it";
+
+    // A language, left by the credits.
+    TapAt(OptionsButton);
+    Settle();
+    TapAt(LanguageButton);
+    Settle();
+    TapAt(LanguageListButton(6));
+    Settle();
+    TapAt(CreditsButton);
+    EXPECT_NE(written().find("<language>\n    6\n"), std::string::npos) << written();
+    ReloadGameOptions(options);
+    EXPECT_EQ(options.GetGame().language, 6);
 }
 
 TEST_F(MainMenuTest, ALanguageOutsideTheListShowsTheEnglishPicture)

@@ -85,6 +85,32 @@ TEST_F(OptionsFileTest, SavingWritesAllSevenKeysInOrder)
     options.GetGame() = COptionsGame();
 }
 
+TEST_F(OptionsFileTest, AChangedRecordIsWrittenAndAnUnchangedOneLeavesTheFileAsItIs)
+{
+    COptions& options = GetGameOptions();
+    options.GetGame() = COptionsGame();
+    // Written by hand, laid out as the writer never does.
+    const std::string file = "<GameOptions><language>2</language></GameOptions>";
+    WriteFile(file);
+    LoadGameOptions(options);
+    ASSERT_TRUE(SaveChangedGameOptions(options));
+    EXPECT_EQ(ReadFile(), file) << "nothing changed, nothing written";
+
+    options.GetGame().musicVolume = 0.0f;
+    ASSERT_TRUE(SaveChangedGameOptions(options));
+    EXPECT_NE(ReadFile().find("<musicVolume>\n    0\n"), std::string::npos) << ReadFile();
+    // A level's reload reads the choice back; a change made and taken back writes nothing.
+    ReloadGameOptions(options);
+    EXPECT_EQ(options.GetGame().musicVolume, 0.0f);
+    EXPECT_EQ(options.GetGame().language, 2);
+    WriteFile(file);
+    options.GetGame().language = 7;
+    options.GetGame().language = 2;
+    ASSERT_TRUE(SaveChangedGameOptions(options));
+    EXPECT_EQ(ReadFile(), file);
+    options.GetGame() = COptionsGame();
+}
+
 TEST_F(OptionsFileTest, ALanguageOutsideTheTenBecomesEnglish)
 {
     COptions& options = GetGameOptions();
@@ -107,7 +133,8 @@ TEST_F(OptionsFileTest, ADamagedFileIsKeptBesideAndWhatCouldBeReadIsUsed)
 {
     COptions& options = GetGameOptions();
     options.GetGame() = COptionsGame();
-    const std::string cut = "<GameOptions>\n  <musicVolume>\n    0\n  </musicVolume>\n  <language>\n    5\n  </lang";
+    const std::string cut =
+        "<GameOptions>\n  <musicVolume>\n    0\n  </musicVolume>\n  <language>\n    5\n  </lang";
     WriteFile(cut);
     ::test::CLogCapture log;
     LoadGameOptions(options);
@@ -186,21 +213,25 @@ TEST_F(OptionsFileTest, ValuesOutsideTheirRangesAreClampedWithAWarning)
         const char* text;
         const char* expected; // the written text of the key
     } cases[] = {
-        {"resolution", "-99999", "320"},  {"resolution", "99999999", "7680"}, {"resolution", "1024", "1024"},
-        {"fullscreen", "7", "1"},         {"fullscreen", "-1", "0"},          {"musicVolume", "-0.5", "0"},
-        {"soundFxVolume", "12", "1"},     {"soundFxVolume", "0.25", "0.25"},
+        {"resolution", "-99999", "320"}, {"resolution", "99999999", "7680"}, {"resolution", "1024", "1024"},
+        {"fullscreen", "7", "1"},        {"fullscreen", "-1", "0"},          {"musicVolume", "-0.5", "0"},
+        {"soundFxVolume", "12", "1"},    {"soundFxVolume", "0.25", "0.25"},
     };
     for (const auto& c : cases)
     {
         options.GetGame() = COptionsGame();
-        WriteFile(std::string("<GameOptions><") + c.element + ">" + c.text + "</" + c.element + "></GameOptions>");
+        WriteFile(std::string("<GameOptions><") + c.element + ">" + c.text + "</" + c.element +
+                  "></GameOptions>");
         ::test::CLogCapture log;
         LoadGameOptions(options);
-        EXPECT_EQ(log.Has(std::string("[WARNING] gameoptions.xml: ") + c.element), std::string(c.text) != c.expected)
+        EXPECT_EQ(log.Has(std::string("[WARNING] gameoptions.xml: ") + c.element),
+                  std::string(c.text) != c.expected)
             << c.element << " " << c.text;
         ASSERT_TRUE(SaveGameOptions(options));
-        EXPECT_NE(ReadFile().find(std::string("<") + c.element + ">\n    " + c.expected + "\n"), std::string::npos)
-            << c.element << " " << c.text << ":\n" << ReadFile();
+        EXPECT_NE(ReadFile().find(std::string("<") + c.element + ">\n    " + c.expected + "\n"),
+                  std::string::npos)
+            << c.element << " " << c.text << ":\n"
+            << ReadFile();
     }
     options.GetGame() = COptionsGame();
 }

@@ -191,10 +191,10 @@ TEST_F(LevelListTest, ACompletedLevelIsOnDiskBeforeAnyExit)
 
 TEST_F(LevelListTest, ADamagedPlayersCopyIsKeptBesideBeforeTheNextSaveWritesOverIt)
 {
-    const std::string whole =
-        ListFile("", Level(1, "a", true) + Level(2, "b", true) + Level(3, "c") +
-                         "<StarManager>\n<StarData id=\"a_s0\" value=\"1\"/>\n<StarData id=\"b_s0\" value=\"1\"/>\n"
-                         "</StarManager>\n");
+    const std::string whole = ListFile(
+        "", Level(1, "a", true) + Level(2, "b", true) + Level(3, "c") +
+                "<StarManager>\n<StarData id=\"a_s0\" value=\"1\"/>\n<StarData id=\"b_s0\" value=\"1\"/>\n"
+                "</StarManager>\n");
     const std::string cut = whole.substr(0, whole.size() / 2);
     tulk::CCapturedLog log;
     CSkriboLevelList list = LoadFrom(ListFile("", Level(1, "a") + Level(2, "b") + Level(3, "c")), cut);
@@ -229,6 +229,9 @@ TEST_F(LevelListTest, AValueOfTheWrongTypeInThePlayersCopyIsDamageKeptBeside)
          "position=\"3.5\" is not a whole number for 'c'"},
         {"a version past int", ListFile("version=\"99999999999\"", levels), "version=\"99999999999\" is not"},
         {"show_map 2", ListFile("show_map=\"2\"", levels), "show_map=\"2\" is not 0 or 1"},
+        {"a second star record",
+         ListFile("", levels + stars + "<StarManager><StarData id=\"b_s2\" value=\"1\"/></StarManager>\n"),
+         "a second StarManager element"},
     };
     for (const auto& c : cases)
     {
@@ -381,6 +384,29 @@ TEST_F(LevelListTest, DeletingTheProcessWideListWritesThePlayersCopy)
     onDisk.Load();
     EXPECT_TRUE(onDisk.GetStarManager().IsCollected("a", 0));
     EXPECT_EQ(GetLevelList().GetStarManager().CountCollected(), 1); // read again from the files
+}
+
+TEST_F(LevelListTest, TheStatementRunnersDeletionWritesThePlayersCopyOnlyWhenTheListChanged)
+{
+    // Laid out by hand, as the writer never does.
+    const std::string player =
+        "<LevelList><Level position=\"1\" filename=\"a\" completed=\"1\"/></LevelList>";
+    myFolder.Write(CSkriboLevelList::ShippedFileName, ListFile("", Level(1, "a") + Level(2, "b")));
+    myFolder.Write(CSkriboLevelList::PlayerFileName, player);
+    EXPECT_TRUE(GetLevelList().IsCompleted("a"));
+    DeleteLevelList(true);
+    EXPECT_EQ(PlayerFile(), player);
+    // Without a player's copy, none is made.
+    std::filesystem::remove(myFolder.Path(CSkriboLevelList::PlayerFileName));
+    GetLevelList();
+    DeleteLevelList(true);
+    EXPECT_FALSE(std::filesystem::exists(myFolder.Path(CSkriboLevelList::PlayerFileName)));
+    // A star taken is written.
+    GetLevelList().GetStarManager().SetCollected("b", 1);
+    DeleteLevelList(true);
+    CSkriboLevelList onDisk;
+    onDisk.Load();
+    EXPECT_TRUE(onDisk.GetStarManager().IsCollected("b", 1));
 }
 
 TEST(LevelListShutdown, TheGamesShutdownWritesThePlayersCopy)

@@ -149,6 +149,48 @@ TEST_F(ShippedObjectsTest, AForceObjectReadFromALevelShowsItsWholeArrowFromItsTa
     SetForceArrowsVisible(false);
 }
 
+TEST_F(ShippedObjectsTest, AnArrowIsKeptWhileItShowsItsTurnAndMadeAgainOnlyToTurnBackToNone)
+{
+    const float fullTurn = float(2 * M_PI);
+    SetForceArrowsVisible(true);
+    const struct
+    {
+        const char* name;
+        CVector2 direction;
+    } cases[] = {{"along +x", {2.0f, 0.0f}}, {"up", {0.0f, -5.0f}}, {"askew", {1.0f, 1.0f}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CForceObject force;
+        force.SetDirection(c.direction);
+        force.UpdateArrow();
+        ASSERT_NE(force.GetArrow(), nullptr);
+        // A mark a new arrow from the sprite factory would not carry.
+        force.GetArrow()->SetName("the arrow shown");
+        // What the editor does at every press, drag step and turn that leaves the arrow as it is.
+        force.UpdateArrow();
+        force.HitTest(force.GetPosition());
+        force.Move(0.0f, force.GetPosition());
+        force.SetPosition(force.GetPosition() + CVector2(1.0f, 0.5f));
+        force.UpdateArrow();
+        ASSERT_NE(force.GetArrow(), nullptr);
+        EXPECT_EQ(force.GetArrow()->GetName(), "the arrow shown");
+    }
+    // An arrow turned away and back to +x shows no turn again: it is made anew.
+    CForceObject force;
+    force.SetDirection({2.0f, 0.0f});
+    force.UpdateArrow();
+    force.SetDirection({0.0f, -5.0f});
+    force.UpdateArrow();
+    force.GetArrow()->SetName("turned up");
+    force.SetDirection({2.0f, 0.0f});
+    force.UpdateArrow();
+    ASSERT_NE(force.GetArrow(), nullptr);
+    EXPECT_EQ(force.GetArrow()->GetName(), CForceObject::ArrowSprite);
+    EXPECT_NEAR(std::remainder(force.GetArrow()->GetRotationRadians(), fullTurn), 0.0f, 1e-4f);
+    SetForceArrowsVisible(false);
+}
+
 TEST_F(ShippedObjectsTest, TheBallAndStarDrawingsReadAsGroups)
 {
     for (const auto& [file, strokes] : {std::pair<const char*, size_t>{"data/gfx/drawing_thestar.xml", 1},

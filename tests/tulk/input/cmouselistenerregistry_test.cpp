@@ -128,7 +128,9 @@ TEST_F(MouseListenerRegistryTest, HeldPressesReachNoListenerWhileMovesAndRelease
     Move(5, 5);
     Down(1);
     myJournal.clear();
-    Registry().SetPressesHeld(true);
+    // Two modal windows hold them, one over the other.
+    Registry().HoldPresses();
+    Registry().HoldPresses();
     // The press made before ends; a new one, the wheel included, reaches nobody.
     Up(1);
     Down(1);
@@ -138,7 +140,15 @@ TEST_F(MouseListenerRegistryTest, HeldPressesReachNoListenerWhileMovesAndRelease
     EXPECT_EQ(myJournal, (Calls{"G:up(1)", "A:up(1)", "G:up(8)", "A:up(8)", "G:move(6,6)", "A:move(6,6)",
                                 "G:rel(1,2)"}));
     EXPECT_EQ(Registry().GetPressedListener(), nullptr);
-    Registry().SetPressesHeld(false);
+    // The first to go lets nothing through while the other still holds them.
+    Registry().ReleasePresses();
+    EXPECT_TRUE(Registry().ArePressesHeld());
+    myJournal.clear();
+    Down(1);
+    Up(1);
+    EXPECT_EQ(myJournal, (Calls{"G:up(1)", "A:up(1)"}));
+    Registry().ReleasePresses();
+    EXPECT_FALSE(Registry().ArePressesHeld());
     myJournal.clear();
     Down(1);
     EXPECT_EQ(myJournal, (Calls{"G:down(1)", "A:down(1)"}));

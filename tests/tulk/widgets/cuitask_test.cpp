@@ -208,6 +208,26 @@ TEST_F(UiTaskTest, KeyBindingsStayQuietWhileAWidgetHoldsTheKeyboard)
     EXPECT_EQ(binding->runs, 1);
 }
 
+TEST_F(UiTaskTest, AKeyAWidgetTookStaysFromTheBindingsWhenTheWidgetHasGoneBeforeTheyAreAsked)
+{
+    auto* binding = new CCountingBinding;
+    GetKeyboard().AddBinding('k', CSharedPtr<CKeyBinding>(binding), CKeyBinding::DefaultPriority);
+    auto* field = new CRecordingWidget(&GetDesktopWidget(), CRect(0, 0, 200, 40), "field", journal, true);
+    Click(20, 20);
+    ASSERT_EQ(GetKeyboardWidget(), field);
+    // The widget closes on its key before the keyboard task comes to it.
+    Dispatcher().KeyDown('k', 'k');
+    delete field;
+    Dispatcher().KeyUp('k', 'k');
+    GetKeyboard().GetKeyboardState()->ProcessKeyDowns();
+    GetKeyboard().GetKeyboardState()->ProcessKeyUps();
+    EXPECT_EQ(binding->runs, 0);
+    // The next press is the binding's.
+    Dispatcher().KeyDown('k', 'k');
+    GetKeyboard().GetKeyboardState()->ProcessKeyDowns();
+    EXPECT_EQ(binding->runs, 1);
+}
+
 TEST_F(UiTaskTest, AWindowWithAButtonAndACheckBoxAnswersTheStylus)
 {
     auto* window = new CWindowWidget(&GetDesktopWidget(), CRect(128, 160, 400, 300), false, "window", "");
