@@ -9,6 +9,7 @@
 #include "skribo_full/world/ccollisionpairtable.h"
 #include "skribo_full/world/cphysicstask.h"
 #include "skribo_full/world/cskribographicsbridge.h"
+#include "skribo_full/world/levelscript.h"
 #include "tulk/gfx/cgfxfactory.h"
 #include "tulk/util/clogger.h"
 #include "tulk/xml/cxmlparser.h"
@@ -343,6 +344,7 @@ std::string CSkriboLevel::ReadOverrun(const tulk::CXmlNode& root)
     else
     {
         CDrawingBudget budget;
+        const CLevelFileScope files;
         myRopesTooLong = false;
         tulk::XmlReadNode(&root, *this);
         if (!myBackground.GetOverrun().empty())

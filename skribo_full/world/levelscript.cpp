@@ -287,6 +287,57 @@ protected:
     }
 };
 
+/// What the level's read budget bounds, as its refusal names it (once a level).
+constexpr const char* LevelReadBound = "bytes read from files by the level's scripts";
+
+/// A name may be opened for a level when it lies inside the program folder; a refusal is logged
+/// once a level for each name, as a level may ask every step.
+bool MayLevelOpen(const std::string& fileName, const std::string& reader)
+{
+    if (tulk::IsConfinedDataName(fileName))
+        return true;
+    if (ourRefusalsLogged.insert("file " + fileName).second)
+        tulk::CheckDataFileName(fileName, reader);
+    return false;
+}
+
+/// Charges a read of the level's (`bytes` its size, none when nothing is there) against its
+/// read budget, at least MinScriptReadChargeBytes; false once the budget is spent.
+bool ChargeLevelRead(std::optional<uint64_t> bytes)
+{
+    const uint64_t charge = std::max(bytes.value_or(0), MinScriptReadChargeBytes);
+    if (charge > MaxLevelScriptReadBytes - std::min(ourBytesReadThisLevel, MaxLevelScriptReadBytes))
+    {
+        // What is refused is not read: the budget stays spent, later reads are refused too.
+        ourBytesReadThisLevel = MaxLevelScriptReadBytes;
+        return false;
+    }
+    ourBytesReadThisLevel += charge;
+    return true;
+}
+
+/// The files the engine's readers read for a level (CLevelFileScope): confined and charged as
+/// its scripts' files are.
+class CLevelFileAccount final : public tulk::IDataFileAccount
+{
+public:
+    bool MayOpen(const std::string& name, const std::string& reader) override
+    {
+        return MayLevelOpen(name, reader);
+    }
+    bool ChargeRead(const std::string& reader, std::optional<uint64_t> bytes) override
+    {
+        if (ChargeLevelRead(bytes))
+            return true;
+        if (ourRefusalsLogged.insert(LevelReadBound).second)
+            tulk::LogLine(tulk::LogWarning, "[WARNING] level: " + reader + " not read: more than " +
+                                                std::to_string(MaxLevelScriptReadBytes) +
+                                                " bytes read from files for the level (further "
+                                                "refusals of this level are not logged)");
+        return false;
+    }
+};
+
 /// The level-script console, with the guard that counts level statements in every console.
 CLevelScriptConsole& LevelScriptConsole()
 {
@@ -365,28 +416,28 @@ bool HasLevelScriptOverrun()
 
 bool MayScriptOpen(const std::string& fileName)
 {
-    if (!IsRunningLevelScript() || tulk::IsConfinedDataName(fileName))
-        return true;
-    // A collision script may ask every step: the usual line, once a level for each name.
-    if (ourRefusalsLogged.insert("file " + fileName).second)
-        tulk::CheckDataFileName(fileName, "level script");
-    return false;
+    return !IsRunningLevelScript() || MayLevelOpen(fileName, "level script");
 }
 
 bool ChargeScriptRead(const std::string& command, std::optional<uint64_t> bytes)
 {
     if (!IsRunningLevelScript())
         return true;
-    const uint64_t charge = std::max(bytes.value_or(0), MinScriptReadChargeBytes);
-    if (charge > MaxLevelScriptReadBytes - std::min(ourBytesReadThisLevel, MaxLevelScriptReadBytes))
-    {
-        // What is refused is not read: the budget stays spent, later reads are refused too.
-        ourBytesReadThisLevel = MaxLevelScriptReadBytes;
-        ReportBeyondBound(command, MaxLevelScriptReadBytes, "bytes read from files by the level's scripts");
-        return false;
-    }
-    ourBytesReadThisLevel += charge;
-    return true;
+    if (ChargeLevelRead(bytes))
+        return true;
+    ReportBeyondBound(command, MaxLevelScriptReadBytes, LevelReadBound);
+    return false;
+}
+
+CLevelFileScope::CLevelFileScope() : myPrevious(tulk::GetDataFileAccount())
+{
+    static CLevelFileAccount account;
+    tulk::SetDataFileAccount(&account);
+}
+
+CLevelFileScope::~CLevelFileScope()
+{
+    tulk::SetDataFileAccount(myPrevious);
 }
 
 void LogScriptFailure(const std::string& kind, int logLevel, const std::string& line)

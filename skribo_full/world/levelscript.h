@@ -7,6 +7,10 @@
 #include <string>
 
 class b2Body;
+namespace tulk
+{
+class IDataFileAccount;
+}
 
 // Level scripts: the event scripts, timed scripts, scripted collisions and cannon shots of a
 // level. Levels come from files that players exchange, so their scripts run on a filtering
@@ -46,8 +50,9 @@ constexpr int MaxLevelStatementsPerPass = 4096;
 /// it passes): what scanning them costs, a few milliseconds. The game's own level scripts are
 /// a few hundred bytes.
 constexpr size_t MaxLevelStatementBytesPerPass = 2 * 1024 * 1024;
-/// Bytes a level's scripts may read from files from the level's start to its end (recordings,
-/// stroke files, tutorials): a few times the largest level file.
+/// Bytes read from files for a level from its start to its end, by its scripts (recordings,
+/// stroke files, tutorials) and by its load (sprite descriptions, brush files and the files
+/// named in them, see CLevelFileScope): a few times the largest level file.
 constexpr uint64_t MaxLevelScriptReadBytes = 4 * 1024 * 1024;
 /// What each file read costs at least, found or not, so that asking again and again for a
 /// missing or small file meets the budget as well: at most 1024 reads a level.
@@ -78,7 +83,8 @@ bool HasLevelScriptOverrun();
 /// an empty text). The developer's own statements may name any file.
 bool MayScriptOpen(const std::string& fileName);
 /// Charges a file a level's script is about to read (`bytes` its size, none when there is
-/// nothing to read) against the level's read budget, at least MinScriptReadChargeBytes: false
+/// nothing to read) against the level's read budget, which the files read for the level's load
+/// share (CLevelFileScope), at least MinScriptReadChargeBytes: false
 /// once the level's scripts have read MaxLevelScriptReadBytes (the caller then reads nothing;
 /// logged once a level, see ReportBeyondBound). Always true outside level scripts.
 bool ChargeScriptRead(const std::string& command, std::optional<uint64_t> bytes);
@@ -95,7 +101,28 @@ bool CountScriptExplosion();
 /// script that asks every step fills no log.
 void ReportBeyondBound(const std::string& command, size_t bound, const std::string& what);
 
-/// Marks the code that runs while it lives as acting for a level (as RunLevelScript does).
+/// Marks the code that runs while it lives as reading files for a level (the level's load;
+/// its scripts, see CLevelScriptScope): the engine's readers put every file they read for it, at
+/// any depth (sprite descriptions, brush files, the pictures, fonts and files named inside
+/// them), to the level's account (tulk::IDataFileAccount). A name must lie inside the program
+/// folder, relative and without "..", or it is refused, logged once a level (MayScriptOpen's
+/// rule); each read costs the level's read budget, which its scripts' reads share
+/// (ChargeScriptRead): past it nothing more is read, with one line a level. Puts back the
+/// account there was before.
+class CLevelFileScope
+{
+public:
+    CLevelFileScope();
+    ~CLevelFileScope();
+    CLevelFileScope(const CLevelFileScope&) = delete;
+    CLevelFileScope& operator=(const CLevelFileScope&) = delete;
+
+private:
+    tulk::IDataFileAccount* myPrevious;
+};
+
+/// Marks the code that runs while it lives as acting for a level (as RunLevelScript does); the
+/// files read meanwhile are the level's (CLevelFileScope).
 class CLevelScriptScope
 {
 public:
@@ -103,6 +130,9 @@ public:
     ~CLevelScriptScope();
     CLevelScriptScope(const CLevelScriptScope&) = delete;
     CLevelScriptScope& operator=(const CLevelScriptScope&) = delete;
+
+private:
+    CLevelFileScope myFiles;
 };
 
 /// Where `Game::` statements of level scripts go when no task named "Game" runs (a headless

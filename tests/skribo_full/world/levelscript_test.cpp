@@ -2,10 +2,14 @@
 
 #include "tests/support/logcapture.h"
 #include "tests/support/nestedtext.h"
+#include "tests/support/temporaryfolder.h"
 #include "tulk/console/cconsoleholder.h"
+#include "tulk/gfx/cbrush.h"
+#include "tulk/util/datafilename.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -128,6 +132,54 @@ TEST_F(LevelScriptTest, ALevelsVariablesEndWithTheLevel)
     EXPECT_EQ(RunLevelScript("secret"), "42");
     ResetLevelScriptLimits();
     EXPECT_EQ(RunLevelScript("secret"), "secret") << "the next level's script does not see it";
+}
+
+size_t CountLines(const test::CLogCapture& log, const std::string& text)
+{
+    return size_t(std::count_if(log.myLines.begin(), log.myLines.end(),
+                                [&](const std::string& line)
+                                { return line.find(text) != std::string::npos; }));
+}
+
+TEST_F(LevelScriptTest, FilesReadForALevelAreConfinedAndShareItsReadBudget)
+{
+    // The engine's readers read for the level while it loads and while its scripts run: a
+    // description or brush the level names used to open any file and read without bound.
+    tulk::CTemporaryFolder folder(true);
+    const std::string outside = folder.Write("brush.xml", "<Brush><Repeat>2</Repeat></Brush>");
+    ResetLevelScriptLimits();
+    test::CLogCapture log;
+    const uint64_t reads = MaxLevelScriptReadBytes / MinScriptReadChargeBytes;
+    {
+        const CLevelFileScope files;
+        for (int i = 0; i < 3; ++i)
+        {
+            tulk::CBrush brush;
+            EXPECT_FALSE(tulk::LoadBrushXmlFile(brush, outside));
+        }
+        EXPECT_EQ(CountLines(log, "file name '" + outside + "' refused"), 1u) << "once a level";
+        // Each read costs at least MinScriptReadChargeBytes, found or not.
+        for (uint64_t i = 0; i < reads + 3; ++i)
+        {
+            tulk::CBrush brush;
+            tulk::LoadBrushXmlFile(brush, "data/dev/missing" + std::to_string(i) + ".xml");
+        }
+        EXPECT_EQ(CountLines(log, "cannot read the brush file"), reads);
+        EXPECT_EQ(CountLines(log, "not read: more than 4194304 bytes read from files for the level"), 1u);
+    }
+    {
+        // The level's scripts read from the same budget.
+        CLevelScriptScope script;
+        EXPECT_FALSE(ChargeScriptRead("DebugLoadShape", 1));
+    }
+    EXPECT_EQ(tulk::GetDataFileAccount(), nullptr) << "the account lasts as long as its scope";
+    // Outside a level the program reads what it names; the next level has a budget again.
+    tulk::CBrush own;
+    EXPECT_TRUE(tulk::LoadBrushXmlFile(own, outside));
+    ResetLevelScriptLimits();
+    CLevelScriptScope script;
+    EXPECT_TRUE(ChargeScriptRead("DebugLoadShape", 1));
+    tulk::ForgetBrushFiles();
 }
 
 /// The game's console in a test: `Game::` statements of level scripts run on it, and its `Not`
