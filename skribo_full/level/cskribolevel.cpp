@@ -344,7 +344,7 @@ std::string CSkriboLevel::ReadOverrun(const tulk::CXmlNode& root)
     else
     {
         CDrawingBudget budget;
-        const CLevelFileScope files;
+        const CLevelLoadScope loading;
         myRopesTooLong = false;
         tulk::XmlReadNode(&root, *this);
         if (!myBackground.GetOverrun().empty())

@@ -22,6 +22,12 @@ size_t ourStatementBytesThisPass = 0;
 int ourExplosionsThisPass = 0;
 /// Bytes the level's scripts have read from files since the level began.
 uint64_t ourBytesReadThisLevel = 0;
+/// Level loads running (a script may load the next level), the bytes read for the outermost
+/// one so far and the refusals it has logged: a load reads within a budget of its own, so that
+/// a level read only to be checked (the editor's) leaves the level in play as it was.
+int ourLevelLoadDepth = 0;
+uint64_t ourBytesReadThisLoad = 0;
+std::set<std::string> ourLoadRefusalsLogged;
 /// The refusals and failures this level has logged, by kind: the bounds, the refused words
 /// and namespaces, the file names (keyed "file " + name) and the failures of commands.
 std::set<std::string> ourRefusalsLogged;
@@ -291,49 +297,52 @@ protected:
 constexpr const char* LevelReadBound = "bytes read from files by the level's scripts";
 
 /// A name may be opened for a level when it lies inside the program folder; a refusal is logged
-/// once a level for each name, as a level may ask every step.
-bool MayLevelOpen(const std::string& fileName, const std::string& reader)
+/// once (for each name in `logged`), as a level may ask every step.
+bool MayLevelOpen(std::set<std::string>& logged, const std::string& fileName, const std::string& reader)
 {
     if (tulk::IsConfinedDataName(fileName))
         return true;
-    if (ourRefusalsLogged.insert("file " + fileName).second)
+    if (logged.insert("file " + fileName).second)
         tulk::CheckDataFileName(fileName, reader);
     return false;
 }
 
-/// Charges a read of the level's (`bytes` its size, none when nothing is there) against its
-/// read budget, at least MinScriptReadChargeBytes; false once the budget is spent.
-bool ChargeLevelRead(std::optional<uint64_t> bytes)
+/// Charges a read (`bytes` its size, none when nothing is there) to the bytes `spent` so far,
+/// at least MinScriptReadChargeBytes; false once MaxLevelScriptReadBytes are spent.
+bool ChargeLevelRead(uint64_t& spent, std::optional<uint64_t> bytes)
 {
     const uint64_t charge = std::max(bytes.value_or(0), MinScriptReadChargeBytes);
-    if (charge > MaxLevelScriptReadBytes - std::min(ourBytesReadThisLevel, MaxLevelScriptReadBytes))
+    if (charge > MaxLevelScriptReadBytes - std::min(spent, MaxLevelScriptReadBytes))
     {
         // What is refused is not read: the budget stays spent, later reads are refused too.
-        ourBytesReadThisLevel = MaxLevelScriptReadBytes;
+        spent = MaxLevelScriptReadBytes;
         return false;
     }
-    ourBytesReadThisLevel += charge;
+    spent += charge;
     return true;
 }
 
 /// The files the engine's readers read for a level (CLevelFileScope): confined and charged as
-/// its scripts' files are.
+/// its scripts' files are, to the budget of the load when one runs (CLevelLoadScope), else to
+/// the level's.
 class CLevelFileAccount final : public tulk::IDataFileAccount
 {
 public:
     bool MayOpen(const std::string& name, const std::string& reader) override
     {
-        return MayLevelOpen(name, reader);
+        return MayLevelOpen(ourLevelLoadDepth > 0 ? ourLoadRefusalsLogged : ourRefusalsLogged, name, reader);
     }
     bool ChargeRead(const std::string& reader, std::optional<uint64_t> bytes) override
     {
-        if (ChargeLevelRead(bytes))
+        const bool loading = ourLevelLoadDepth > 0;
+        if (ChargeLevelRead(loading ? ourBytesReadThisLoad : ourBytesReadThisLevel, bytes))
             return true;
-        if (ourRefusalsLogged.insert(LevelReadBound).second)
+        if ((loading ? ourLoadRefusalsLogged : ourRefusalsLogged).insert(LevelReadBound).second)
             tulk::LogLine(tulk::LogWarning, "[WARNING] level: " + reader + " not read: more than " +
                                                 std::to_string(MaxLevelScriptReadBytes) +
-                                                " bytes read from files for the level (further "
-                                                "refusals of this level are not logged)");
+                                                " bytes read from files for the level" +
+                                                (loading ? " as it loads" : std::string()) +
+                                                " (further refusals are not logged)");
         return false;
     }
 };
@@ -416,14 +425,14 @@ bool HasLevelScriptOverrun()
 
 bool MayScriptOpen(const std::string& fileName)
 {
-    return !IsRunningLevelScript() || MayLevelOpen(fileName, "level script");
+    return !IsRunningLevelScript() || MayLevelOpen(ourRefusalsLogged, fileName, "level script");
 }
 
 bool ChargeScriptRead(const std::string& command, std::optional<uint64_t> bytes)
 {
     if (!IsRunningLevelScript())
         return true;
-    if (ChargeLevelRead(bytes))
+    if (ChargeLevelRead(ourBytesReadThisLevel, bytes))
         return true;
     ReportBeyondBound(command, MaxLevelScriptReadBytes, LevelReadBound);
     return false;
@@ -438,6 +447,20 @@ CLevelFileScope::CLevelFileScope() : myPrevious(tulk::GetDataFileAccount())
 CLevelFileScope::~CLevelFileScope()
 {
     tulk::SetDataFileAccount(myPrevious);
+}
+
+CLevelLoadScope::CLevelLoadScope()
+{
+    if (ourLevelLoadDepth++ == 0)
+    {
+        ourBytesReadThisLoad = 0;
+        ourLoadRefusalsLogged.clear();
+    }
+}
+
+CLevelLoadScope::~CLevelLoadScope()
+{
+    --ourLevelLoadDepth;
 }
 
 void LogScriptFailure(const std::string& kind, int logLevel, const std::string& line)

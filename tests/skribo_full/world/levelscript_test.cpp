@@ -141,44 +141,56 @@ size_t CountLines(const test::CLogCapture& log, const std::string& text)
                                 { return line.find(text) != std::string::npos; }));
 }
 
-TEST_F(LevelScriptTest, FilesReadForALevelAreConfinedAndShareItsReadBudget)
+TEST_F(LevelScriptTest, FilesReadForALevelAreConfinedAndPaidFor)
 {
     // The engine's readers read for the level while it loads and while its scripts run: a
     // description or brush the level names used to open any file and read without bound.
     tulk::CTemporaryFolder folder(true);
     const std::string outside = folder.Write("brush.xml", "<Brush><Repeat>2</Repeat></Brush>");
-    ResetLevelScriptLimits();
-    test::CLogCapture log;
     const uint64_t reads = MaxLevelScriptReadBytes / MinScriptReadChargeBytes;
+    const auto readMissing = [](uint64_t count, const std::string& prefix)
     {
-        const CLevelFileScope files;
+        for (uint64_t i = 0; i < count; ++i)
+        {
+            tulk::CBrush brush;
+            tulk::LoadBrushXmlFile(brush, "data/dev/" + prefix + std::to_string(i) + ".xml");
+        }
+    };
+    for (int load = 0; load < 2; ++load)
+    {
+        // Each load reads within a budget of its own, its refusals told once.
+        test::CLogCapture log;
+        const CLevelLoadScope loading;
         for (int i = 0; i < 3; ++i)
         {
             tulk::CBrush brush;
             EXPECT_FALSE(tulk::LoadBrushXmlFile(brush, outside));
         }
-        EXPECT_EQ(CountLines(log, "file name '" + outside + "' refused"), 1u) << "once a level";
         // Each read costs at least MinScriptReadChargeBytes, found or not.
-        for (uint64_t i = 0; i < reads + 3; ++i)
-        {
-            tulk::CBrush brush;
-            tulk::LoadBrushXmlFile(brush, "data/dev/missing" + std::to_string(i) + ".xml");
-        }
+        readMissing(reads + 3, "load" + std::to_string(load) + "_");
+        EXPECT_EQ(CountLines(log, "file name '" + outside + "' refused"), 1u);
         EXPECT_EQ(CountLines(log, "cannot read the brush file"), reads);
-        EXPECT_EQ(CountLines(log, "not read: more than 4194304 bytes read from files for the level"), 1u);
-    }
-    {
-        // The level's scripts read from the same budget.
-        CLevelScriptScope script;
-        EXPECT_FALSE(ChargeScriptRead("DebugLoadShape", 1));
+        EXPECT_EQ(
+            CountLines(log, "not read: more than 4194304 bytes read from files for the level as it loads"),
+            1u);
     }
     EXPECT_EQ(tulk::GetDataFileAccount(), nullptr) << "the account lasts as long as its scope";
-    // Outside a level the program reads what it names; the next level has a budget again.
+    {
+        // What the engine reads for the level's scripts comes from their budget.
+        ResetLevelScriptLimits();
+        test::CLogCapture log;
+        CLevelScriptScope script;
+        EXPECT_TRUE(
+            ChargeScriptRead("DebugLoadShape", MaxLevelScriptReadBytes - 2 * MinScriptReadChargeBytes));
+        readMissing(3, "script");
+        EXPECT_EQ(CountLines(log, "cannot read the brush file"), 2u);
+        EXPECT_EQ(CountLines(log, "not read: more than 4194304 bytes read from files for the level ("), 1u);
+        EXPECT_FALSE(ChargeScriptRead("DebugLoadShape", 1));
+    }
+    // Outside a level the program reads what it names.
     tulk::CBrush own;
     EXPECT_TRUE(tulk::LoadBrushXmlFile(own, outside));
     ResetLevelScriptLimits();
-    CLevelScriptScope script;
-    EXPECT_TRUE(ChargeScriptRead("DebugLoadShape", 1));
     tulk::ForgetBrushFiles();
 }
 
