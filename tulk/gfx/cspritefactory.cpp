@@ -130,12 +130,12 @@ CSprite* CSpriteFactory::LoadSpriteXmlFile(const std::string& fileName)
     const std::string key = DescriptionFileKey(fileName);
     CXmlNode* root = nullptr;
     if (std::find(myOpenDescriptions.begin(), myOpenDescriptions.end(), key) != myOpenDescriptions.end())
-        LogLine(LogWarning, "[WARNING] CSpriteFactory: the sprite description " + fileName +
-                                " names itself; an empty sprite stands in for it");
+        WarnOnce("itself " + key, "[WARNING] CSpriteFactory: the sprite description " + fileName +
+                                      " names itself; an empty sprite stands in for it");
     else if (myOpenDescriptions.size() >= MaxNestedDescriptions)
-        LogLine(LogWarning, "[WARNING] CSpriteFactory: the sprite description " + fileName +
-                                " lies more than " + std::to_string(MaxNestedDescriptions) +
-                                " descriptions deep; an empty sprite stands in for it");
+        WarnOnce("deep " + key, "[WARNING] CSpriteFactory: the sprite description " + fileName +
+                                    " lies more than " + std::to_string(MaxNestedDescriptions) +
+                                    " descriptions deep; an empty sprite stands in for it");
     else
         root = myDescriptions.Find(key, fileName, myReadingDepth > 0);
     myOpenDescriptions.push_back(key);
@@ -149,6 +149,13 @@ CSprite* CSpriteFactory::LoadSpriteXmlFile(const std::string& fileName)
 void CSpriteFactory::ForgetDescriptions()
 {
     myDescriptions.Clear();
+    myWarnings.clear();
+}
+
+void CSpriteFactory::WarnOnce(const std::string& what, const std::string& line)
+{
+    if (myWarnings.insert(what).second)
+        LogLine(LogWarning, line);
 }
 
 CSprite* CSpriteFactory::CreateFromXml(CXmlNode* node)

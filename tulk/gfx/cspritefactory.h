@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace tulk
@@ -48,8 +49,8 @@ public:
     /// names one file for hundreds of objects reads it once. A description may name other
     /// description files (members, slider parts, backdrops); one that names a file already
     /// being read, in any spelling, or that lies more than MaxNestedDescriptions files deep,
-    /// gives an empty plain sprite (logged), so a description that names itself cannot recurse
-    /// without end.
+    /// gives an empty plain sprite (logged once a file), so a description that names itself
+    /// cannot recurse without end.
     CSprite* LoadSpriteXmlFile(const std::string& fileName);
     /// A sprite from a description element (none gives an empty plain sprite), converted from
     /// the design space and put into the screen layer. Owned by the caller.
@@ -66,10 +67,16 @@ private:
     CSpriteFactory();
     ~CSpriteFactory() override;
 
+    /// Logs the line unless a line about `what` was logged before: a level may name a file that
+    /// cannot be made for each of its objects.
+    void WarnOnce(const std::string& what, const std::string& line);
+
     /// The description files being read, outermost first, by DescriptionFileKey.
     std::vector<std::string> myOpenDescriptions;
     /// The description files read so far.
     CDescriptionFiles myDescriptions;
+    /// What WarnOnce has told.
+    std::unordered_set<std::string> myWarnings;
     /// How many descriptions (files or elements) are being made: a name met meanwhile was
     /// written in one.
     int myReadingDepth = 0;

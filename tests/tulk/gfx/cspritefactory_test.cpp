@@ -178,7 +178,7 @@ TEST_F(SpriteFactory, ADescriptionNamingItselfGetsAnEmptySprite)
     CLogLevelCapture warnings(LogWarning);
     std::unique_ptr<CSprite> sprite(GetSpriteFactory().LoadSprite("data/dev/loop.xml"));
     EXPECT_EQ(sprite->GetType(), SpriteTypeCollection);
-    EXPECT_EQ(CountLinesWith(warnings.lines, "names itself"), 2u);
+    EXPECT_EQ(CountLinesWith(warnings.lines, "names itself"), 1u) << "once a file";
     EXPECT_EQ(CountLinesWith(warnings.lines, "'data\\dev/../dev/LOOP.xml' refused"), 1u);
 }
 
@@ -307,8 +307,8 @@ TEST_F(SpriteFactory, EverySpellingOfOneFileIsOneDescription)
     std::unique_ptr<CSprite> sprite(GetSpriteFactory().LoadSprite("data/dev/c.xml"));
     ASSERT_EQ(sprite->GetType(), SpriteTypeCollection);
     EXPECT_EQ(static_cast<CSpriteCollection&>(*sprite).GetEntries().size(), std::size(spellings));
-    EXPECT_EQ(CountLinesWith(warnings.lines, "names itself"), std::size(spellings));
-    EXPECT_EQ(warnings.lines.size(), std::size(spellings));
+    EXPECT_EQ(CountLinesWith(warnings.lines, "names itself"), 1u);
+    EXPECT_EQ(warnings.lines.size(), 1u);
 
     // The program's own names may be absolute: through /proc/self/cwd, a link or the folder,
     // the file is the one read already, whose new contents are not read.
