@@ -322,9 +322,12 @@ bool ChargeLevelRead(uint64_t& spent, std::optional<uint64_t> bytes)
     return true;
 }
 
-/// The files the engine's readers read for a level (CLevelFileScope): confined and charged as
-/// its scripts' files are, to the budget of the load when one runs (CLevelLoadScope), else to
-/// the level's.
+/// The files the engine's readers read for a level (CLevelFileScope): confined as its scripts'
+/// files are, and in a load (CLevelLoadScope) charged to the load's budget. While its scripts
+/// run, the files they name are charged by their commands (ChargeScriptRead); what the engine
+/// reads then is not, for the game builds its own screens for some commands (the in-game menu,
+/// the movie bars, the next level), which must not lose their pictures to a level that spent
+/// its budget.
 class CLevelFileAccount final : public tulk::IDataFileAccount
 {
 public:
@@ -334,15 +337,13 @@ public:
     }
     bool ChargeRead(const std::string& reader, std::optional<uint64_t> bytes) override
     {
-        const bool loading = ourLevelLoadDepth > 0;
-        if (ChargeLevelRead(loading ? ourBytesReadThisLoad : ourBytesReadThisLevel, bytes))
+        if (ourLevelLoadDepth == 0 || ChargeLevelRead(ourBytesReadThisLoad, bytes))
             return true;
-        if ((loading ? ourLoadRefusalsLogged : ourRefusalsLogged).insert(LevelReadBound).second)
+        if (ourLoadRefusalsLogged.insert(LevelReadBound).second)
             tulk::LogLine(tulk::LogWarning, "[WARNING] level: " + reader + " not read: more than " +
                                                 std::to_string(MaxLevelScriptReadBytes) +
-                                                " bytes read from files for the level" +
-                                                (loading ? " as it loads" : std::string()) +
-                                                " (further refusals are not logged)");
+                                                " bytes read from files for the level as it loads (further "
+                                                "refusals of this load are not logged)");
         return false;
     }
 };

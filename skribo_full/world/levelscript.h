@@ -50,10 +50,9 @@ constexpr int MaxLevelStatementsPerPass = 4096;
 /// it passes): what scanning them costs, a few milliseconds. The game's own level scripts are
 /// a few hundred bytes.
 constexpr size_t MaxLevelStatementBytesPerPass = 2 * 1024 * 1024;
-/// Bytes read from files for a level's scripts from the level's start to its end (recordings,
-/// stroke files, tutorials, and the sprite descriptions, brush files and files named in them
-/// that the engine reads for them, see CLevelFileScope), and again for each load of a level:
-/// a few times the largest level file.
+/// Bytes a level's scripts may read from files from the level's start to its end (recordings,
+/// stroke files, tutorials), and a level's load (the sprite descriptions, brush files and files
+/// named in them, see CLevelLoadScope): a few times the largest level file.
 constexpr uint64_t MaxLevelScriptReadBytes = 4 * 1024 * 1024;
 /// What each file read costs at least, found or not, so that asking again and again for a
 /// missing or small file meets the budget as well: at most 1024 reads a level.
@@ -84,8 +83,7 @@ bool HasLevelScriptOverrun();
 /// an empty text). The developer's own statements may name any file.
 bool MayScriptOpen(const std::string& fileName);
 /// Charges a file a level's script is about to read (`bytes` its size, none when there is
-/// nothing to read) against the level's read budget, which the files the engine reads for its
-/// scripts share (CLevelFileScope), at least MinScriptReadChargeBytes: false
+/// nothing to read) against the level's read budget, at least MinScriptReadChargeBytes: false
 /// once the level's scripts have read MaxLevelScriptReadBytes (the caller then reads nothing;
 /// logged once a level, see ReportBeyondBound). Always true outside level scripts.
 bool ChargeScriptRead(const std::string& command, std::optional<uint64_t> bytes);
@@ -105,11 +103,10 @@ void ReportBeyondBound(const std::string& command, size_t bound, const std::stri
 /// While it lives, the engine's readers put every file they read, at any depth (sprite
 /// descriptions, brush files, the pictures, fonts and files named inside them), to the level's
 /// account (tulk::IDataFileAccount): a name must lie inside the program folder, relative and
-/// without "..", or it is refused, logged once a level (MayScriptOpen's rule); each read costs
-/// at least MinScriptReadChargeBytes of a read budget of MaxLevelScriptReadBytes, past which
-/// nothing more is read, with one line. In a level's load (CLevelLoadScope) that budget is the
-/// load's own, else it is the one the level's scripts read from (ChargeScriptRead). Puts back
-/// the account there was before. CLevelLoadScope and CLevelScriptScope hold one.
+/// without "..", or it is refused, logged once a level (MayScriptOpen's rule). In a level's
+/// load (CLevelLoadScope) each read also costs at least MinScriptReadChargeBytes of the load's
+/// read budget. Puts back the account there was before. CLevelLoadScope and CLevelScriptScope
+/// hold one.
 class CLevelFileScope
 {
 public:
@@ -123,8 +120,10 @@ private:
 };
 
 /// Marks a level's load (the level reader opens one around its reading): the files read
-/// meanwhile are the level's (CLevelFileScope), within a read budget that starts afresh with
-/// each load, its refusals logged once a load.
+/// meanwhile are the level's (CLevelFileScope), within a read budget of MaxLevelScriptReadBytes
+/// that starts afresh with each load, past which nothing more is read (one line a load); a
+/// description named inside another costs again at each use (CDescriptionFiles). Its refusals
+/// are logged once a load.
 class CLevelLoadScope
 {
 public:

@@ -176,16 +176,17 @@ TEST_F(LevelScriptTest, FilesReadForALevelAreConfinedAndPaidFor)
     }
     EXPECT_EQ(tulk::GetDataFileAccount(), nullptr) << "the account lasts as long as its scope";
     {
-        // What the engine reads for the level's scripts comes from their budget.
+        // While the level's scripts run, names are confined too; the commands charge the files
+        // they name, and the game's own screens that a command builds are not held to it.
         ResetLevelScriptLimits();
         test::CLogCapture log;
         CLevelScriptScope script;
-        EXPECT_TRUE(
-            ChargeScriptRead("DebugLoadShape", MaxLevelScriptReadBytes - 2 * MinScriptReadChargeBytes));
+        EXPECT_FALSE(ChargeScriptRead("DebugLoadShape", MaxLevelScriptReadBytes + 1));
+        tulk::CBrush brush;
+        EXPECT_FALSE(tulk::LoadBrushXmlFile(brush, outside));
+        EXPECT_EQ(CountLines(log, "file name '" + outside + "' refused"), 1u);
         readMissing(3, "script");
-        EXPECT_EQ(CountLines(log, "cannot read the brush file"), 2u);
-        EXPECT_EQ(CountLines(log, "not read: more than 4194304 bytes read from files for the level ("), 1u);
-        EXPECT_FALSE(ChargeScriptRead("DebugLoadShape", 1));
+        EXPECT_EQ(CountLines(log, "cannot read the brush file"), 3u);
     }
     // Outside a level the program reads what it names.
     tulk::CBrush own;
