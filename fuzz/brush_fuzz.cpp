@@ -13,6 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::UseTemporaryProgramFolder();
     fuzz::StartHeadlessGraphics();
     fuzz::WriteProgramFile("brush.xml", data, size);
+    // Each input is read as itself, not as the tree kept of the first one.
+    tulk::ForgetBrushFiles();
     const std::unique_ptr<tulk::CBrush> brush = tulk::LoadBrush("brush.xml");
     tulk::CSprite canvas(tulk::Gfx::NewBuffer(200, 120, 0));
     // Short segments: every stamp turns the mask, and a stroke's length adds nothing to the test.

@@ -16,6 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // As at start-up: the text sprite's kind joins the built-in ones.
     tulk::RegisterTextSprite();
     fuzz::WriteProgramFile("sprite.xml", data, size);
+    // Each input is read as itself, not as the tree the factory kept of the first one.
+    tulk::GetSpriteFactory().ForgetDescriptions();
     std::unique_ptr<tulk::CSprite> sprite(tulk::GetSpriteFactory().LoadSprite("sprite.xml"));
     fuzz::DrawFrame(0);
     fuzz::DrawFrame(1000);

@@ -9,6 +9,7 @@
 #include "skribo_full/world/ccollisionpairtable.h"
 #include "skribo_full/world/cphysicstask.h"
 #include "skribo_full/world/cskribographicsbridge.h"
+#include "skribo_full/world/levelscript.h"
 #include "tulk/gfx/cgfxfactory.h"
 #include "tulk/util/clogger.h"
 #include "tulk/xml/cxmlparser.h"
@@ -348,6 +349,8 @@ std::string CSkriboLevel::ReadOverrun(const tulk::CXmlNode& root, const std::str
         myTask.SetPictureAccount(account);
         myBackground.SetPictureAccount(account);
         const tulk::CPictureScope scope(account);
+        // The files it reads for its pictures are confined and paid for from the load's budget.
+        const CLevelLoadScope loading;
         myRopesTooLong = false;
         tulk::XmlReadNode(&root, *this);
         const std::string pictures = CDrawingBudget::DescribeOverrun(*account);

@@ -23,6 +23,12 @@ size_t ourTextBytesThisPass = 0;
 int ourExplosionsThisPass = 0;
 /// Bytes the level's scripts have read from files since the level began.
 uint64_t ourBytesReadThisLevel = 0;
+/// Level loads running (a script may load the next level), the bytes read for the outermost
+/// one so far and the refusals it has logged: a load reads within a budget of its own, so that
+/// a level read only to be checked (the editor's) leaves the level in play as it was.
+int ourLevelLoadDepth = 0;
+uint64_t ourBytesReadThisLoad = 0;
+std::set<std::string> ourLoadRefusalsLogged;
 /// The refusals and failures this level has logged, by kind: the bounds, the refused words
 /// and namespaces, the file names (keyed "file " + name) and the failures of commands.
 std::set<std::string> ourRefusalsLogged;
@@ -324,6 +330,61 @@ private:
     size_t myVariableBytes = 0;
 };
 
+/// What the level's read budget bounds, as its refusal names it (once a level).
+constexpr const char* LevelReadBound = "bytes read from files by the level's scripts";
+
+/// A name may be opened for a level when it lies inside the program folder; a refusal is logged
+/// once (for each name in `logged`), as a level may ask every step.
+bool MayLevelOpen(std::set<std::string>& logged, const std::string& fileName, const std::string& reader)
+{
+    if (tulk::IsConfinedDataName(fileName))
+        return true;
+    if (logged.insert("file " + fileName).second)
+        tulk::CheckDataFileName(fileName, reader);
+    return false;
+}
+
+/// Charges a read (`bytes` its size, none when nothing is there) to the bytes `spent` so far,
+/// at least MinScriptReadChargeBytes; false once MaxLevelScriptReadBytes are spent.
+bool ChargeLevelRead(uint64_t& spent, std::optional<uint64_t> bytes)
+{
+    const uint64_t charge = std::max(bytes.value_or(0), MinScriptReadChargeBytes);
+    if (charge > MaxLevelScriptReadBytes - std::min(spent, MaxLevelScriptReadBytes))
+    {
+        // What is refused is not read: the budget stays spent, later reads are refused too.
+        spent = MaxLevelScriptReadBytes;
+        return false;
+    }
+    spent += charge;
+    return true;
+}
+
+/// The files the engine's readers read for a level (CLevelFileScope): confined as its scripts'
+/// files are, and in a load (CLevelLoadScope) charged to the load's budget. While its scripts
+/// run, the files they name are charged by their commands (ChargeScriptRead); what the engine
+/// reads then is not, for the game builds its own screens for some commands (the in-game menu,
+/// the movie bars, the next level), which must not lose their pictures to a level that spent
+/// its budget.
+class CLevelFileAccount final : public tulk::IDataFileAccount
+{
+public:
+    bool MayOpen(const std::string& name, const std::string& reader) override
+    {
+        return MayLevelOpen(ourLevelLoadDepth > 0 ? ourLoadRefusalsLogged : ourRefusalsLogged, name, reader);
+    }
+    bool ChargeRead(const std::string& reader, std::optional<uint64_t> bytes) override
+    {
+        if (ourLevelLoadDepth == 0 || ChargeLevelRead(ourBytesReadThisLoad, bytes))
+            return true;
+        if (ourLoadRefusalsLogged.insert(LevelReadBound).second)
+            tulk::LogLine(tulk::LogWarning, "[WARNING] level: " + reader + " not read: more than " +
+                                                std::to_string(MaxLevelScriptReadBytes) +
+                                                " bytes read from files for the level as it loads (further "
+                                                "refusals of this load are not logged)");
+        return false;
+    }
+};
+
 /// The level-script console, with the guard that counts level statements in every console.
 CLevelScriptConsole& LevelScriptConsole()
 {
@@ -422,28 +483,42 @@ size_t GetLevelVariableBytes()
 
 bool MayScriptOpen(const std::string& fileName)
 {
-    if (!IsRunningLevelScript() || tulk::IsConfinedDataName(fileName))
-        return true;
-    // A collision script may ask every step: the usual line, once a level for each name.
-    if (ourRefusalsLogged.insert("file " + fileName).second)
-        tulk::CheckDataFileName(fileName, "level script");
-    return false;
+    return !IsRunningLevelScript() || MayLevelOpen(ourRefusalsLogged, fileName, "level script");
 }
 
 bool ChargeScriptRead(const std::string& command, std::optional<uint64_t> bytes)
 {
     if (!IsRunningLevelScript())
         return true;
-    const uint64_t charge = std::max(bytes.value_or(0), MinScriptReadChargeBytes);
-    if (charge > MaxLevelScriptReadBytes - std::min(ourBytesReadThisLevel, MaxLevelScriptReadBytes))
+    if (ChargeLevelRead(ourBytesReadThisLevel, bytes))
+        return true;
+    ReportBeyondBound(command, MaxLevelScriptReadBytes, LevelReadBound);
+    return false;
+}
+
+CLevelFileScope::CLevelFileScope() : myPrevious(tulk::GetDataFileAccount())
+{
+    static CLevelFileAccount account;
+    tulk::SetDataFileAccount(&account);
+}
+
+CLevelFileScope::~CLevelFileScope()
+{
+    tulk::SetDataFileAccount(myPrevious);
+}
+
+CLevelLoadScope::CLevelLoadScope()
+{
+    if (ourLevelLoadDepth++ == 0)
     {
-        // What is refused is not read: the budget stays spent, later reads are refused too.
-        ourBytesReadThisLevel = MaxLevelScriptReadBytes;
-        ReportBeyondBound(command, MaxLevelScriptReadBytes, "bytes read from files by the level's scripts");
-        return false;
+        ourBytesReadThisLoad = 0;
+        ourLoadRefusalsLogged.clear();
     }
-    ourBytesReadThisLevel += charge;
-    return true;
+}
+
+CLevelLoadScope::~CLevelLoadScope()
+{
+    --ourLevelLoadDepth;
 }
 
 void LogScriptFailure(const std::string& kind, int logLevel, const std::string& line)

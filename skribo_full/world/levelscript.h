@@ -8,6 +8,10 @@
 #include <string_view>
 
 class b2Body;
+namespace tulk
+{
+class IDataFileAccount;
+}
 
 // Level scripts: the event scripts, timed scripts, scripted collisions and cannon shots of a
 // level. Levels come from files that players exchange, so their scripts run on a filtering
@@ -60,7 +64,8 @@ constexpr size_t MaxLevelVariableBytes = 1024 * 1024;
 /// What a variable costs besides its name and text: its entry and object.
 constexpr size_t LevelVariableBookkeepingBytes = 128;
 /// Bytes a level's scripts may read from files from the level's start to its end (recordings,
-/// stroke files, tutorials): a few times the largest level file.
+/// stroke files, tutorials), and a level's load (the sprite descriptions, brush files and files
+/// named in them, see CLevelLoadScope): a few times the largest level file.
 constexpr uint64_t MaxLevelScriptReadBytes = 4 * 1024 * 1024;
 /// What each file read costs at least, found or not, so that asking again and again for a
 /// missing or small file meets the budget as well: at most 1024 reads a level.
@@ -116,7 +121,44 @@ bool CountScriptExplosion();
 /// script that asks every step fills no log.
 void ReportBeyondBound(const std::string& command, size_t bound, const std::string& what);
 
-/// Marks the code that runs while it lives as acting for a level (as RunLevelScript does).
+/// While it lives, the engine's readers put every file they read, at any depth (sprite
+/// descriptions, brush files, the pictures, fonts and files named inside them), to the level's
+/// account (tulk::IDataFileAccount): a name must lie inside the program folder, relative and
+/// without "..", or it is refused, logged once a level (MayScriptOpen's rule). In a level's
+/// load (CLevelLoadScope) each read also costs at least MinScriptReadChargeBytes of the load's
+/// read budget. Puts back the account there was before. CLevelLoadScope and CLevelScriptScope
+/// hold one.
+class CLevelFileScope
+{
+public:
+    CLevelFileScope();
+    ~CLevelFileScope();
+    CLevelFileScope(const CLevelFileScope&) = delete;
+    CLevelFileScope& operator=(const CLevelFileScope&) = delete;
+
+private:
+    tulk::IDataFileAccount* myPrevious;
+};
+
+/// Marks a level's load (the level reader opens one around its reading): the files read
+/// meanwhile are the level's (CLevelFileScope), within a read budget of MaxLevelScriptReadBytes
+/// that starts afresh with each load, past which nothing more is read (one line a load); a
+/// description named inside another costs again at each use (CDescriptionFiles). Its refusals
+/// are logged once a load.
+class CLevelLoadScope
+{
+public:
+    CLevelLoadScope();
+    ~CLevelLoadScope();
+    CLevelLoadScope(const CLevelLoadScope&) = delete;
+    CLevelLoadScope& operator=(const CLevelLoadScope&) = delete;
+
+private:
+    CLevelFileScope myFiles;
+};
+
+/// Marks the code that runs while it lives as acting for a level (as RunLevelScript does); the
+/// files read meanwhile are the level's (CLevelFileScope).
 class CLevelScriptScope
 {
 public:
@@ -124,6 +166,9 @@ public:
     ~CLevelScriptScope();
     CLevelScriptScope(const CLevelScriptScope&) = delete;
     CLevelScriptScope& operator=(const CLevelScriptScope&) = delete;
+
+private:
+    CLevelFileScope myFiles;
 };
 
 /// Where `Game::` statements of level scripts go when no task named "Game" runs (a headless

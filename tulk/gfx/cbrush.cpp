@@ -12,6 +12,7 @@
 #include "tulk/gfx/csprite.h"
 #include "tulk/gfx/descriptionfiles.h"
 #include "tulk/util/clogger.h"
+#include "tulk/util/datafilename.h"
 #include "tulk/util/random.h"
 #include "tulk/xml/cxmlnodepool.h"
 #include "tulk/xml/cxmlparser.h"
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 namespace tulk
 {
@@ -27,6 +27,19 @@ namespace
 {
 const char* const BrushTypeNames[] = {"brush_skribo", "brush_normal_alpha", "brush_eraser"};
 const char* const BrushImageElement = "BrushImage";
+
+/// A level names a brush file for each of its drawings, hundreds of them, and may name itself:
+/// each file is read once, however its name is spelt, and what it gave is kept for the rest of
+/// the run (no brush file changes while the game runs). The node pool is made before the
+/// files, so that it is destroyed after them at exit: made first (by the first brush, in a
+/// program that had read no XML yet), the files would keep their trees past the pool's end,
+/// and their memory would be reported as a leak.
+CDescriptionFiles& BrushFiles()
+{
+    CXmlNodePool::GetInstance();
+    static CDescriptionFiles files("brush file", "no brush");
+    return files;
+}
 } // namespace
 
 CBrush::CBrush() = default;
@@ -238,22 +251,18 @@ std::unique_ptr<CBrush> LoadBrush(const std::string& fileName)
 
 bool LoadBrushXmlFile(CBrush& brush, const std::string& fileName)
 {
-    // A level names a brush file for each of its drawings, hundreds of them, and may name
-    // itself: each file is read once, however its name is spelt, and what it gave (a tree, or
-    // none, logged then) is kept for the rest of the run. No brush file changes while the game
-    // runs. The node pool is made before the cache, so that it is destroyed after it at exit:
-    // made first (by the first brush, in a program that had read no XML yet), the cache would
-    // keep its trees past the pool's end, and their memory would be reported as a leak.
-    CXmlNodePool::GetInstance();
-    static std::unordered_map<std::string, CXmlNodePtr> read;
-    const std::string key = DescriptionFileKey(fileName);
-    auto found = read.find(key);
-    if (found == read.end())
-        found = read.emplace(key, ReadDescriptionFile(fileName, "brush file", "no brush")).first;
-    if (!found->second)
+    CXmlNode* root = nullptr;
+    if (MayOpenDataFile(fileName, "brush file", false))
+        root = BrushFiles().Find(DescriptionFileKey(fileName), fileName, false);
+    if (!root)
         return false;
-    ReadBrushFromXml(found->second.get(), brush);
+    ReadBrushFromXml(root, brush);
     return true;
+}
+
+void ForgetBrushFiles()
+{
+    BrushFiles().Clear();
 }
 
 void ReadBrushFromXml(const CXmlNode* node, CBrush& brush)
@@ -272,6 +281,9 @@ void ReadBrushImageFromXml(const CXmlNode* node, CSharedPtr<CBrushImage>& image)
     }
     const CTypedValue* file = node->GetAttribute("image_file");
     const std::string fileName = file ? file->GetString() : std::string();
+    // Whoever wrote the brush file chose the name: a refused one is left out (logged).
+    if (!MayOpenDataFile(fileName, "brush image", true))
+        return;
     std::shared_ptr<CBrushMask> mask = LoadBrushMask(fileName);
     if (!mask)
     {

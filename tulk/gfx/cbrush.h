@@ -97,12 +97,19 @@ private:
 /// A new brush read from a brush file (from the packs for files under data/gfx); the
 /// defaults when the file cannot be read. Owned by the caller.
 std::unique_ptr<CBrush> LoadBrush(const std::string& fileName);
-/// Reads a brush file into an existing brush; false when the file holds no element.
+/// Reads a brush file into an existing brush; false when the file holds no element, or when
+/// the data-file account (see IDataFileAccount) refuses its name or its read. Each file is read
+/// once however its name is spelt (CDescriptionFiles).
 bool LoadBrushXmlFile(CBrush& brush, const std::string& fileName);
+/// Forgets the brush files read so far, so that the next use of each reads it again: for tests
+/// and fuzzing, which give one file name new contents.
+void ForgetBrushFiles();
 void ReadBrushFromXml(const CXmlNode* node, CBrush& brush);
 
 /// Into an empty holder: a new image with the mask loaded from "image_file"; the holder stays
-/// empty (logged) when the mask cannot be loaded. Into a holder with an image: renames its mask.
+/// empty (logged) when the mask cannot be loaded or its name is refused (a name written in a
+/// brush must lie inside the program folder, see MayOpenDataFile). Into a holder with an
+/// image: renames its mask.
 void ReadBrushImageFromXml(const CXmlNode* node, CSharedPtr<CBrushImage>& image);
 CXmlNodePtr WriteBrushImageToXml(const CSharedPtr<CBrushImage>& image, const std::string& name);
 

@@ -5,9 +5,12 @@
 #include "tulk/gfx/cmaskblitter.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/platform/platformpaths.h"
+#include "tulk/util/cresourcearchive.h"
 #include "tulk/xml/cxmlserializer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 
 namespace tulk
@@ -16,6 +19,9 @@ namespace
 {
 constexpr int PlaceholderSide = 10;
 constexpr double TwoPi = 6.283185307179586;
+/// The table of masks by file is swept of files no brush holds when it grows past this, and
+/// then past twice what it kept.
+constexpr size_t MinMaskSweepEntries = 64;
 } // namespace
 
 CBrushImage::CBrushImage() : myBlend(GetBrushBlend(BrushSkribo)), myColor(55, 68, 223, 0)
@@ -104,16 +110,29 @@ void CBrushImage::SetSharedMask(std::shared_ptr<CBrushMask> mask)
 
 std::shared_ptr<CBrushMask> LoadBrushMask(const std::string& fileName)
 {
-    // Known by the program folder too: tests and tools read from folders of their own.
+    // Pictures come from the packs, which ignore case and spelling: a mask is known by the
+    // entry its name resolves to, so that 60 spellings of one picture make one mask. Known by
+    // the program folder too: tests and tools read from folders of their own.
     static std::map<std::string, std::weak_ptr<CBrushMask>> loaded;
-    std::weak_ptr<CBrushMask>& known = loaded[GetProgramFolder() + '\n' + fileName];
+    static size_t sweepAtEntries = MinMaskSweepEntries;
+    const std::string entry = GetPackEntryName(fileName);
+    const std::string key = GetProgramFolder() + '\n' + (entry.empty() ? fileName : entry);
+    std::weak_ptr<CBrushMask>& known = loaded[key];
     if (std::shared_ptr<CBrushMask> mask = known.lock())
         return mask;
-    std::unique_ptr<CImageBuffer> mask = LoadAlphaMask(fileName);
-    if (!mask)
+    std::unique_ptr<CImageBuffer> image = LoadAlphaMask(fileName);
+    if (!image)
         return nullptr;
-    auto shared = std::make_shared<CBrushMask>(std::move(mask));
+    auto shared = std::make_shared<CBrushMask>(std::move(image));
     known = shared;
+    // Files whose masks no brush holds any more go now and then (a fuzzer names a new file
+    // with each input), so the table stays about as large as the masks held.
+    if (loaded.size() >= sweepAtEntries)
+    {
+        for (auto it = loaded.begin(); it != loaded.end();)
+            it = it->second.expired() ? loaded.erase(it) : std::next(it);
+        sweepAtEntries = std::max(MinMaskSweepEntries, 2 * loaded.size());
+    }
     return shared;
 }
 

@@ -30,8 +30,10 @@ struct CBrushMask
 };
 
 /// The mask of an image file (LoadAlphaMask) as brush images share it: read again only when
-/// no brush image holds it any more; none when the file gives no image. The drawing tool's
-/// brush keeps its masks, turned copies included, from level to level.
+/// no brush image holds it any more; none when the file gives no image. A mask is known by the
+/// pack entry its name resolves to (GetPackEntryName: any case, either slash, "." steps), so
+/// every spelling of one picture shares one mask. The drawing tool's brush keeps its masks,
+/// turned copies included, from level to level.
 std::shared_ptr<CBrushMask> LoadBrushMask(const std::string& fileName);
 
 /// One stamp of a brush: an opacity mask placed at a point and painted in a colour. Held by

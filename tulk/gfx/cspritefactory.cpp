@@ -10,6 +10,7 @@
 #include "tulk/gfx/spritedescription.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
+#include "tulk/util/datafilename.h"
 #include "tulk/util/stringutils.h"
 #include "tulk/xml/cxmlserializer.h"
 
@@ -93,7 +94,7 @@ bool HasSpriteCreator(int type)
     return Creators().count(type) != 0;
 }
 
-CSpriteFactory::CSpriteFactory() = default;
+CSpriteFactory::CSpriteFactory() : myDescriptions("sprite description", "an empty sprite") {}
 CSpriteFactory::~CSpriteFactory() = default;
 
 CSprite* CSpriteFactory::NewSprite(int type)
@@ -105,9 +106,15 @@ CSprite* CSpriteFactory::NewSprite(int type)
 CSprite* CSpriteFactory::LoadSprite(const std::string& fileName)
 {
     const size_t length = fileName.size();
-    if (length > 2 && fileName.compare(length - 3, 3, "xml") == 0)
-        return LoadSpriteXmlFile(fileName);
-    return LoadSpriteFromImage(fileName);
+    const bool description = length > 2 && fileName.compare(length - 3, 3, "xml") == 0;
+    // A name met while a description is made was chosen by whoever wrote that description.
+    if (!MayOpenDataFile(fileName, description ? "sprite description" : "sprite picture", myReadingDepth > 0))
+    {
+        CSprite* sprite = CreateFromXml(nullptr);
+        sprite->SetName(fileName);
+        return sprite;
+    }
+    return description ? LoadSpriteXmlFile(fileName) : LoadSpriteFromImage(fileName);
 }
 
 CSprite* CSpriteFactory::LoadSpriteFromImage(const std::string& fileName)
@@ -123,14 +130,14 @@ CSprite* CSpriteFactory::LoadSpriteXmlFile(const std::string& fileName)
     const std::string key = DescriptionFileKey(fileName);
     CXmlNode* root = nullptr;
     if (std::find(myOpenDescriptions.begin(), myOpenDescriptions.end(), key) != myOpenDescriptions.end())
-        LogLine(LogWarning, "[WARNING] CSpriteFactory: the sprite description " + fileName +
-                                " names itself; an empty sprite stands in for it");
+        WarnOnce("itself " + key, "[WARNING] CSpriteFactory: the sprite description " + fileName +
+                                      " names itself; an empty sprite stands in for it");
     else if (myOpenDescriptions.size() >= MaxNestedDescriptions)
-        LogLine(LogWarning, "[WARNING] CSpriteFactory: the sprite description " + fileName +
-                                " lies more than " + std::to_string(MaxNestedDescriptions) +
-                                " descriptions deep; an empty sprite stands in for it");
+        WarnOnce("deep " + key, "[WARNING] CSpriteFactory: the sprite description " + fileName +
+                                    " lies more than " + std::to_string(MaxNestedDescriptions) +
+                                    " descriptions deep; an empty sprite stands in for it");
     else
-        root = FindDescription(key, fileName);
+        root = myDescriptions.Find(key, fileName, myReadingDepth > 0);
     myOpenDescriptions.push_back(key);
     CSprite* sprite = CreateFromXml(root);
     myOpenDescriptions.pop_back();
@@ -139,14 +146,16 @@ CSprite* CSpriteFactory::LoadSpriteXmlFile(const std::string& fileName)
     return sprite;
 }
 
-CXmlNode* CSpriteFactory::FindDescription(const std::string& key, const std::string& fileName)
+void CSpriteFactory::ForgetDescriptions()
 {
-    const auto found = myDescriptions.find(key);
-    if (found != myDescriptions.end())
-        return found->second.get();
-    // The answer is kept whatever it is: the file's reasons are logged once, not once a use.
-    CXmlNodePtr root = ReadDescriptionFile(fileName, "sprite description", "an empty sprite");
-    return myDescriptions.emplace(key, std::move(root)).first->second.get();
+    myDescriptions.Clear();
+    myWarnings.clear();
+}
+
+void CSpriteFactory::WarnOnce(const std::string& what, const std::string& line)
+{
+    if (myWarnings.insert(what).second)
+        LogLine(LogWarning, line);
 }
 
 CSprite* CSpriteFactory::CreateFromXml(CXmlNode* node)
@@ -164,10 +173,12 @@ CSprite* CSpriteFactory::CreateFromXml(CXmlNode* node)
     CSprite* sprite = NewSprite(type);
     if (node)
     {
+        ++myReadingDepth;
         CXmlSerializer reader(node, CXmlSerializer::Mode::Reading);
         sprite->Serialize(reader);
         ScaleFromDesignSpace(*sprite);
         ApplyResizeElement(reader, *sprite);
+        --myReadingDepth;
     }
     sprite->SetParent(GetScreenLayer());
     return sprite;

@@ -7,6 +7,8 @@
 #include "tulk/gfx/cspritefactory.h"
 #include "tulk/gfx/ctextlayout.h"
 #include "tulk/gfx/spritedescription.h"
+#include "tulk/util/cresourcearchive.h"
+#include "tulk/util/datafilename.h"
 #include "tulk/xml/cxmlserializer.h"
 
 namespace tulk
@@ -100,7 +102,11 @@ void CTextSprite::ReadFontAndBackdrop(CXmlSerializer& serializer)
         // Named so that the description written back names the built-in font again.
         myFont->SetName(BuiltinFontName);
     }
-    else if (!fontFile.empty())
+    // The font's file is a name written in the description, as the backdrop's is (the sprite
+    // factory checks that one); each font is read anew from its pack.
+    else if (!fontFile.empty() && MayOpenDataFile(fontFile, "text sprite font", true) &&
+             ChargeDataFileRead("text sprite font '" + fontFile + "'",
+                                GetResourceArchive().GetSize(fontFile)))
     {
         myFont = std::make_unique<CFont>();
         COgfFontLoader().Load(*myFont, fontFile);

@@ -5,6 +5,7 @@
 #include "tulk/gfx/csprite.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/crect.h"
+#include "tulk/util/datafilename.h"
 #include "tulk/util/languagesetting.h"
 #include "tulk/util/cvector2.h"
 #include "tulk/xml/cxmlserializer.h"
@@ -102,7 +103,8 @@ void CSprite::ReadDescription(CXmlSerializer& serializer)
     SerializeElement(serializer, "ImageFilename", fileName);
     SerializeElement(serializer, "ImgText", localised);
     // No name, no picture: a description of a group or a frame keeps the null image quietly.
-    if (!fileName.empty())
+    // A name outside the program folder gives none either (logged once it is refused).
+    if (!fileName.empty() && MayOpenDataFile(fileName, "sprite picture", true))
         LoadDescriptionImage(fileName, localised);
 
     myDrawOffset = CRect();

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace tulk
@@ -91,5 +93,24 @@ std::optional<std::string> ResolveRealPath(const std::string& path)
     if (path.empty() || !realpath(path.c_str(), resolved))
         return std::nullopt;
     return std::string(resolved);
+}
+
+std::string ResolveFileIdentity(const std::string& path)
+{
+    if (std::optional<std::string> real = ResolveRealPath(path))
+        return *real;
+    const std::filesystem::path name(path);
+    const std::filesystem::path leaf = name.filename();
+    // A name that names nothing mostly lies in a folder that is there. Deeper missing folders
+    // are not walked up: each step would ask the file system again, and a hostile name can
+    // have thousands.
+    if (!leaf.empty() && leaf != "." && leaf != ".." && name.has_parent_path())
+    {
+        if (std::optional<std::string> folder = ResolveRealPath(name.parent_path().string()))
+            return JoinPath(*folder, leaf.string());
+    }
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(name, error);
+    return (error ? name : absolute).lexically_normal().string();
 }
 } // namespace tulk

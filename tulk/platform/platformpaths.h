@@ -36,4 +36,11 @@ std::string ResolveProgramPath(const std::string& name);
 /// a relative one counts from the current folder). None when it does not exist or cannot be
 /// resolved.
 std::optional<std::string> ResolveRealPath(const std::string& path);
+
+/// What a name names, as a reader that keeps the files it has read tells them apart: the real
+/// path of a file that is there (ResolveRealPath); for one that is not, where it would be (the
+/// real path of its folder, then its own name), or, when the folder is missing too, the name
+/// made absolute with its "." and ".." steps and doubled slashes taken out. Every spelling of
+/// one file gives one text, and two files give two, also when only the case tells them apart.
+std::string ResolveFileIdentity(const std::string& path);
 } // namespace tulk

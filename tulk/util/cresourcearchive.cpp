@@ -1,5 +1,6 @@
 #include "tulk/util/cresourcearchive.h"
 
+#include "tulk/platform/platformfiles.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/stringutils.h"
@@ -214,5 +215,15 @@ bool IsPackedDataPath(const std::string& path)
 bool IsLooseFirstDataPath(const std::string& path)
 {
     return IsUnderFolder(GetPackEntryName(path), LooseFirstFolder);
+}
+
+std::string GetDataFileIdentity(const std::string& path)
+{
+    const std::string native = ResolveProgramPath(path);
+    // As the reader chooses: a packed folder's file comes from its pack unless the folder lets
+    // a loose copy come first and one is there.
+    if (IsPackedDataPath(path) && !(IsLooseFirstDataPath(path) && GetFileSize(native)))
+        return "[pack] " + JoinPath(ToNativePath(GetProgramFolder()), GetPackEntryName(path));
+    return ResolveFileIdentity(native);
 }
 } // namespace tulk

@@ -104,4 +104,11 @@ bool IsPackedDataPath(const std::string& path);
 /// True for paths under "data/map": the game writes its own copies of map files there (changed
 /// drawings, the updated map data), so a loose file in the program folder shadows the pack's.
 bool IsLooseFirstDataPath(const std::string& path);
+/// Which file a reader of data files (the XML reader's ParseXmlFile) reads for a path, as a
+/// text that readers keeping what they read use as the file's key: a packed path gives its pack
+/// entry (packs ignore case and spelling, see GetPackEntryName), behind the program folder and
+/// a mark of its own; any other path gives the loose file as it is on disk, known by its real
+/// path (ResolveFileIdentity: links and "." and ".." steps resolved, its case kept). Two
+/// spellings of one file give one text; two loose files differing only in case give two.
+std::string GetDataFileIdentity(const std::string& path);
 } // namespace tulk

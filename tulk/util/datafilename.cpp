@@ -6,6 +6,8 @@ namespace tulk
 {
 namespace
 {
+IDataFileAccount* theAccount = nullptr;
+
 bool IsSlash(char c)
 {
     return c == '/' || c == '\\';
@@ -43,5 +45,27 @@ bool CheckDataFileName(const std::string& name, const std::string& reader)
     LogLine(LogWarning, "[WARNING] " + reader + ": file name '" + name +
                             "' refused: only names inside the program folder without \"..\" are read");
     return false;
+}
+
+void SetDataFileAccount(IDataFileAccount* account)
+{
+    theAccount = account;
+}
+
+IDataFileAccount* GetDataFileAccount()
+{
+    return theAccount;
+}
+
+bool MayOpenDataFile(const std::string& name, const std::string& reader, bool nested)
+{
+    if (theAccount)
+        return theAccount->MayOpen(name, reader);
+    return !nested || CheckDataFileName(name, reader);
+}
+
+bool ChargeDataFileRead(const std::string& reader, std::optional<uint64_t> bytes)
+{
+    return !theAccount || theAccount->ChargeRead(reader, bytes);
 }
 } // namespace tulk

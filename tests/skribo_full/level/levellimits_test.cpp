@@ -595,6 +595,39 @@ TEST_F(LevelLimitsTest, OurOwnLevelsShowFarLessThanTheBound)
     }
 }
 
+TEST_F(LevelLimitsTest, TheFilesALevelsPicturesNameAreConfinedAndCostItsReadBudget)
+{
+    // Three stars show a collection of 500 members, each naming one small description: a level
+    // of a few lines used to make every member read and instantiate without bound, and a name
+    // in a description reached any file.
+    tulk::CTemporaryFolder program(true);
+    program.Write("d.xml", "<Sprite type=\"sprite_animated\"/>");
+    program.Write("c.xml",
+                  "<Sprite type=\"sprite_collection\">" +
+                      Repeated("<SpriteEntry><SpriteFile>d.xml</SpriteFile></SpriteEntry>", 500) +
+                      "<SpriteEntry><SpriteFile>/etc/passwd.xml</SpriteFile></SpriteEntry></Sprite>");
+    const std::string stars = "<Level version=\"1.7.0\"><Collectables>" +
+                              Repeated("<Collectable gfx_file=\"c.xml\"><Position x=\"100\" "
+                                       "y=\"100\"/><Radius>10</Radius></Collectable>",
+                                       3) +
+                              "</Collectables></Level>";
+    for (int load = 0; load < 2; ++load)
+    {
+        SCOPED_TRACE(load);
+        test::CLogCapture log;
+        EXPECT_TRUE(Read(stars)) << "the level loads with what it could read";
+        EXPECT_EQ(task.GetCollectables().size(), 3u);
+        const auto count = [&log](const std::string& text)
+        {
+            return std::count_if(log.myLines.begin(), log.myLines.end(),
+                                 [&](const std::string& line)
+                                 { return line.find(text) != std::string::npos; });
+        };
+        EXPECT_EQ(count("not read: more than 4194304 bytes read from files for the level"), 1);
+        EXPECT_EQ(count("file name '/etc/passwd.xml' refused"), 1) << "once a level";
+    }
+}
+
 TEST_F(LevelLimitsTest, AnOversizedFileIsRefusedBeforeItIsRead)
 {
     tulk::CTemporaryFolder program(true);

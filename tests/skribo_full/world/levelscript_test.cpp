@@ -2,10 +2,14 @@
 
 #include "tests/support/logcapture.h"
 #include "tests/support/nestedtext.h"
+#include "tests/support/temporaryfolder.h"
 #include "tulk/console/cconsoleholder.h"
+#include "tulk/gfx/cbrush.h"
+#include "tulk/util/datafilename.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -128,6 +132,67 @@ TEST_F(LevelScriptTest, ALevelsVariablesEndWithTheLevel)
     EXPECT_EQ(RunLevelScript("secret"), "42");
     ResetLevelScriptLimits();
     EXPECT_EQ(RunLevelScript("secret"), "secret") << "the next level's script does not see it";
+}
+
+size_t CountLines(const test::CLogCapture& log, const std::string& text)
+{
+    return size_t(std::count_if(log.myLines.begin(), log.myLines.end(),
+                                [&](const std::string& line)
+                                { return line.find(text) != std::string::npos; }));
+}
+
+TEST_F(LevelScriptTest, FilesReadForALevelAreConfinedAndPaidFor)
+{
+    // The engine's readers read for the level while it loads and while its scripts run: a
+    // description or brush the level names used to open any file and read without bound.
+    tulk::CTemporaryFolder folder(true);
+    const std::string outside = folder.Write("brush.xml", "<Brush><Repeat>2</Repeat></Brush>");
+    const uint64_t reads = MaxLevelScriptReadBytes / MinScriptReadChargeBytes;
+    const auto readMissing = [](uint64_t count, const std::string& prefix)
+    {
+        for (uint64_t i = 0; i < count; ++i)
+        {
+            tulk::CBrush brush;
+            tulk::LoadBrushXmlFile(brush, "data/dev/" + prefix + std::to_string(i) + ".xml");
+        }
+    };
+    for (int load = 0; load < 2; ++load)
+    {
+        // Each load reads within a budget of its own, its refusals told once.
+        test::CLogCapture log;
+        const CLevelLoadScope loading;
+        for (int i = 0; i < 3; ++i)
+        {
+            tulk::CBrush brush;
+            EXPECT_FALSE(tulk::LoadBrushXmlFile(brush, outside));
+        }
+        // Each read costs at least MinScriptReadChargeBytes, found or not.
+        readMissing(reads + 3, "load" + std::to_string(load) + "_");
+        EXPECT_EQ(CountLines(log, "file name '" + outside + "' refused"), 1u);
+        EXPECT_EQ(CountLines(log, "cannot read the brush file"), reads);
+        EXPECT_EQ(
+            CountLines(log, "not read: more than 4194304 bytes read from files for the level as it loads"),
+            1u);
+    }
+    EXPECT_EQ(tulk::GetDataFileAccount(), nullptr) << "the account lasts as long as its scope";
+    {
+        // While the level's scripts run, names are confined too; the commands charge the files
+        // they name, and the game's own screens that a command builds are not held to it.
+        ResetLevelScriptLimits();
+        test::CLogCapture log;
+        CLevelScriptScope script;
+        EXPECT_FALSE(ChargeScriptRead("DebugLoadShape", MaxLevelScriptReadBytes + 1));
+        tulk::CBrush brush;
+        EXPECT_FALSE(tulk::LoadBrushXmlFile(brush, outside));
+        EXPECT_EQ(CountLines(log, "file name '" + outside + "' refused"), 1u);
+        readMissing(3, "script");
+        EXPECT_EQ(CountLines(log, "cannot read the brush file"), 3u);
+    }
+    // Outside a level the program reads what it names.
+    tulk::CBrush own;
+    EXPECT_TRUE(tulk::LoadBrushXmlFile(own, outside));
+    ResetLevelScriptLimits();
+    tulk::ForgetBrushFiles();
 }
 
 /// The game's console in a test: `Game::` statements of level scripts run on it, and its `Not`

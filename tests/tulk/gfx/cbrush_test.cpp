@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace tulk
@@ -314,6 +316,62 @@ TEST_F(BrushFileTest, BrushesOfOneFileShareEachMaskAndItsTurnedCopies)
     EXPECT_EQ(a->GetSourceMask()->GetName(), "tip.png");
 }
 
+TEST_F(BrushFileTest, EverySpellingOfAPictureSharesOneMask)
+{
+    // Pictures come from packs, which ignore case and spelling: 60 spellings of one picture
+    // used to make 60 masks, each turned on its own.
+    CTemporaryFolder folder(true);
+    AddMask("data/gfx/tip.png", 6, 4);
+    std::string images;
+    for (int i = 0; i < 60; ++i)
+    {
+        std::string spelling = "data/gfx/tip.png";
+        for (size_t c = 0; c < spelling.size(); ++c)
+            if ((i >> (c % 6)) & 1)
+                spelling[c] = char(std::toupper(static_cast<unsigned char>(spelling[c])));
+        images += "<BrushImage image_file=\"" + std::string(i % 3 == 1 ? "./" : "") + spelling + "\"/>";
+    }
+    const int loadsBefore = myFactory.GetLoads();
+    CBrush brush;
+    ReadBrushFromXml(Parse("<Brush>" + images + "<Repeat>2</Repeat></Brush>").get(), brush);
+    ASSERT_EQ(brush.GetImages().size(), 60u);
+    for (const CSharedPtr<CBrushImage>& image : brush.GetImages())
+        EXPECT_EQ(image->GetSourceMask(), brush.GetImages()[0]->GetSourceMask());
+    EXPECT_EQ(myFactory.GetLoads() - loadsBefore, 1);
+}
+
+TEST_F(BrushFileTest, PictureNamesInABrushStayInsideTheProgramFolder)
+{
+    CTemporaryFolder folder(true);
+    AddMask("data/gfx/tip.png", 6, 4);
+    const std::string outside = folder.Path("data/gfx/tip.png");
+    AddMask(outside, 6, 4);
+    AddMask("../tip.png", 6, 4);
+    AddMask("/proc/self/cwd/tip.png", 6, 4);
+    test::CLogLevelCapture warnings(LogWarning);
+    const int loadsBefore = myFactory.GetLoads();
+    CBrush brush;
+    ReadBrushFromXml(Parse("<Brush><BrushImage image_file=\"" + outside +
+                           "\"/><BrushImage image_file=\"../tip.png\"/>"
+                           "<BrushImage image_file=\"/proc/self/cwd/tip.png\"/>"
+                           "<BrushImage image_file=\"data/gfx/tip.png\"/><Repeat>2</Repeat></Brush>")
+                         .get(),
+                     brush);
+    EXPECT_EQ(brush.GetImages().size(), 1u);
+    EXPECT_EQ(myFactory.GetLoads() - loadsBefore, 1);
+    ASSERT_EQ(warnings.lines.size(), 3u);
+    for (const std::string& name :
+         {outside, std::string("../tip.png"), std::string("/proc/self/cwd/tip.png")})
+    {
+        const std::string refusal = "brush image: file name '" + name + "' refused";
+        EXPECT_EQ(std::count_if(warnings.lines.begin(), warnings.lines.end(),
+                                [&](const std::string& line)
+                                { return line.find(refusal) != std::string::npos; }),
+                  1)
+            << name;
+    }
+}
+
 TEST_F(BrushFileTest, EachBrushFileIsReadOnceHoweverItsNameIsSpelt)
 {
     // A level names a brush file for each of its drawings, and may name its own file of a
@@ -326,7 +384,7 @@ TEST_F(BrushFileTest, EachBrushFileIsReadOnceHoweverItsNameIsSpelt)
     folder.Write("level.xml", level);
     test::CLogLevelCapture warnings(LogWarning);
     for (const char* name :
-         {"data/dev/b.xml", "Data//dev/./B.xml", "data\\dev\\b.xml", "data/dev/../dev/b.xml"})
+         {"data/dev/b.xml", "data//dev/./b.xml", "data\\dev\\b.xml", "data/dev/../dev/b.xml"})
     {
         CBrush brush;
         EXPECT_TRUE(LoadBrushXmlFile(brush, name)) << name;
@@ -335,20 +393,22 @@ TEST_F(BrushFileTest, EachBrushFileIsReadOnceHoweverItsNameIsSpelt)
         // Gone after the first read: the later brushes come from what that read kept.
         std::filesystem::remove(file);
     }
+    // A loose file's name in another case names another file, here none.
     for (int i = 0; i < 3; ++i)
     {
-        for (const char* name : {"level.xml", "data/dev/missing.xml"})
+        for (const char* name : {"level.xml", "data/dev/missing.xml", "Data//dev/./B.xml"})
         {
             CBrush brush;
             EXPECT_FALSE(LoadBrushXmlFile(brush, name)) << name;
             EXPECT_TRUE(brush.GetImages().empty()) << name;
         }
     }
-    ASSERT_EQ(warnings.lines.size(), 2u);
+    ASSERT_EQ(warnings.lines.size(), 3u);
     EXPECT_NE(warnings.lines[0].find("level.xml holds " + std::to_string(level.size()) +
                                      " bytes, more than a brush file may"),
               std::string::npos);
     EXPECT_NE(warnings.lines[1].find("cannot read the brush file data/dev/missing.xml"), std::string::npos);
+    EXPECT_NE(warnings.lines[2].find("cannot read the brush file Data//dev/./B.xml"), std::string::npos);
 }
 
 TEST_F(BrushFileTest, WrittenBrushReadsBackTheSame)

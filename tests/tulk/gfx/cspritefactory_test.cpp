@@ -3,15 +3,21 @@
 #include "tulk/gfx/canimatedsprite.h"
 #include "tulk/gfx/cgfxsurface.h"
 #include "tulk/gfx/cscreenlayer.h"
+#include "tulk/gfx/cspritecollection.h"
 #include "tulk/gfx/spritedescription.h"
+#include "tulk/util/datafilename.h"
 
 #include "tests/support/temporaryfolder.h"
 #include "tests/tulk/gfx/spritetestsupport.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tulk::test
 {
@@ -160,7 +166,8 @@ size_t CountLinesWith(const std::vector<std::string>& lines, const std::string& 
 
 TEST_F(SpriteFactory, ADescriptionNamingItselfGetsAnEmptySprite)
 {
-    // Each member used to load the file again, without end, until the stack ran out.
+    // Each member used to load the file again, without end, until the stack ran out. A name
+    // with ".." written in a description is refused, whatever it names.
     CTemporaryFolder folder(true);
     folder.Write("data/dev/loop.xml",
                  "<Sprite type=\"sprite_collection\">"
@@ -171,7 +178,8 @@ TEST_F(SpriteFactory, ADescriptionNamingItselfGetsAnEmptySprite)
     CLogLevelCapture warnings(LogWarning);
     std::unique_ptr<CSprite> sprite(GetSpriteFactory().LoadSprite("data/dev/loop.xml"));
     EXPECT_EQ(sprite->GetType(), SpriteTypeCollection);
-    EXPECT_EQ(CountLinesWith(warnings.lines, "names itself"), 3u);
+    EXPECT_EQ(CountLinesWith(warnings.lines, "names itself"), 1u) << "once a file";
+    EXPECT_EQ(CountLinesWith(warnings.lines, "'data\\dev/../dev/LOOP.xml' refused"), 1u);
 }
 
 TEST_F(SpriteFactory, DescriptionsNestOnlySoDeep)
@@ -233,6 +241,157 @@ TEST_F(SpriteFactory, AFileThatGivesNoDescriptionIsToldOnceAndGivesAnEmptySprite
               1u);
     EXPECT_EQ(CountLinesWith(warnings.lines, "cannot read the sprite description data/dev/text.xml"), 1u);
     EXPECT_EQ(CountLinesWith(warnings.lines, "cannot read the sprite description data/dev/missing.xml"), 1u);
+}
+
+TEST_F(SpriteFactory, NamesWrittenInADescriptionStayInsideTheProgramFolder)
+{
+    // A level's description used to open files anywhere: a refused name is told once and
+    // opened by no one. Read, the file beside the program folder would say that it makes no
+    // sprite of its kind.
+    CTemporaryFolder folder(true);
+    const std::string outside = folder.Path() + "_outside.xml";
+    std::ofstream(outside) << "<Sprite type=\"sprite_nonsense\"/>";
+    const std::string leaf = std::filesystem::path(outside).filename().string();
+    const std::string escapes[] = {outside, "../" + leaf, "/proc/self/root" + outside,
+                                   "/proc/self/cwd/../x.xml", "data\\..\\..\\" + leaf};
+    const struct
+    {
+        const char* before;
+        const char* after;
+        bool refused;
+    } holders[] = {
+        {"<Sprite type=\"sprite_collection\"><SpriteEntry><SpriteFile>",
+         "</SpriteFile></SpriteEntry></Sprite>", true},
+        {"<Sprite type=\"sprite_slider\"><TopSprite>", "</TopSprite></Sprite>", true},
+        {"<Sprite><ImageFilename>", "</ImageFilename></Sprite>", true},
+        // The reader fetches no external document type or entity.
+        {"<!DOCTYPE Sprite SYSTEM \"", "\"><Sprite><ImageRect x=\"0\" y=\"0\" w=\"4\" h=\"4\"/></Sprite>",
+         false},
+    };
+    CLogLevelCapture warnings(LogWarning);
+    for (const auto& holder : holders)
+    {
+        for (const std::string& escape : escapes)
+        {
+            folder.Write("data/dev/holder.xml", holder.before + escape + holder.after);
+            GetSpriteFactory().ForgetDescriptions();
+            warnings.lines.clear();
+            factory.loaded.clear();
+            std::unique_ptr<CSprite> sprite(GetSpriteFactory().LoadSprite("data/dev/holder.xml"));
+            const std::string line = "file name '" + escape + "' refused";
+            EXPECT_EQ(warnings.lines.size(), holder.refused ? 1u : 0u) << holder.before << escape;
+            EXPECT_EQ(CountLinesWith(warnings.lines, line), holder.refused ? 1u : 0u)
+                << holder.before << escape;
+            EXPECT_EQ(std::count(factory.loaded.begin(), factory.loaded.end(), escape), 0)
+                << holder.before << escape;
+        }
+    }
+    std::filesystem::remove(outside);
+}
+
+TEST_F(SpriteFactory, EverySpellingOfOneFileIsOneDescription)
+{
+    // A collection of its own file in other spellings (a link among them) used to nest once
+    // for each spelling at every depth; a hostile one never finished loading.
+    CTemporaryFolder folder(true);
+    std::string members;
+    const char* spellings[] = {"data/dev/c.xml", "data//dev/./c.xml", "data/dev/link.xml",
+                               "data/linked/c.xml"};
+    for (const char* spelling : spellings)
+        members += std::string("<SpriteEntry><SpriteFile>") + spelling + "</SpriteFile></SpriteEntry>";
+    const std::string file =
+        folder.Write("data/dev/c.xml", "<Sprite type=\"sprite_collection\">" + members + "</Sprite>");
+    std::filesystem::create_symlink("c.xml", folder.Path("data/dev/link.xml"));
+    std::filesystem::create_directory_symlink(folder.Path("data/dev"), folder.Path("data/linked"));
+    CLogLevelCapture warnings(LogWarning);
+    std::unique_ptr<CSprite> sprite(GetSpriteFactory().LoadSprite("data/dev/c.xml"));
+    ASSERT_EQ(sprite->GetType(), SpriteTypeCollection);
+    EXPECT_EQ(static_cast<CSpriteCollection&>(*sprite).GetEntries().size(), std::size(spellings));
+    EXPECT_EQ(CountLinesWith(warnings.lines, "names itself"), 1u);
+    EXPECT_EQ(warnings.lines.size(), 1u);
+
+    // The program's own names may be absolute: through /proc/self/cwd, a link or the folder,
+    // the file is the one read already, whose new contents are not read.
+    std::ofstream(file) << "<Sprite type=\"sprite_animated\"/>";
+    const std::filesystem::path current = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    for (const std::string& spelling :
+         {std::string("/proc/self/cwd/data/dev/c.xml"), folder.Path("data/linked/link.xml"),
+          std::string("data/dev/link.xml")})
+    {
+        std::unique_ptr<CSprite> again(GetSpriteFactory().LoadSprite(spelling));
+        EXPECT_EQ(again->GetType(), SpriteTypeCollection) << spelling;
+    }
+    std::filesystem::current_path(current);
+
+    // Two loose files whose names differ only in case are two files.
+    folder.Write("data/dev/d.xml", "<Sprite type=\"sprite_animated\"/>");
+    folder.Write("data/dev/D.xml", "<Sprite type=\"sprite_layer\"/>");
+    EXPECT_EQ(std::unique_ptr<CSprite>(GetSpriteFactory().LoadSprite("data/dev/d.xml"))->GetType(),
+              SpriteTypeAnimated);
+    EXPECT_EQ(std::unique_ptr<CSprite>(GetSpriteFactory().LoadSprite("data/dev/D.xml"))->GetType(),
+              SpriteTypeLayer);
+}
+
+/// Keeps account as a level does: refuses names outside the program folder, records each read
+/// charged and refuses every read past `reads`.
+class CTestAccount : public IDataFileAccount
+{
+public:
+    CTestAccount() { SetDataFileAccount(this); }
+    ~CTestAccount() override { SetDataFileAccount(nullptr); }
+
+    bool MayOpen(const std::string& name, const std::string&) override
+    {
+        asked.push_back(name);
+        return IsConfinedDataName(name);
+    }
+    bool ChargeRead(const std::string& reader, std::optional<uint64_t> bytes) override
+    {
+        charged.push_back(reader + " " + (bytes ? std::to_string(*bytes) : "none"));
+        return int(charged.size()) <= reads;
+    }
+
+    std::vector<std::string> asked;
+    std::vector<std::string> charged;
+    int reads = 1000;
+};
+
+TEST_F(SpriteFactory, WithAnAccountEveryNameAndEveryReadIsPutToIt)
+{
+    CTemporaryFolder folder(true);
+    const std::string inner = "<Sprite type=\"sprite_animated\"/>";
+    const std::string outer =
+        "<Sprite type=\"sprite_collection\">"
+        "<SpriteEntry><SpriteFile>data/dev/inner.xml</SpriteFile></SpriteEntry>"
+        "<SpriteEntry><SpriteFile>data/dev/inner.xml</SpriteFile></SpriteEntry></Sprite>";
+    folder.Write("data/dev/inner.xml", inner);
+    folder.Write("data/dev/outer.xml", outer);
+    const std::string innerRead = "sprite description 'data/dev/inner.xml' " + std::to_string(inner.size());
+    CTestAccount account;
+    // Read once each; a file named in a description costs again at each use, since each use
+    // makes all it describes anew, while the level's own names cost only their first read.
+    for (int i = 0; i < 2; ++i)
+        std::unique_ptr<CSprite>(GetSpriteFactory().LoadSprite("data/dev/outer.xml"));
+    EXPECT_EQ(account.charged, (std::vector<std::string>{"sprite description 'data/dev/outer.xml' " +
+                                                             std::to_string(outer.size()),
+                                                         innerRead, innerRead, innerRead, innerRead}));
+    EXPECT_EQ(account.asked.size(), 6u);
+    // A name the account refuses is not looked at; nor is a file whose read it refuses, which
+    // is read once the account lets it.
+    const std::string fresh = folder.Write("data/dev/fresh.xml", inner);
+    account.charged.clear();
+    account.reads = 0;
+    for (const std::string& name : {std::string("data/dev/fresh.xml"), fresh})
+    {
+        std::unique_ptr<CSprite> refused(GetSpriteFactory().LoadSprite(name));
+        EXPECT_EQ(refused->GetType(), SpriteTypeBase) << name;
+        EXPECT_EQ(refused->GetName(), name);
+    }
+    EXPECT_EQ(account.charged.size(), 1u);
+    account.reads = 1000;
+    EXPECT_EQ(std::unique_ptr<CSprite>(GetSpriteFactory().LoadSprite("data/dev/fresh.xml"))->GetType(),
+              SpriteTypeAnimated);
 }
 
 /// A kind registered from outside, as the text sprite registers itself.

@@ -73,5 +73,36 @@ TEST(PlatformPaths, ARealPathResolvesLinksAndStepsAndOnlyExistingNames)
     EXPECT_FALSE(ResolveRealPath(folder.Path("data/missing")).has_value());
     EXPECT_FALSE(ResolveRealPath("").has_value());
 }
+
+TEST(PlatformPaths, AFilesIdentityIsOneTextForEverySpellingAndTwoForTwoFiles)
+{
+    CTemporaryFolder folder;
+    folder.Write("data/levels/a.xml", "a");
+    folder.Write("data/levels/A.xml", "A");
+    std::filesystem::create_directory_symlink(folder.Path("data/levels"), folder.Path("linked"));
+    std::filesystem::create_symlink("a.xml", folder.Path("data/levels/alias.xml"));
+    const std::string real = *ResolveRealPath(folder.Path("data/levels")) + "/";
+    const std::filesystem::path current = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    const struct
+    {
+        std::string spelling;
+        std::string identity;
+    } cases[] = {
+        {folder.Path("data/levels/a.xml"), real + "a.xml"},
+        {"/proc/self/cwd/data//levels/./a.xml", real + "a.xml"},
+        {"/proc/self/root/proc/self/cwd/linked/../levels/a.xml", real + "a.xml"},
+        {folder.Path("linked/alias.xml"), real + "a.xml"},
+        // Case tells two files apart, and a name in another case may name none.
+        {folder.Path("data/levels/A.xml"), real + "A.xml"},
+        {folder.Path("linked/ALIAS.xml"), real + "ALIAS.xml"},
+        // Not there: where it would be, through the links of the folder that is there.
+        {"/proc/self/cwd/linked/missing.xml", real + "missing.xml"},
+        {folder.Path("gone/../gone/x.xml"), folder.Path("gone/x.xml")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ResolveFileIdentity(c.spelling), c.identity) << c.spelling;
+    std::filesystem::current_path(current);
+}
 } // namespace
 } // namespace tulk

@@ -1,6 +1,7 @@
 #include "tulk/util/cresourcearchive.h"
 
 #include "tests/support/packbytes.h"
+#include "tulk/platform/platformpaths.h"
 #include "tests/support/temporaryfolder.h"
 #include "tulk/util/clogger.h"
 
@@ -186,6 +187,28 @@ TEST(ResourceArchive, PackedPathsAndEntryNames)
     EXPECT_EQ(GetPackEntryName(".\\Data//GFX/./Ball.png"), "data/gfx/ball.png");
     EXPECT_EQ(GetPackEntryName("data/.."), "");
     EXPECT_EQ(GetPackEntryName("data/../../x"), "");
+}
+
+TEST(ResourceArchive, AFileIsKnownAsTheReaderReadsIt)
+{
+    // Packs ignore case; loose files are as they are on disk. A loose copy of a map file comes
+    // before the pack's, a loose file in another packed folder is never read.
+    CTemporaryFolder folder(true);
+    folder.Write("data/dev/d.xml", "d");
+    folder.Write("data/dev/D.xml", "D");
+    folder.Write("data/gfx/ball.xml", "never read");
+    folder.Write("data/map/own.xml", "loose copy");
+    const std::string gfx = GetDataFileIdentity("data/gfx/ball.xml");
+    const std::string map = GetDataFileIdentity("data/map/packed.xml");
+    for (const char* spelling : {"Data\\GFX\\Ball.xml", "./data//gfx/x/../BALL.xml"})
+        EXPECT_EQ(GetDataFileIdentity(spelling), gfx) << spelling;
+    EXPECT_EQ(GetDataFileIdentity(folder.Path("data/gfx/ball.xml")), gfx);
+    EXPECT_NE(gfx, *ResolveRealPath(folder.Path("data/gfx/ball.xml")));
+    EXPECT_EQ(GetDataFileIdentity("DATA/MAP/packed.xml"), map);
+    const std::string loose = *ResolveRealPath(folder.Path("data/dev"));
+    EXPECT_EQ(GetDataFileIdentity("data/dev/d.xml"), loose + "/d.xml");
+    EXPECT_EQ(GetDataFileIdentity("data\\dev/./D.xml"), loose + "/D.xml");
+    EXPECT_EQ(GetDataFileIdentity("data/map/own.xml"), *ResolveRealPath(folder.Path("data/map/own.xml")));
 }
 } // namespace
 } // namespace tulk
