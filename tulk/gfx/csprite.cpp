@@ -416,8 +416,8 @@ void CSprite::SetCenterPoint(int centreX, int centreY)
 
 void CSprite::SetRotation(float radians)
 {
-    // A turn that is no number leaves the picture as it is.
-    if (IsEmpty() || radians == 0.0f || !std::isfinite(radians))
+    // A turn that is no number, or none in degrees, leaves the picture as it is.
+    if (IsEmpty() || radians == 0.0f || !std::isfinite(radians * DegreesPerRadian))
         return;
     if (!myRotation)
         SetCenterPoint(int((float(myRect.w) + 1.0f) * 0.5f), int((float(myRect.h) + 1.0f) * 0.5f));

@@ -33,7 +33,8 @@ struct CRotatedSize
 /// Owned by the caller.
 SDL_Surface* ZoomSurface(SDL_Surface* source, double zoomX, double zoomY, int quality);
 /// A new surface turned by an angle in degrees and scaled by zoom, sized to hold the
-/// whole turned image; parts the source does not cover stay 0. None as ZoomSurface.
+/// whole turned image; parts the source does not cover stay 0. None as ZoomSurface, and for a
+/// turn or zoom that is not finite.
 SDL_Surface* RotateZoomSurface(SDL_Surface* source, double degrees, double zoom, int quality);
 
 /// Each factor at least 0.001; each side the integer part of side * factor, at least 1.

@@ -164,6 +164,9 @@ CRotatedSize RotatedSize(int width, int height, double degrees, double zoom)
 
 SDL_Surface* RotateZoomSurface(SDL_Surface* source, double degrees, double zoom, int quality)
 {
+    // A turn or zoom that is no number has no picture: its walk would step by no number.
+    if (!std::isfinite(degrees) || !std::isfinite(zoom))
+        return nullptr;
     try
     {
         const CResamplingSource prepared(source);
