@@ -7,6 +7,9 @@
 #include "tulk/gfx/csprite.h"
 #include "tulk/gfx/ctexturemanager.h"
 #include "tulk/gfx/ctweenupdater.h"
+#include "tulk/input/cplaybackmouse.h"
+#include "tulk/kernel/cclocksource.h"
+#include "tulk/kernel/ctimedtask.h"
 #include "tulk/platform/cdisplaypanel.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/cresourcearchive.h"
@@ -172,9 +175,46 @@ void StartHeadlessGraphics()
     (void)graphics;
 }
 
-void DrawFrame(uint32_t timeMs)
+void DrawFrame(uint32_t timeMs, bool whole)
 {
+    tulk::RunDueTimedTasks();
     tulk::GetTweenUpdater().Update(timeMs);
+    if (whole)
+        tulk::GetScreenLayer()->RequestFullRedraw();
     tulk::GetScreenLayer()->Update();
+}
+
+CFuzzGameClock::CFuzzGameClock() : myClock(new tulk::CPlaybackClock), myHolder(myClock)
+{
+    myClock->SetTime(tulk::GetGameTime());
+    tulk::SetGameClockSource(myHolder);
+}
+
+CFuzzGameClock::~CFuzzGameClock()
+{
+    tulk::RestoreGameClockSource(myClock);
+}
+
+void CFuzzGameClock::Advance(uint32_t milliseconds)
+{
+    myClock->SetTime(myClock->GetTime() + milliseconds);
+}
+
+uint32_t CFuzzGameClock::Now() const
+{
+    return myClock->GetTime();
+}
+
+CInProgramFolder::CInProgramFolder()
+{
+    std::error_code ignored;
+    myFormer = std::filesystem::current_path(ignored);
+    std::filesystem::current_path(UseTemporaryProgramFolder(), ignored);
+}
+
+CInProgramFolder::~CInProgramFolder()
+{
+    std::error_code ignored;
+    std::filesystem::current_path(myFormer, ignored);
 }
 } // namespace fuzz

@@ -1,9 +1,18 @@
 #pragma once
 
+#include "tulk/kernel/cclocksource.h"
+#include "tulk/util/csharedptr.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+namespace tulk
+{
+class CPlaybackClock;
+}
 
 // What the fuzz targets share: a program folder of their own and the graphics of a running
 // program without a window. Each function sets its part up once per process; a target calls
@@ -35,6 +44,42 @@ void CopyRepositoryFile(const std::string& from, const std::string& to);
 /// picture that a target packed (WriteDataPack) is read from the pack and decoded.
 void StartHeadlessGraphics();
 
-/// One frame of the graphics task at that game time: the tweens, then the screen layer.
-void DrawFrame(uint32_t timeMs);
+/// One frame of the program at that game time: the timed tasks that are due, then the graphics
+/// task's tweens and screen layer; `whole` redraws every sprite, as a frame does whenever the
+/// view moves, rather than only what changed.
+void DrawFrame(uint32_t timeMs, bool whole = false);
+
+/// While it lives, the game clock stands still but for what Advance adds, from the game time
+/// when it was made: an input plays on game time alone, the same however long the sanitizers
+/// or a busy machine make each frame.
+class CFuzzGameClock
+{
+public:
+    CFuzzGameClock();
+    ~CFuzzGameClock();
+    CFuzzGameClock(const CFuzzGameClock&) = delete;
+    CFuzzGameClock& operator=(const CFuzzGameClock&) = delete;
+
+    void Advance(uint32_t milliseconds);
+    uint32_t Now() const;
+
+private:
+    tulk::CPlaybackClock* myClock; // owned by myHolder
+    tulk::CSharedPtr<tulk::CClockSource> myHolder;
+};
+
+/// While it lives, the program folder is the current folder, as it is for the game, which runs
+/// from there: a name through "/proc/self/cwd" names the program folder's files. The folder
+/// before comes back afterwards, so that names the fuzzer was given keep their meaning.
+class CInProgramFolder
+{
+public:
+    CInProgramFolder();
+    ~CInProgramFolder();
+    CInProgramFolder(const CInProgramFolder&) = delete;
+    CInProgramFolder& operator=(const CInProgramFolder&) = delete;
+
+private:
+    std::filesystem::path myFormer;
+};
 } // namespace fuzz

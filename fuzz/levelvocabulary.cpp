@@ -13,9 +13,9 @@ constexpr size_t MostNesting = 200000;
 constexpr size_t MostRepeats = 20000;
 constexpr size_t MostReadsPerRun = 1000;
 
-const char* const Pictures[] = {BigPicture, BigPicture, "data/gfx/objects/star.png",
-                                "data/gfx/background_01.png", "data/gfx/missing.png"};
-const char* const SpriteDescriptions[] = {"data/gfx/collectable.xml", "data/gfx/background_01.xml",
+const char* const Pictures[] = {BigPicture, BigPicture, "data/gfx/objects/star.png", ScreenPicture,
+                                "data/gfx/missing.png"};
+const char* const SpriteDescriptions[] = {"data/gfx/collectable.xml", ScreenDescription,
                                           "data/gfx/game_pin_01.xml", "data/gfx/pin_02.xml",
                                           "data/gfx/forcearrow.xml",  "data/gfx/skribo_brush.xml",
                                           "data/gfx/missing.xml"};
@@ -198,7 +198,7 @@ size_t CFuzzRandom::Magnitude(size_t most)
 
 const CFuzzFolderFiles& FuzzFolderFiles()
 {
-    static const CFuzzFolderFiles files{{"data/gfx/skribo_brush.xml", "data/gfx/background_01.xml",
+    static const CFuzzFolderFiles files{{"data/gfx/skribo_brush.xml", ScreenDescription, ScreenPicture,
                                          "data/gfx/collectable.xml", "data/gfx/pin_02.xml",
                                          "data/gfx/game_pin_01.xml", "data/gfx/forcearrow.xml", BigPicture},
                                         {"data/levels/coast_cannon.xml"},

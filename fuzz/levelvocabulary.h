@@ -42,6 +42,10 @@ constexpr const char* OwnLevelFile = "level.xml";
 /// A picture as large as the game's pictures come (800 x 960), which the level target packs as
 /// the game does: what a level makes of its name costs what it costs in the game.
 constexpr const char* BigPicture = "data/gfx/ui/credit.png";
+/// The screen-sized background picture (800 x 480), packed likewise, and its description: what
+/// hundreds of things showing it cost to draw each frame is what it costs in the game.
+constexpr const char* ScreenPicture = "data/gfx/background_01.png";
+constexpr const char* ScreenDescription = "data/gfx/background_01.xml";
 
 /// What a named file is meant to be; Any mixes them all, missing files included.
 enum class FileKind
