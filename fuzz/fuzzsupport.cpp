@@ -140,7 +140,7 @@ const std::string& UseTemporaryProgramFolder()
 
 std::string WriteProgramFile(const std::string& name, const uint8_t* data, size_t size)
 {
-    const std::filesystem::path path = std::filesystem::path(UseTemporaryProgramFolder()) / name;
+    const std::filesystem::path path = std::filesystem::path(tulk::GetProgramFolder()) / name;
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -205,16 +205,40 @@ uint32_t CFuzzGameClock::Now() const
     return myClock->GetTime();
 }
 
-CInProgramFolder::CInProgramFolder()
+CInputProgramFolder::CInputProgramFolder()
 {
+    namespace fs = std::filesystem;
+    static unsigned inputs = 0;
+    const fs::path shared = UseTemporaryProgramFolder();
+    myPath = shared.string() + "-input" + std::to_string(++inputs);
     std::error_code ignored;
-    myFormer = std::filesystem::current_path(ignored);
-    std::filesystem::current_path(UseTemporaryProgramFolder(), ignored);
+    fs::remove_all(myPath, ignored);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(shared, ignored))
+    {
+        const fs::path target = myPath / fs::relative(entry.path(), shared);
+        fs::create_directories(target.parent_path(), ignored);
+        // A link where the file system allows one (the folder lies in memory): no copying.
+        if (entry.is_regular_file() && !fs::exists(target))
+        {
+            std::error_code linked;
+            fs::create_hard_link(entry.path(), target, linked);
+            if (linked)
+                fs::copy_file(entry.path(), target, ignored);
+        }
+    }
+    fs::create_directories(myPath, ignored);
+    tulk::SetProgramFolder(myPath.string());
+    tulk::CResourceArchive::DeleteSingleton();
+    myFormerCurrent = fs::current_path(ignored);
+    fs::current_path(myPath, ignored);
 }
 
-CInProgramFolder::~CInProgramFolder()
+CInputProgramFolder::~CInputProgramFolder()
 {
     std::error_code ignored;
-    std::filesystem::current_path(myFormer, ignored);
+    std::filesystem::current_path(myFormerCurrent, ignored);
+    tulk::SetProgramFolder(UseTemporaryProgramFolder());
+    tulk::CResourceArchive::DeleteSingleton();
+    std::filesystem::remove_all(myPath, ignored);
 }
 } // namespace fuzz

@@ -23,8 +23,8 @@ namespace fuzz
 /// resource archive rebuilt over it, removed when the process ends normally. Answers its path.
 const std::string& UseTemporaryProgramFolder();
 
-/// Writes the bytes as the file of that name in the program folder (made first when needed).
-/// Answers the full path.
+/// Writes the bytes as the file of that name in the current program folder (made first when
+/// needed). Answers the full path.
 std::string WriteProgramFile(const std::string& name, const uint8_t* data, size_t size);
 
 /// Puts a pack of that name into the program folder holding the named files of the
@@ -68,18 +68,24 @@ private:
     tulk::CSharedPtr<tulk::CClockSource> myHolder;
 };
 
-/// While it lives, the program folder is the current folder, as it is for the game, which runs
-/// from there: a name through "/proc/self/cwd" names the program folder's files. The folder
-/// before comes back afterwards, so that names the fuzzer was given keep their meaning.
-class CInProgramFolder
+/// While it lives, one input's own program folder: a new folder beside the process's
+/// (UseTemporaryProgramFolder) holding links to every file there, the resource archive rebuilt
+/// over it. The game keeps what it read of a description or brush file for the rest of the run,
+/// by the file's full name, while a target writes every input under one name: in a folder of
+/// its own, each input is read as itself. The folder is also the current folder, as the program
+/// folder is for the game, which runs from there: a name through "/proc/self/cwd" names its
+/// files. Afterwards the process's folder and the former current folder come back, so that
+/// names the fuzzer was given keep their meaning, and the input's folder is removed.
+class CInputProgramFolder
 {
 public:
-    CInProgramFolder();
-    ~CInProgramFolder();
-    CInProgramFolder(const CInProgramFolder&) = delete;
-    CInProgramFolder& operator=(const CInProgramFolder&) = delete;
+    CInputProgramFolder();
+    ~CInputProgramFolder();
+    CInputProgramFolder(const CInputProgramFolder&) = delete;
+    CInputProgramFolder& operator=(const CInputProgramFolder&) = delete;
 
 private:
-    std::filesystem::path myFormer;
+    std::filesystem::path myPath;
+    std::filesystem::path myFormerCurrent;
 };
 } // namespace fuzz

@@ -5,12 +5,13 @@
 // timed and collision scripts run through the level-script filter to the game's commands, and
 // the recordings, strokes and background elements they start run many times over; set up for
 // play, written back and read again; then the same bytes as a draggable file the editor
-// imports. The shipped object sprites and brushes, two big pictures, a shipped level, a
-// recording and a stroke lie in the program folder (levelvocabulary.h lists them), which is the
-// current folder while an input runs, as for the game; so a level can name them and its own
-// file ("level.xml"), also through "/proc/self/cwd". Inputs are made by the structure-aware
-// mutator of levelmutator.cpp. Reading and playing an input must keep a level's bounds
-// (CInputBounds below, with fuzz/run's limits): an input that takes more is a finding.
+// imports. Each input runs in a program folder of its own (so that it is read as itself, not
+// as the input the game's caches read first under its name), which is the current folder, as
+// for the game; the shipped object sprites and brushes, two big pictures, a shipped level, a
+// recording and a stroke lie there (levelvocabulary.h lists them), so a level can name them
+// and its own file ("level.xml"), also through "/proc/self/cwd". Inputs are made by the
+// structure-aware mutator of levelmutator.cpp. Reading and playing an input must keep a level's
+// bounds (CInputBounds below, with fuzz/run's limits): an input that takes more is a finding.
 #include "fuzz/fuzzsupport.h"
 #include "fuzz/inputbounds.h"
 #include "fuzz/levelmutator.h"
@@ -113,10 +114,11 @@ extern "C" size_t LLVMFuzzerCustomCrossOver(const uint8_t* data1, size_t size1, 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const fuzz::CInProgramFolder programFolder;
+    fuzz::UseTemporaryProgramFolder();
     fuzz::StartHeadlessGraphics();
     static const bool prepared = (PrepareProgramFolder(), RegisterGameCollisionListeners(), true);
     (void)prepared;
+    const fuzz::CInputProgramFolder programFolder;
     fuzz::WriteProgramFile(fuzz::OwnLevelFile, data, size);
 
     {
