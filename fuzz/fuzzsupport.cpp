@@ -7,6 +7,9 @@
 #include "tulk/gfx/csprite.h"
 #include "tulk/gfx/ctexturemanager.h"
 #include "tulk/gfx/ctweenupdater.h"
+#include "tulk/input/cplaybackmouse.h"
+#include "tulk/kernel/cclocksource.h"
+#include "tulk/kernel/ctimedtask.h"
 #include "tulk/platform/cdisplaypanel.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/cresourcearchive.h"
@@ -137,7 +140,7 @@ const std::string& UseTemporaryProgramFolder()
 
 std::string WriteProgramFile(const std::string& name, const uint8_t* data, size_t size)
 {
-    const std::filesystem::path path = std::filesystem::path(UseTemporaryProgramFolder()) / name;
+    const std::filesystem::path path = std::filesystem::path(tulk::GetProgramFolder()) / name;
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -172,9 +175,70 @@ void StartHeadlessGraphics()
     (void)graphics;
 }
 
-void DrawFrame(uint32_t timeMs)
+void DrawFrame(uint32_t timeMs, bool whole)
 {
+    tulk::RunDueTimedTasks();
     tulk::GetTweenUpdater().Update(timeMs);
+    if (whole)
+        tulk::GetScreenLayer()->RequestFullRedraw();
     tulk::GetScreenLayer()->Update();
+}
+
+CFuzzGameClock::CFuzzGameClock() : myClock(new tulk::CPlaybackClock), myHolder(myClock)
+{
+    myClock->SetTime(tulk::GetGameTime());
+    tulk::SetGameClockSource(myHolder);
+}
+
+CFuzzGameClock::~CFuzzGameClock()
+{
+    tulk::RestoreGameClockSource(myClock);
+}
+
+void CFuzzGameClock::Advance(uint32_t milliseconds)
+{
+    myClock->SetTime(myClock->GetTime() + milliseconds);
+}
+
+uint32_t CFuzzGameClock::Now() const
+{
+    return myClock->GetTime();
+}
+
+CInputProgramFolder::CInputProgramFolder()
+{
+    namespace fs = std::filesystem;
+    static unsigned inputs = 0;
+    const fs::path shared = UseTemporaryProgramFolder();
+    myPath = shared.string() + "-input" + std::to_string(++inputs);
+    std::error_code ignored;
+    fs::remove_all(myPath, ignored);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(shared, ignored))
+    {
+        const fs::path target = myPath / fs::relative(entry.path(), shared);
+        fs::create_directories(target.parent_path(), ignored);
+        // A link where the file system allows one (the folder lies in memory): no copying.
+        if (entry.is_regular_file() && !fs::exists(target))
+        {
+            std::error_code linked;
+            fs::create_hard_link(entry.path(), target, linked);
+            if (linked)
+                fs::copy_file(entry.path(), target, ignored);
+        }
+    }
+    fs::create_directories(myPath, ignored);
+    tulk::SetProgramFolder(myPath.string());
+    tulk::CResourceArchive::DeleteSingleton();
+    myFormerCurrent = fs::current_path(ignored);
+    fs::current_path(myPath, ignored);
+}
+
+CInputProgramFolder::~CInputProgramFolder()
+{
+    std::error_code ignored;
+    std::filesystem::current_path(myFormerCurrent, ignored);
+    tulk::SetProgramFolder(UseTemporaryProgramFolder());
+    tulk::CResourceArchive::DeleteSingleton();
+    std::filesystem::remove_all(myPath, ignored);
 }
 } // namespace fuzz

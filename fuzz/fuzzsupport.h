@@ -1,9 +1,18 @@
 #pragma once
 
+#include "tulk/kernel/cclocksource.h"
+#include "tulk/util/csharedptr.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+namespace tulk
+{
+class CPlaybackClock;
+}
 
 // What the fuzz targets share: a program folder of their own and the graphics of a running
 // program without a window. Each function sets its part up once per process; a target calls
@@ -14,8 +23,8 @@ namespace fuzz
 /// resource archive rebuilt over it, removed when the process ends normally. Answers its path.
 const std::string& UseTemporaryProgramFolder();
 
-/// Writes the bytes as the file of that name in the program folder (made first when needed).
-/// Answers the full path.
+/// Writes the bytes as the file of that name in the current program folder (made first when
+/// needed). Answers the full path.
 std::string WriteProgramFile(const std::string& name, const uint8_t* data, size_t size);
 
 /// Puts a pack of that name into the program folder holding the named files of the
@@ -35,6 +44,48 @@ void CopyRepositoryFile(const std::string& from, const std::string& to);
 /// picture that a target packed (WriteDataPack) is read from the pack and decoded.
 void StartHeadlessGraphics();
 
-/// One frame of the graphics task at that game time: the tweens, then the screen layer.
-void DrawFrame(uint32_t timeMs);
+/// One frame of the program at that game time: the timed tasks that are due, then the graphics
+/// task's tweens and screen layer; `whole` redraws every sprite, as a frame does whenever the
+/// view moves, rather than only what changed.
+void DrawFrame(uint32_t timeMs, bool whole = false);
+
+/// While it lives, the game clock stands still but for what Advance adds, from the game time
+/// when it was made: an input plays on game time alone, the same however long the sanitizers
+/// or a busy machine make each frame.
+class CFuzzGameClock
+{
+public:
+    CFuzzGameClock();
+    ~CFuzzGameClock();
+    CFuzzGameClock(const CFuzzGameClock&) = delete;
+    CFuzzGameClock& operator=(const CFuzzGameClock&) = delete;
+
+    void Advance(uint32_t milliseconds);
+    uint32_t Now() const;
+
+private:
+    tulk::CPlaybackClock* myClock; // owned by myHolder
+    tulk::CSharedPtr<tulk::CClockSource> myHolder;
+};
+
+/// While it lives, one input's own program folder: a new folder beside the process's
+/// (UseTemporaryProgramFolder) holding links to every file there, the resource archive rebuilt
+/// over it. The game keeps what it read of a description or brush file for the rest of the run,
+/// by the file's full name, while a target writes every input under one name: in a folder of
+/// its own, each input is read as itself. The folder is also the current folder, as the program
+/// folder is for the game, which runs from there: a name through "/proc/self/cwd" names its
+/// files. Afterwards the process's folder and the former current folder come back, so that
+/// names the fuzzer was given keep their meaning, and the input's folder is removed.
+class CInputProgramFolder
+{
+public:
+    CInputProgramFolder();
+    ~CInputProgramFolder();
+    CInputProgramFolder(const CInputProgramFolder&) = delete;
+    CInputProgramFolder& operator=(const CInputProgramFolder&) = delete;
+
+private:
+    std::filesystem::path myPath;
+    std::filesystem::path myFormerCurrent;
+};
 } // namespace fuzz

@@ -17,13 +17,14 @@ namespace
 {
 // The bytes the program holds from its allocations since the hooks were installed (blocks
 // allocated before and freed since count negative), the bounds' start and memory limit
-// (0: no bounds), and whether a report has begun.
+// (0: no bounds), the phase under way and whether a report has begun.
 std::atomic<int64_t> ourLiveBytes{0};
 std::atomic<int64_t> ourStartBytes{0};
 std::atomic<int64_t> ourLimitBytes{0};
+std::atomic<const char*> ourPhase{""};
 std::atomic<bool> ourReported{false};
 // Written before the timer starts: the signal handler only prints it.
-char ourTimeSummary[160];
+char ourTimeSummary[200];
 
 void Report(const char* summary)
 {
@@ -39,12 +40,12 @@ void OnMalloc(const volatile void*, size_t size)
     const int64_t held = live - ourStartBytes.load(std::memory_order_relaxed);
     if (limit == 0 || held <= limit || ourReported.exchange(true))
         return;
-    char summary[160];
+    char summary[200];
     std::snprintf(summary, sizeof(summary),
                   "==ERROR: memory bound: the input holds %" PRId64
                   " MB of allocations, more than its %" PRId64
-                  " MB (the allocation that passed the bound above)",
-                  held >> 20, limit >> 20);
+                  " MB, while %s (the allocation that passed the bound above)",
+                  held >> 20, limit >> 20, ourPhase.load());
     Report(summary);
 }
 
@@ -76,22 +77,40 @@ bool InstallHandlers()
 }
 } // namespace
 
-CInputBounds::CInputBounds(size_t memoryBytes, unsigned processorMs)
+CInputBounds::CInputBounds(size_t memoryBytes, const char* phase, unsigned processorMs)
 {
     static const bool installed = InstallHandlers();
     (void)installed;
-    std::snprintf(
-        ourTimeSummary, sizeof(ourTimeSummary),
-        "==ERROR: time bound: the input took more than %u ms of processor time (where it was above)",
-        processorMs);
+    Phase(phase, processorMs);
     ourStartBytes = ourLiveBytes.load();
     ourLimitBytes = int64_t(memoryBytes);
-    SetProcessorTimer(processorMs);
 }
 
 CInputBounds::~CInputBounds()
 {
     SetProcessorTimer(0);
     ourLimitBytes = 0;
+}
+
+void CInputBounds::Phase(const char* phase, unsigned processorMs)
+{
+    // The timer stops first: the summary it prints is rewritten here.
+    SetProcessorTimer(0);
+    ourPhase = phase;
+    std::snprintf(ourTimeSummary, sizeof(ourTimeSummary),
+                  "==ERROR: time bound: the input took more than %u ms of processor time while %s (where it "
+                  "was above)",
+                  processorMs, phase);
+    SetProcessorTimer(processorMs);
+}
+
+void CInputBounds::Check(bool within, const char* bound)
+{
+    if (within || ourReported.exchange(true))
+        return;
+    char summary[200];
+    std::snprintf(summary, sizeof(summary), "==ERROR: %s, while %s (where it was above)", bound,
+                  ourPhase.load());
+    Report(summary);
 }
 } // namespace fuzz

@@ -120,6 +120,9 @@ CLevelNode MakeElement(CFuzzRandom& random, ElementKind kind, float x, float y, 
         CLevelNode& gfx = body.children.back();
         gfx.SetAttribute("type", "file");
         gfx.children.back() = Element("GfxFilename", PickFileName(random, FileKind::Picture));
+        // The picture's own turn on its body, which a number tweak may make extreme.
+        if (random.OneIn(3))
+            gfx.children.insert(gfx.children.begin(), Element("InitialRotation", "0.5"));
         return body;
     }
     case ElementKind::DrawnBody:

@@ -2,21 +2,26 @@
 // the game do; the faults that broke that bound were shapes, not bytes: calls nested thousands
 // deep in a script, hundreds of bodies whose pictures are one file spelt in other cases, a
 // level naming its own file as a picture, a timer that re-arms itself and reads a file on
-// every run. Byte mutations of our levels almost never build them: each needs many edits that
-// all agree (a thousand matching parentheses, five hundred copies of an element), and a
-// single stray byte breaks the XML. So this mutator reads the input as an element tree (its
+// every run; then the level read as its own description, brush, stroke or recording, names
+// through /proc/self, a long value copied by every statement. Byte mutations of our levels almost never build
+// them: each needs many edits that all agree (a thousand matching parentheses, five hundred copies of an
+// element), and a single stray byte breaks the XML. So this mutator reads the input as an element tree (its
 // own reader, levelxml.cpp, not the one under test) and edits it with the format's own
 // pieces, one to three edits a call:
 //  - a script slot (an event's, a scripted collision's, or a new one) gets a script of the
-//    vocabulary: nested calls, repeated statements, self-arming timers, file readers;
+//    vocabulary: nested calls, repeated statements, self-arming timers, file readers, long
+//    values answered and copied, elements shown and hidden for ever;
 //  - an element of any list (bodies, stars, pins, wall pins, force objects, ropes, background
 //    elements, events, collision rules, strokes, shapes, vertices) is repeated up to a little
 //    past what a level may hold, exactly, spread over the level, or with its file name spelt
 //    anew in each copy;
 //  - a new element of a kind is inserted, once or many times;
 //  - the file names of one kind of element are set to one file in many spellings (case,
-//    "./", "\", "//"), or one to another data file: a picture, a sprite description, a
-//    recording, a stroke, another level or the level itself;
+//    "./", "\", "//", "..", "/proc/self/cwd"), or one to another data file: a picture, a
+//    sprite description, a recording, a stroke, another level or the level itself;
+//  - the level's own file takes another role (levelroles.h): its root becomes also a resized
+//    sprite or a collection, a brush, a stroke, a recording or an element file, and the level
+//    names itself for it;
 //  - a version, a number, an attribute is changed, or an element dropped or doubled.
 // Counts and depths are drawn evenly over orders of magnitude, up to what the size libFuzzer
 // allows leaves room for, so most outputs stay small and fast while every run also tries the
@@ -28,6 +33,7 @@
 #include "fuzz/levelmutator.h"
 
 #include "fuzz/levelelements.h"
+#include "fuzz/levelroles.h"
 #include "fuzz/levelvocabulary.h"
 #include "fuzz/levelxml.h"
 
@@ -131,11 +137,16 @@ std::string SpreeFile(CFuzzRandom& random)
     return PickFileName(random, pick == 8 ? FileKind::SpriteDescription : FileKind::Any);
 }
 
-/// The file's `variant`-th spelling; the level's own file keeps its name: it lies loose in the
-/// program folder, where only packed names are found in any case.
+/// The file's `variant`-th spelling: in letter case and path for a packed file; the level's own
+/// file, which lies loose in the program folder where only packed names are found in any case,
+/// mostly keeps its name, and one name in four reaches it by another path (which the level
+/// reader refuses where the level names it).
 std::string Spelling(const std::string& file, uint32_t variant)
 {
-    return file == OwnLevelFile ? file : Respell(file, variant);
+    if (file == OwnLevelFile)
+        return variant % 4 == 0 ? PathSpelling(file, variant / 4) : file;
+    const std::string respelt = Respell(file, variant);
+    return variant % 8 == 7 ? PathSpelling(respelt, variant / 8) : respelt;
 }
 
 /// One edit of a level tree with room for `budget` more bytes.
@@ -150,14 +161,17 @@ public:
     void Any()
     {
         const uint32_t pick = myRandom.Below(100);
-        if (pick < 30)
+        if (pick < 25)
             Script();
-        else if (pick < 50)
+        else if (pick < 43)
             Repeat();
-        else if (pick < 65)
+        else if (pick < 57)
             Insert();
-        else if (pick < 85)
+        else if (pick < 74)
             Rename();
+        else if (pick < 87)
+            GiveOwnFileRole(myRandom, myLevel, OwnFileRole(myRandom.Below(uint32_t(OwnFileRole::Count))),
+                            myBudget);
         else
             Tweak();
     }

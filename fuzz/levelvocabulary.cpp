@@ -12,10 +12,12 @@ constexpr size_t MostNesting = 200000;
 /// The most copies of one statement in a row, and the most reads in one timer's run.
 constexpr size_t MostRepeats = 20000;
 constexpr size_t MostReadsPerRun = 1000;
+/// The longest value a script's variable gets: as long as a level file may be.
+constexpr size_t MostValueBytes = size_t(1) << 20;
 
-const char* const Pictures[] = {BigPicture, BigPicture, "data/gfx/objects/star.png",
-                                "data/gfx/background_01.png", "data/gfx/missing.png"};
-const char* const SpriteDescriptions[] = {"data/gfx/collectable.xml", "data/gfx/background_01.xml",
+const char* const Pictures[] = {BigPicture, BigPicture, "data/gfx/objects/star.png", ScreenPicture,
+                                "data/gfx/missing.png"};
+const char* const SpriteDescriptions[] = {"data/gfx/collectable.xml", ScreenDescription,
                                           "data/gfx/game_pin_01.xml", "data/gfx/pin_02.xml",
                                           "data/gfx/forcearrow.xml",  "data/gfx/skribo_brush.xml",
                                           "data/gfx/missing.xml"};
@@ -117,16 +119,6 @@ std::string OneStatement(CFuzzRandom& random, const CScriptContext& context, boo
     return FillStatement(random, context, random.Pick(Statements), bare, FileKind::Any);
 }
 
-/// `count` copies of the statement joined by "; ".
-std::string Repeated(const std::string& statement, size_t count)
-{
-    std::string text;
-    text.reserve((statement.size() + 2) * count);
-    for (size_t i = 0; i < count; ++i)
-        text += (i ? "; " : "") + statement;
-    return text;
-}
-
 std::string Nested(CFuzzRandom& random, const CScriptContext& context)
 {
     const auto& outer = random.Pick(Wrappers);
@@ -151,8 +143,8 @@ std::string Nested(CFuzzRandom& random, const CScriptContext& context)
 std::string Repeats(CFuzzRandom& random, const CScriptContext& context)
 {
     const std::string statement = OneStatement(random, context, false);
-    return Repeated(statement,
-                    random.Magnitude(std::min(MostRepeats, context.budget / (statement.size() + 2))));
+    return RepeatedStatement(
+        statement, random.Magnitude(std::min(MostRepeats, context.budget / (statement.size() + 2))));
 }
 
 /// `v = "reads; SetTimeout( v, d )"; SetTimeout( v, d )`: each run of the timer runs its
@@ -160,7 +152,8 @@ std::string Repeats(CFuzzRandom& random, const CScriptContext& context)
 std::string Timer(CFuzzRandom& random, const CScriptContext& context)
 {
     static const char* const names[] = {"t", "tick", "Loop"};
-    static const FileKind kinds[] = {FileKind::Level, FileKind::Recording, FileKind::Stroke, FileKind::Any};
+    static const FileKind kinds[] = {FileKind::Level, FileKind::Recording, FileKind::Stroke,
+                                     FileKind::SpriteDescription, FileKind::Any};
     static const char* const delays[] = {"1", "0", "17", "50"};
     const std::string name = random.Pick(names);
     const FileKind files = random.Pick(kinds);
@@ -172,13 +165,55 @@ std::string Timer(CFuzzRandom& random, const CScriptContext& context)
                                             : "SetTimeout( " + name + ", " + delay + " )";
     const size_t room = context.budget / 2;
     const std::string body =
-        Repeated(read, random.Magnitude(std::min(MostReadsPerRun, room / (read.size() + 2))));
+        RepeatedStatement(read, random.Magnitude(std::min(MostReadsPerRun, room / (read.size() + 2))));
     const std::string start = name + " = \"" + body + "; " + arm + "\"";
     if (start.size() > context.budget)
         return std::string();
     const size_t left = context.budget - start.size();
     const std::string first = "SetTimeout( " + name + ", " + delay + " )";
-    return start + "; " + Repeated(first, random.Magnitude(std::min<size_t>(64, left / (first.size() + 2))));
+    return start + "; " +
+           RepeatedStatement(first, random.Magnitude(std::min<size_t>(64, left / (first.size() + 2))));
+}
+
+/// A variable holding a long value, then the value used again and again, in the script or in
+/// a timer's every pass: answered whole (`v; v; ...`), copied (`a0 = v; a1 = v; ...`), passed
+/// to a command (`Not( v )`) or kept by a queued timer (`SetTimeout( v, 1 )`, the value being a
+/// script of its own).
+std::string LongValue(CFuzzRandom& random, const CScriptContext& context)
+{
+    static const char* const uses[] = {"v", "a{i} = v", "Not( v )", "SetTimeout( v, 1 )"};
+    const std::string use = random.Pick(uses);
+    const size_t valueBytes = random.Magnitude(std::min(MostValueBytes, context.budget / 2));
+    const std::string step = "Not( 0 ); ";
+    const std::string value = RepeatedStatement("Not( 0 )", std::max<size_t>(1, valueBytes / step.size()));
+    const size_t fixed = value.size() + 64;
+    if (fixed > context.budget)
+        return std::string();
+    const size_t count = random.Magnitude(std::min(MostRepeats, (context.budget - fixed) / (use.size() + 8)));
+    std::string used;
+    for (size_t i = 0; i < count; ++i)
+    {
+        std::string one = use;
+        const size_t hole = one.find("{i}");
+        if (hole != std::string::npos)
+            one.replace(hole, 3, std::to_string(i));
+        used += (i ? "; " : "") + one;
+    }
+    const std::string start = "v = \"" + value + "\"; ";
+    if (random.OneIn(2))
+        return start + used;
+    return start + "t = \"" + used + "; SetTimeout( t, 1 )\"; SetTimeout( t, 1 )";
+}
+
+/// An element shown and hidden by two timers that arm each other, for ever.
+std::string Blink(CFuzzRandom& random, const CScriptContext& context)
+{
+    static const char* const delays[] = {"1", "17", "500"};
+    const std::string id = !context.ids.empty() && random.OneIn(2) ? random.Pick(context.ids) : "e1";
+    const std::string delay = random.Pick(delays);
+    return "on = \"Game::BackgroundShowElement( " + id + " ); SetTimeout( off, " + delay +
+           " )\"; off = \"Game::BackgroundHideElement( " + id + " ); SetTimeout( on, " + delay +
+           " )\"; SetTimeout( off, " + delay + " )";
 }
 } // namespace
 
@@ -198,7 +233,7 @@ size_t CFuzzRandom::Magnitude(size_t most)
 
 const CFuzzFolderFiles& FuzzFolderFiles()
 {
-    static const CFuzzFolderFiles files{{"data/gfx/skribo_brush.xml", "data/gfx/background_01.xml",
+    static const CFuzzFolderFiles files{{"data/gfx/skribo_brush.xml", ScreenDescription, ScreenPicture,
                                          "data/gfx/collectable.xml", "data/gfx/pin_02.xml",
                                          "data/gfx/game_pin_01.xml", "data/gfx/forcearrow.xml", BigPicture},
                                         {"data/levels/coast_cannon.xml"},
@@ -257,10 +292,34 @@ std::string Respell(const std::string& name, uint32_t variant)
     }
 }
 
+std::string RepeatedStatement(const std::string& statement, size_t count)
+{
+    std::string text;
+    text.reserve((statement.size() + 2) * count);
+    for (size_t i = 0; i < count; ++i)
+        text += (i ? "; " : "") + statement;
+    return text;
+}
+
+std::string PathSpelling(const std::string& name, uint32_t variant)
+{
+    static const char* const ways[PathSpellings] = {"",
+                                                    "./",
+                                                    ".//",
+                                                    "/proc/self/cwd/",
+                                                    "/proc/self/root/proc/self/cwd/",
+                                                    "/proc/self/cwd/./",
+                                                    "//proc/self/cwd/",
+                                                    "/proc/self/cwd/data/../",
+                                                    "data/../",
+                                                    "data/gfx/../../"};
+    return ways[variant % PathSpellings] + name;
+}
+
 std::string MakeScript(CFuzzRandom& random, const CScriptContext& context)
 {
     std::string script;
-    switch (random.Below(9))
+    switch (random.Below(12))
     {
     case 0:
     case 1:
@@ -277,6 +336,13 @@ std::string MakeScript(CFuzzRandom& random, const CScriptContext& context)
     case 6:
     case 7:
         script = Timer(random, context);
+        break;
+    case 8:
+    case 9:
+        script = LongValue(random, context);
+        break;
+    case 10:
+        script = Blink(random, context);
         break;
     default:
     {

@@ -42,6 +42,10 @@ constexpr const char* OwnLevelFile = "level.xml";
 /// A picture as large as the game's pictures come (800 x 960), which the level target packs as
 /// the game does: what a level makes of its name costs what it costs in the game.
 constexpr const char* BigPicture = "data/gfx/ui/credit.png";
+/// The screen-sized background picture (800 x 480), packed likewise, and its description: what
+/// hundreds of things showing it cost to draw each frame is what it costs in the game.
+constexpr const char* ScreenPicture = "data/gfx/background_01.png";
+constexpr const char* ScreenDescription = "data/gfx/background_01.xml";
 
 /// What a named file is meant to be; Any mixes them all, missing files included.
 enum class FileKind
@@ -76,6 +80,17 @@ std::string PickFileName(CFuzzRandom& random, FileKind kind);
 /// letter). Distinct variants below 2 ^ (letters + 2) give distinct spellings.
 std::string Respell(const std::string& name, uint32_t variant);
 
+/// How many spellings PathSpelling knows.
+constexpr uint32_t PathSpellings = 10;
+
+/// The name reached by another path from the program folder, which is the game's current
+/// folder: variant 0 (and every multiple of PathSpellings) is the name itself, 1 and 2 put "./"
+/// and ".//" before it, 3 to 7 go through "/proc/self/cwd" (or "/proc/self/root" and back, a
+/// doubled "/", "." or ".."), 8 and 9 through "data/..". Each names the same file; the names
+/// that are absolute or hold ".." are refused where the level names a file itself, and reach
+/// it only from inside a file it names.
+std::string PathSpelling(const std::string& name, uint32_t variant);
+
 /// What a script may name and how long it may be.
 struct CScriptContext
 {
@@ -85,8 +100,12 @@ struct CScriptContext
     size_t budget = 0;
 };
 
+/// `count` copies of the statement joined by "; ".
+std::string RepeatedStatement(const std::string& statement, size_t count);
+
 /// A level script: one statement, calls nested into each other, a statement repeated, a
-/// timer that re-arms itself (often reading a file each time), or a few of these in a row.
+/// timer that re-arms itself (often reading a file each time), a variable holding a long value
+/// used again and again, an element shown and hidden for ever, or a few of these in a row.
 /// Never longer than the budget (empty when nothing fits).
 std::string MakeScript(CFuzzRandom& random, const CScriptContext& context);
 } // namespace fuzz

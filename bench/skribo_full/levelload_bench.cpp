@@ -15,8 +15,13 @@
 // deep in the start script, 498 bodies or 500 stars whose picture is one file spelt in other
 // cases, a level of almost 1 MB naming its own file as the picture of its 250 bodies and 250
 // stars or as the brush of 500 strokes, and timers that read the level itself or a missing
-// file 400 times a pass for a second of play. Each must stay within what a level may ask for:
-// a second and 64 MB.
+// file 400 times a pass for a second of play. BM_HostileLevel/<case> times too the levels
+// tools/datagen/make_hostile_levels.py writes into the program folder's data/editor/hostile/
+// (the level read as its own description, brush, stroke, recording and element file, names
+// through /proc/self, long variables answered and copied, elements shown and hidden again and
+// again, frames drawing hundreds of screens; the level fuzz seeds hold the same): each loaded
+// and played for a second of game time, every frame drawn whole as whenever the view moves.
+// Each must stay within what a level may ask for: a second and 64 MB.
 #include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/play/cskribogameplay.h"
 #include "skribo_full/play/headlessrun.h"
@@ -24,6 +29,9 @@
 #include "tulk/gfx/cgfxfactorysdl.h"
 #include "tulk/gfx/cgfxscreensdl.h"
 #include "tulk/gfx/cscreenlayer.h"
+#include "tulk/gfx/ctweenupdater.h"
+#include "tulk/kernel/cclocksource.h"
+#include "tulk/kernel/ctimedtask.h"
 #include "tulk/platform/platformpaths.h"
 
 #include <SDL.h>
@@ -31,6 +39,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -58,6 +67,9 @@ public:
         SDL_Init(SDL_INIT_VIDEO);
         myScreen.SetVideoSurface(SDL_SetVideoMode(800, 480, 32, SDL_SWSURFACE));
         tulk::SetProgramFolder(SKRIBO_PROGRAM_DIR);
+        // The game runs from its program folder: names through /proc/self/cwd name its files.
+        std::error_code ignored;
+        std::filesystem::current_path(SKRIBO_PROGRAM_DIR, ignored);
         tulk::Gfx::SetFactory(&myFactory);
         tulk::Gfx::SetScreen(&myScreen);
         tulk::GetScreenLayer()->SetContainer(std::make_unique<tulk::CLayerImpl>());
@@ -198,8 +210,9 @@ std::string Spelling(const std::string& name, unsigned variant)
 std::string PictureBody(size_t i, const std::string& picture, const char* density = "0")
 {
     return "<Body><Position x=\"" + std::to_string(-15.0 + 1.25 * double(i % 25)) + "\" y=\"" +
-           std::to_string(-8.0 + double(i / 25 % 20) * 0.75) + "\"/><Shapes><Shape shape_type=\"0\"><Density>" +
-           density + "</Density><Radius>0.2</Radius></Shape></Shapes>"
+           std::to_string(-8.0 + double(i / 25 % 20) * 0.75) +
+           "\"/><Shapes><Shape shape_type=\"0\"><Density>" + density +
+           "</Density><Radius>0.2</Radius></Shape></Shapes>"
            "<Gfx type=\"file\"><GameSpecificData>removeable</GameSpecificData><GfxFilename>" +
            picture + "</GfxFilename></Gfx></Body>";
 }
@@ -348,6 +361,54 @@ void BM_HostileLevel(benchmark::State& state, const CHostileLevel& shape)
     }
 }
 
+/// The level a frame of the running game shows, drawn whole as whenever the view moves: the
+/// due timed tasks, the tweens and every sprite.
+void DrawWholeFrame()
+{
+    tulk::RunDueTimedTasks();
+    tulk::GetTweenUpdater().Update(tulk::GetGameTime());
+    tulk::GetScreenLayer()->RequestFullRedraw();
+    tulk::GetScreenLayer()->Update();
+}
+
+/// A generated hostile level (`level`, a name in the program folder) loaded, set up and played
+/// for a second of game time, each frame drawn whole.
+void BM_GeneratedHostileLevel(benchmark::State& state, const std::string& level)
+{
+    const auto gameplay = MakeGameplay();
+    for (auto _ : state)
+    {
+        gameplay->LoadLevel(level);
+        gameplay->PrepareLevel();
+        for (uint32_t played = 0; played < TimerPlayMs; played += FrameMs)
+        {
+            RunLevelHeadless(*gameplay, FrameMs);
+            DrawWholeFrame();
+        }
+    }
+    CCursorManager::DeleteSingleton();
+}
+
+/// The levels tools/datagen/make_hostile_levels.py writes into the program folder, by name.
+const char* const GeneratedHostileFolder = "data/editor/hostile";
+
+std::vector<std::string> GeneratedHostileLevels()
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::string(SKRIBO_PROGRAM_DIR) + "/" + GeneratedHostileFolder, error))
+        if (entry.path().extension() == ".xml")
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    if (names.empty())
+        std::fprintf(stderr,
+                     "BM_HostileLevel: no generated levels in %s/%s: run python3 "
+                     "tools/datagen/make_hostile_levels.py to time them\n",
+                     SKRIBO_PROGRAM_DIR, GeneratedHostileFolder);
+    return names;
+}
+
 /// The hostile shapes among the level seeds (tools/datagen/make_fuzz_seeds.py).
 const char* const HostileShapes[] = {
     "unknown_children",        "external_elements",        "many_stars", "many_pins",
@@ -363,6 +424,10 @@ const bool registered = []
     for (const CHostileLevel& shape : HostileLevels)
         benchmark::RegisterBenchmark((std::string("BM_HostileLevel/") + shape.name).c_str(), BM_HostileLevel,
                                      shape)
+            ->Unit(benchmark::kMillisecond);
+    for (const std::string& name : GeneratedHostileLevels())
+        benchmark::RegisterBenchmark(("BM_HostileLevel/" + name).c_str(), BM_GeneratedHostileLevel,
+                                     std::string(GeneratedHostileFolder) + "/" + name + ".xml")
             ->Unit(benchmark::kMillisecond);
     for (const std::string& level : ShippedLevels())
     {

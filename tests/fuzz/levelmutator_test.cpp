@@ -203,22 +203,154 @@ TEST(LevelMutator, CrossOverGraftsIntoALevelWithinTheSize)
     EXPECT_TRUE(CrossOver("no level", second, 16 << 10, 1).empty());
 }
 
-TEST(LevelMutator, ReachesTheHostileShapesFromASmallLevel)
+namespace
+{
+/// Hands `look` each level the mutator makes of a small level, one a seed, as the game's reader
+/// reads it.
+template <class Look> void LookAtMutatedSmallLevels(unsigned seeds, size_t maxSize, Look look)
 {
     const std::string level = ReadSeed("one_box.xml");
-    CShapes most;
-    for (unsigned seed = 1; seed <= 400; ++seed)
+    for (unsigned seed = 1; seed <= seeds; ++seed)
     {
-        const tulk::CXmlNodePtr root = tulk::ReadXmlString(Mutate(level, 256 << 10, seed));
-        ASSERT_TRUE(root);
-        const CShapes shapes = FindShapes(*root);
-        most.nesting = std::max(most.nesting, shapes.nesting);
-        most.pictureSpellings = std::max(most.pictureSpellings, shapes.pictureSpellings);
-        most.namesItself = most.namesItself || shapes.namesItself;
-        most.timer = most.timer || shapes.timer;
+        const tulk::CXmlNodePtr root = tulk::ReadXmlString(Mutate(level, maxSize, seed));
+        ASSERT_TRUE(root) << "seed " << seed;
+        look(*root);
     }
+}
+} // namespace
+
+TEST(LevelMutator, ReachesTheHostileShapesFromASmallLevel)
+{
+    CShapes most;
+    LookAtMutatedSmallLevels(400, 256 << 10,
+                             [&most](const tulk::CXmlNode& root)
+                             {
+                                 const CShapes shapes = FindShapes(root);
+                                 most.nesting = std::max(most.nesting, shapes.nesting);
+                                 most.pictureSpellings =
+                                     std::max(most.pictureSpellings, shapes.pictureSpellings);
+                                 most.namesItself = most.namesItself || shapes.namesItself;
+                                 most.timer = most.timer || shapes.timer;
+                             });
     EXPECT_GE(most.nesting, 3000u);
     EXPECT_GE(most.pictureSpellings, 300u);
     EXPECT_TRUE(most.namesItself);
     EXPECT_TRUE(most.timer);
+}
+
+namespace
+{
+bool NamesOwnFile(const std::string& name)
+{
+    return name.size() >= 9 && name.compare(name.size() - 9, 9, "level.xml") == 0;
+}
+
+std::string Lowered(const std::string& text)
+{
+    std::string lowered;
+    for (const char c : text)
+        lowered += char(std::tolower(static_cast<unsigned char>(c)));
+    return lowered;
+}
+
+/// What a mutated level holds of the level's own file in other roles, and of long values.
+struct COwnFileShapes
+{
+    bool resizedDescription = false;
+    size_t collectionMembers = 0;
+    bool turningBrush = false;
+    bool stroke = false;
+    size_t recordedActions = 0;
+    size_t elementFileNamers = 0;
+    bool throughProc = false;
+    size_t longestValue = 0;
+    bool blinking = false;
+
+    void Merge(const COwnFileShapes& other)
+    {
+        resizedDescription = resizedDescription || other.resizedDescription;
+        collectionMembers = std::max(collectionMembers, other.collectionMembers);
+        turningBrush = turningBrush || other.turningBrush;
+        stroke = stroke || other.stroke;
+        recordedActions = std::max(recordedActions, other.recordedActions);
+        elementFileNamers = std::max(elementFileNamers, other.elementFileNamers);
+        throughProc = throughProc || other.throughProc;
+        longestValue = std::max(longestValue, other.longestValue);
+        blinking = blinking || other.blinking;
+    }
+};
+
+COwnFileShapes FindOwnFileShapes(const tulk::CXmlNode& level)
+{
+    COwnFileShapes shapes;
+    bool resized = false;
+    bool jitter = false;
+    bool bigBrushImage = false;
+    bool pathPoints = false;
+    size_t members = 0;
+    for (const tulk::CXmlNode* child = level.GetFirstChild(); child; child = child->GetNextSibling())
+    {
+        const std::string& name = child->GetName();
+        const tulk::CTypedValue* sizeX = child->GetAttribute("size_x");
+        resized = resized || (name == "Resize" && sizeX && sizeX->GetString() == "2048");
+        members += name == "SpriteEntry" ? 1 : 0;
+        shapes.recordedActions += name == "PlaybackData" ? 1 : 0;
+        jitter = jitter || (name == "AngleJitter" && child->GetText() != "0");
+        const tulk::CTypedValue* image = child->GetAttribute("image_file");
+        bigBrushImage =
+            bigBrushImage || (image && Lowered(image->GetString()).find("credit.png") != std::string::npos);
+        pathPoints = pathPoints || name == "PathPoints";
+    }
+    const tulk::CTypedValue* type = level.GetAttribute("type");
+    shapes.collectionMembers = type && type->GetString() == "sprite_collection" ? members : 0;
+
+    std::vector<const tulk::CXmlNode*> nodes;
+    Walk(level, nodes);
+    bool pictureNamesItself = false;
+    bool brushNamesItself = false;
+    for (const tulk::CXmlNode* node : nodes)
+    {
+        const std::string& name = node->GetName();
+        const tulk::CTypedValue* picture = node->GetAttribute("gfx_file");
+        pictureNamesItself = pictureNamesItself || (name == "GfxFilename" && NamesOwnFile(node->GetText())) ||
+                             (picture && NamesOwnFile(picture->GetString()));
+        brushNamesItself = brushNamesItself || (name == "BrushFile" && NamesOwnFile(node->GetText()));
+        const tulk::CTypedValue* file = node->GetAttribute("filename");
+        shapes.elementFileNamers +=
+            name == "ExternalBackgroundElement" && file && NamesOwnFile(file->GetString()) ? 1 : 0;
+        for (const std::string& text :
+             {node->GetText(), file ? file->GetString() : std::string(), picture ? picture->GetString() : ""})
+            shapes.throughProc = shapes.throughProc || (text.find("/proc/self/") != std::string::npos &&
+                                                        text.find("level.xml") != std::string::npos);
+        if (name != "ExecuteScript")
+            continue;
+        const std::string& script = node->GetText();
+        shapes.stroke = shapes.stroke || (pathPoints && script.find("DebugLoadShape(") != std::string::npos &&
+                                          script.find("level.xml") != std::string::npos);
+        const size_t value = script.find("v = \"");
+        if (value != std::string::npos)
+            shapes.longestValue = std::max(shapes.longestValue, script.find('"', value + 5) - (value + 5));
+        shapes.blinking = shapes.blinking || (script.find("BackgroundShowElement") != std::string::npos &&
+                                              script.find("BackgroundHideElement") != std::string::npos);
+    }
+    shapes.resizedDescription = resized && pictureNamesItself;
+    shapes.turningBrush = jitter && bigBrushImage && brushNamesItself;
+    return shapes;
+}
+} // namespace
+
+TEST(LevelMutator, ReachesTheLevelsOwnFileInEveryRoleAndLongValuesFromASmallLevel)
+{
+    COwnFileShapes most;
+    LookAtMutatedSmallLevels(600, 1 << 20,
+                             [&most](const tulk::CXmlNode& root) { most.Merge(FindOwnFileShapes(root)); });
+    EXPECT_TRUE(most.resizedDescription);
+    EXPECT_GE(most.collectionMembers, 40u);
+    EXPECT_TRUE(most.turningBrush);
+    EXPECT_TRUE(most.stroke);
+    EXPECT_GE(most.recordedActions, 1000u);
+    EXPECT_GE(most.elementFileNamers, 60u);
+    EXPECT_TRUE(most.throughProc);
+    EXPECT_GE(most.longestValue, size_t(100) << 10);
+    EXPECT_TRUE(most.blinking);
 }

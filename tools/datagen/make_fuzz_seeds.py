@@ -16,6 +16,8 @@ import shutil
 import struct
 import sys
 
+from hostile_levels import BIG_PICTURE, level_of, make_cases, picture_body, picture_star, spelling, stroke
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CORPUS = os.path.join(ROOT, "fuzz", "corpus")
 
@@ -37,26 +39,6 @@ def pack(entries):
         head += name.encode().ljust(64, b"\0") + struct.pack("<II", index_end + len(body), len(content))
         body += content
     return head + body
-
-
-def stroke(points, simplified):
-    xs, ys = [p[0] for p in points], [p[1] for p in points]
-
-    def pdata(ps):
-        return "".join("%g,%g;" % p for p in ps)
-
-    def point(name, p):
-        return '  <%s x="%g" y="%g"/>\n' % (name, p[0], p[1])
-
-    left = min(points, key=lambda p: p[0])
-    right = max(points, key=lambda p: p[0])
-    top = min(points, key=lambda p: p[1])
-    bottom = max(points, key=lambda p: p[1])
-    return ("<MousePath>\n" + point("RectMin", (min(xs), min(ys))) + point("RectMax", (max(xs), max(ys))) +
-            point("PLeft", left) + point("PRight", right) + point("PTop", top) + point("PBottom", bottom) +
-            "  <PathPoints>\n    <PData>%s</PData>\n  </PathPoints>\n" % pdata(points) +
-            "  <SimplifiedPathPoints>\n    <PData>%s</PData>\n  </SimplifiedPathPoints>\n" % pdata(simplified) +
-            "</MousePath>\n")
 
 
 def outline(form, points):
@@ -142,10 +124,6 @@ HOSTILE_LEVELS = {
 HOSTILE_LEVELS["cut_short.xml"] = HOSTILE_LEVELS["timer_bomb.xml"][:700]
 
 
-def level_of(content):
-    return '<Level version="1.7.0">\n%s\n</Level>\n' % content
-
-
 # Shapes whose cost once grew faster than their size (small versions; the benchmark of level
 # loads reads them): many unknown children, background elements naming the full-screen picture,
 # stars and pins, a tag's attributes out of name order or without names, a long start script.
@@ -171,33 +149,9 @@ def nested(call, core, depth, outer=None):
     return first + call[0] * depth + core + call[1] * depth + last
 
 
-def spelling(name, variant):
-    """The name with the case of its k-th letter turned where bit k of the variant is set."""
-    letters, out = variant, ""
-    for c in name:
-        if c.isalpha():
-            c = c.swapcase() if letters & 1 else c
-            letters >>= 1
-        out += c
-    return out
-
-
-def picture_body(x, y, picture, density=0):
-    """A small box at the point whose picture is the named file; fixed unless it has a density."""
-    return ('<Body><Position x="%g" y="%g"/><Shapes><Shape shape_type="2"><Density>%g</Density><Vertices>'
-            '<Vertex x="-0.5" y="-0.5"/><Vertex x="0.5" y="-0.5"/><Vertex x="0.5" y="0.5"/><Vertex x="-0.5" y="0.5"/>'
-            '</Vertices></Shape></Shapes><Gfx type="file"><GameSpecificData>removeable</GameSpecificData>'
-            '<GfxFilename>%s</GfxFilename></Gfx></Body>\n' % (x, y, density, picture))
-
-
-def picture_star(x, y, picture):
-    return '<Collectable gfx_file="%s"><Position x="%g" y="%g"/><Radius>1</Radius></Collectable>\n' % (picture, x, y)
-
-
 # The level fuzz target's input is "level.xml" in its program folder, beside a big picture
 # (800 x 960) packed as in the game and a recording (fuzz/levelvocabulary.h lists them).
 OWN_LEVEL = "level.xml"
-BIG_PICTURE = "data/gfx/ui/credit.png"
 # One picture spelt six ways that may all name it: letter case, "./", a doubled "/", "\\".
 BIG_PICTURE_SPELLINGS = [spelling(BIG_PICTURE, 1), spelling(BIG_PICTURE, 6), spelling(BIG_PICTURE, 0x3ffff),
                          "./data//gfx/ui/Credit.png", "data\\gfx\\ui\\credit.PNG", "Data/Gfx/ui/credit.png"]
@@ -227,6 +181,13 @@ HOSTILE_LEVELS.update({
     "missing_file_timer.xml": hostile_level([], REREADING_TIMER % ("data/solutions/missing.xml",
                                                                    "temp/debug/missing.xml")),
 })
+
+# The shapes that got round the bounds of the last ones, at full size (hostile_levels.py): the
+# level as its own description, brush, stroke, recording and element file, names through
+# /proc/self, long variables answered and copied, elements shown and hidden again and again,
+# and levels that make each frame draw hundreds of screens. Until their bounds hold, the target
+# reports each of them at once.
+HOSTILE_LEVELS.update({name + ".xml": text for name, text in make_cases(lambda name: OWN_LEVEL)})
 
 SEEDS = {
     "pack": {
