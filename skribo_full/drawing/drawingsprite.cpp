@@ -155,8 +155,10 @@ std::unique_ptr<tulk::CSprite> CreateStrokeSprite(const std::vector<CVector2>& p
 void PaintStroke(const std::vector<CVector2>& points, const std::vector<CVector2>& stamps,
                  tulk::CBrush& brush, tulk::CSprite& sprite)
 {
-    // A picture the budget refused is not painted on.
-    if (!sprite.GetImage() || sprite.GetImage()->IsNull())
+    // A picture the budget refused is not painted on, nor one it refused to show (left hidden
+    // as it joined its layer): a script asking again and again to show it paints nothing.
+    const bool refusedShowing = !sprite.GetParent() && sprite.GetHiddenParent();
+    if (!sprite.GetImage() || sprite.GetImage()->IsNull() || refusedShowing)
         return;
     if (stamps.empty())
     {

@@ -40,7 +40,7 @@ std::unique_ptr<tulk::CSprite> CreateStrokeSprite(const std::vector<tulk::CVecto
 /// Paints one drawing onto the sprite: the polyline segment by segment, or, when there is a
 /// stamp list, every stamp that does not lie on the one before it. Charged whole to the current
 /// picture account first (CDrawingBudget::ChargeStamps): past it nothing is painted, nor onto
-/// a picture the account refused.
+/// a picture the account refused to make or to show.
 void PaintStroke(const std::vector<tulk::CVector2>& points, const std::vector<tulk::CVector2>& stamps,
                  tulk::CBrush& brush, tulk::CSprite& sprite);
 /// Reads a brush description (root "Brush") into the brush; false when the file is missing.

@@ -2,6 +2,7 @@
 
 #include "skribo_full/drawing/cskribodrawingdata.h"
 #include "skribo_full/drawing/drawingsprite.h"
+#include "skribo_full/level/celementpictures.h"
 #include "tulk/gfx/cspritefactory.h"
 #include "tulk/gfx/cspritetween.h"
 #include "tulk/xml/cxmlserializer.h"
@@ -59,10 +60,8 @@ void CBackgroundElement::Serialize(tulk::CXmlSerializer& serializer)
 {
     if (serializer.IsReading())
     {
+        Withdraw();
         myDrawing.reset();
-        myDrawingSprite.Release();
-        myImageSprite.Release();
-        myHidden = true;
         myTriggered = false;
     }
     if (!myDrawing)
@@ -78,19 +77,40 @@ void CBackgroundElement::Serialize(tulk::CXmlSerializer& serializer)
     if (serializer.IsReading() && (myVisibility == BackgroundVisibility::ShowAlways ||
                                    myVisibility == BackgroundVisibility::HideAfterUserPin))
     {
-        ShowPictures();
+        bool imageFresh = false;
+        ShowPictures(imageFresh);
         myHidden = false;
     }
 }
 
-void CBackgroundElement::ShowPictures()
+std::string CBackgroundElement::ImageKey() const
 {
+    return myPictures ? "image" : std::string();
+}
+
+std::string CBackgroundElement::StrokesKey() const
+{
+    return myPictures && !myStrokesKey.empty() ? "strokes " + myStrokesKey : std::string();
+}
+
+void CBackgroundElement::ShowPictures(bool& imageFresh)
+{
+    imageFresh = true;
+    const auto loadImage = [this]
+    {
+        tulk::CSharedPtr<tulk::CSprite> image(tulk::GetSpriteFactory().LoadSprite(myFile));
+        if (image.IsValid())
+            image->SetFollowsView(true);
+        return image;
+    };
     if (!myFile.empty())
-        myImageSprite.Reset(tulk::GetSpriteFactory().LoadSprite(myFile));
-    if (myImageSprite.IsValid())
-        myImageSprite->SetFollowsView(true);
-    if (HasStrokes(myDrawing.get()))
-        myDrawingSprite = CreateDrawing(myDrawing.get());
+        myImageSprite =
+            ImageKey().empty() ? loadImage() : myPictures->Show(ImageKey(), loadImage, imageFresh);
+    if (!HasStrokes(myDrawing.get()))
+        return;
+    const auto paint = [this] { return CreateDrawing(myDrawing.get()); };
+    bool strokesFresh = true;
+    myDrawingSprite = StrokesKey().empty() ? paint() : myPictures->Show(StrokesKey(), paint, strokesFresh);
 }
 
 void CBackgroundElement::Show()
@@ -98,8 +118,9 @@ void CBackgroundElement::Show()
     if (!myHidden)
         return;
     myHidden = false;
-    ShowPictures();
-    if (myImageSprite.IsValid())
+    bool imageFresh = false;
+    ShowPictures(imageFresh);
+    if (myImageSprite.IsValid() && imageFresh)
     {
         // A freshly loaded image is opaque: it starts clear so that it fades in.
         myImageSprite->SetAlpha(0);
@@ -107,24 +128,31 @@ void CBackgroundElement::Show()
     }
 }
 
+void CBackgroundElement::LetGo(tulk::CSharedPtr<tulk::CSprite>& sprite, const std::string& key, bool fade)
+{
+    if (!sprite.IsValid())
+        return;
+    const bool last = key.empty() || myPictures->Hide(key);
+    if (fade && last)
+    {
+        Fade(sprite.Get(), 0);
+        tulk::NewPointerTimedTask(sprite, FadeHoldMs);
+    }
+    sprite.Release();
+}
+
 void CBackgroundElement::Hide()
 {
     if (myHidden)
         return;
     myHidden = true;
-    for (tulk::CSharedPtr<tulk::CSprite>* sprite : {&myImageSprite, &myDrawingSprite})
-    {
-        if (!sprite->IsValid())
-            continue;
-        Fade(sprite->Get(), 0);
-        tulk::NewPointerTimedTask(*sprite, FadeHoldMs);
-        sprite->Release();
-    }
+    LetGo(myImageSprite, ImageKey(), true);
+    LetGo(myDrawingSprite, StrokesKey(), true);
 }
 
 void CBackgroundElement::Withdraw()
 {
     myHidden = true;
-    myImageSprite.Release();
-    myDrawingSprite.Release();
+    LetGo(myImageSprite, ImageKey(), false);
+    LetGo(myDrawingSprite, StrokesKey(), false);
 }

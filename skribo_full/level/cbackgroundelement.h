@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+class CElementPictures;
 class CSkriboDrawingGroup;
 
 namespace tulk
@@ -40,7 +41,10 @@ BackgroundVisibility StringToVisibility(const std::string& name);
 /// One background element: the level's image and the author's strokes, found by scripts by id.
 /// Owned by the background handler's list. Its sprites are shared: a hidden element lets go of
 /// them while their fade-out still holds them. Hiding keeps the strokes, so a later Show paints
-/// them again.
+/// them again. With a picture share (SetPictureShare) the image is the one every element of the
+/// level shows, and the strokes of an element read from a file are those every element read from
+/// that file shows: each shows in when the first of its elements shows, and fades out when the
+/// last of them hides.
 class CBackgroundElement : public IBackgroundElement
 {
 public:
@@ -70,6 +74,13 @@ public:
     /// not pay for.
     void Withdraw();
 
+    /// Shows the image, and the strokes when `strokesKey` is not empty, through the share (owned
+    /// by the handler, which outlives the element). Set before the element is read.
+    void SetPictureShare(CElementPictures* pictures, const std::string& strokesKey)
+    {
+        myPictures = pictures;
+        myStrokesKey = strokesKey;
+    }
     const std::string& GetId() const { return myId; }
     void SetId(const std::string& id) { myId = id; }
     BackgroundVisibility GetVisibility() const { return myVisibility; }
@@ -80,7 +91,14 @@ public:
     CSkriboDrawingGroup* GetDrawing() const { return myDrawing.get(); }
 
 private:
-    void ShowPictures();
+    /// Takes the pictures; `imageFresh` tells whether the image was made now (not shown already
+    /// for another element).
+    void ShowPictures(bool& imageFresh);
+    /// The share's key of each picture; empty for a picture of the element's own.
+    std::string ImageKey() const;
+    std::string StrokesKey() const;
+    /// Lets go of one picture; with `fade`, the last element showing it fades it out.
+    void LetGo(tulk::CSharedPtr<tulk::CSprite>& sprite, const std::string& key, bool fade);
 
     BackgroundVisibility myVisibility = BackgroundVisibility::ShowAlways;
     bool myTriggered = false;
@@ -90,4 +108,6 @@ private:
     std::string myId;
     bool myHidden = true;
     std::unique_ptr<CSkriboDrawingGroup> myDrawing;
+    CElementPictures* myPictures = nullptr;
+    std::string myStrokesKey;
 };

@@ -40,7 +40,7 @@ void CBackgroundHandler::Clear()
     myDrawing.reset();
     myDrawingSprite.Release();
     myImageSprite.Release();
-    myElements.clear();
+    DeleteElements();
     myStrokeSprites.clear();
     myElementFiles.clear();
     myElementFileBytes = 0;
@@ -196,12 +196,15 @@ std::unique_ptr<CBackgroundElement> CBackgroundHandler::ReadExternalElement(cons
                                                                             const std::string& id)
 {
     auto element = std::make_unique<CBackgroundElement>();
+    element->SetPictureShare(&myElementPictures, std::string());
     if (tulk::CheckDataFileName(file, "background element '" + id + "'"))
     {
         bool overrun = false;
         const tulk::CXmlNode* root = ReadElementFile(file, overrun);
         if (overrun)
             return nullptr;
+        // Every element read from the file shows the same strokes at the same place: once.
+        element->SetPictureShare(&myElementPictures, tulk::DescriptionFileKey(file));
         if (root)
             tulk::XmlReadNode(root, *element);
     }
@@ -239,6 +242,7 @@ void CBackgroundHandler::TriggerElements()
 void CBackgroundHandler::DeleteElements()
 {
     myElements.clear();
+    myElementPictures.Clear();
 }
 
 void CBackgroundHandler::SerializeElements(tulk::CXmlSerializer& serializer)
@@ -261,6 +265,7 @@ void CBackgroundHandler::SerializeElements(tulk::CXmlSerializer& serializer)
         if (child->GetName() == "BackgroundElement")
         {
             element = std::make_unique<CBackgroundElement>();
+            element->SetPictureShare(&myElementPictures, std::string());
             tulk::XmlReadNode(child, *element);
         }
         else if (child->GetName() == "ExternalBackgroundElement")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skribo_full/level/cbackgroundelement.h"
+#include "skribo_full/level/celementpictures.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/gfx/cpictureaccount.h"
 #include "tulk/util/csharedptr.h"
@@ -28,7 +29,9 @@ class CXmlSerializer;
 /// at most MaxElements of them, read or added by its scripts, and the element files it reads
 /// (ExternalBackgroundElement, BackgroundAddElement) hold at most MaxElementFileBytes in all:
 /// each file is read once a level, however many elements name it, and counted once; elements
-/// naming it share what was read. What an element shows is charged to the level's picture
+/// naming it share what was read, and show its strokes as one picture (CElementPictures), as
+/// every element shows the one image as one picture. What an element shows is charged to the
+/// level's picture
 /// account (CDrawingBudget) while it shows it: its pictures while they are held (the image every
 /// element shows is one picture, held once), and the screen they cover; hiding an element gives
 /// both back once its fade lets the pictures go. A level read past these bounds is refused by
@@ -116,6 +119,9 @@ private:
     tulk::CSharedPtr<tulk::CSprite> myImageSprite;
     std::vector<tulk::CSharedPtr<tulk::CSprite>> myStrokeSprites;
     std::unique_ptr<CSkriboDrawingGroup> myDrawing;
+    /// The pictures the elements show alike; emptied with them. Made before them, so that it
+    /// outlives them.
+    CElementPictures myElementPictures;
     std::vector<std::unique_ptr<CBackgroundElement>> myElements;
     std::shared_ptr<tulk::CPictureAccount> myAccount;
     /// The element files read since the level was cleared, by what each file is; null for a

@@ -292,17 +292,14 @@ TEST_F(LevelLimitsTest, ALevelAtTheLimitsLoads)
     EXPECT_EQ(CSkriboLevel::FindRefusal(*tulk::ReadXmlString(TurningLines(60, "0"))), "");
     EXPECT_TRUE(Read(ManyStars(CSkriboLevel::MaxObjects)));
     EXPECT_EQ(task.GetCollectables().size(), CSkriboLevel::MaxObjects);
-    // Every shown element shows the one image: it is held once, and covers the screen once for
-    // each element (and once for the level's own background), up to twenty screens.
+    // Every shown element shows the one image: it is held once, and shown once beside the level's
+    // own background.
     tulk::CTemporaryFolder program(true);
     UseScreenPicture(program);
-    const size_t shown = size_t(CDrawingBudget::MaxShownPixels / PicturePixels) - 1;
-    EXPECT_TRUE(Read(
-        ManyElements(1, Repeated(StrokeElement("big", "hidden"), CBackgroundHandler::MaxElements - shown) +
-                            Repeated("<BackgroundElement/>", shown))));
+    EXPECT_TRUE(Read(ManyElements(CBackgroundHandler::MaxElements)));
     EXPECT_EQ(level.GetBackground().GetElements().size(), CBackgroundHandler::MaxElements);
     EXPECT_EQ(HeldPixels(), PicturePixels);
-    EXPECT_EQ(ShownPixels(), CDrawingBudget::MaxShownPixels);
+    EXPECT_EQ(ShownPixels(), 2 * PicturePixels);
     // Hidden elements hold no picture, however big their strokes.
     factory.pixels = 0;
     EXPECT_TRUE(Read(ManyElements(CBackgroundHandler::MaxElements, StrokeElement("big", "hidden"))));
@@ -460,8 +457,8 @@ TEST_F(LevelLimitsTest, ElementsAreChargedWhileTheyShow)
     tulk::RunDueTimedTasks();
     tulk::RunDueTimedTasks();
     EXPECT_EQ(HeldPixels(), PicturePixels + 10 * stroke);
-    EXPECT_EQ(ShownPixels(), 11 * PicturePixels + 10 * (stroke - 0))
-        << "the background and ten shown elements";
+    EXPECT_EQ(ShownPixels(), 2 * PicturePixels + 10 * stroke)
+        << "the background, the elements' one image and ten elements' strokes";
     background.SetElementVisible("e0", true);
     EXPECT_EQ(HeldPixels(), PicturePixels + 11 * stroke);
 }
@@ -532,38 +529,57 @@ TEST_F(LevelLimitsTest, TheScreenALevelsPicturesCoverIsBounded)
 {
     tulk::CTemporaryFolder program(true);
     UseScreenPicture(program);
-    const size_t fit = size_t(CDrawingBudget::MaxShownPixels / PicturePixels) - 1;
+    const auto bodies = [](size_t count)
+    {
+        return Repeated("<Body><Position x=\"100\" y=\"100\"/><Shapes><Shape shape_type=\"1\"><Radius>0.5"
+                        "</Radius></Shape></Shapes><Gfx type=\"file\"><GfxFilename>data/gfx/background_01.png"
+                        "</GfxFilename></Gfx></Body>",
+                        count);
+    };
+    const auto withBodies = [](const std::string& bodies, const std::string& elements)
+    {
+        return "<Level version=\"1.7.0\"><Background><BackgroundHandler>" + elements +
+               "</BackgroundHandler></Background><World><Bodies>" + bodies + "</Bodies></World></Level>";
+    };
+    // Twenty screens: the level's own background and nineteen screen-sized pictures more.
+    const size_t screens = size_t(CDrawingBudget::MaxShownPixels / PicturePixels);
+    program.Write("shown.xml", "<BackgroundData/>");
     const struct
     {
         const char* name;
         std::string level;
+        bool refused;
     } cases[] = {
-        {"elements all showing the screen-sized image", ManyElements(fit + 1)},
+        {"fixed bodies whose picture is the screen-sized picture", withBodies(bodies(480), ""), true},
+        {"bodies up to the bound and a shown element",
+         withBodies(bodies(screens - 1), "<BackgroundElement/>"), true},
+        {"bodies up to the bound", withBodies(bodies(screens - 1), ""), false},
+        // Elements show the one image at one place: shown once, however many show it.
+        {"elements all showing the screen-sized image", ManyElements(500), false},
         {"elements naming one file that shows it",
-         ManyElements(1, Repeated("<ExternalBackgroundElement filename=\"shown.xml\" id=\"e\"/>", 500))},
-        {"fixed bodies whose picture is the screen-sized picture",
-         LevelOf(
-             Repeated("<Body><Position x=\"100\" y=\"100\"/><Shapes><Shape shape_type=\"1\"><Radius>0.5"
-                      "</Radius></Shape></Shapes><Gfx type=\"file\"><GfxFilename>data/gfx/background_01.png"
-                      "</GfxFilename></Gfx></Body>",
-                      480))},
+         ManyElements(1, Repeated("<ExternalBackgroundElement filename=\"shown.xml\" id=\"e\"/>", 500)),
+         false},
     };
-    program.Write("shown.xml", "<BackgroundData/>");
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         test::CLogCapture log;
-        EXPECT_FALSE(Read(c.level));
-        EXPECT_TRUE(log.Has("[ERROR] level 'hostile.xml' holds drawings and background elements that ask for "
-                            "shown pictures covering more than 7680000 pixels of screen"));
+        EXPECT_EQ(Read(c.level), !c.refused);
+        EXPECT_EQ(log.Has("[ERROR] level 'hostile.xml' holds drawings and background elements that ask for "
+                          "shown pictures covering more than 7680000 pixels of screen"),
+                  c.refused);
         EXPECT_EQ(CSkriboLevel::FindRefusal(*tulk::ReadXmlString(c.level)), level.GetRefusal());
+        EXPECT_LE(ShownPixels(), CDrawingBudget::MaxShownPixels);
     }
+    EXPECT_TRUE(Read(ManyElements(500)));
+    EXPECT_EQ(ShownPixels(), 2 * PicturePixels) << "the level's background and the elements' one image";
 
     // At play, an element shown past the bound stays hidden, with one warning; one hidden gives
     // its screen back once its fade is over.
     tulk::CFakeGameClock clock(1000);
-    ASSERT_TRUE(Read(ManyElements(1, Repeated("<BackgroundElement/>", fit) +
-                                         Repeated(StrokeElement("later", "hidden", 50), 100))));
+    ASSERT_TRUE(Read(withBodies(bodies(screens - 2), "<BackgroundElement id=\"first\"/>" +
+                                                         Repeated(StrokeElement("later", "hidden"), 100))));
+    EXPECT_EQ(ShownPixels(), CDrawingBudget::MaxShownPixels);
     CBackgroundHandler& background = level.GetBackground();
     test::CLogCapture log;
     for (int i = 0; i < 100; ++i)
@@ -575,11 +591,14 @@ TEST_F(LevelLimitsTest, TheScreenALevelsPicturesCoverIsBounded)
               2)
         << "the account's line and the element's, once";
     EXPECT_LE(ShownPixels(), CDrawingBudget::MaxShownPixels);
-    background.GetElements().front()->Hide();
+    background.SetElementVisible("first", false);
     clock.Advance(CBackgroundElement::FadeHoldMs);
     tulk::RunDueTimedTasks();
     tulk::RunDueTimedTasks();
-    EXPECT_TRUE(background.AddElement("missing.xml", "new")) << "a hidden element's screen is given back";
+    EXPECT_EQ(ShownPixels(), CDrawingBudget::MaxShownPixels - PicturePixels);
+    background.SetElementVisible("first", true);
+    EXPECT_FALSE(background.FindElementById("first")->IsHidden())
+        << "a hidden element's screen is given back";
 }
 
 TEST_F(LevelLimitsTest, OurOwnLevelsShowFarLessThanTheBound)
