@@ -31,10 +31,9 @@ class CXmlSerializer;
 /// each file is read once a level, however many elements name it, and counted once; elements
 /// naming it share what was read, and show its strokes as one picture (CElementPictures), as
 /// every element shows the one image as one picture. What an element shows is charged to the
-/// level's picture
-/// account (CDrawingBudget) while it shows it: its pictures while they are held (the image every
-/// element shows is one picture, held once), and the screen they cover; hiding an element gives
-/// both back once its fade lets the pictures go. A level read past these bounds is refused by
+/// level's picture account (CDrawingBudget) while it shows it: its pictures while they are held,
+/// and the screen they cover; hiding an element gives both back once its fade lets the pictures
+/// go. A level read past these bounds is refused by
 /// its reader (GetOverrun, the account); at play, an element past them is not added, or stays
 /// hidden, with one warning a level.
 class CBackgroundHandler
