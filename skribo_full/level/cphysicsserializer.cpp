@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 using tulk::CVector2;
@@ -292,18 +291,6 @@ bool MakeFixture(b2Body* body, const CShapeDefRecord& shape)
     return CreateCheckedFixture(body, definition, "level body") != nullptr;
 }
 } // namespace
-
-float CheckedBodyAngle(float radians, const char* reader)
-{
-    constexpr float LargestRadians = 1.0e6f;
-    if (std::isfinite(radians) && std::fabs(radians) <= LargestRadians)
-        return radians;
-    char written[32];
-    std::snprintf(written, sizeof written, "%g", double(radians));
-    tulk::LogLine(tulk::LogWarning, std::string("[WARNING] ") + reader + ": its rotation " + written +
-                                        " is not a usable angle; 0 instead");
-    return 0.0f;
-}
 
 void SerializeBodyDef(tulk::CXmlSerializer& serializer, CBodyDefRecord& record)
 {

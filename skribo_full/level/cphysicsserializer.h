@@ -68,9 +68,6 @@ struct CBodyDefRecord
     CSkriboGraphicsBridge* writtenBridge = nullptr;
 };
 
-/// A body's angle as read (radians): one that is not finite, or too large to turn a picture
-/// by (past a million radians), is a damaged value: logged once as a warning and 0 instead.
-float CheckedBodyAngle(float radians, const char* reader);
 /// The content of a Body element. Reading makes the record's bridge and reads Gfx into it;
 /// shapes of an unknown kind are skipped, a missing density becomes the gameplay option
 /// physicsDefaultDensity.

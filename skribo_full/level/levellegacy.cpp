@@ -4,6 +4,7 @@
 #include "skribo_full/level/cphysicsserializer.h"
 #include "skribo_full/world/cskribographicsbridge.h"
 #include "skribo_full/world/designspace.h"
+#include "skribo_full/world/physicsbody.h"
 #include "tulk/util/clogger.h"
 #include "tulk/xml/cxmlserializer.h"
 

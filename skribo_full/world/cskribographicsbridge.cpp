@@ -5,6 +5,7 @@
 #include "skribo_full/drawing/drawingsprite.h"
 #include "skribo_full/recognition/pixelmath.h"
 #include "skribo_full/world/ccamera.h"
+#include "skribo_full/world/physicsbody.h"
 #include "skribo_full/world/scripttexts.h"
 #include "tulk/util/datafilename.h"
 #include "tulk/gfx/cgfxsurface.h"
@@ -291,6 +292,7 @@ void CSkriboGraphicsBridge::ReadGfx(tulk::CXmlSerializer& serializer)
     std::string type;
     tulk::SerializeAttribute(serializer, "type", type);
     tulk::SerializeElement(serializer, "InitialRotation", myInitialRotations.front());
+    myInitialRotations.front() = CheckedBodyAngle(myInitialRotations.front(), "body picture");
     CVector2 fraction(NoCenterPoint, NoCenterPoint);
     tulk::SerializeObject(serializer, "CenterPoint", fraction);
     if (type == "file")

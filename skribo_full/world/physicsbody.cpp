@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 using tulk::CVector2;
 
@@ -205,4 +207,16 @@ void MakeStaticWhenMassless(b2Body* body)
             return;
     }
     body->SetType(b2_staticBody);
+}
+
+float CheckedBodyAngle(float radians, const char* reader)
+{
+    constexpr float LargestRadians = 1.0e6f;
+    if (std::isfinite(radians) && std::fabs(radians) <= LargestRadians)
+        return radians;
+    char written[32];
+    std::snprintf(written, sizeof written, "%g", double(radians));
+    tulk::LogLine(tulk::LogWarning, std::string("[WARNING] ") + reader + ": its rotation " + written +
+                                        " is not a usable angle; 0 instead");
+    return 0.0f;
 }

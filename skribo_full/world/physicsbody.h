@@ -24,6 +24,11 @@ inline tulk::CVector2 ToVector2(const b2Vec2& v)
     return tulk::CVector2(v.x, v.y);
 }
 
+/// An angle read from a file (radians): one that is not finite, or too large to turn a picture
+/// by (past a million radians), is a damaged value: logged as a warning naming the reader, and
+/// 0 instead.
+float CheckedBodyAngle(float radians, const char* reader);
+
 /// The body's centre of mass in world units.
 inline tulk::CVector2 GetBodyPosition(const b2Body* body)
 {

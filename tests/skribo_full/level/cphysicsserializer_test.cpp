@@ -114,12 +114,15 @@ TEST_F(WorldElementTest, ARotationThatIsNoUsableAngleIsADamagedValue)
         test::CLogCapture log;
         b2Body* body = ReadBody(std::string("<Rotation>") + c.rotation + "</Rotation><Shapes>" +
                                 Shape("0", "<Density>1</Density>") +
-                                "</Shapes><Gfx type=\"drawing_collection\"><DrawingData><DrawData "
+                                "</Shapes><Gfx type=\"drawing_collection\"><InitialRotation>" + c.rotation +
+                                "</InitialRotation><DrawingData><DrawData "
                                 "version=\"1.3.1\"><Points><DrawData>10,10;60,40;</DrawData></Points>"
                                 "</DrawData></DrawingData></Gfx>");
         ASSERT_NE(body, nullptr);
         EXPECT_FLOAT_EQ(body->GetAngle(), c.angle);
         EXPECT_EQ(log.Has("[WARNING] level body: its rotation"), c.damaged);
+        EXPECT_EQ(log.Has("[WARNING] body picture: its rotation"), c.damaged);
+        EXPECT_FLOAT_EQ(GetBridge(body)->GetRotationOffset(), c.angle);
         // The body's picture turns with it, whatever angle it is given.
         GetBridge(body)->SetTransform(GetBodyPosition(body), std::numeric_limits<float>::infinity(),
                                       CVector2());
