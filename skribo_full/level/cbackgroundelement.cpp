@@ -12,9 +12,12 @@ namespace
 constexpr const char* VisibilityNames[] = {"show_always", "show_after_userpin", "hide_after_userpin",
                                            "hidden"};
 
-/// Hands the sprite to a fade towards the alpha; the tween updater owns the tween.
+/// Hands the sprite to a fade towards the alpha; the tween updater owns the tween. The sprite
+/// fades as it is drawn: a faded copy of a screen-sized picture at every step of a sign that
+/// blinks took most of a core.
 void Fade(tulk::CSprite* sprite, int alpha)
 {
+    sprite->SetFadeOnBlit(true);
     new tulk::CExpressionTween(new tulk::CAlphaTween(sprite, alpha, 1), CBackgroundElement::FadeMs, "t",
                                true);
 }

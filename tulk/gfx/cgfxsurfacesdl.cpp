@@ -226,6 +226,20 @@ bool CGfxSurfaceSDL::BlitFaded(CGfxSurface* target, const CRect& sourceRect, con
         const CRect place = onto->MapRect(targetRect);
         if (BlitFaded32(myImage, MapRect(sourceRect), onto->myImage, place.x, place.y, alpha) == 0)
             return true;
+        // A picture whose faded copy has no alpha channel (a picture without one, but for a 32-bit
+        // one, whose copy gains one with a video mode: see Clone) is faded by SDL's own surface
+        // alpha, as that copy would be: set for the blit, then put back. A screen-sized picture
+        // fading in or out used to be copied whole for every frame it was drawn.
+        const bool copyGainsAlpha = myImage->format->BytesPerPixel == 4 && SDL_GetVideoSurface() != nullptr;
+        if (myImage->format->Amask == 0 && !copyGainsAlpha && !(myImage->flags & SDL_RLEACCEL))
+        {
+            const Uint32 flags = myImage->flags & SDL_SRCALPHA;
+            const Uint8 opacity = myImage->format->alpha;
+            SDL_SetAlpha(myImage, SDL_SRCALPHA, Uint8(std::clamp(alpha, 0, 255)));
+            const bool drawn = Blit(target, sourceRect, targetRect);
+            SDL_SetAlpha(myImage, flags, opacity);
+            return drawn;
+        }
     }
     return CGfxSurface::BlitFaded(target, sourceRect, targetRect, alpha);
 }

@@ -29,6 +29,15 @@ SdlSurfacePtr MakeScreenLike(int width, int height)
     return MakeSurface(width, height, Layout::Xrgb8888);
 }
 
+/// A picture's surface in the layout whose colour key is the colour Picture gives its first
+/// pixel, as the game keys its loaded pictures.
+SdlSurfacePtr KeyedSurface(Layout layout)
+{
+    SdlSurfacePtr surface = MakeSurface(PictureWidth, PictureHeight, layout);
+    SDL_SetColorKey(surface.get(), SDL_SRCCOLORKEY, SDL_MapRGB(surface->format, 0, 11, 255));
+    return surface;
+}
+
 std::unique_ptr<CGfxSurfaceSDL> Picture(SdlSurfacePtr surface)
 {
     for (int y = 0; y < surface->h; ++y)
@@ -129,6 +138,11 @@ TEST(FadedBlit, OtherLayoutsAndTargetsGoThroughAFadedCopy)
          [] { return MakeSurface(48, 12, Layout::Rgb565); }, -1},
         {"a picture without alpha", [] { return MakeScreenLike(PictureWidth, PictureHeight); },
          [] { return MakeScreenLike(48, 12); }, -1},
+        // Faded by its surface alpha, as its copy would be, without the copy.
+        {"a 16-bit keyed picture onto a 16-bit target", [] { return KeyedSurface(Layout::Rgb565); },
+         [] { return MakeSurface(48, 12, Layout::Rgb565); }, -1},
+        {"a 16-bit keyed picture onto a screen", [] { return KeyedSurface(Layout::Rgb565); },
+         [] { return MakeScreenLike(48, 12); }, -1},
         {"targets of another byte order", [] { return MakeSurface(PictureWidth, PictureHeight); },
          [] { return MakeSurface(48, 12, Layout::Rgba8888); }, -1},
         {"a raw-copy target", [] { return MakeSurface(PictureWidth, PictureHeight); },
@@ -153,8 +167,14 @@ TEST(FadedBlit, OtherLayoutsAndTargetsGoThroughAFadedCopy)
                 << "not blended here";
         }
         BlitFadedCopy(*picture, *expected, from, onto, 90);
+        const SDL_Surface* pixels = picture->GetSDLSurface();
+        const Uint32 blending = pixels->flags & (SDL_SRCALPHA | SDL_SRCCOLORKEY);
+        const Uint8 opacity = pixels->format->alpha;
         EXPECT_TRUE(picture->BlitFaded(blended.get(), from, onto, 90));
         EXPECT_EQ(RawPixels(*expected), RawPixels(*blended));
+        EXPECT_EQ(pixels->flags & (SDL_SRCALPHA | SDL_SRCCOLORKEY), blending)
+            << "the picture is left as it was";
+        EXPECT_EQ(pixels->format->alpha, opacity);
     }
 }
 } // namespace
