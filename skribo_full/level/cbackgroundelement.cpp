@@ -5,6 +5,7 @@
 #include "skribo_full/level/celementpictures.h"
 #include "tulk/gfx/cspritefactory.h"
 #include "tulk/gfx/cspritetween.h"
+#include "tulk/gfx/ctweenupdater.h"
 #include "tulk/xml/cxmlserializer.h"
 
 namespace
@@ -80,8 +81,7 @@ void CBackgroundElement::Serialize(tulk::CXmlSerializer& serializer)
     if (serializer.IsReading() && (myVisibility == BackgroundVisibility::ShowAlways ||
                                    myVisibility == BackgroundVisibility::HideAfterUserPin))
     {
-        bool imageFresh = false;
-        ShowPictures(imageFresh);
+        ShowPictures(false);
         myHidden = false;
     }
 }
@@ -96,9 +96,30 @@ std::string CBackgroundElement::StrokesKey() const
     return myPictures && !myStrokesKey.empty() ? "strokes " + myStrokesKey : std::string();
 }
 
-void CBackgroundElement::ShowPictures(bool& imageFresh)
+tulk::CSharedPtr<tulk::CSprite>
+CBackgroundElement::TakePicture(const std::string& key, const CElementPictures::Maker& make, bool fadeIn)
 {
-    imageFresh = true;
+    CElementPictures::Showing showing = CElementPictures::Showing::Made;
+    tulk::CSharedPtr<tulk::CSprite> sprite = key.empty() ? make() : myPictures->Show(key, make, showing);
+    if (!sprite.IsValid() || showing == CElementPictures::Showing::Shared)
+        return sprite;
+    // A picture taken back while it faded out stops fading.
+    if (showing == CElementPictures::Showing::Revived)
+        tulk::GetTweenUpdater().RemoveTweensOfSprite(sprite.Get());
+    if (!fadeIn)
+    {
+        sprite->SetAlpha(255);
+        return sprite;
+    }
+    // A freshly made picture is opaque: it starts clear so that it fades in.
+    if (showing == CElementPictures::Showing::Made)
+        sprite->SetAlpha(0);
+    Fade(sprite.Get(), 255);
+    return sprite;
+}
+
+void CBackgroundElement::ShowPictures(bool fadeIn)
+{
     const auto loadImage = [this]
     {
         tulk::CSharedPtr<tulk::CSprite> image(tulk::GetSpriteFactory().LoadSprite(myFile));
@@ -107,13 +128,10 @@ void CBackgroundElement::ShowPictures(bool& imageFresh)
         return image;
     };
     if (!myFile.empty())
-        myImageSprite =
-            ImageKey().empty() ? loadImage() : myPictures->Show(ImageKey(), loadImage, imageFresh);
-    if (!HasStrokes(myDrawing.get()))
-        return;
-    const auto paint = [this] { return CreateDrawing(myDrawing.get()); };
-    bool strokesFresh = true;
-    myDrawingSprite = StrokesKey().empty() ? paint() : myPictures->Show(StrokesKey(), paint, strokesFresh);
+        myImageSprite = TakePicture(ImageKey(), loadImage, fadeIn);
+    if (HasStrokes(myDrawing.get()))
+        myDrawingSprite = TakePicture(
+            StrokesKey(), [this] { return CreateDrawing(myDrawing.get()); }, false);
 }
 
 void CBackgroundElement::Show()
@@ -121,25 +139,21 @@ void CBackgroundElement::Show()
     if (!myHidden)
         return;
     myHidden = false;
-    bool imageFresh = false;
-    ShowPictures(imageFresh);
-    if (myImageSprite.IsValid() && imageFresh)
-    {
-        // A freshly loaded image is opaque: it starts clear so that it fades in.
-        myImageSprite->SetAlpha(0);
-        Fade(myImageSprite.Get(), 255);
-    }
+    ShowPictures(true);
 }
 
 void CBackgroundElement::LetGo(tulk::CSharedPtr<tulk::CSprite>& sprite, const std::string& key, bool fade)
 {
     if (!sprite.IsValid())
         return;
-    const bool last = key.empty() || myPictures->Hide(key);
+    const bool last = key.empty() || myPictures->Hide(key, fade);
     if (fade && last)
     {
         Fade(sprite.Get(), 0);
-        tulk::NewPointerTimedTask(sprite, FadeHoldMs);
+        // A picture of its own is kept by a timed task until its fade is over; a shared one by
+        // the share.
+        if (key.empty())
+            tulk::NewPointerTimedTask(sprite, FadeHoldMs);
     }
     sprite.Release();
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "skribo_full/level/celementpictures.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/util/csharedptr.h"
 
 #include <memory>
 #include <string>
 
-class CElementPictures;
 class CSkriboDrawingGroup;
 
 namespace tulk
@@ -41,10 +41,10 @@ BackgroundVisibility StringToVisibility(const std::string& name);
 /// One background element: the level's image and the author's strokes, found by scripts by id.
 /// Owned by the background handler's list. Its sprites are shared: a hidden element lets go of
 /// them while their fade-out still holds them. Hiding keeps the strokes, so a later Show paints
-/// them again. With a picture share (SetPictureShare) the image is the one every element of the
-/// level shows, and the strokes of an element read from a file are those every element read from
-/// that file shows: each shows in when the first of its elements shows, and fades out when the
-/// last of them hides.
+/// them again. With a picture share (SetPictureShare, CElementPictures) the image is the one
+/// every element of the level shows, and the strokes of an element read from a file are those
+/// every element read from that file shows: each shows in when the first of its elements shows
+/// and fades out when the last of them hides, and a show while it fades out takes it back.
 class CBackgroundElement : public IBackgroundElement
 {
 public:
@@ -74,8 +74,9 @@ public:
     /// not pay for.
     void Withdraw();
 
-    /// Shows the image, and the strokes when `strokesKey` is not empty, through the share (owned
-    /// by the handler, which outlives the element). Set before the element is read.
+    /// Shows the image, and the strokes under `strokesKey` (the element file's, or one of the
+    /// element's own), through the share (owned by the handler, which outlives the element); an
+    /// empty key keeps the strokes out of it. Set before the element is read.
     void SetPictureShare(CElementPictures* pictures, const std::string& strokesKey)
     {
         myPictures = pictures;
@@ -91,9 +92,13 @@ public:
     CSkriboDrawingGroup* GetDrawing() const { return myDrawing.get(); }
 
 private:
-    /// Takes the pictures; `imageFresh` tells whether the image was made now (not shown already
-    /// for another element).
-    void ShowPictures(bool& imageFresh);
+    /// Takes the pictures; with `fadeIn` the image fades in where it was not shown already.
+    void ShowPictures(bool fadeIn);
+    /// A picture of the element's own (no key) or the share's, brought in: a made image fades in
+    /// from clear with `fadeIn`, one taken back while it faded out fades in again (strokes show
+    /// at once), one another element shows is left as it is.
+    tulk::CSharedPtr<tulk::CSprite> TakePicture(const std::string& key, const CElementPictures::Maker& make,
+                                                bool fadeIn);
     /// The share's key of each picture; empty for a picture of the element's own.
     std::string ImageKey() const;
     std::string StrokesKey() const;

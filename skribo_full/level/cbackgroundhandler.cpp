@@ -196,7 +196,7 @@ std::unique_ptr<CBackgroundElement> CBackgroundHandler::ReadExternalElement(cons
                                                                             const std::string& id)
 {
     auto element = std::make_unique<CBackgroundElement>();
-    element->SetPictureShare(&myElementPictures, std::string());
+    element->SetPictureShare(&myElementPictures, "own " + std::to_string(++myOwnPictureCount));
     if (tulk::CheckDataFileName(file, "background element '" + id + "'"))
     {
         bool overrun = false;
@@ -204,7 +204,7 @@ std::unique_ptr<CBackgroundElement> CBackgroundHandler::ReadExternalElement(cons
         if (overrun)
             return nullptr;
         // Every element read from the file shows the same strokes at the same place: once.
-        element->SetPictureShare(&myElementPictures, tulk::DescriptionFileKey(file));
+        element->SetPictureShare(&myElementPictures, "file " + tulk::DescriptionFileKey(file));
         if (root)
             tulk::XmlReadNode(root, *element);
     }
@@ -265,7 +265,7 @@ void CBackgroundHandler::SerializeElements(tulk::CXmlSerializer& serializer)
         if (child->GetName() == "BackgroundElement")
         {
             element = std::make_unique<CBackgroundElement>();
-            element->SetPictureShare(&myElementPictures, std::string());
+            element->SetPictureShare(&myElementPictures, "own " + std::to_string(++myOwnPictureCount));
             tulk::XmlReadNode(child, *element);
         }
         else if (child->GetName() == "ExternalBackgroundElement")

@@ -121,6 +121,8 @@ private:
     /// The pictures the elements show alike; emptied with them. Made before them, so that it
     /// outlives them.
     CElementPictures myElementPictures;
+    /// Numbers the elements whose strokes are their own, for their keys in the share.
+    uint64_t myOwnPictureCount = 0;
     std::vector<std::unique_ptr<CBackgroundElement>> myElements;
     std::shared_ptr<tulk::CPictureAccount> myAccount;
     /// The element files read since the level was cleared, by what each file is; null for a

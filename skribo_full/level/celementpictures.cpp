@@ -1,28 +1,66 @@
 #include "skribo_full/level/celementpictures.h"
 
-tulk::CSharedPtr<tulk::CSprite> CElementPictures::Show(const std::string& key, const Maker& make, bool& fresh)
+namespace
 {
-    CShown& shown = myShown[key];
-    fresh = shown.elements == 0;
-    if (fresh)
-        shown.sprite = make();
-    ++shown.elements;
-    return shown.sprite;
+/// How often the watch looks for faded pictures (milliseconds).
+constexpr uint32_t WatchIntervalMs = 50;
+} // namespace
+
+CElementPictures::CElementPictures() : myWatch(*this)
+{
+    myWatch.SetInterval(WatchIntervalMs);
 }
 
-bool CElementPictures::Hide(const std::string& key)
+tulk::CSharedPtr<tulk::CSprite> CElementPictures::Show(const std::string& key, const Maker& make,
+                                                       Showing& showing)
 {
-    const auto found = myShown.find(key);
-    if (found == myShown.end())
+    CPicture& picture = myPictures[key];
+    if (picture.elements > 0)
+        showing = Showing::Shared;
+    else if (picture.sprite.IsValid())
+        showing = Showing::Revived;
+    else
+    {
+        showing = Showing::Made;
+        picture.sprite = make();
+    }
+    ++picture.elements;
+    return picture.sprite;
+}
+
+bool CElementPictures::Hide(const std::string& key, bool fadeOut)
+{
+    const auto found = myPictures.find(key);
+    if (found == myPictures.end())
         return true;
-    if (--found->second.elements > 0)
+    CPicture& picture = found->second;
+    if (--picture.elements > 0)
         return false;
-    myShown.erase(found);
+    if (!fadeOut)
+    {
+        myPictures.erase(found);
+        return true;
+    }
+    picture.elements = 0;
+    myWatch.Start();
+    picture.leftAt = myWatch.GetTime();
     return true;
 }
 
 int CElementPictures::CountShowing(const std::string& key) const
 {
-    const auto found = myShown.find(key);
-    return found == myShown.end() ? 0 : found->second.elements;
+    const auto found = myPictures.find(key);
+    return found == myPictures.end() ? 0 : found->second.elements;
+}
+
+void CElementPictures::LetGoFaded()
+{
+    const uint32_t now = myWatch.GetTime();
+    for (auto it = myPictures.begin(); it != myPictures.end();)
+    {
+        if (it->second.elements == 0 && now - it->second.leftAt >= LeaveMs)
+            it = myPictures.erase(it);
+        else
+            ++it;
+    }
 }

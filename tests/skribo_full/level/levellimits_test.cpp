@@ -474,6 +474,7 @@ TEST_F(LevelLimitsTest, AnElementShownAndHiddenAgainAndAgainKeepsShowing)
     CBackgroundHandler& background = level.GetBackground();
     test::CLogCapture log;
     int64_t mostHeld = 0;
+    const int buffers = factory.buffers;
     for (int blink = 0; blink < 2000; ++blink)
     {
         background.SetElementVisible("sign", true);
@@ -491,6 +492,15 @@ TEST_F(LevelLimitsTest, AnElementShownAndHiddenAgainAndAgainKeepsShowing)
     }
     EXPECT_FALSE(log.Has("refused"));
     EXPECT_LT(mostHeld, PicturePixels + 4 * 310 * 310) << "a few fading copies at most";
+    EXPECT_EQ(factory.buffers - buffers, 1)
+        << "shown again as it fades out, the sign's picture is taken back";
+    // Hidden for longer than its fade, it lets its picture go, and paints it anew when shown.
+    background.SetElementVisible("sign", false);
+    clock.Advance(CElementPictures::LeaveMs);
+    tulk::RunDueTimedTasks();
+    EXPECT_EQ(HeldPixels(), PicturePixels);
+    background.SetElementVisible("sign", true);
+    EXPECT_EQ(factory.buffers - buffers, 2);
     EXPECT_GT(int64_t(2000) * 300 * 300, CDrawingBudget::MaxPicturePixels) << "the shows alone would pass it";
 }
 
