@@ -277,21 +277,40 @@ smoke_popup_script_lines() {
 smoke_rim='r > 200 && g > 170 && b < 160'
 
 # smoke_open_popup KEY X Y WHAT: presses the key that opens a pop-up until its rim shows at
-# the pixel, five seconds a press, three presses at most. A pop-up asked for while the one
-# before is still sliding away is not opened, and how long that slide takes depends on the
-# machine (a sanitizer build is several times slower).
+# the pixel, five seconds a press, three presses at most, then waits until the rim stands
+# still. A pop-up asked for while the one before is still sliding away is not opened, one that
+# slides is not closed, and how long a slide takes depends on the machine (a sanitizer build
+# is several times slower, a loaded machine slower still).
 smoke_open_popup() {
     local colour=""
     for _ in 1 2 3; do
         xdotool key "$1"
         for _ in $(seq 1 25); do
-            smoke_snap wait && colour=$(smoke_pixel wait "$2" "$3") &&
-                smoke_colour_is "$colour" "$smoke_rim" && return 0
+            if smoke_snap wait && colour=$(smoke_pixel wait "$2" "$3") &&
+                smoke_colour_is "$colour" "$smoke_rim"; then
+                smoke_wait_still "$2" "$3" "$4"
+                return 0
+            fi
             smoke_alive "waiting for $4"
             sleep 0.2
         done
     done
     smoke_fail "no $4 (the rim's pixel ($2, $3) is ${colour:-unreadable})"
+}
+
+# smoke_wait_still X Y WHAT: waits, ten seconds at most, until a strip of the window around the
+# pixel is the same in two pictures 0.3 s apart (what shows there has ended its slide).
+smoke_wait_still() {
+    local left=$(($1 - 40)) top=$(($2 - 4))
+    smoke_snap still_a
+    for _ in $(seq 1 33); do
+        sleep 0.3
+        smoke_snap still_b || continue
+        smoke_differs still_a still_b "$left" "$top" 80 8 || return 0
+        cp "$smoke_work/still_b.png" "$smoke_work/still_a.png"
+        smoke_alive "waiting for $3 to stand still"
+    done
+    smoke_fail "$3 never stood still"
 }
 
 # The game's first screens: the logo's paper reaches the left edge of the window; the main
