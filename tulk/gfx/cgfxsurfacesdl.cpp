@@ -226,12 +226,17 @@ bool CGfxSurfaceSDL::BlitFaded(CGfxSurface* target, const CRect& sourceRect, con
         const CRect place = onto->MapRect(targetRect);
         if (BlitFaded32(myImage, MapRect(sourceRect), onto->myImage, place.x, place.y, alpha) == 0)
             return true;
-        // A picture whose faded copy has no alpha channel (a picture without one, but for a 32-bit
-        // one, whose copy gains one with a video mode: see Clone) is faded by SDL's own surface
-        // alpha, as that copy would be: set for the blit, then put back. A screen-sized picture
-        // fading in or out used to be copied whole for every frame it was drawn.
+        // A picture without an alpha channel lands the pixels of its faded copy without one. A
+        // screen-sized picture fading in or out used to be copied whole for every frame.
+        // - A 32-bit one gains an alpha channel in the copy while a video mode is set (see
+        //   Clone), but not the blending the picture lacks: SDL draws such a copy as the picture.
+        // - Any other is faded by SDL's surface alpha, as its copy would be: set for the blit,
+        //   then put back.
         const bool copyGainsAlpha = myImage->format->BytesPerPixel == 4 && SDL_GetVideoSurface() != nullptr;
-        if (myImage->format->Amask == 0 && !copyGainsAlpha && !(myImage->flags & SDL_RLEACCEL))
+        const bool plain = myImage->format->Amask == 0 && !(myImage->flags & SDL_RLEACCEL);
+        if (plain && copyGainsAlpha && !(myImage->flags & SDL_SRCALPHA))
+            return Blit(target, sourceRect, targetRect);
+        if (plain && !copyGainsAlpha)
         {
             const Uint32 flags = myImage->flags & SDL_SRCALPHA;
             const Uint8 opacity = myImage->format->alpha;
