@@ -275,6 +275,8 @@ private:
                             std::unique_ptr<CSkriboGraphicsBridge> bridge);
     b2Body* CreateDrawnBody(const CDrawnBody& drawn, const std::vector<CShapeDefinition>& shapes,
                             std::unique_ptr<CSkriboGraphicsBridge> bridge);
+    /// Logs the first body or rope the world's bounds refuse (`what`, "a rope"), with why.
+    void RefuseMaking(const std::string& what, const std::string& reason);
     /// The hollow chain of boxes when the closed shape encloses another body and no user pin.
     bool ShouldBeHollow(const CDrawnBody& drawn) const;
     void AttachRopeEnd(const tulk::CVector2& end, b2Body* piece);

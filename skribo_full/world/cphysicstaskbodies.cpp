@@ -87,6 +87,14 @@ void AddPictureAt(CSkriboDrawingGroup& result, const CSkriboDrawingGroup& pictur
 }
 } // namespace
 
+void CPhysicsTask::RefuseMaking(const std::string& what, const std::string& reason)
+{
+    if (!myBodyRefusalLogged)
+        tulk::LogLine(tulk::LogWarning, "[WARNING] " + what + " is not made: " + reason +
+                                            " (later ones are refused without a word)");
+    myBodyRefusalLogged = true;
+}
+
 size_t CPhysicsTask::CountBodies() const
 {
     size_t count = 0;
@@ -106,11 +114,7 @@ b2Body* CPhysicsTask::CreateDrawnBody(const CDrawnBody& drawn, const std::vector
         return nullptr;
     if (myKeepsBodyBound && CountBodies() >= MaxBodies)
     {
-        if (!myBodyRefusalLogged)
-            tulk::LogLine(tulk::LogWarning, "[WARNING] a drawn body is not made: the world holds " +
-                                                std::to_string(MaxBodies) +
-                                                " bodies (later ones are refused without a word)");
-        myBodyRefusalLogged = true;
+        RefuseMaking("a drawn body", "the world holds " + std::to_string(MaxBodies) + " bodies");
         return nullptr;
     }
     b2BodyDef definition;

@@ -14,7 +14,6 @@
 #include "skribo_full/world/cskribographicsbridge.h"
 #include "skribo_full/world/physicsbody.h"
 #include "tulk/gfx/cspritefactory.h"
-#include "tulk/util/clogger.h"
 #include "tulk/util/random.h"
 
 #include <box2d/b2_body.h>
@@ -98,11 +97,8 @@ std::vector<CPhysicsTask::CRopePieceBody> CPhysicsTask::BuildRopePieces(const CV
     const size_t held = size_t(myWorld->GetBodyCount()) - 1 - CountBodies();
     if (myKeepsBodyBound && held + pieces.size() > MaxRopePieces)
     {
-        if (!myBodyRefusalLogged)
-            tulk::LogLine(tulk::LogWarning, "[WARNING] a rope is not made: the world would hold more than " +
-                                                std::to_string(MaxRopePieces) +
-                                                " rope pieces (later ones are refused without a word)");
-        myBodyRefusalLogged = true;
+        RefuseMaking("a rope",
+                     "the world would hold more than " + std::to_string(MaxRopePieces) + " rope pieces");
         return bodies;
     }
     for (const CRopePiece& piece : pieces)

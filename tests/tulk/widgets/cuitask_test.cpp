@@ -51,6 +51,26 @@ public:
 };
 
 /// The engine as the program starts it, with a "ui" task running and a game clock moved by hand.
+/// Counts the times its key went down.
+class CCountingBinding : public CKeyBinding
+{
+public:
+    bool Execute(int) override
+    {
+        ++runs;
+        return true;
+    }
+    int runs = 0;
+};
+
+/// A binding of the key 'k' that counts its runs (owned by the keyboard), and a field that holds
+/// the keyboard (owned by the desktop).
+struct CBoundKeyAndField
+{
+    CCountingBinding* binding;
+    CWidget* field;
+};
+
 class UiTaskTest : public WidgetTest
 {
 protected:
@@ -77,6 +97,16 @@ protected:
         Dispatcher().MouseMove(x, y, 0, 0);
         Dispatcher().MouseButtonDown(1);
         Dispatcher().MouseButtonUp(1);
+    }
+
+    /// Binds the key 'k' and gives a field of the desktop the keyboard by a click on it.
+    CBoundKeyAndField BindKeyAndFocusField()
+    {
+        auto* binding = new CCountingBinding;
+        GetKeyboard().AddBinding('k', CSharedPtr<CKeyBinding>(binding), CKeyBinding::DefaultPriority);
+        auto* field = new CRecordingWidget(&GetDesktopWidget(), CRect(0, 0, 200, 40), "field", journal, true);
+        Click(20, 20);
+        return {binding, field};
     }
 
     std::unique_ptr<CFakeGameClock> uiClock;
@@ -175,24 +205,9 @@ TEST_F(UiTaskTest, AKeyHeldWhenTheWindowLosesFocusNeverRepeats)
     EXPECT_EQ(journal, std::vector<std::string>({"field keydown"}));
 }
 
-/// Counts the times its key went down.
-class CCountingBinding : public CKeyBinding
-{
-public:
-    bool Execute(int) override
-    {
-        ++runs;
-        return true;
-    }
-    int runs = 0;
-};
-
 TEST_F(UiTaskTest, KeyBindingsStayQuietWhileAWidgetHoldsTheKeyboard)
 {
-    auto* binding = new CCountingBinding;
-    GetKeyboard().AddBinding('k', CSharedPtr<CKeyBinding>(binding), CKeyBinding::DefaultPriority);
-    auto* field = new CRecordingWidget(&GetDesktopWidget(), CRect(0, 0, 200, 40), "field", journal, true);
-    Click(20, 20);
+    const auto [binding, field] = BindKeyAndFocusField();
     ASSERT_EQ(GetKeyboardWidget(), field);
     Dispatcher().KeyDown('k', 'k');
     Dispatcher().KeyUp('k', 'k');
@@ -210,10 +225,7 @@ TEST_F(UiTaskTest, KeyBindingsStayQuietWhileAWidgetHoldsTheKeyboard)
 
 TEST_F(UiTaskTest, AKeyAWidgetTookStaysFromTheBindingsWhenTheWidgetHasGoneBeforeTheyAreAsked)
 {
-    auto* binding = new CCountingBinding;
-    GetKeyboard().AddBinding('k', CSharedPtr<CKeyBinding>(binding), CKeyBinding::DefaultPriority);
-    auto* field = new CRecordingWidget(&GetDesktopWidget(), CRect(0, 0, 200, 40), "field", journal, true);
-    Click(20, 20);
+    const auto [binding, field] = BindKeyAndFocusField();
     ASSERT_EQ(GetKeyboardWidget(), field);
     // The widget closes on its key before the keyboard task comes to it.
     Dispatcher().KeyDown('k', 'k');
