@@ -5,6 +5,7 @@
 #include "tulk/gfx/cscreenlayer.h"
 #include "tulk/gfx/cspritecollection.h"
 #include "tulk/gfx/spritedescription.h"
+#include "tulk/gfx/ctextsprite.h"
 #include "tulk/util/datafilename.h"
 
 #include "tests/support/temporaryfolder.h"
@@ -395,30 +396,16 @@ TEST_F(SpriteFactory, WithAnAccountEveryNameAndEveryReadIsPutToIt)
 }
 
 /// A kind registered from outside, as the text sprite registers itself.
-class CMarkedSprite : public CSprite
-{
-public:
-    int GetType() const override { return SpriteTypeText; }
-    void ApplyDescriptionScale(int scaleX, int scaleY) override
-    {
-        CSprite::ApplyDescriptionScale(scaleX, scaleY);
-        converted = true;
-    }
-    bool converted = false;
-};
-
 TEST_F(SpriteFactory, OtherKindsRegisterThemselvesByTypeId)
 {
-    if (!HasSpriteCreator(SpriteTypeText))
-        RegisterSpriteCreator(SpriteTypeText, [] { return new CMarkedSprite; });
+    // The text sprite registers itself at start-up, as the game does; the table outlives the
+    // factory, so a stand-in registered here would stay for every later case of the process.
+    RegisterTextSprite();
     std::unique_ptr<CSprite> sprite(FromXml("<Sprite type=\"sprite_text\">"
                                             "<ImageRect x=\"0\" y=\"0\" w=\"100\" h=\"100\"/></Sprite>"));
     ASSERT_EQ(sprite->GetType(), SpriteTypeText);
-    EXPECT_EQ(sprite->GetRect(), CRect(0, 0, 78, 62));
-    if (auto* marked = dynamic_cast<CMarkedSprite*>(sprite.get()))
-    {
-        EXPECT_TRUE(marked->converted);
-    }
+    ASSERT_NE(dynamic_cast<CTextSprite*>(sprite.get()), nullptr);
+    EXPECT_EQ(sprite->GetRect(), CRect(0, 0, 78, 62)) << "its description's rectangle in screen pixels";
 }
 } // namespace
 } // namespace tulk::test
