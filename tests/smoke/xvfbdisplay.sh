@@ -16,9 +16,11 @@ smoke_start_xvfb() {
         fi
     done
     # The server picks a free display itself and names it on descriptor 3: a number chosen
-    # here could be taken meanwhile by a test of another build running at the same time.
+    # here could be taken meanwhile by a test of another build running at the same time. It
+    # never resets: by default it starts over whenever its last client leaves (xdpyinfo below),
+    # and a program connecting meanwhile found no display, on a loaded machine for a second.
     number_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$number_file" > /dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$number_file" > /dev/null 2>&1 &
     smoke_xvfb_pid=$!
     for _ in $(seq 1 50); do
         if [ -s "$number_file" ]; then
