@@ -421,7 +421,7 @@ TEST_F(LevelLimitsTest, ScriptsAddElementsUpToTheCountAndAreRefusedWithOneWarnin
     EXPECT_TRUE(background.AddElement("missing.xml", "again"));
 }
 
-TEST_F(LevelLimitsTest, ElementsAreChargedWhileTheyShow)
+TEST_F(LevelLimitsTest, ElementsAreChargedWhenTheyShow)
 {
     tulk::CTemporaryFolder program(true);
     UseScreenPicture(program);

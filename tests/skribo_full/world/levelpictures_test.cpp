@@ -185,7 +185,7 @@ TEST_F(LevelPicturesTest, PicturesPastTheBudgetAreRefusedAndSpendIt)
     EXPECT_LE(account->GetPeak(tulk::CPictureAccount::Held), 150);
 }
 
-TEST_F(LevelPicturesTest, ALevelCheckedBeforehandKeepsNoPicture)
+TEST_F(LevelPicturesTest, ADryBudgetCountsEachFileOnceAndKeepsNoPicture)
 {
     // A level checked beforehand (the editor's save) is read into a world of its own, which
     // takes its pictures with it.
@@ -196,6 +196,14 @@ TEST_F(LevelPicturesTest, ALevelCheckedBeforehandKeepsNoPicture)
                   BodyPicture(i % 2 ? "data/gfx/ui/credit.png" : "DATA/GFX/UI/CREDIT.PNG") + "</Body>";
     const tulk::CXmlNodePtr level = tulk::ReadXmlString("<Level version=\"1.7.0\"><World><Bodies>" + bodies +
                                                         "</Bodies></World></Level>");
+    {
+        CPhysicsTask task;
+        CSkriboLevel reader(task);
+        ASSERT_TRUE(reader.LoadLevelFromXml(level.get(), "checked.xml"));
+        EXPECT_EQ(task.GetPictureAccount()->GetTaken(tulk::CPictureAccount::Held), 30 * 20)
+            << "one picture for every spelling, and no body turned yet";
+    }
+    EXPECT_EQ(Users("data/gfx/ui/credit.png"), -1) << "gone with its world";
     EXPECT_EQ(CSkriboLevel::FindRefusal(*level), "");
     EXPECT_EQ(Users("data/gfx/ui/credit.png"), -1);
 }

@@ -152,12 +152,22 @@ TEST_F(GfxFactorySDLTest, EverySpellingOfAFileSharesItsOnePicture)
     EXPECT_EQ(CGfxFactorySDL::ImageFile("/ab"), "");
 }
 
-TEST_F(GfxFactorySDLTest, TheAccountChargesEachDecodedPictureOnceWhileItIsHeld)
+TEST_F(GfxFactorySDLTest, TheAdmissionDecidesOnEveryLoadAndMeasuresOnlyWhenAsked)
 {
+    // The admission is the current picture account: it decides on every picture a load decodes,
+    // charging it by its size once while any user holds it.
+    CErrorCapture log;
+    {
+        const auto full = std::make_shared<CPictureAccount>("test", CPictureAccount::CLimits{3, 1, 1});
+        const CPictureScope refusing(full);
+        EXPECT_EQ(myFactory.LoadImage("data/gfx/A.png", Gfx::ColorKey), GetNullImage());
+        EXPECT_EQ(GetTextureManager().GetUsers("data/gfx/a.png"), -1)
+            << "refused by its header: never decoded";
+        EXPECT_TRUE(log.lines.empty()) << "a refusal is the account's to tell";
+    }
     const auto account =
         std::make_shared<CPictureAccount>("test", CPictureAccount::CLimits{1000, 1000000, 1000000});
     const CPictureScope scope(account);
-    CErrorCapture log;
     {
         auto held = Load("data/gfx/a.png");
         ASSERT_FALSE(held->IsNull());
@@ -168,6 +178,16 @@ TEST_F(GfxFactorySDLTest, TheAccountChargesEachDecodedPictureOnceWhileItIsHeld)
         auto again = Load("DATA/gfx/a.png");
         EXPECT_EQ(GetTextureManager().GetUsers("data/gfx/a.png"), 2);
         EXPECT_EQ(account->GetTaken(CPictureAccount::Held), 2 * 2 + 2 * 1);
+        // A held picture is shared without decoding or charging it again, even by an account
+        // that has no room left.
+        {
+            const auto full = std::make_shared<CPictureAccount>("test", CPictureAccount::CLimits{0, 1, 1});
+            const CPictureScope refusing(full);
+            auto shared = Load("data/gfx/a.png");
+            EXPECT_FALSE(shared->IsNull());
+            EXPECT_EQ(GetTextureManager().GetUsers("data/gfx/a.png"), 3);
+            EXPECT_FALSE(full->HasRefused(CPictureAccount::Held));
+        }
         held.reset();
         EXPECT_EQ(account->GetTaken(CPictureAccount::Held), 2 * 2 + 2 * 1) << "still held by one user";
     }
