@@ -33,7 +33,7 @@ bool CDrawingBudget::ChargeStamps(double stamps, const tulk::CBrush& brush)
     const double pixels = std::max(0.0, stamps) * side * side;
     const int64_t charged = pixels < 9.0e18 ? int64_t(std::ceil(pixels)) : INT64_MAX;
     return account->Take(tulk::CPictureAccount::Painted, charged,
-                         "a stroke of " + std::to_string(int64_t(stamps)) + " stamps");
+                         [stamps] { return "a stroke of " + std::to_string(int64_t(stamps)) + " stamps"; });
 }
 
 void CDrawingBudget::RefillPainting(tulk::CPictureAccount* account, int milliseconds)

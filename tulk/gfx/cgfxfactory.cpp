@@ -40,8 +40,9 @@ template <class Make> CGfxSurface* MakeCharged(int width, int height, const Make
     const std::shared_ptr<CPictureAccount>& account = CPictureAccount::GetCurrent();
     CPictureCharge charge;
     const int64_t pixels = int64_t(std::max(width, 0)) * std::max(height, 0);
-    if (!charge.Take(account, CPictureAccount::Held, pixels,
-                     "a new " + std::to_string(width) + " x " + std::to_string(height) + " picture"))
+    if (!charge.Take(
+            account, CPictureAccount::Held, pixels,
+            [=] { return "a new " + std::to_string(width) + " x " + std::to_string(height) + " picture"; }))
         return GetNullImage();
     CGfxSurface* image = make();
     if (!image->IsStatic())

@@ -194,28 +194,22 @@ CGfxSurface* CGfxFactorySDL::LoadImage(const std::string& fileName, const CColor
     };
     SdlSurfacePtr image;
     CPictureCharge charge;
-    if (account && !file.empty())
-    {
-        // A PNG file's header tells its size: a picture the account refuses is not decoded.
-        CPictureSize size;
-        if (const std::optional<CPictureSize> header = PngHeaderSize(read()))
-            size = *header;
-        else if ((image.reset(DecodeImage(read())), image))
-            size = CPictureSize{image->w, image->h};
-        if (!charge.Take(account, CPictureAccount::Held, size.Area(), "the picture '" + fileName + "'"))
-            return GetNullImage();
-    }
-    if (!image)
-        image.reset(DecodeImage(read()));
+    const auto picture = [&fileName] { return "the picture '" + fileName + "'"; };
+    // A PNG file's header tells its size: a picture the account refuses is not decoded.
+    const std::optional<CPictureSize> header =
+        account && !file.empty() ? PngHeaderSize(read()) : std::nullopt;
+    if (header && !charge.Take(account, CPictureAccount::Held, header->Area(), picture))
+        return GetNullImage();
+    image.reset(DecodeImage(read()));
     if (!image)
     {
         LogLine(LogError, "CGfxFactorySDL::LoadImage() - Couldn't load image file: " + fileName);
         return GetNullImage();
     }
-    // The decoded picture may be larger than its header said: it is charged as it is.
-    if (account && charge.GetPixels() != int64_t(image->w) * image->h &&
-        !charge.Take(account, CPictureAccount::Held, int64_t(image->w) * image->h,
-                     "the picture '" + fileName + "'"))
+    // Other formats, and a picture larger than its header said, are charged as decoded.
+    const int64_t pixels = int64_t(image->w) * image->h;
+    if (account && !file.empty() && charge.GetPixels() != pixels &&
+        !charge.Take(account, CPictureAccount::Held, pixels, picture))
         return GetNullImage();
     GetTextureManager().AddNew(file, image.get(), std::move(charge));
     return new CGfxSurfaceSDL(image.release(), colorKey, path);

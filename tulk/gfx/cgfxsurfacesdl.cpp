@@ -403,8 +403,9 @@ CGfxSurface* CGfxSurfaceSDL::RotatedCopy(float degrees)
 
 bool CGfxSurfaceSDL::ChargeCopy(int width, int height, CPictureCharge& charge) const
 {
-    return charge.Take(GetCopyAccount(), CPictureAccount::Held, int64_t(width) * height,
-                       "a " + std::to_string(width) + " x " + std::to_string(height) + " copy of a picture");
+    return charge.Take(
+        GetCopyAccount(), CPictureAccount::Held, int64_t(width) * height,
+        [=] { return "a " + std::to_string(width) + " x " + std::to_string(height) + " copy of a picture"; });
 }
 
 CGfxSurface* CGfxSurfaceSDL::WrapCopy(SDL_Surface* copy, CPictureCharge charge) const

@@ -45,8 +45,9 @@ CImageBuffer::CImageBuffer(int width, int height)
     if (count == 0)
         return;
     // Brush masks and their turn steps are pictures too: charged to the current account.
-    if (!myCharge.Take(CPictureAccount::GetCurrent(), CPictureAccount::Held, count,
-                       "a " + std::to_string(width) + " x " + std::to_string(height) + " brush mask"))
+    if (!myCharge.Take(
+            CPictureAccount::GetCurrent(), CPictureAccount::Held, count,
+            [=] { return "a " + std::to_string(width) + " x " + std::to_string(height) + " brush mask"; }))
         return;
     myWidth = width;
     myHeight = height;

@@ -44,20 +44,22 @@ std::string CPictureAccount::DescribeLimit(Meter meter) const
     return std::string();
 }
 
-bool CPictureAccount::Take(Meter meter, int64_t pixels, const std::string& what)
+bool CPictureAccount::Fits(Meter meter, int64_t pixels)
 {
     CMeter& counted = myMeters[meter];
     pixels = std::max<int64_t>(pixels, 0);
     if (pixels > counted.limit - counted.taken)
-    {
-        if (counted.refusals++ == 0)
-            LogLine(LogWarning, "[WARNING] " + myOwner + ": " + what + " is refused, as it would make " +
-                                    DescribeLimit(meter) + " (later refusals are not logged)");
         return false;
-    }
     counted.taken += pixels;
     counted.peak = std::max(counted.peak, counted.taken);
     return true;
+}
+
+void CPictureAccount::Refuse(Meter meter, const std::string& what)
+{
+    if (myMeters[meter].refusals++ == 0)
+        LogLine(LogWarning, "[WARNING] " + myOwner + ": " + what + " is refused, as it would make " +
+                                DescribeLimit(meter) + " (later refusals are not logged)");
 }
 
 void CPictureAccount::GiveBack(Meter meter, int64_t pixels)
@@ -107,20 +109,6 @@ CPictureCharge& CPictureCharge::operator=(CPictureCharge&& other) noexcept
         other.myPixels = 0;
     }
     return *this;
-}
-
-bool CPictureCharge::Take(const std::shared_ptr<CPictureAccount>& account, CPictureAccount::Meter meter,
-                          int64_t pixels, const std::string& what)
-{
-    Release();
-    if (!account)
-        return true;
-    if (!account->Take(meter, pixels, what))
-        return false;
-    myAccount = account;
-    myMeter = meter;
-    myPixels = pixels;
-    return true;
 }
 
 void CPictureCharge::Release()

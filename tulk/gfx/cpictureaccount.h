@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace tulk
 {
@@ -45,8 +46,19 @@ public:
 
     /// Takes the pixels for a picture about to be made, or a sprite about to show; false past
     /// the meter's limit: nothing is taken, and the picture must not be made (or the sprite
-    /// not shown). The first refusal of each meter is logged as one warning naming `what`.
-    bool Take(Meter meter, int64_t pixels, const std::string& what);
+    /// not shown). The first refusal of each meter is logged as one warning naming what was
+    /// refused: `what` is a text, or a function that makes it, called only for that line (the
+    /// pictures of a level are charged on its hot paths, as its bodies turn).
+    template <class What> bool Take(Meter meter, int64_t pixels, const What& what)
+    {
+        if (Fits(meter, pixels))
+            return true;
+        if constexpr (std::is_invocable_v<const What&>)
+            Refuse(meter, what());
+        else
+            Refuse(meter, what);
+        return false;
+    }
     void GiveBack(Meter meter, int64_t pixels);
 
     int64_t GetTaken(Meter meter) const { return myMeters[meter].taken; }
@@ -68,6 +80,11 @@ public:
     static int64_t ShownArea(int64_t width, int64_t height);
 
 private:
+    /// Takes the pixels when they fit; false (and nothing taken) when not.
+    bool Fits(Meter meter, int64_t pixels);
+    /// Counts a refusal, logging the first of the meter.
+    void Refuse(Meter meter, const std::string& what);
+
     struct CMeter
     {
         int64_t limit = 0;
@@ -105,11 +122,23 @@ public:
     CPictureCharge(const CPictureCharge&) = delete;
     CPictureCharge& operator=(const CPictureCharge&) = delete;
 
-    /// Gives back what is held, then takes `pixels` from the account's meter. Without an
-    /// account it holds nothing and answers true; past the meter's limit it holds nothing and
-    /// answers false.
+    /// Gives back what is held, then takes `pixels` from the account's meter (CPictureAccount::
+    /// Take, with `what`). Without an account it holds nothing and answers true; past the
+    /// meter's limit it holds nothing and answers false.
+    template <class What>
     bool Take(const std::shared_ptr<CPictureAccount>& account, CPictureAccount::Meter meter, int64_t pixels,
-              const std::string& what);
+              const What& what)
+    {
+        Release();
+        if (!account)
+            return true;
+        if (!account->Take(meter, pixels, what))
+            return false;
+        myAccount = account;
+        myMeter = meter;
+        myPixels = pixels;
+        return true;
+    }
     /// Gives back what is held.
     void Release();
     int64_t GetPixels() const { return myPixels; }

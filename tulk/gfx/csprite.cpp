@@ -518,9 +518,12 @@ void CSprite::UpdateShownCharge()
     const int64_t area = CPictureAccount::ShownArea(myRect.w, myRect.h);
     if (area == myShownCharge.GetPixels())
         return;
+    const CRect shown = myRect;
     if (myShownCharge.Take(myPictureAccount, CPictureAccount::Shown, area,
-                           "a " + std::to_string(myRect.w) + " x " + std::to_string(myRect.h) +
-                               " picture shown"))
+                           [shown] {
+                               return "a " + std::to_string(shown.w) + " x " + std::to_string(shown.h) +
+                                      " picture shown";
+                           }))
         return;
     CSprite::SetVisible(false);
 }
