@@ -15,8 +15,8 @@ constexpr size_t MostPlaces = 8;
 
 bool Overlap(const CRect& a, const CRect& b)
 {
-    return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w &&
-           a.y < b.y + b.h && b.y < a.y + a.h;
+    return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h &&
+           b.y < a.y + a.h;
 }
 
 CRect Around(const CRect& a, const CRect& b)
@@ -224,8 +224,7 @@ CLayerImpl::CViewProbe CLayerImpl::ProbeView(const CScreenTransform& view)
     return probe;
 }
 
-CRect CLayerImpl::GetChildArea(const CSprite* child, const CScreenTransform& view,
-                               const CRect& screenRect) const
+CRect CLayerImpl::GetChildArea(const CSprite* child, const CScreenTransform& view, const CRect& screenRect) const
 {
     const int type = child->GetType();
     if (type == SpriteTypeText || type == SpriteTypeLayer || type == SpriteTypeScreenLayer)
@@ -260,8 +259,7 @@ bool CLayerImpl::CollectDamage(const CScreenTransform& view, const CRect& screen
     return true;
 }
 
-void CLayerImpl::RepaintPlaces(const std::vector<CRect>& places, CGfxSurface& screen,
-                               const CScreenTransform& view)
+void CLayerImpl::RepaintPlaces(const std::vector<CRect>& places, CGfxSurface& screen, const CScreenTransform& view)
 {
     const CRect screenRect = screen.GetRect();
     const std::vector<CSprite*>& children = GetVisibleChildren();

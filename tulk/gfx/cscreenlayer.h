@@ -137,8 +137,7 @@ private:
     /// Where the child lands on the screen; the whole screen when that is not known.
     CRect GetChildArea(const CSprite* child, const CScreenTransform& view, const CRect& screenRect) const;
     /// The places to repaint, apart from each other; false when the whole screen must be.
-    bool CollectDamage(const CScreenTransform& view, const CRect& screenRect,
-                       std::vector<CRect>& damage) const;
+    bool CollectDamage(const CScreenTransform& view, const CRect& screenRect, std::vector<CRect>& damage) const;
     /// Draws every child over the places, each place on its own.
     void RepaintPlaces(const std::vector<CRect>& places, CGfxSurface& screen, const CScreenTransform& view);
     void RepaintWholeScreen();

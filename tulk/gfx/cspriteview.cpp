@@ -88,10 +88,10 @@ CRect CSprite::GetViewArea(const CScreenTransform& view) const
     int width = placement.width + CopySlackPixels;
     int height = placement.height + CopySlackPixels;
     if (placement.radians != 0.0f)
-        width = height =
-            int(std::ceil(std::hypot(float(placement.width), float(placement.height)))) + CopySlackPixels;
-    return CRect(Round(placement.middle.x - float(width) * 0.5f),
-                 Round(placement.middle.y - float(height) * 0.5f), width, height);
+        width = height = int(std::ceil(std::hypot(float(placement.width), float(placement.height)))) +
+                         CopySlackPixels;
+    return CRect(Round(placement.middle.x - float(width) * 0.5f), Round(placement.middle.y - float(height) * 0.5f),
+                 width, height);
 }
 
 int CSprite::RedrawThroughView(CSprite* target, const CScreenTransform& view)
@@ -117,8 +117,8 @@ int CSprite::RedrawThroughView(CSprite* target, const CScreenTransform& view)
         return result;
     }
     const int result = myAlpha == 0 ? 0
-                                    : RenderViewCopy(target, placement.middle, placement.width,
-                                                     placement.height, placement.radians);
+                                    : RenderViewCopy(target, placement.middle, placement.width, placement.height,
+                                                     placement.radians);
     FinishRedraw();
     return result;
 }

@@ -96,8 +96,8 @@ SDL_Surface* NarrowToSourceLayout(SDL_Surface* copy, const SDL_Surface* source)
     if (!IsOpaqueOrClear(copy, anyClear) || (anyClear && !(source->flags & SDL_SRCCOLORKEY)))
         return nullptr;
     const SDL_PixelFormat* to = source->format;
-    SdlSurfacePtr narrow(SDL_CreateRGBSurface(SDL_SWSURFACE, copy->w, copy->h, 16, to->Rmask, to->Gmask,
-                                              to->Bmask, to->Amask));
+    SdlSurfacePtr narrow(
+        SDL_CreateRGBSurface(SDL_SWSURFACE, copy->w, copy->h, 16, to->Rmask, to->Gmask, to->Bmask, to->Amask));
     if (!narrow)
         return nullptr;
     const SDL_PixelFormat* from = copy->format;
@@ -110,8 +110,7 @@ SDL_Surface* NarrowToSourceLayout(SDL_Surface* copy, const SDL_Surface* source)
         {
             Uint8 r, g, b;
             SDL_GetRGB(in[x], from, &r, &g, &b);
-            out[x] =
-                (in[x] & from->Amask) == 0 ? key : static_cast<uint16_t>(SDL_MapRGB(narrow->format, r, g, b));
+            out[x] = (in[x] & from->Amask) == 0 ? key : static_cast<uint16_t>(SDL_MapRGB(narrow->format, r, g, b));
         }
     }
     if (source->flags & SDL_SRCCOLORKEY)
