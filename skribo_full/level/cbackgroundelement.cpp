@@ -93,7 +93,7 @@ std::string CBackgroundElement::ImageKey() const
 
 std::string CBackgroundElement::StrokesKey() const
 {
-    return myPictures && !myStrokesKey.empty() ? "strokes " + myStrokesKey : std::string();
+    return myPictures ? myStrokesKey : std::string();
 }
 
 tulk::CSharedPtr<tulk::CSprite>

@@ -173,10 +173,10 @@ void CBackgroundHandler::PayForShowing(CBackgroundElement& element, void (CBackg
     RefuseElement(element.GetId(), "showing it, the level's pictures would pass its budget");
 }
 
-const tulk::CXmlNode* CBackgroundHandler::ReadElementFile(const std::string& file, bool& overrun)
+const tulk::CXmlNode* CBackgroundHandler::ReadElementFile(const std::string& file, const std::string& key,
+                                                          bool& overrun)
 {
     overrun = false;
-    const std::string key = tulk::DescriptionFileKey(file);
     const auto known = myElementFiles.find(key);
     if (known != myElementFiles.end())
         return known->second.get();
@@ -199,12 +199,13 @@ std::unique_ptr<CBackgroundElement> CBackgroundHandler::ReadExternalElement(cons
     element->SetPictureShare(&myElementPictures, "own " + std::to_string(++myOwnPictureCount));
     if (tulk::CheckDataFileName(file, "background element '" + id + "'"))
     {
+        const std::string key = tulk::DescriptionFileKey(file);
         bool overrun = false;
-        const tulk::CXmlNode* root = ReadElementFile(file, overrun);
+        const tulk::CXmlNode* root = ReadElementFile(file, key, overrun);
         if (overrun)
             return nullptr;
         // Every element read from the file shows the same strokes at the same place: once.
-        element->SetPictureShare(&myElementPictures, "file " + tulk::DescriptionFileKey(file));
+        element->SetPictureShare(&myElementPictures, "file " + key);
         if (root)
             tulk::XmlReadNode(root, *element);
     }

@@ -108,9 +108,10 @@ private:
     /// An element read from a file; none when the level's element files would hold more than
     /// MaxElementFileBytes (the file is not read).
     std::unique_ptr<CBackgroundElement> ReadExternalElement(const std::string& file, const std::string& id);
-    /// The tree of an element file, read and counted once a level; null when the file cannot be
-    /// read, or when the element files would hold more than MaxElementFileBytes (`overrun` set).
-    const tulk::CXmlNode* ReadElementFile(const std::string& file, bool& overrun);
+    /// The tree of an element file (`key`: what the file is, DescriptionFileKey), read and
+    /// counted once a level; null when the file cannot be read, or when the element files would
+    /// hold more than MaxElementFileBytes (`overrun` set).
+    const tulk::CXmlNode* ReadElementFile(const std::string& file, const std::string& key, bool& overrun);
     /// Logs the first refusal of a level's scripts; answers false.
     bool RefuseElement(const std::string& id, const std::string& reason);
 

@@ -47,12 +47,6 @@ bool CElementPictures::Hide(const std::string& key, bool fadeOut)
     return true;
 }
 
-int CElementPictures::CountShowing(const std::string& key) const
-{
-    const auto found = myPictures.find(key);
-    return found == myPictures.end() ? 0 : found->second.elements;
-}
-
 void CElementPictures::LetGoFaded()
 {
     const uint32_t now = myWatch.GetTime();

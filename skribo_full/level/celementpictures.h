@@ -47,8 +47,6 @@ public:
     /// `fadeOut` the caller fades it out, and it is let go LeaveMs later unless shown again
     /// meanwhile; without, it is let go at once.
     bool Hide(const std::string& key, bool fadeOut);
-    /// The elements that show the picture under the key now.
-    int CountShowing(const std::string& key) const;
     /// Lets go of every picture at once.
     void Clear() { myPictures.clear(); }
 
