@@ -1,0 +1,184 @@
+#include "tulk/platform/cworkguard.h"
+
+#include "tulk/platform/heapusage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace
+{
+constexpr int64_t MiB = 1024 * 1024;
+constexpr int64_t Millisecond = 1000000;
+
+/// Small limits for one test, the game's own back afterwards.
+class WorkGuardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        tulk::CWorkLimits limits;
+        limits.heapGrowthBytes = 8 * MiB;
+        limits.loadNanoseconds = 50 * Millisecond;
+        limits.frameNanoseconds = 20 * Millisecond;
+        tulk::SetWorkLimits(limits);
+        myLedger.Begin("level 'test.xml'");
+    }
+    void TearDown() override { tulk::SetWorkLimits(tulk::GetDefaultWorkLimits()); }
+
+    /// Keeps the processor busy on this thread for at least the time, asking at each pass as
+    /// places of work do; answers whether work was stopped before the time was up.
+    static bool BusyFor(int64_t nanoseconds)
+    {
+        const int64_t start = tulk::GetThreadCpuNanoseconds();
+        volatile uint64_t sum = 0;
+        while (tulk::GetThreadCpuNanoseconds() - start < nanoseconds)
+        {
+            for (int i = 0; i < 10000; ++i)
+                sum = sum + i;
+            if (tulk::IsWorkStopped())
+                return true;
+        }
+        return false;
+    }
+
+    tulk::CWorkLedger myLedger;
+};
+
+TEST_F(WorkGuardTest, TheHeapCountFollowsEveryAllocatorOfTheProgram)
+{
+    const int64_t before = tulk::GetHeapBytesInUse();
+    void* c = std::malloc(3 * MiB);
+    auto cpp = std::make_unique<char[]>(2 * MiB);
+    EXPECT_GE(tulk::GetHeapBytesInUse() - before, 5 * MiB);
+    c = std::realloc(c, 4 * MiB);
+    EXPECT_GE(tulk::GetHeapBytesInUse() - before, 6 * MiB);
+    std::free(c);
+    cpp.reset();
+    EXPECT_LT(tulk::GetHeapBytesInUse() - before, MiB);
+}
+
+TEST_F(WorkGuardTest, WorkOutsideEveryWindowIsNeverStopped)
+{
+    std::vector<char> held(16 * MiB, 1);
+    EXPECT_FALSE(tulk::IsWorkStopped());
+    EXPECT_FALSE(myLedger.IsStopped());
+}
+
+TEST_F(WorkGuardTest, GrowthPastTheCeilingStopsTheWorkAndWhatWasLetGoIsNotCounted)
+{
+    tulk::CWorkWindow window(myLedger, tulk::CWorkWindow::Kind::Frame);
+    // Made and let go again and again: the heap never holds more than one at a time.
+    for (int i = 0; i < 20; ++i)
+    {
+        std::vector<char> transient(4 * MiB, 1);
+        ASSERT_FALSE(tulk::IsWorkStopped());
+    }
+    std::vector<std::vector<char>> held;
+    bool stopped = false;
+    for (int i = 0; i < 20 && !stopped; ++i)
+    {
+        held.emplace_back(MiB, 1);
+        stopped = tulk::IsWorkStopped();
+    }
+    EXPECT_TRUE(stopped);
+    // Stopped at the megabyte that passes 8, give or take the allocator's rounding.
+    EXPECT_GE(held.size(), 8u);
+    EXPECT_LE(held.size(), 9u);
+    EXPECT_EQ(myLedger.GetCause(), tulk::CWorkLedger::Cause::Memory);
+    EXPECT_EQ(myLedger.DescribeCause(), "more than 8 MB of memory");
+    EXPECT_GT(myLedger.GetPeakGrowth(), 8 * MiB);
+}
+
+TEST_F(WorkGuardTest, AFreedPreviousOwnerLowersTheBaseline)
+{
+    // What the heap held before (the last level) goes while the new one loads: the growth counts
+    // from the lowest point, so the new level's own 6 MB fit.
+    auto previous = std::make_unique<std::vector<char>>(6 * MiB, 1);
+    myLedger.Begin("level 'next.xml'");
+    tulk::CWorkWindow window(myLedger, tulk::CWorkWindow::Kind::Load);
+    previous.reset();
+    EXPECT_FALSE(tulk::IsWorkStopped());
+    std::vector<char> own(6 * MiB, 1);
+    EXPECT_FALSE(tulk::IsWorkStopped());
+    EXPECT_FALSE(myLedger.IsStopped());
+}
+
+TEST_F(WorkGuardTest, ALoadOrAFramePastItsProcessorTimeIsStopped)
+{
+    struct CCase
+    {
+        tulk::CWorkWindow::Kind kind;
+        int64_t busy;
+        bool stopped;
+        tulk::CWorkLedger::Cause cause;
+    };
+    const CCase cases[] = {
+        {tulk::CWorkWindow::Kind::Load, 30 * Millisecond, false, tulk::CWorkLedger::Cause::None},
+        {tulk::CWorkWindow::Kind::Load, 200 * Millisecond, true, tulk::CWorkLedger::Cause::LoadTime},
+        {tulk::CWorkWindow::Kind::Frame, 5 * Millisecond, false, tulk::CWorkLedger::Cause::None},
+        {tulk::CWorkWindow::Kind::Frame, 200 * Millisecond, true, tulk::CWorkLedger::Cause::FrameTime},
+    };
+    for (const CCase& c : cases)
+    {
+        myLedger.Begin("level 'test.xml'");
+        {
+            tulk::CWorkWindow window(myLedger, c.kind);
+            EXPECT_EQ(BusyFor(c.busy), c.stopped) << c.busy;
+        }
+        EXPECT_EQ(myLedger.GetCause(), c.cause) << c.busy;
+    }
+    EXPECT_GT(myLedger.GetSlowestFrame(), 20 * Millisecond);
+}
+
+TEST_F(WorkGuardTest, AWindowIsMeasuredWhenItClosesThoughNothingAsked)
+{
+    {
+        tulk::CWorkWindow window(myLedger, tulk::CWorkWindow::Kind::Frame);
+        const int64_t start = tulk::GetThreadCpuNanoseconds();
+        volatile uint64_t sum = 0;
+        while (tulk::GetThreadCpuNanoseconds() - start < 40 * Millisecond)
+            sum = sum + 1;
+    }
+    EXPECT_EQ(myLedger.GetCause(), tulk::CWorkLedger::Cause::FrameTime);
+    EXPECT_EQ(myLedger.DescribeCause(), "a frame of more than 0.02 s of processor time");
+}
+
+TEST_F(WorkGuardTest, AStoppedOuterWindowStopsTheWorkInsideIt)
+{
+    tulk::CWorkWindow outer(myLedger, tulk::CWorkWindow::Kind::Frame);
+    std::vector<char> held(9 * MiB, 1);
+    tulk::CWorkLedger inner;
+    inner.Begin("level 'inner.xml'");
+    {
+        tulk::CWorkWindow window(inner, tulk::CWorkWindow::Kind::Load);
+        EXPECT_TRUE(tulk::IsWorkStopped());
+        EXPECT_FALSE(inner.IsStopped());
+    }
+    EXPECT_TRUE(myLedger.IsStopped());
+    held.clear();
+    held.shrink_to_fit();
+    // A ledger once stopped stays so until it begins again.
+    EXPECT_TRUE(tulk::IsWorkStopped());
+}
+
+using WorkGuardDeathTest = WorkGuardTest;
+
+TEST_F(WorkGuardDeathTest, TheProgramsEndStopsEveryWindowFromAnyThread)
+{
+    // In a child process: the request stays for the rest of the process.
+    EXPECT_EXIT(
+        {
+            tulk::CWorkWindow window(myLedger, tulk::CWorkWindow::Kind::Load);
+            const bool before = tulk::IsWorkStopped();
+            std::thread([] { tulk::RequestWorkStop(); }).join();
+            const bool after = tulk::IsWorkStopped();
+            std::exit(!before && after && myLedger.GetCause() == tulk::CWorkLedger::Cause::End ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+} // namespace

@@ -1,0 +1,194 @@
+#include "tulk/platform/cworkguard.h"
+
+#include "tulk/platform/heapusage.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+
+// How the limits were chosen. Our largest level grows the heap by some 6 MB while it loads and
+// plays, the program holds some 15 MB before it, and a level from elsewhere may hold 32 MB of
+// pictures within its picture budget: 40 MB of growth keeps the whole program under about 60 MB
+// and is six times our largest level. Our slowest load takes some 20 ms of processor time and our
+// slowest frame some 10 ms: half a second and a quarter of a second are more than ten times
+// those, and short enough that a level stopped at them still answers Escape and SIGTERM within
+// a second. The sanitizer builds run the same work several times slower, so their times are
+// longer by SanitizerSlowdown.
+
+namespace tulk
+{
+namespace
+{
+constexpr int64_t MiB = 1024 * 1024;
+constexpr int64_t Millisecond = 1000000;
+constexpr int64_t HeapGrowthLimitBytes = 40 * MiB;
+constexpr int64_t LoadLimitNanoseconds = 500 * Millisecond;
+constexpr int64_t FrameLimitNanoseconds = 250 * Millisecond;
+/// Consults between two readings of the processor's clock (a system call, where the heap's
+/// count is one atomic read): a window is measured at least every so many places of work, and
+/// always when it closes.
+constexpr int ClockEveryConsults = 16;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int64_t SanitizerSlowdown = 10;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int64_t SanitizerSlowdown = 10;
+#else
+constexpr int64_t SanitizerSlowdown = 1;
+#endif
+#else
+constexpr int64_t SanitizerSlowdown = 1;
+#endif
+
+CWorkLimits& Limits()
+{
+    static CWorkLimits limits = GetDefaultWorkLimits();
+    return limits;
+}
+
+std::atomic<bool> StopRequested{false};
+thread_local int ClockCountdown = 0;
+
+std::string Megabytes(int64_t bytes)
+{
+    return std::to_string((bytes + MiB - 1) / MiB) + " MB";
+}
+
+std::string Seconds(int64_t nanoseconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.2f s", double(nanoseconds) / 1e9);
+    return text;
+}
+} // namespace
+
+thread_local CWorkWindow* CWorkWindow::ourInnermost = nullptr;
+
+CWorkLimits GetDefaultWorkLimits()
+{
+    CWorkLimits limits;
+    limits.heapGrowthBytes = HeapGrowthLimitBytes;
+    limits.loadNanoseconds = LoadLimitNanoseconds * SanitizerSlowdown;
+    limits.frameNanoseconds = FrameLimitNanoseconds * SanitizerSlowdown;
+    return limits;
+}
+
+const CWorkLimits& GetWorkLimits()
+{
+    return Limits();
+}
+
+void SetWorkLimits(const CWorkLimits& limits)
+{
+    Limits() = limits;
+}
+
+void RequestWorkStop()
+{
+    StopRequested.store(true, std::memory_order_relaxed);
+}
+
+bool IsWorkStopRequested()
+{
+    return StopRequested.load(std::memory_order_relaxed);
+}
+
+void CWorkLedger::Begin(const std::string& owner)
+{
+    myOwner = owner;
+    myLimits = GetWorkLimits();
+    myLowest = GetHeapBytesInUse();
+    myPeakGrowth = 0;
+    mySlowestLoad = 0;
+    mySlowestFrame = 0;
+    myCause = Cause::None;
+}
+
+std::string CWorkLedger::DescribeCause() const
+{
+    switch (myCause)
+    {
+    case Cause::Memory:
+        return "more than " + Megabytes(myLimits.heapGrowthBytes) + " of memory";
+    case Cause::LoadTime:
+        return "a load of more than " + Seconds(myLimits.loadNanoseconds) + " of processor time";
+    case Cause::FrameTime:
+        return "a frame of more than " + Seconds(myLimits.frameNanoseconds) + " of processor time";
+    case Cause::End:
+        return "work after the program was asked to end";
+    case Cause::None:
+        break;
+    }
+    return std::string();
+}
+
+void CWorkLedger::MeasureHeap(int64_t bytes)
+{
+    if (bytes < myLowest)
+    {
+        myLowest = bytes;
+        return;
+    }
+    const int64_t growth = bytes - myLowest;
+    myPeakGrowth = std::max(myPeakGrowth, growth);
+    if (growth > myLimits.heapGrowthBytes)
+        Stop(Cause::Memory);
+}
+
+void CWorkLedger::Stop(Cause cause)
+{
+    // The first cause is the one the owner's line names.
+    if (myCause == Cause::None)
+        myCause = cause;
+}
+
+CWorkWindow::CWorkWindow(CWorkLedger& ledger, Kind kind)
+    : myLedger(ledger), myKind(kind), myOuter(ourInnermost), myStartCpu(GetThreadCpuNanoseconds()),
+      myDeadline(kind == Kind::Load ? ledger.myLimits.loadNanoseconds : ledger.myLimits.frameNanoseconds)
+{
+    ourInnermost = this;
+    myLedger.MeasureHeap(GetHeapBytesInUse());
+}
+
+CWorkWindow::~CWorkWindow()
+{
+    const int64_t now = GetThreadCpuNanoseconds();
+    MeasureTime(now);
+    int64_t& slowest = myKind == Kind::Load ? myLedger.mySlowestLoad : myLedger.mySlowestFrame;
+    slowest = std::max(slowest, now - myStartCpu);
+    myLedger.MeasureHeap(GetHeapBytesInUse());
+    ourInnermost = myOuter;
+}
+
+void CWorkWindow::MeasureTime(int64_t cpuNow)
+{
+    if (cpuNow - myStartCpu > myDeadline)
+        myLedger.Stop(myKind == Kind::Load ? CWorkLedger::Cause::LoadTime : CWorkLedger::Cause::FrameTime);
+}
+
+bool CWorkWindow::CheckOpenWindows()
+{
+    const bool stopRequested = IsWorkStopRequested();
+    const int64_t bytes = GetHeapBytesInUse();
+    const bool readClock = --ClockCountdown <= 0;
+    int64_t cpuNow = 0;
+    if (readClock)
+    {
+        ClockCountdown = ClockEveryConsults;
+        cpuNow = GetThreadCpuNanoseconds();
+    }
+    bool stopped = false;
+    for (CWorkWindow* window = ourInnermost; window; window = window->myOuter)
+    {
+        CWorkLedger& ledger = window->myLedger;
+        if (stopRequested)
+            ledger.Stop(CWorkLedger::Cause::End);
+        ledger.MeasureHeap(bytes);
+        if (readClock)
+            window->MeasureTime(cpuNow);
+        stopped = stopped || ledger.IsStopped();
+    }
+    return stopped;
+}
+} // namespace tulk

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tulk
+{
+/// What the work done for one untrusted owner (a level from elsewhere) may come to, whatever it
+/// is made of: the backstop behind every bound that names one kind of thing (pictures, bodies,
+/// statements, bytes read). Growth counts the heap's bytes in use above the lowest they were since
+/// the owner began (GetHeapBytesInUse), so what the owner lets go of is not counted; the times
+/// count the processor time of the thread doing the work, so a busy machine does not count.
+struct CWorkLimits
+{
+    /// Heap growth while the owner loads and plays, in bytes.
+    int64_t heapGrowthBytes = 0;
+    /// Processor time of one load, in nanoseconds.
+    int64_t loadNanoseconds = 0;
+    /// Processor time of one frame's work, in nanoseconds.
+    int64_t frameNanoseconds = 0;
+};
+
+/// The limits every ledger is held to: the game's own, unless SetWorkLimits changed them.
+const CWorkLimits& GetWorkLimits();
+/// The game's own limits (see the definition for how they were chosen).
+CWorkLimits GetDefaultWorkLimits();
+/// Replaces the limits for the ledgers begun from now on (a test, a fuzz target measuring its
+/// own slowness).
+void SetWorkLimits(const CWorkLimits& limits);
+
+/// The account of everything done for one owner, from its Begin to the next: the lowest the heap
+/// was since, the most it grew, the slowest load and frame, and why its work was stopped, if it
+/// was. Work is done for it inside a CWorkWindow. Kept by whatever holds the owner (a world holds
+/// its level's; a reader of a level picture one of its own); used on the thread that does the work.
+class CWorkLedger
+{
+public:
+    enum class Cause
+    {
+        None,
+        /// The heap grew past the limit.
+        Memory,
+        /// A load took longer than the limit.
+        LoadTime,
+        /// A frame's work took longer than the limit.
+        FrameTime,
+        /// The program was asked to end (RequestWorkStop).
+        End,
+    };
+
+    /// Begun for no owner yet.
+    CWorkLedger() { Begin(std::string()); }
+    CWorkLedger(const CWorkLedger&) = delete;
+    CWorkLedger& operator=(const CWorkLedger&) = delete;
+
+    /// Starts the account afresh for an owner (`owner` names it in lines: "level 'x.xml'"), the
+    /// heap as it is now its lowest, held to the current limits.
+    void Begin(const std::string& owner);
+
+    /// Why the owner's work was stopped; None while it goes on.
+    Cause GetCause() const { return myCause; }
+    bool IsStopped() const { return myCause != Cause::None; }
+    /// What the owner's work passed, for its one line: "more than 48 MB of memory"; empty when
+    /// nothing.
+    std::string DescribeCause() const;
+    const std::string& GetOwner() const { return myOwner; }
+    /// The most the heap grew above its lowest while work was done for the owner, in bytes.
+    int64_t GetPeakGrowth() const { return myPeakGrowth; }
+    /// The processor time of its slowest load and of its slowest frame, in nanoseconds.
+    int64_t GetSlowestLoad() const { return mySlowestLoad; }
+    int64_t GetSlowestFrame() const { return mySlowestFrame; }
+    const CWorkLimits& GetLimits() const { return myLimits; }
+
+private:
+    friend class CWorkWindow;
+
+    /// Counts the heap as it is now; stops the work past the limit.
+    void MeasureHeap(int64_t bytes);
+    void Stop(Cause cause);
+
+    std::string myOwner;
+    CWorkLimits myLimits;
+    int64_t myLowest = 0;
+    int64_t myPeakGrowth = 0;
+    int64_t mySlowestLoad = 0;
+    int64_t mySlowestFrame = 0;
+    Cause myCause = Cause::None;
+};
+
+/// Work done for a ledger's owner while it lives, on the calling thread: a load or one frame.
+/// Windows nest (a level's script that loads a level again, a frame inside a load); work inside
+/// stops when any open window's ledger stops. When the window closes, its owner looks at the
+/// ledger and ends what it was doing in order: a load is refused, a level is ended.
+class CWorkWindow
+{
+public:
+    enum class Kind
+    {
+        Load,
+        Frame,
+    };
+
+    CWorkWindow(CWorkLedger& ledger, Kind kind);
+    ~CWorkWindow();
+    CWorkWindow(const CWorkWindow&) = delete;
+    CWorkWindow& operator=(const CWorkWindow&) = delete;
+
+    /// Measures the open windows of this thread and stops the work of any past its limits;
+    /// true when work must stop. IsWorkStopped's slow path.
+    static bool CheckOpenWindows();
+    static CWorkWindow* GetInnermost() { return ourInnermost; }
+
+private:
+    /// Checks this window's time; stops its ledger past its deadline.
+    void MeasureTime(int64_t cpuNow);
+
+    CWorkLedger& myLedger;
+    Kind myKind;
+    CWorkWindow* myOuter;
+    int64_t myStartCpu;
+    int64_t myDeadline;
+    static thread_local CWorkWindow* ourInnermost;
+};
+
+/// Whether the work being done must stop: true inside a window whose ledger (or an outer
+/// window's) has passed a limit, or once the program was asked to end; false outside every
+/// window. Ask it wherever work is made for an owner (an XML element, a stroke, a picture, a
+/// body, a statement, a file read) and make nothing when it is true; the window's owner ends the
+/// work once the window closes. Cheap: a thread-local read outside windows; inside, an atomic
+/// read of the heap's count, and the processor's clock every few calls.
+inline bool IsWorkStopped()
+{
+    return CWorkWindow::GetInnermost() && CWorkWindow::CheckOpenWindows();
+}
+
+/// Asks every window open now or later to stop (the program is ending). Safe from any thread,
+/// a signal's included.
+void RequestWorkStop();
+/// RequestWorkStop was called.
+bool IsWorkStopRequested();
+} // namespace tulk

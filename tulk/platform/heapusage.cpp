@@ -1,0 +1,148 @@
+#include "tulk/platform/heapusage.h"
+
+#include <malloc.h>
+#include <time.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstddef>
+
+// Why the program counts its heap itself: the C library's own statistics (mallinfo2) walk every
+// free block under the allocator's lock, far too slow to ask at each XML node or stroke, and the
+// resident size of the process stays high after memory is freed. So in the plain builds every
+// allocation function of the C library is replaced here by one that calls the library's own
+// implementation and adds what it handed out, by the block's usable size, to one counter. Every
+// library's calls reach these (the C library calls malloc through its own interposable entry), so
+// each block is counted once when made and once when freed. The sanitizer builds keep their own
+// allocator in front and ask it instead.
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TULK_SANITIZER_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TULK_SANITIZER_HEAP 1
+#endif
+#endif
+
+#ifdef TULK_SANITIZER_HEAP
+#include <sanitizer/allocator_interface.h>
+#else
+extern "C"
+{
+void* __libc_malloc(size_t size);
+void __libc_free(void* pointer);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* pointer, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
+void* __libc_valloc(size_t size);
+void* __libc_pvalloc(size_t size);
+}
+#endif
+
+namespace tulk
+{
+#ifndef TULK_SANITIZER_HEAP
+namespace
+{
+/// Zero before any constructor runs: the loader allocates before main.
+std::atomic<int64_t> HeapBytes{0};
+
+void* Counted(void* block)
+{
+    if (block)
+        HeapBytes.fetch_add(static_cast<int64_t>(malloc_usable_size(block)), std::memory_order_relaxed);
+    return block;
+}
+
+void Uncount(void* block)
+{
+    if (block)
+        HeapBytes.fetch_sub(static_cast<int64_t>(malloc_usable_size(block)), std::memory_order_relaxed);
+}
+} // namespace
+
+int64_t GetHeapBytesInUse()
+{
+    return HeapBytes.load(std::memory_order_relaxed);
+}
+#else
+int64_t GetHeapBytesInUse()
+{
+    return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
+}
+#endif
+
+int64_t GetThreadCpuNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+} // namespace tulk
+
+#ifndef TULK_SANITIZER_HEAP
+// The replaced allocation functions: each the C library's own, counted.
+extern "C"
+{
+void* malloc(size_t size)
+{
+    return tulk::Counted(__libc_malloc(size));
+}
+
+void free(void* pointer)
+{
+    tulk::Uncount(pointer);
+    __libc_free(pointer);
+}
+
+void* calloc(size_t count, size_t size)
+{
+    return tulk::Counted(__libc_calloc(count, size));
+}
+
+void* realloc(void* pointer, size_t size)
+{
+    // The old block's size must be read before the library may free it.
+    const size_t before = pointer ? malloc_usable_size(pointer) : 0;
+    void* block = __libc_realloc(pointer, size);
+    // A failed realloc keeps the old block; realloc(p, 0) frees it and may answer null.
+    if (!block && size != 0)
+        return nullptr;
+    const size_t after = block ? malloc_usable_size(block) : 0;
+    tulk::HeapBytes.fetch_add(static_cast<int64_t>(after) - static_cast<int64_t>(before),
+                              std::memory_order_relaxed);
+    return block;
+}
+
+void* memalign(size_t alignment, size_t size)
+{
+    return tulk::Counted(__libc_memalign(alignment, size));
+}
+
+void* aligned_alloc(size_t alignment, size_t size)
+{
+    return tulk::Counted(__libc_memalign(alignment, size));
+}
+
+int posix_memalign(void** result, size_t alignment, size_t size)
+{
+    if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0)
+        return EINVAL;
+    void* block = tulk::Counted(__libc_memalign(alignment, size));
+    if (!block)
+        return ENOMEM;
+    *result = block;
+    return 0;
+}
+
+void* valloc(size_t size)
+{
+    return tulk::Counted(__libc_valloc(size));
+}
+
+void* pvalloc(size_t size)
+{
+    return tulk::Counted(__libc_pvalloc(size));
+}
+}
+#endif
