@@ -19,6 +19,7 @@
 
 #include "skribo_full/drawing/cvertexserializer.h"
 #include "skribo_full/drawing/drawingelements.h"
+#include "tulk/platform/cworkguard.h"
 #include "tulk/util/datafilename.h"
 #include "tulk/util/clogger.h"
 #include "tulk/xml/cxmlserializer.h"
@@ -245,6 +246,9 @@ void CSkriboDrawingGroup::Serialize(CXmlSerializer& serializer)
     for (const tulk::CXmlNode* child = element ? element->GetFirstChild() : nullptr; child;
          child = child->GetNextSibling())
     {
+        // Past the backstop of the work for a level nothing more is made for it.
+        if (tulk::IsWorkStopped())
+            break;
         if (child->GetName() != DrawDataElement)
             continue;
         auto drawing = std::make_unique<CSkriboDrawingData>();

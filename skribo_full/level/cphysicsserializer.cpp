@@ -5,6 +5,7 @@
 #include "skribo_full/world/designspace.h"
 #include "skribo_full/world/physicsbody.h"
 #include "tulk/gfx/cgfxfactory.h"
+#include "tulk/platform/cworkguard.h"
 #include "tulk/util/clogger.h"
 #include "tulk/xml/cxmlserializer.h"
 
@@ -394,6 +395,9 @@ void SerializeBodies(tulk::CXmlSerializer& serializer, b2World& world, const b2B
     size_t index = 0;
     for (const tulk::CXmlNode* child = list->GetFirstChild(); child; child = child->GetNextSibling(), ++index)
     {
+        // Past the backstop the level is refused: nothing more is made for it.
+        if (tulk::IsWorkStopped())
+            return;
         if (child->GetName() == "Body")
         {
             CBodyDefRecord record;

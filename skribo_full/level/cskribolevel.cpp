@@ -262,6 +262,11 @@ void CSkriboLevel::WriteRopes(tulk::CXmlSerializer& serializer)
 
 bool CSkriboLevel::LoadLevel(const std::string& fileName)
 {
+    return LoadWithinWork(fileName, [this, &fileName] { return ReadLevelFile(fileName); });
+}
+
+bool CSkriboLevel::ReadLevelFile(const std::string& fileName)
+{
     const std::optional<uint64_t> size = tulk::GetXmlFileSize(fileName);
     if (size && *size > MaxFileBytes)
     {
@@ -292,7 +297,30 @@ bool CSkriboLevel::LoadLevelFromXml(const tulk::CXmlNode* node, const std::strin
 {
     myCutShort = false;
     myRefusal = node ? std::string() : NoLevel;
-    return node && ReadWithinLimits(*node, name);
+    return node && LoadWithinWork(name, [this, node, &name] { return ReadWithinLimits(*node, name); });
+}
+
+bool CSkriboLevel::LoadWithinWork(const std::string& name, const std::function<bool()>& read)
+{
+    tulk::CWorkLedger& work = myTask.GetWorkLedger();
+    work.Begin("level '" + name + "'");
+    bool loaded = false;
+    {
+        const tulk::CWorkWindow window(work, tulk::CWorkWindow::Kind::Load);
+        loaded = read();
+    }
+    // Whatever the reading made, and however far it got, a load past the backstop is refused
+    // (a level refused for a bound of its own already said why).
+    const bool refusedAlready = !loaded && !myRefusal.empty() && myRefusal != NoLevel;
+    if (!work.IsStopped() || refusedAlready)
+        return loaded;
+    Refuse(name, DescribeStoppedWork(work));
+    return false;
+}
+
+std::string CSkriboLevel::DescribeStoppedWork(const tulk::CWorkLedger& work)
+{
+    return "work that asks for " + work.DescribeCause();
 }
 
 std::string CSkriboLevel::FindRefusal(const tulk::CXmlNode& level)
@@ -308,7 +336,14 @@ std::string CSkriboLevel::FindRefusal(const tulk::CXmlNode& level)
         CPhysicsTask task;
         task.SetSetUpAfterLoad(false);
         CSkriboLevel reader(task);
-        refusal = reader.ReadOverrun(level, "(level being checked)");
+        tulk::CWorkLedger& work = task.GetWorkLedger();
+        work.Begin("(level being checked)");
+        {
+            const tulk::CWorkWindow window(work, tulk::CWorkWindow::Kind::Load);
+            refusal = reader.ReadOverrun(level, "(level being checked)");
+        }
+        if (refusal.empty() && work.IsStopped())
+            refusal = DescribeStoppedWork(work);
     }
     GetCollisionPairTable() = pairs;
     return refusal;

@@ -17,6 +17,7 @@ class ILevelBodyBuilder;
 
 namespace tulk
 {
+class CWorkLedger;
 class CXmlSerializer;
 }
 
@@ -37,7 +38,8 @@ class CXmlSerializer;
 /// elements beyond the background's bounds (CBackgroundHandler: their number and their files),
 /// or pictures that take more than the drawing budget while it is read (CDrawingBudget: the
 /// pixels they hold, the screen they cover, the stamps painted; the level's account keeps them
-/// for its play too) is refused. A refusal is an [ERROR] line,
+/// for its play too) is refused; so is a load whose work, whatever it made, passes the backstop
+/// (the world's tulk::CWorkLedger: the memory it takes, the processor time it takes). A refusal is an [ERROR] line,
 /// and the world is left empty. The game's own levels use a small part of each limit (files of
 /// at most 20 KB, at most 8 bodies, 5 objects and some 20 rope pieces).
 class CSkriboLevel : public IPhysicsTaskListener
@@ -108,6 +110,13 @@ public:
     void AddToLevelPicture(CSkriboDrawingGroup& picture) const override;
 
 private:
+    /// Reads a level file: LoadLevel inside its window of work.
+    bool ReadLevelFile(const std::string& fileName);
+    /// Begins the world's account of work for the level and runs `read` in a load's window of it;
+    /// past the backstop the level is refused (logged; `name` names it), however far it got.
+    bool LoadWithinWork(const std::string& name, const std::function<bool()>& read);
+    /// A load stopped by the backstop, as a refusal says what the level holds.
+    static std::string DescribeStoppedWork(const tulk::CWorkLedger& work);
     /// Reads the element within the limits; `name` names the level in the refusal.
     bool ReadWithinLimits(const tulk::CXmlNode& root, const std::string& name);
     /// Reads the element, its pictures charged to a new account of the level's, and answers

@@ -112,8 +112,10 @@ void CSkriboGameplay::UpdateFrame()
 {
     if (!myToolButtonMade)
         MakeToolButton();
-    // What the level's scripts, its recording and the world's steps make is the level's.
+    // What the level's scripts, its recording and the world's steps make is the level's: its
+    // pictures, and all the work, which the backstop measures.
     const tulk::CPictureScope levelPictures(myWorld->GetTask().GetPictureAccount());
+    const tulk::CWorkWindow levelWork(myWorld->GetTask().GetWorkLedger(), tulk::CWorkWindow::Kind::Frame);
     if (myStartPending)
     {
         myStartPending = false;
@@ -131,6 +133,19 @@ void CSkriboGameplay::UpdateFrame()
     }
 }
 
+bool CSkriboGameplay::CheckWorkStopped()
+{
+    const tulk::CWorkLedger& work = myWorld->GetTask().GetWorkLedger();
+    if (!work.IsStopped() || work.GetCause() == tulk::CWorkLedger::Cause::End)
+        return false;
+    const bool refusedByReader = myLevel && !myLevel->GetRefusal().empty();
+    if (!myWorkStopLogged && !refusedByReader)
+        tulk::LogLine(tulk::LogError, "[ERROR] " + work.GetOwner() + " is ended: its work asks for " +
+                                          work.DescribeCause() + " (more than a level may ask for)");
+    myWorkStopLogged = true;
+    return true;
+}
+
 void CSkriboGameplay::OnMouseButtonDown(int buttonMask)
 {
     if (myToolButton)
@@ -141,6 +156,7 @@ void CSkriboGameplay::OnMouseButtonDown(int buttonMask)
         if (x >= rect.x && x < rect.x + rect.w && y >= rect.y && y < rect.y + rect.h)
             return;
     }
+    const tulk::CWorkWindow levelWork(myWorld->GetTask().GetWorkLedger(), tulk::CWorkWindow::Kind::Frame);
     myMouseDrawer.OnMouseButtonDown(buttonMask);
 }
 
@@ -155,6 +171,7 @@ void CSkriboGameplay::PrepareLevel()
     myMouseDrawer.SetCustomCursors(true);
     myMouseDrawer.StartLevel();
     myStartPending = true;
+    myWorkStopLogged = false;
     mySteps.Reset(myFrameTimer.GetTime());
 }
 

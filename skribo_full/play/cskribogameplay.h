@@ -106,6 +106,12 @@ public:
     const std::string& GetLevelName() const { return myLevelName; }
     /// Steps run by the last UpdateFrame.
     int GetLastStepCount() const { return myLastSteps; }
+    /// Whether the work done for the level since it was read passed the backstop (the world's
+    /// tulk::CWorkLedger), in a frame or in what the game did for the level between frames:
+    /// its owner then ends the level (back to the map, to the editor). The first time a level's
+    /// stop is seen it is logged as one line, unless its reader refused it for that already.
+    /// False when the program is ending, which ends the level anyway.
+    bool CheckWorkStopped();
 
 private:
     void MakeToolButton();
@@ -121,6 +127,8 @@ private:
     bool myStartPending = false;
     bool myToolButtonMade = false;
     bool myShowToolButton = true;
+    /// The level's stop by the backstop was logged.
+    bool myWorkStopLogged = false;
     std::string myLevelName;
     std::unique_ptr<CPlaybackBase> myPlayback;
     /// Owned by the desktop's widget tree; the watch tells whether the desktop deleted it.

@@ -106,6 +106,11 @@ CHeadlessRunReport RunLevelHeadless(skribo::CSkriboGameplay& gameplay, uint32_t 
             report.completed = true;
             report.completedAtMs = elapsed + FrameMs;
         }
+        if (gameplay.CheckWorkStopped())
+        {
+            report.endedFor = task.GetWorkLedger().DescribeCause();
+            break;
+        }
     }
     report.meanFrameUs = report.frames > 0 ? totalUs / report.frames : 0.0;
     ReadWorld(task, report);
@@ -132,5 +137,8 @@ std::string FormatRunReport(const CHeadlessRunReport& report)
     std::snprintf(line, sizeof(line),
                   "frame cost: mean %.1f us, max %.1f us, contacts %d (max %d), frames %d\n",
                   report.meanFrameUs, report.maxFrameUs, report.contacts, report.maxContacts, report.frames);
-    return text + line;
+    text += line;
+    if (!report.endedFor.empty())
+        text += "ended: its work asks for " + report.endedFor + "\n";
+    return text;
 }

@@ -34,17 +34,22 @@ struct CHeadlessRunReport
     /// Contacts of the world after the last frame, and the most seen after any frame.
     int contacts = 0;
     int maxContacts = 0;
+    /// The run ended early as the game ends the level: its work passed the backstop (what it
+    /// asked for, "more than 24 MB of memory"); empty when it ran its time.
+    std::string endedFor;
 };
 
 /// Plays the gameplay core's prepared level headless for `milliseconds` of game time in 17 ms
 /// frames on a clock of its own, nothing slept: the game clock is the run's, so the world runs
-/// exactly as it would in real time. With a recording (the engine's input recording, a relative
+/// exactly as it would in real time. A level whose work passes the backstop is ended there, as
+/// the game ends it. With a recording (the engine's input recording, a relative
 /// name taken from the program folder) its pointer events reach the game through the input
 /// dispatcher as the running game forwards them. The run's clock goes when it ends.
 CHeadlessRunReport RunLevelHeadless(skribo::CSkriboGameplay& gameplay, uint32_t milliseconds,
                                     const std::string& recording = std::string());
 
 /// The report as the levelcheck tool prints it: one line per body ("body <tag> x y angle"),
-/// then "stars <taken>/<count>", "completed <yes at N ms|no>" and
-/// "frame cost: mean <us> us, max <us> us, contacts <n> (max <m>), frames <f>".
+/// then "stars <taken>/<count>", "completed <yes at N ms|no>",
+/// "frame cost: mean <us> us, max <us> us, contacts <n> (max <m>), frames <f>" and, for a run
+/// ended early, "ended: its work asks for <what>".
 std::string FormatRunReport(const CHeadlessRunReport& report);

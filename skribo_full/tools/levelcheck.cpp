@@ -1,6 +1,8 @@
 // levelcheck: reads a level file the way the game does, without a window, and prints what it
 // holds in world units, one line per object, what its pictures hold and cover (the "pictures"
-// line, again after a run), then the log lines the reading wrote.
+// line) and what its work came to as the game's backstop measures it (the "work" line: how much
+// the memory grew, the processor time of the load and of the slowest frame), both again after a
+// run, then the log lines the reading wrote.
 //
 //   levelcheck FILE [--save OUT] [--run SECONDS [--replay RECORDING]]
 //
@@ -13,7 +15,8 @@
 //
 // --run plays the level headless through the gameplay core for SECONDS of game time in 17 ms
 // frames on a clock of its own (nothing waits for real time), replaying RECORDING when given:
-// the strokes, taps and kicks of a solution. RECORDING is either the engine's input recording
+// the strokes, taps and kicks of a solution; a level whose work passes the game's backstop is
+// ended there, as the game ends it (exit status 1). RECORDING is either the engine's input recording
 // (time, "mm"/"md"/"mu" lines) or a playback recording as the game's recorder writes it (an
 // XML "Playback" file such as data/solutions/<level>.xml, or its temporary ".tmp" form); it is
 // taken from the current folder, else from the program folder. A playback recording made on
@@ -100,6 +103,15 @@ void PrintPictures(const CPhysicsTask& task)
               << account->GetTaken(tulk::CPictureAccount::Shown) << " pixels of screen (most "
               << account->GetPeak(tulk::CPictureAccount::Shown) << "), painting "
               << account->GetTaken(tulk::CPictureAccount::Painted) << " pixels\n";
+}
+
+/// What the work done for the level came to, as the backstop measures it (tulk::CWorkLedger).
+void PrintWork(const CPhysicsTask& task)
+{
+    const tulk::CWorkLedger& work = task.GetWorkLedger();
+    std::cout << "work: memory grew by " << work.GetPeakGrowth() / 1024 << " KB at most, the slowest load took "
+              << work.GetSlowestLoad() / 1000000 << " ms and the slowest frame "
+              << work.GetSlowestFrame() / 1000000 << " ms of processor time\n";
 }
 
 void PrintObjects(CPhysicsTask& task, CSkriboLevel& level, const tulk::CXmlNode* events)
@@ -234,8 +246,9 @@ bool InstallPlaybackPlayer(skribo::CSkriboGameplay& gameplay, const std::string&
 }
 
 /// Plays the level read into the gameplay core and prints what became of it; false when the
-/// recording holds nothing to replay.
-bool RunLevel(skribo::CSkriboGameplay& gameplay, const CArguments& arguments)
+/// recording holds nothing to replay. A level the game would end (its work past the backstop)
+/// sets the status to 1, as a refused one does.
+bool RunLevel(skribo::CSkriboGameplay& gameplay, const CArguments& arguments, int& status)
 {
     std::string replay = arguments.replay;
     if (!replay.empty() && std::filesystem::exists(replay))
@@ -253,6 +266,8 @@ bool RunLevel(skribo::CSkriboGameplay& gameplay, const CArguments& arguments)
     std::cout << "run " << arguments.seconds << " s"
               << (replay.empty() ? "" : ", replaying " + arguments.replay) << ":\n"
               << FormatRunReport(report);
+    if (!report.endedFor.empty())
+        status = 1;
     return true;
 }
 
@@ -279,14 +294,18 @@ int Run(const std::vector<std::string>& arguments)
             const tulk::CXmlNodePtr events = tulk::XmlWriteNode(*gameplay.GetScriptedEvents(), "Events");
             PrintObjects(task, level, events.get());
             PrintPictures(task);
+            PrintWork(task);
             if (!parsed.saveTo.empty() &&
                 !tulk::WriteXmlFile(*level.SaveLevelToXml(),
                                     std::filesystem::absolute(parsed.saveTo).string()))
                 status = 1;
-            if (parsed.run && !RunLevel(gameplay, parsed))
+            if (parsed.run && !RunLevel(gameplay, parsed, status))
                 status = 1;
             else if (parsed.run)
+            {
                 PrintPictures(task);
+                PrintWork(task);
+            }
         }
         else
         {

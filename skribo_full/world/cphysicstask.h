@@ -9,6 +9,7 @@
 #include "skribo_full/world/iphysicstasklistener.h"
 #include "skribo_full/world/isteplistener.h"
 #include "tulk/gfx/cpictureaccount.h"
+#include "tulk/platform/cworkguard.h"
 #include "tulk/util/ccolor.h"
 #include "tulk/util/cvector2.h"
 
@@ -254,6 +255,12 @@ public:
     {
         myPictureAccount = std::move(account);
     }
+    /// The account of all the work done for the level in the world, whatever it makes (the
+    /// backstop behind the bounds above): each reading of a level begins it afresh, and the
+    /// level's frames and whatever the game does for the level between them are its windows.
+    /// Once it stops, the level is refused or ended.
+    tulk::CWorkLedger& GetWorkLedger() { return myWorkLedger; }
+    const tulk::CWorkLedger& GetWorkLedger() const { return myWorkLedger; }
     /// The bodies of the world that count against MaxBodies: all but the ground and rope pieces.
     size_t CountBodies() const;
     /// Whether the world refuses drawn bodies past MaxBodies and ropes past MaxRopePieces (on by
@@ -313,6 +320,7 @@ private:
     /// Grows with every new world; a dispatch stops when a listener cleared the level.
     unsigned myWorldGeneration = 0;
     std::shared_ptr<tulk::CPictureAccount> myPictureAccount;
+    tulk::CWorkLedger myWorkLedger;
     bool myKeepsBodyBound = true;
     /// A drawn body or a rope was refused since the world was made.
     bool myBodyRefusalLogged = false;

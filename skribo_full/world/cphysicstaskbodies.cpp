@@ -110,7 +110,8 @@ size_t CPhysicsTask::CountBodies() const
 b2Body* CPhysicsTask::CreateDrawnBody(const CDrawnBody& drawn, const std::vector<b2FixtureDef>& fixtures,
                                       std::unique_ptr<CSkriboGraphicsBridge> bridge)
 {
-    if (fixtures.empty() || myWorld->IsLocked())
+    // Past the backstop the level is ended: nothing more is made for it.
+    if (fixtures.empty() || myWorld->IsLocked() || tulk::IsWorkStopped())
         return nullptr;
     if (myKeepsBodyBound && CountBodies() >= MaxBodies)
     {

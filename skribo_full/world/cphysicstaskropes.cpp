@@ -89,7 +89,7 @@ std::vector<CPhysicsTask::CRopePieceBody> CPhysicsTask::BuildRopePieces(const CV
                                                                         const std::vector<CVector2>& points)
 {
     std::vector<CRopePieceBody> bodies;
-    if (myWorld->IsLocked())
+    if (myWorld->IsLocked() || tulk::IsWorkStopped())
         return bodies;
     const COptionsGameplay& options = GetGameOptions().GetGameplay();
     const std::vector<CRopePiece> pieces =

@@ -3,6 +3,7 @@
 #include "tulk/console/cconsoleholder.h"
 #include "tulk/console/cstatementguard.h"
 #include "tulk/kernel/ctaskfactory.h"
+#include "tulk/platform/cworkguard.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/datafilename.h"
 #include "tulk/util/stringutils.h"
@@ -200,6 +201,13 @@ public:
     {
         if (!IsRunningLevelScript())
             return true;
+        // Past the backstop the level is ended: its scripts run nothing more, without a line of
+        // their own.
+        if (tulk::IsWorkStopped())
+        {
+            answer = "Error - the level's work was stopped.";
+            return false;
+        }
         if (ourStatementsThisPass >= MaxLevelStatementsPerPass)
         {
             answer = ReportLevelScriptOverrun("more than " + std::to_string(MaxLevelStatementsPerPass) +
@@ -374,6 +382,9 @@ public:
     }
     bool ChargeRead(const std::string& reader, std::optional<uint64_t> bytes) override
     {
+        // Past the backstop nothing more is read for the level.
+        if (tulk::IsWorkStopped())
+            return false;
         if (ourLevelLoadDepth == 0 || ChargeLevelRead(ourBytesReadThisLoad, bytes))
             return true;
         if (ourLoadRefusalsLogged.insert(LevelReadBound).second)
@@ -490,6 +501,8 @@ bool ChargeScriptRead(const std::string& command, std::optional<uint64_t> bytes)
 {
     if (!IsRunningLevelScript())
         return true;
+    if (tulk::IsWorkStopped())
+        return false;
     if (ChargeLevelRead(ourBytesReadThisLevel, bytes))
         return true;
     ReportBeyondBound(command, MaxLevelScriptReadBytes, LevelReadBound);

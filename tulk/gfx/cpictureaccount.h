@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tulk/platform/cworkguard.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -51,6 +53,10 @@ public:
     /// pictures of a level are charged on its hot paths, as its bodies turn).
     template <class What> bool Take(Meter meter, int64_t pixels, const What& what)
     {
+        // Past the backstop of the work for the owner nothing more is made for it: the owner is
+        // refused or ended, and says why itself.
+        if (IsWorkStopped())
+            return false;
         if (Fits(meter, pixels))
             return true;
         if constexpr (std::is_invocable_v<const What&>)

@@ -6,14 +6,15 @@
 #include <atomic>
 #include <cstdio>
 
-// How the limits were chosen. Our largest level grows the heap by some 6 MB while it loads and
-// plays, the program holds some 15 MB before it, and a level from elsewhere may hold 32 MB of
-// pictures within its picture budget: 40 MB of growth keeps the whole program under about 60 MB
-// and is six times our largest level. Our slowest load takes some 20 ms of processor time and our
-// slowest frame some 10 ms: half a second and a quarter of a second are more than ten times
-// those, and short enough that a level stopped at them still answers Escape and SIGTERM within
-// a second. The sanitizer builds run the same work several times slower, so their times are
-// longer by SanitizerSlowdown.
+// How the limits were chosen. The largest of our levels grows the heap by less than 4 MB as it
+// loads and plays (levelcheck's "work" line), and the program holds some 25 MB in a level:
+// 24 MB of growth is six times our largest level and keeps the whole program near 50 MB, well
+// under the 64 MB a level may make it hold. Our slowest load takes some 40 ms of processor time,
+// and a level's work in one frame (its steps, scripts and recording; drawing is the game's) less
+// than 2 ms: half a second and a quarter of a second are more than ten times those, and short
+// enough that a level stopped at them still answers Escape and SIGTERM within a second. The
+// sanitizer builds run the same work several times slower, so their times are longer by
+// SanitizerSlowdown.
 
 namespace tulk
 {
@@ -21,7 +22,7 @@ namespace
 {
 constexpr int64_t MiB = 1024 * 1024;
 constexpr int64_t Millisecond = 1000000;
-constexpr int64_t HeapGrowthLimitBytes = 40 * MiB;
+constexpr int64_t HeapGrowthLimitBytes = 24 * MiB;
 constexpr int64_t LoadLimitNanoseconds = 500 * Millisecond;
 constexpr int64_t FrameLimitNanoseconds = 250 * Millisecond;
 /// Consults between two readings of the processor's clock (a system call, where the heap's

@@ -1,5 +1,6 @@
 #include "tulk/xml/cxmlhandler.h"
 
+#include "tulk/platform/cworkguard.h"
 #include "tulk/util/clogger.h"
 
 namespace tulk
@@ -34,6 +35,13 @@ void CXmlTreeBuilder::Text(std::string_view text)
 
 void CXmlTreeBuilder::StartElement(const CXmlName& name, CXmlAttributeMap& attributes)
 {
+    // Work stopped for the owner the document is read for: nothing more is built, and the
+    // reader's owner refuses what was read.
+    if (IsWorkStopped())
+    {
+        ++mySkippedDepth;
+        return;
+    }
     if (mySkippedDepth > 0 || (myRoot && !myCurrent) || myDepth >= MaxDepth)
     {
         WarnSkipped(myDepth >= MaxDepth ? "elements nested too deep" : "content after the root element");
