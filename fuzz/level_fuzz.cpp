@@ -78,8 +78,9 @@ size_t CountedBodies(CPhysicsTask& task)
 
 /// Plays the prepared level frame by frame as the running game does: the gameplay core's
 /// update (its physics steps, scripts and recording), then the program's frame, drawn whole as
-/// whenever the view moves, so that what the level shows costs what it can cost. Answers the
-/// processor time the drawing took, in milliseconds.
+/// whenever the view moves, so that what the level shows costs what it can cost, until the game
+/// would end the level (its work past the backstop). Answers the processor time the drawing
+/// took, in milliseconds.
 double Play(skribo::CSkriboGameplay& gameplay, fuzz::CFuzzGameClock& clock, fuzz::CInputBounds& bounds,
             uint32_t milliseconds)
 {
@@ -89,6 +90,9 @@ double Play(skribo::CSkriboGameplay& gameplay, fuzz::CFuzzGameClock& clock, fuzz
     {
         clock.Advance(FrameMs);
         gameplay.UpdateFrame();
+        // The game ends a level whose work passed its backstop: it is played no further.
+        if (gameplay.CheckWorkStopped())
+            break;
         bounds.Check(CountedBodies(task) <= CSkriboLevel::MaxBodies,
                      "object bound: the world holds more bodies than a level may");
         const std::clock_t start = std::clock();

@@ -51,9 +51,12 @@ CWorkLimits& Limits()
 std::atomic<bool> StopRequested{false};
 thread_local int ClockCountdown = 0;
 
-std::string Megabytes(int64_t bytes)
+/// Whole megabytes, or kilobytes below one.
+std::string Bytes(int64_t bytes)
 {
-    return std::to_string((bytes + MiB - 1) / MiB) + " MB";
+    if (bytes >= MiB)
+        return std::to_string((bytes + MiB - 1) / MiB) + " MB";
+    return std::to_string((bytes + 1023) / 1024) + " KB";
 }
 
 std::string Seconds(int64_t nanoseconds)
@@ -111,7 +114,7 @@ std::string CWorkLedger::DescribeCause() const
     switch (myCause)
     {
     case Cause::Memory:
-        return "more than " + Megabytes(myLimits.heapGrowthBytes) + " of memory";
+        return "more than " + Bytes(myLimits.heapGrowthBytes) + " of memory";
     case Cause::LoadTime:
         return "a load of more than " + Seconds(myLimits.loadNanoseconds) + " of processor time";
     case Cause::FrameTime:

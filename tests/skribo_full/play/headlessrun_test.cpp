@@ -147,6 +147,56 @@ TEST_F(HeadlessRunTest, BodiesARecordingDrawsStopAtTheWorldsBound)
               1);
 }
 
+/// Work no bound of the game names: every step keeps another block of memory.
+class CHoardingStep : public IStepListener
+{
+public:
+    void Step(float) override { myBlocks.emplace_back(256 * 1024, 1); }
+    bool RefersTo(const b2Body*) const override { return false; }
+
+private:
+    std::vector<std::vector<char>> myBlocks;
+};
+
+TEST_F(HeadlessRunTest, ALevelWhoseWorkPassesTheBackstopIsEndedWithOneLine)
+{
+    tulk::CWorkLimits memory = tulk::GetDefaultWorkLimits();
+    memory.heapGrowthBytes = 2 * 1024 * 1024;
+    tulk::CWorkLimits time = tulk::GetDefaultWorkLimits();
+    time.frameNanoseconds = 0;
+    const struct
+    {
+        const char* name;
+        tulk::CWorkLimits limits;
+        const char* cause;
+    } cases[] = {
+        {"a level that keeps what no bound counts", memory, "more than 2 MB of memory"},
+        {"a level whose frames take too long", time, "a frame of more than 0.00 s of processor time"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        tulk::SetWorkLimits(c.limits);
+        CPhysicsTask& task = gameplay->GetPhysics()->GetTask();
+        task.GetWorkLedger().Begin("level 'pillar.xml'");
+        task.AddStepListener(std::make_unique<CHoardingStep>());
+        gameplay->PrepareLevel();
+        test::CLogCapture log;
+        const CHeadlessRunReport report = RunLevelHeadless(*gameplay, 4000);
+        tulk::SetWorkLimits(tulk::GetDefaultWorkLimits());
+        EXPECT_EQ(report.endedFor, c.cause);
+        EXPECT_LT(report.frames, 236) << "ended before its time";
+        EXPECT_NE(FormatRunReport(report).find(std::string("ended: its work asks for ") + c.cause),
+                  std::string::npos);
+        EXPECT_TRUE(gameplay->CheckWorkStopped());
+        EXPECT_EQ(std::count_if(log.myLines.begin(), log.myLines.end(),
+                                [](const std::string& line) { return line.find("[ERROR]") != std::string::npos; }),
+                  1);
+        EXPECT_TRUE(log.Has(std::string("[ERROR] level 'pillar.xml' is ended: its work asks for ") + c.cause));
+        task.ClearStepListeners();
+    }
+}
+
 /// The pillar level of our own, put in the editor folder of the test's program folder (the
 /// levels folder is packed) so that a player's recording can load it by its data name.
 class RecordReplayTest : public play_test::CGameplayTest

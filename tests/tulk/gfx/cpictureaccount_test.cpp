@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tulk::test
 {
@@ -53,6 +54,27 @@ TEST(PictureAccount, HoldsWhatIsTakenUntilItIsGivenBackAndRefusesPastItsLimit)
     EXPECT_FALSE(account->Take(CPictureAccount::Painted, 1, "strokes"));
     EXPECT_EQ(account->GetTaken(CPictureAccount::Shown), 0);
     EXPECT_TRUE(CPictureCharge().Take(nullptr, CPictureAccount::Held, int64_t(1) << 62, "anything"));
+}
+
+TEST(PictureAccount, OnceTheWorkForItsOwnerIsStoppedNothingMoreIsTakenOrRefusedAsABudget)
+{
+    const auto account = NewAccount(100);
+    CWorkLimits limits = GetDefaultWorkLimits();
+    limits.heapGrowthBytes = 0;
+    SetWorkLimits(limits);
+    CWorkLedger ledger;
+    ledger.Begin("level 'test.xml'");
+    {
+        const CWorkWindow window(ledger, CWorkWindow::Kind::Frame);
+        std::vector<char> grown(1 << 20, 1);
+        CLogLevelCapture warnings(LogWarning);
+        EXPECT_FALSE(CPictureCharge().Take(account, CPictureAccount::Held, 1, "a picture"));
+        EXPECT_EQ(account->GetTaken(CPictureAccount::Held), 0);
+        EXPECT_FALSE(account->HasRefused(CPictureAccount::Held)) << "the owner says why, not the budget";
+        EXPECT_TRUE(warnings.lines.empty());
+    }
+    SetWorkLimits(GetDefaultWorkLimits());
+    EXPECT_TRUE(CPictureCharge().Take(account, CPictureAccount::Held, 1, "outside every window"));
 }
 
 TEST(PictureAccount, AScopeMakesItsAccountCurrentAndPutsBackTheOneBefore)

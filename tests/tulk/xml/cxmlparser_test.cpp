@@ -4,6 +4,7 @@
 #include "tests/support/packbytes.h"
 #include "tests/support/temporaryfolder.h"
 #include "tests/support/xmltreetext.h"
+#include "tulk/platform/cworkguard.h"
 #include "tulk/util/clogger.h"
 #include "tulk/xml/cxmlhandler.h"
 
@@ -344,6 +345,22 @@ TEST(XmlReader, PackEntryCutShortIsReadAsFarAsItGoes)
     // The pack shrinks after its index was read: only the bytes still there are parsed.
     folder.Write("map.rmd", pack.substr(0, pack.size() - 17));
     EXPECT_EQ(DescribeTree(ReadXmlFile("data/map/map.xml").get()), "Map{Island}");
+}
+
+TEST(XmlReader, ATreeReadForAnOwnerWhoseWorkWasStoppedBuildsNothing)
+{
+    CWorkLimits limits = GetDefaultWorkLimits();
+    limits.heapGrowthBytes = 0;
+    SetWorkLimits(limits);
+    CWorkLedger ledger;
+    ledger.Begin("level 'test.xml'");
+    {
+        const CWorkWindow window(ledger, CWorkWindow::Kind::Load);
+        std::vector<char> grown(1 << 20, 1);
+        EXPECT_EQ(ReadXmlString("<Level><World/><Events>x</Events></Level>"), nullptr);
+    }
+    SetWorkLimits(GetDefaultWorkLimits());
+    EXPECT_NE(ReadXmlString("<Level><World/></Level>"), nullptr) << "outside every window";
 }
 } // namespace
 } // namespace tulk
