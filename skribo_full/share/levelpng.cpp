@@ -29,9 +29,23 @@ CPngPicture MakeBlankPicture(int width, int height)
     return picture;
 }
 
+// The decoder refuses texts past MaxPngTextBytes before inflating them; a level the level
+// reader takes, with the short texts beside it, must still fit.
+static_assert(MaxPngTextBytes >= CSkriboLevel::MaxFileBytes + 4096, "a level picture's texts hold a level");
+
 void LogFailure(const std::string& fileName, const std::string& what)
 {
     tulk::LogLine(tulk::LogError, "[ERROR] level picture '" + fileName + "': " + what);
+}
+
+/// The decoder's number, with the reason where the number alone would leave an author guessing.
+std::string DescribeDecodeFailure(PngError error)
+{
+    if (error != PngError::TooMuchText)
+        return DescribePngError(error);
+    return DescribePngError(error) + ": its texts are more than " + std::to_string(MaxPngTextChunks) +
+           " chunks or " + std::to_string(MaxPngTextBytes) +
+           " bytes once inflated (more than a level may ask for)";
 }
 
 /// The last text of each key, empty when the key is missing.
@@ -96,7 +110,7 @@ tulk::CXmlNodePtr LoadLevelPng(const std::string& fileName)
     const PngError decoded = DecodePngFile(fileName, picture);
     if (decoded != PngError::None)
     {
-        LogFailure(fileName, DescribePngError(decoded));
+        LogFailure(fileName, DescribeDecodeFailure(decoded));
         return nullptr;
     }
     const std::string levelText = FindText(picture, LevelTextKey);
@@ -143,7 +157,7 @@ bool StampLevelWebId(const std::string& levelFile, const std::string& webId, con
     const PngError decoded = DecodePngFile(levelFile, picture);
     if (decoded != PngError::None)
     {
-        LogFailure(levelFile, DescribePngError(decoded));
+        LogFailure(levelFile, DescribeDecodeFailure(decoded));
         return false;
     }
     CPngPicture stamped;

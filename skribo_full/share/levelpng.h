@@ -51,7 +51,8 @@ bool SaveLevelPngOfDrawing(const std::string& fileName, const tulk::CXmlNode& le
                            const CSkriboDrawingData& drawing);
 
 /// The level a picture carries, owned by the caller; none, logged, when the file is no PNG,
-/// the checksum does not match its level text or that text holds no element.
+/// its texts pass the decoder's bounds (refused before they are inflated), the checksum does
+/// not match its level text or that text holds no element.
 tulk::CXmlNodePtr LoadLevelPng(const std::string& fileName);
 
 /// Marks a level picture with its web identity (one "WebId" chunk; the other texts keep their

@@ -5,7 +5,9 @@
 #include "tulk/util/clogger.h"
 
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 // libpng reports errors by longjmp to the setjmp in the function that drives it. The
@@ -14,6 +16,13 @@
 // a longjmp then skips nothing that needs cleaning up. Warnings are dropped: a broken
 // ancillary chunk (a text with a bad CRC) is skipped by libpng, and the checksum of the level
 // text notices what went missing.
+//
+// Text chunks are counted by our own walk over the chunks before libpng sees the file, since
+// libpng's limits do not bound them together: png_set_chunk_malloc_max inflates each compressed
+// text up to the limit (once to measure it, once more to keep it) and drops only a chunk past
+// it, png_set_chunk_cache_max silently drops the chunks past its count, and every text kept
+// stays in libpng's info and is copied into the picture. The walk inflates into a small buffer
+// and stops as soon as the count passes MaxPngTextBytes, so a refused file costs at most that.
 
 namespace
 {
@@ -45,6 +54,74 @@ bool IsAcceptedSize(int64_t width, int64_t height)
            width * height <= MaxPngPixels;
 }
 
+/// The bytes a zlib stream inflates to, counted in a small buffer and kept nowhere: at most
+/// `limit`, or a count past it once the stream goes on beyond it.
+size_t CountInflatedBytes(const uint8_t* data, size_t length, size_t limit)
+{
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return limit + 1;
+    stream.next_in = const_cast<Bytef*>(data);
+    stream.avail_in = uInt(length); // a chunk's length has 32 bits
+    Bytef scratch[16384];
+    size_t inflated = 0;
+    int result = Z_OK;
+    while (result == Z_OK && inflated <= limit)
+    {
+        stream.next_out = scratch;
+        stream.avail_out = sizeof scratch;
+        result = inflate(&stream, Z_NO_FLUSH);
+        inflated += sizeof scratch - stream.avail_out;
+    }
+    inflateEnd(&stream);
+    return inflated;
+}
+
+/// Where the compressed text of a zTXt or compressed iTXt chunk starts, past its key (and the
+/// iTXt's flags, language and translated key); `length` when it holds none.
+size_t FindCompressedText(const uint8_t* type, const uint8_t* data, size_t length)
+{
+    const auto* end = data + length;
+    const auto* key = static_cast<const uint8_t*>(std::memchr(data, 0, length));
+    if (!key)
+        return length;
+    if (std::memcmp(type, "zTXt", 4) == 0)
+        return std::min(length, size_t(key - data) + 2);
+    if (std::memcmp(type, "iTXt", 4) != 0 || end - key < 3 || key[1] == 0)
+        return length;
+    const auto* language = static_cast<const uint8_t*>(std::memchr(key + 3, 0, size_t(end - key - 3)));
+    const auto* translated =
+        language ? static_cast<const uint8_t*>(std::memchr(language + 1, 0, size_t(end - language - 1)))
+                 : nullptr;
+    return translated ? size_t(translated + 1 - data) : length;
+}
+
+/// The text chunks of a file, counted as MaxPngTextBytes and MaxPngTextChunks describe.
+class CTextCount
+{
+public:
+    /// False once the chunks counted so far pass a bound.
+    bool Add(const uint8_t* type, const uint8_t* data, size_t length)
+    {
+        if (std::memcmp(type, "tEXt", 4) != 0 && std::memcmp(type, "zTXt", 4) != 0 &&
+            std::memcmp(type, "iTXt", 4) != 0)
+            return true;
+        if (++myChunks > MaxPngTextChunks)
+            return false;
+        const size_t text = FindCompressedText(type, data, length);
+        myBytes += text;
+        if (myBytes > MaxPngTextBytes)
+            return false;
+        if (text < length)
+            myBytes += CountInflatedBytes(data + text, length - text, MaxPngTextBytes - myBytes);
+        return myBytes <= MaxPngTextBytes;
+    }
+
+private:
+    size_t myBytes = 0;
+    int myChunks = 0;
+};
+
 /// Checks the signature and the header's size before libpng sees the data.
 PngError CheckHeader(const std::string& bytes)
 {
@@ -54,15 +131,26 @@ PngError CheckHeader(const std::string& bytes)
         return PngError::NotPng;
     if (!IsAcceptedSize(ReadBigEndian(data + 16), ReadBigEndian(data + 20)))
         return PngError::ImageTooLarge;
-    // Every chunk up to the end chunk must lie inside the file: libpng takes and clears a
-    // buffer of the length a chunk claims before it finds the file too short.
+    return PngError::None;
+}
+
+/// Checks every chunk up to the end chunk before libpng sees the data: it must lie inside the
+/// file (libpng takes and clears a buffer of the length a chunk claims before it finds the
+/// file too short), and the texts must keep within their bounds.
+PngError CheckChunks(const std::string& bytes)
+{
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    CTextCount texts;
     for (size_t offset = SignatureBytes; bytes.size() - offset >= ChunkFrameBytes;)
     {
         const size_t length = ReadBigEndian(data + offset);
         if (length > bytes.size() - offset - ChunkFrameBytes)
             return PngError::Corrupt;
-        if (std::memcmp(data + offset + 4, "IEND", 4) == 0)
+        const uint8_t* type = data + offset + 4;
+        if (std::memcmp(type, "IEND", 4) == 0)
             return PngError::None;
+        if (!texts.Add(type, type + 4, length))
+            return PngError::TooMuchText;
         offset += ChunkFrameBytes + length;
     }
     return PngError::Corrupt;
@@ -162,9 +250,11 @@ void TakeTexts(png_structp png, png_infop info, CPngPicture& picture)
 
 PngError Decode(const std::string& bytes, CPngPicture& picture)
 {
-    const PngError header = CheckHeader(bytes);
-    if (header != PngError::None)
-        return header;
+    PngError result = CheckHeader(bytes);
+    if (result == PngError::None)
+        result = CheckChunks(bytes);
+    if (result != PngError::None)
+        return result;
     CPngHandle handle(false);
     if (!handle.IsValid())
         return PngError::Corrupt;
@@ -174,7 +264,7 @@ PngError Decode(const std::string& bytes, CPngPicture& picture)
     png_set_chunk_cache_max(png, MaxPngAncillaryChunks);
     CReadCursor cursor{&bytes, 0};
     png_set_read_fn(png, &cursor, ReadFromMemory);
-    PngError result = ReadHeader(png, handle.GetInfo(), picture);
+    result = ReadHeader(png, handle.GetInfo(), picture);
     if (result != PngError::None)
         return result;
     picture.rgba.assign(size_t(picture.width) * size_t(picture.height) * 4, 0);

@@ -58,6 +58,9 @@ enum class PngError : int
     EncodeFailed = 9,
     /// The encoded file could not be written; the old file stays.
     WriteFailed = 10,
+    /// More than MaxPngTextChunks text chunks, or more than MaxPngTextBytes of text in all once
+    /// inflated: refused before libpng reads any of them.
+    TooMuchText = 11,
 };
 
 // Limits for untrusted files. Level pictures are 256 x 192 with some kilobytes of text; these
@@ -69,6 +72,16 @@ constexpr size_t MaxPngFileBytes = size_t(32) << 20;
 constexpr size_t MaxPngChunkBytes = size_t(8) << 20;
 /// The most text and other ancillary chunks a file may hold.
 constexpr int MaxPngAncillaryChunks = 1000;
+/// The most the text chunks (tEXt, zTXt, iTXt) of one file may hold together: every byte of
+/// their data with each compressed text counted as inflated. libpng bounds only each chunk
+/// alone (MaxPngChunkBytes) and keeps what it inflates, so a small file of many chunks of a
+/// repeated letter would take gigabytes. Counted before libpng reads the file, inflating into a
+/// small buffer and stopping as soon as the count passes the bound. A level picture carries a
+/// level text of at most 1 MB (the most the level reader takes of a level file) and some short
+/// texts beside it (checksum, version, web identity); 64 KB more leaves room for those.
+constexpr size_t MaxPngTextBytes = (size_t(1) << 20) + (size_t(64) << 10);
+/// The most text chunks a file may hold; a level picture has five at most.
+constexpr int MaxPngTextChunks = 64;
 
 /// Decodes PNG bytes of any colour type and depth into 8-bit RGBA and its text chunks (tEXt,
 /// zTXt, iTXt) from both sides of the image data. On failure the picture is left empty.

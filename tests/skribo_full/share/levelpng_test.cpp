@@ -1,5 +1,6 @@
 #include "skribo_full/share/levelpng.h"
 
+#include "skribo_full/level/cskribolevel.h"
 #include "tests/skribo_full/share/pngchunks.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/temporaryfolder.h"
@@ -61,6 +62,15 @@ std::string Container(const std::vector<std::pair<std::string, std::string>>& te
     std::vector<std::string> chunks = {pngtest::Ihdr(1, 1), pngtest::Idat(std::string(5, '\0'))};
     for (const auto& [key, text] : texts)
         chunks.push_back(pngtest::Text(key, text));
+    chunks.push_back(pngtest::Iend());
+    return pngtest::File(chunks);
+}
+
+/// A 1 x 1 picture of twelve zTXt chunks of a letter 8 million times: 98 KB for 100 MB.
+std::string HostileTexts()
+{
+    std::vector<std::string> chunks = {pngtest::Ihdr(1, 1), pngtest::Idat(std::string(5, '\0'))};
+    chunks.insert(chunks.end(), 12, pngtest::ZText("SkriboLevel", std::string(size_t(8) << 20, 'a')));
     chunks.push_back(pngtest::Iend());
     return pngtest::File(chunks);
 }
@@ -133,6 +143,8 @@ TEST_F(LevelPngTest, BrokenOrTamperedContainersGiveNoLevel)
         {"a checked text that is no XML",
          Container({{"SkriboLevel", "just words"}, {"Checksum", tulk::ComputeStringChecksum("just words")}}),
          "holds no level"},
+        {"texts inflating past what a level needs", HostileTexts(),
+         "error: 11: its texts are more than 64 chunks"},
     };
     for (const Case& c : cases)
     {
@@ -157,6 +169,26 @@ TEST_F(LevelPngTest, TheLastOfTwoLevelChunksIsTheLevel)
                                          {"Checksum", tulk::ComputeStringChecksum(last)}}));
     const tulk::CXmlNodePtr loaded = LoadLevelPng("two.png");
     EXPECT_EQ(tulk::DescribeTree(loaded.get()), "Level(version=1.7.0){Ball(x=1)}");
+}
+
+TEST_F(LevelPngTest, ALevelAsLargeAsALevelFileLoadsAndStampsFromCompressedChunks)
+{
+    const std::string head = "<Level version=\"1.7.0\"><Text>";
+    const std::string tail = "</Text></Level>";
+    const std::string text =
+        head + std::string(CSkriboLevel::MaxFileBytes - head.size() - tail.size(), 'w') + tail;
+    myFolder.Write("large.png",
+                   pngtest::File({pngtest::Ihdr(1, 1), pngtest::Idat(std::string(5, '\0')),
+                                  pngtest::ZText("SkriboLevel", text),
+                                  pngtest::IText("Checksum", tulk::ComputeStringChecksum(text), true),
+                                  pngtest::Text("Version", "1.0.0"), pngtest::Text("WebId", "old"),
+                                  pngtest::Text("LodePNG", "20080606"), pngtest::Iend()}));
+    const tulk::CXmlNodePtr loaded = LoadLevelPng("large.png");
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(tulk::DescribeTree(loaded.get()) == tulk::DescribeTree(tulk::ReadXmlString(text).get()))
+        << "the level of 1 MB as written";
+    ASSERT_TRUE(StampLevelWebId("large.png", "new", "thumb.png"));
+    EXPECT_TRUE(LoadLevelPng("large.png"));
 }
 
 TEST_F(LevelPngTest, StampingTwiceKeepsOneWebIdAndTheOtherTextsInOrder)
@@ -221,12 +253,25 @@ TEST_F(LevelPngTest, TheThumbnailOfASmallPictureIsTransparentWhereThePictureEnds
 
 TEST_F(LevelPngTest, AFailedStampWritesNeitherFile)
 {
-    const std::string path = myFolder.Write("level.png", "not a png");
-    test::CLogCapture log;
-    EXPECT_FALSE(StampLevelWebId("level.png", "id", "thumb.png"));
-    EXPECT_TRUE(log.Has("error: 3"));
-    EXPECT_EQ(CTemporaryFolder::Read(path), "not a png");
-    EXPECT_FALSE(std::filesystem::exists(myFolder.Path("thumb.png")));
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"not a PNG", "not a png", "error: 3"},
+        {"texts inflating past what a level needs", HostileTexts(), "error: 11"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string path = myFolder.Write("level.png", c.bytes);
+        test::CLogCapture log;
+        EXPECT_FALSE(StampLevelWebId("level.png", "id", "thumb.png")) << c.name;
+        EXPECT_TRUE(log.Has(c.logged)) << c.name;
+        EXPECT_EQ(CTemporaryFolder::Read(path), c.bytes) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(myFolder.Path("thumb.png"))) << c.name;
+    }
 
     ASSERT_TRUE(SaveLevelPng("level.png", *Level(), Drawing(4, 4), 4, 4));
     EXPECT_FALSE(StampLevelWebId("level.png", std::string("a\0b", 3), "thumb.png"))

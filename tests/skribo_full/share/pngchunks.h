@@ -50,6 +50,30 @@ inline std::string Text(const std::string& key, const std::string& text)
     return Chunk("tEXt", key + '\0' + text);
 }
 
+/// Bytes deflated as a zlib stream, at the best compression: a repeated letter shrinks a
+/// thousandfold.
+inline std::string Deflate(const std::string& bytes)
+{
+    uLongf size = compressBound(uLong(bytes.size()));
+    std::string packed(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+              uLong(bytes.size()), Z_BEST_COMPRESSION);
+    packed.resize(size);
+    return packed;
+}
+
+inline std::string ZText(const std::string& key, const std::string& text)
+{
+    return Chunk("zTXt", key + '\0' + '\0' + Deflate(text));
+}
+
+/// An international text without language or translated key, compressed or not.
+inline std::string IText(const std::string& key, const std::string& text, bool compressed)
+{
+    return Chunk("iTXt",
+                 key + '\0' + char(compressed) + '\0' + '\0' + '\0' + (compressed ? Deflate(text) : text));
+}
+
 inline std::string Iend()
 {
     return Chunk("IEND", "");

@@ -141,6 +141,82 @@ TEST(PngCodec, ATextChunkWithABadCrcIsSkipped)
     EXPECT_EQ(Keys(decoded), (std::vector<std::string>{"Checksum=x"}));
 }
 
+TEST(PngCodec, TextsPastTheirBoundsTogetherAreRefusedBeforeLibpngReadsThem)
+{
+    using pngtest::IText;
+    using pngtest::ZText;
+    const std::string row = std::string(1, '\0') + "\x10\x20\x30\x40";
+    const auto letters = [](size_t count) { return std::string(count, 'a'); };
+    const auto times = [](int count, const std::string& chunk)
+    { return std::vector<std::string>(size_t(count), chunk); };
+    const auto join = [](std::vector<std::string> a, const std::vector<std::string>& b)
+    {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    // What counts is each chunk's data with its text inflated: a tEXt "k" holds 2 bytes besides
+    // its text, a zTXt 3, an iTXt 6.
+    const size_t sides = 1000;
+    const size_t fill = MaxPngTextBytes - 2 - 3 - 6 - 2 * sides;
+    const std::string huge = ZText("k", letters((size_t(8) << 20) - 64));
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> texts;
+        PngError expected;
+    };
+    const Case cases[] = {
+        {"one zTXt of a letter 8 million times", {huge}, PngError::TooMuchText},
+        {"a hundred of them", times(100, huge), PngError::TooMuchText},
+        {"zTXt of 64 KB, past the bound only together", times(20, ZText("k", letters(65536))),
+         PngError::TooMuchText},
+        {"one compressed iTXt past the bound",
+         {IText("k", letters(MaxPngTextBytes), true)},
+         PngError::TooMuchText},
+        {"iTXt of 64 KB, compressed and not",
+         join(times(10, IText("k", letters(65536), true)), times(10, IText("k", letters(65536), false))),
+         PngError::TooMuchText},
+        {"tEXt of 600 KB", times(2, Text("k", letters(600000))), PngError::TooMuchText},
+        {"the three kinds filling the bound to its last byte",
+         {Text("k", letters(fill)), ZText("k", letters(sides)), IText("k", letters(sides), true)},
+         PngError::None},
+        {"one byte past it",
+         {Text("k", letters(fill + 1)), ZText("k", letters(sides)), IText("k", letters(sides), true)},
+         PngError::TooMuchText},
+        {"as many texts as a file may hold", times(MaxPngTextChunks, Text("k", "")), PngError::None},
+        {"one text more", times(MaxPngTextChunks + 1, Text("k", "")), PngError::TooMuchText},
+    };
+    for (const Case& c : cases)
+    {
+        CPngPicture decoded;
+        EXPECT_EQ(DecodePng(File(join(join({Ihdr(1, 1), Idat(row)}, c.texts), {Iend()})), decoded),
+                  c.expected)
+            << c.name;
+        EXPECT_EQ(decoded.texts.size(), c.expected == PngError::None ? c.texts.size() : 0) << c.name;
+    }
+
+    // libpng stops at damaged image data and never reaches the texts behind it: the refusal
+    // came before it read them.
+    std::string damaged = File({Ihdr(1, 1), Idat(row), huge, Iend()});
+    damaged[8 + 12 + 13 + 12 + 10] ^= 0x55;
+    CPngPicture decoded;
+    EXPECT_EQ(DecodePng(damaged, decoded), PngError::TooMuchText);
+}
+
+TEST(PngCodec, CompressedTextsDecodeAsWritten)
+{
+    const std::string row = std::string(1, '\0') + "\x10\x20\x30\x40";
+    const std::string level = "<Level>" + std::string(5000, 'x') + "</Level>";
+    CPngPicture decoded;
+    ASSERT_EQ(DecodePng(File({Ihdr(1, 1), Idat(row), pngtest::ZText("SkriboLevel", level),
+                              pngtest::IText("Checksum", "abc", false),
+                              pngtest::IText("Version", "1.0.0", true), Iend()}),
+                        decoded),
+              PngError::None);
+    EXPECT_EQ(Keys(decoded),
+              (std::vector<std::string>{"SkriboLevel=" + level, "Checksum=abc", "Version=1.0.0"}));
+}
+
 TEST(PngCodec, TheEncoderRefusesWhatAPngCannotHold)
 {
     struct Case
