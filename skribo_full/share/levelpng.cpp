@@ -4,6 +4,7 @@
 #include "skribo_full/level/cskribolevel.h"
 #include "skribo_full/share/drawingpicture.h"
 #include "tulk/gfx/cgfxsurface.h"
+#include "tulk/platform/cworkguard.h"
 #include "tulk/util/checksum.h"
 #include "tulk/util/clogger.h"
 #include "tulk/xml/cxmlparser.h"
@@ -104,7 +105,10 @@ bool SaveLevelPngOfDrawing(const std::string& fileName, const tulk::CXmlNode& le
     return SaveLevelPng(fileName, level, picture->pixels, picture->width, picture->height);
 }
 
-tulk::CXmlNodePtr LoadLevelPng(const std::string& fileName)
+namespace
+{
+/// The level a picture carries: LoadLevelPng inside its window of work.
+tulk::CXmlNodePtr ReadLevelPng(const std::string& fileName)
 {
     CPngPicture picture;
     const PngError decoded = DecodePngFile(fileName, picture);
@@ -131,6 +135,24 @@ tulk::CXmlNodePtr LoadLevelPng(const std::string& fileName)
     if (!level)
         LogFailure(fileName, "it holds no level");
     return level;
+}
+} // namespace
+
+tulk::CXmlNodePtr LoadLevelPng(const std::string& fileName)
+{
+    // A level picture comes from elsewhere: reading it is a load of a level from elsewhere, which
+    // the backstop measures whatever it makes (the decoder's own bounds hold its texts).
+    tulk::CWorkLedger work;
+    work.Begin("level picture '" + fileName + "'");
+    tulk::CXmlNodePtr level;
+    {
+        const tulk::CWorkWindow window(work, tulk::CWorkWindow::Kind::Load);
+        level = ReadLevelPng(fileName);
+    }
+    if (!work.IsStopped())
+        return level;
+    LogFailure(fileName, "its reading asks for " + work.DescribeCause() + " (more than a level may ask for)");
+    return nullptr;
 }
 
 CPngPicture MakeUploadThumbnailPicture(const CPngPicture& picture)

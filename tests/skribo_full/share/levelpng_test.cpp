@@ -6,6 +6,7 @@
 #include "tests/support/temporaryfolder.h"
 #include "tests/support/xmltreetext.h"
 #include "tulk/gfx/cgfxsurface.h"
+#include "tulk/platform/cworkguard.h"
 #include "tulk/util/checksum.h"
 #include "tulk/xml/cxmlparser.h"
 #include "tulk/xml/cxmltextwriter.h"
@@ -189,6 +190,28 @@ TEST_F(LevelPngTest, ALevelAsLargeAsALevelFileLoadsAndStampsFromCompressedChunks
         << "the level of 1 MB as written";
     ASSERT_TRUE(StampLevelWebId("large.png", "new", "thumb.png"));
     EXPECT_TRUE(LoadLevelPng("large.png"));
+}
+
+TEST_F(LevelPngTest, AReadingPastTheBackstopGivesNoLevel)
+{
+    // Within every bound of the decoder: the level of 1 MB takes more memory than the backstop
+    // lets it here, as a shape no other bound sees would.
+    const std::string head = "<Level version=\"1.7.0\"><Text>";
+    const std::string tail = "</Text></Level>";
+    const std::string text =
+        head + std::string(CSkriboLevel::MaxFileBytes - head.size() - tail.size(), 'w') + tail;
+    myFolder.Write("large.png", pngtest::File({pngtest::Ihdr(1, 1), pngtest::Idat(std::string(5, '\0')),
+                                               pngtest::ZText("SkriboLevel", text),
+                                               pngtest::Text("Checksum", tulk::ComputeStringChecksum(text)),
+                                               pngtest::Iend()}));
+    tulk::CWorkLimits tight = tulk::GetDefaultWorkLimits();
+    tight.heapGrowthBytes = 512 * 1024;
+    tulk::SetWorkLimits(tight);
+    test::CLogCapture log;
+    EXPECT_FALSE(LoadLevelPng("large.png"));
+    tulk::SetWorkLimits(tulk::GetDefaultWorkLimits());
+    EXPECT_TRUE(log.Has("level picture 'large.png': its reading asks for more than 512 KB of memory"));
+    EXPECT_TRUE(LoadLevelPng("large.png")) << "within the game's own limits";
 }
 
 TEST_F(LevelPngTest, StampingTwiceKeepsOneWebIdAndTheOtherTextsInOrder)
