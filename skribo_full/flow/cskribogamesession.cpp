@@ -14,6 +14,7 @@
 #include "skribo_full/store/cskribolevellist.h"
 #include "skribo_full/world/ccamera.h"
 #include "tulk/gfx/cgfxfactory.h"
+#include "tulk/gfx/cpictureaccount.h"
 #include "tulk/kernel/cglobaltimer.h"
 #include "tulk/platform/platformclock.h"
 #include "tulk/util/clogger.h"
@@ -223,11 +224,19 @@ void CSkriboGameSession::OpenMenu()
         tulk::LogLine(tulk::LogError, "[ERROR] Game: no in-game menu to open");
         return;
     }
-    ++myPauseCounter;
+    // The open menu stays (a level's script may ask a thousand times in one frame); one that
+    // is closing is replaced, and the counter its opening raised stays raised for the new one.
+    if (myMenu && !myMenu->IsClosing())
+        return;
+    if (!myMenu)
+        ++myPauseCounter;
     const bool overMap = IsMapShown();
     if (overMap)
         SetMapPen(false);
     myMenu.reset();
+    // The menu is the game's, whoever opens it (a level's script may): it is made outside any
+    // level's picture account, never refused for the level's bounds nor charged to them.
+    const tulk::CPictureScope gamePictures(nullptr);
     // While the menu is open it holds the keys: Escape reaches the session through it.
     myMenu = menus.makeMenu(!overMap, [this] { OnEscPressed(); });
     if (myMenuButton && !myMenuButton->myMenuOpen)
@@ -293,6 +302,7 @@ void CSkriboGameSession::Update()
         ReturnFromUnreadableLevel();
         return;
     }
+    DropClosedMovieBars();
     if (myMenuButton)
     {
         if (myMenuButton->GetTimer().GetTime() > MenuButtonTimerMs)

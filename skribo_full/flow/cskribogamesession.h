@@ -8,6 +8,7 @@
 #include "tulk/util/cpoint.h"
 #include "tulk/util/csharedptr.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,12 @@ class ITutorial;
 /// ends with its level: loading another level (by name or the next one) and opening the map
 /// release it and its picture. A reload of the same level ("Reset()", the menu's restart)
 /// keeps it, so that a page waiting for the reset can end.
+///
+/// The game's own screens (the menu, the movie bars, the star display) are the game's, whoever
+/// opens them: made outside every picture account, never refused for a level's bounds nor
+/// charged to them. So that a level
+/// cannot make them without end, the menu and the bars are made once while they are open (a
+/// bar slid away comes back when asked for again).
 class CSkriboGameSession : public tulk::CMouseListener, public ILevelMapOwner
 {
 public:
@@ -123,6 +130,8 @@ private:
     void ReleaseTutorial();
     void TellTutorialAccessMenu();
     void ReleaseMovieBars();
+    /// Drops the bars slid away once they have left the screen.
+    void DropClosedMovieBars();
 
     std::unique_ptr<IGameplayCore> myCore;
     int myPauseCounter = 0;
@@ -130,6 +139,9 @@ private:
     std::unique_ptr<IOpenMenuButton> myMenuButton;
     std::unique_ptr<CLevelMapController> myMapController;
     std::vector<tulk::CSharedPtr<tulk::CSprite>> myMovieBars;
+    /// The bars last slid away, kept until they have left the screen (game time, ms).
+    std::vector<tulk::CSharedPtr<tulk::CSprite>> myClosedMovieBars;
+    uint32_t myMovieBarsClosedAt = 0;
     bool myLevelFinished = false;
     std::string myLevelName;
     bool myButtonHeld = false;
