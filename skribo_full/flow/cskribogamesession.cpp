@@ -13,6 +13,7 @@
 #include "skribo_full/play/cplaybackbase.h"
 #include "skribo_full/store/cskribolevellist.h"
 #include "skribo_full/world/ccamera.h"
+#include "skribo_full/world/levelscript.h"
 #include "tulk/gfx/cgfxfactory.h"
 #include "tulk/gfx/cpictureaccount.h"
 #include "tulk/kernel/cglobaltimer.h"
@@ -199,6 +200,7 @@ void CSkriboGameSession::StartTutorial(const std::string& fileName)
 void CSkriboGameSession::ReplaceTutorial(const tulk::CSharedPtr<ITutorial>& tutorial)
 {
     myTutorial = tutorial;
+    myTutorialIsLevels = IsRunningLevelScript();
     myCore->SetTutorial(myTutorial);
 }
 
@@ -327,13 +329,7 @@ void CSkriboGameSession::Update()
         if (IsMapShown())
             return;
     }
-    myCore->UpdateCameraAnimator();
-    if (myTutorial.IsValid())
-    {
-        myTutorial->Update();
-        if (myTutorial->IsFinished())
-            ReleaseTutorial();
-    }
+    UpdateLevelBetweenFrames();
     if (myPauseCounter != 0)
         return;
     myCore->UpdateFrame();
@@ -342,6 +338,24 @@ void CSkriboGameSession::Update()
         SetLevelFinished();
     if (myLevelFinished)
         LoadNextLevel();
+}
+
+void CSkriboGameSession::UpdateLevelBetweenFrames()
+{
+    const tulk::CPictureScope levelPictures(myCore->GetPictureAccount());
+    myCore->UpdateCameraAnimator();
+    if (!myTutorial.IsValid())
+        return;
+    {
+        // A level's tutorial shows the pages the level names: read within the level's files and
+        // read budget, as the script that started it.
+        std::optional<CLevelScriptScope> levelFiles;
+        if (myTutorialIsLevels)
+            levelFiles.emplace();
+        myTutorial->Update();
+    }
+    if (myTutorial->IsFinished())
+        ReleaseTutorial();
 }
 
 void CSkriboGameSession::OnButtonDown(int buttonMask)
