@@ -65,6 +65,8 @@ void CStarDisplay::CreateSmallDisplay()
 
 void CStarDisplay::Create()
 {
+    // A level's reset shows it again from inside the level's frame.
+    const tulk::CPictureScope gamePictures(nullptr);
     CreateSmallDisplay();
     if (myFadeStarted)
         return;

@@ -33,6 +33,7 @@ bool IsAllowedName(const std::string& name, const char* what)
                      std::string("[ERROR] Tutorial: refused ") + what + " \"" + name + "\": " + reason);
     return false;
 }
+
 /// A level's tutorial page costs the level's read budget each time its picture is read, as
 /// the tutorial file did (always allowed outside a level's script).
 bool ChargePageRead(const std::string& pictureFile)

@@ -819,7 +819,8 @@ TEST_F(GameSessionTest, TheGamesScreensAreMadeOutsideTheAccountOfTheLevelThatOpe
     CCursorManager::DeleteSingleton();
     // A level's account without room for a pixel, current as while the level's frame runs
     // its scripts (a star taken makes the big star there, a kick the recharge bar).
-    const auto level = std::make_shared<tulk::CPictureAccount>("level 'a.xml'", tulk::CPictureAccount::CLimits{});
+    const auto level =
+        std::make_shared<tulk::CPictureAccount>("level 'a.xml'", tulk::CPictureAccount::CLimits{});
     CStarDisplay& display = *session->GetMapController().myStarDisplay;
     {
         const tulk::CPictureScope levelFrame(level);

@@ -157,7 +157,8 @@ protected:
     /// The picture account of the level being played.
     const tulk::CPictureAccount& Account() const
     {
-        const CPhysicsTask& task = static_cast<CSessionGameplay&>(Session()->GetCore()).GetPhysics()->GetTask();
+        const CPhysicsTask& task =
+            static_cast<CSessionGameplay&>(Session()->GetCore()).GetPhysics()->GetTask();
         return *task.GetPictureAccount();
     }
     /// The running tutorial read from a file; none when none runs.
@@ -374,8 +375,9 @@ std::string ResizedPictures(int copies)
 {
     std::string members;
     for (int i = 0; i < copies; ++i)
-        members += "<SpriteEntry><Sprite><ImageFilename>data/gfx/ui/credit.png</ImageFilename><ImageRect w=\"800\" "
-                   "h=\"960\"/><Resize size_x=\"2048\" size_y=\"2048\"/></Sprite></SpriteEntry>";
+        members +=
+            "<SpriteEntry><Sprite><ImageFilename>data/gfx/ui/credit.png</ImageFilename><ImageRect w=\"800\" "
+            "h=\"960\"/><Resize size_x=\"2048\" size_y=\"2048\"/></Sprite></SpriteEntry>";
     return "<Sprite type=\"sprite_collection\">" + members + "</Sprite>";
 }
 
@@ -442,9 +444,9 @@ TEST_F(HostileLevelTest, ATutorialsPagesCostTheLevelsReadBudgetAndItEndsPastIt)
 
 TEST_F(HostileLevelTest, TheShippedTutorialsShowWhole)
 {
-    const char* levels[] = {"coast_button",      "coast_cannon",      "coast_ghost_gate", "coast_rocket",
-                            "coast_timer",       "hills_cut_the_rope", "hills_rope_bridge", "hills_seesaw",
-                            "meadow_pit",        "tutorial_draw_a_box"};
+    const char* levels[] = {"coast_button", "coast_cannon",       "coast_ghost_gate",  "coast_rocket",
+                            "coast_timer",  "hills_cut_the_rope", "hills_rope_bridge", "hills_seesaw",
+                            "meadow_pit",   "tutorial_draw_a_box"};
     for (const char* level : levels)
     {
         SCOPED_TRACE(level);
@@ -467,11 +469,12 @@ std::string LevelAtScreenBound(const std::string& startScript)
 {
     std::string bodies;
     for (int i = 0; i < 19; ++i)
-        bodies += "<Body><Position x=\"" + std::to_string(2 + i) +
-                  "\" y=\"5\"/><Shapes><Shape shape_type=\"2\"><Density>0</Density><Vertices><Vertex x=\"-0.5\" "
-                  "y=\"-0.5\"/><Vertex x=\"0.5\" y=\"-0.5\"/><Vertex x=\"0.5\" y=\"0.5\"/><Vertex x=\"-0.5\" "
-                  "y=\"0.5\"/></Vertices></Shape></Shapes><Gfx type=\"file\"><GameSpecificData>removeable"
-                  "</GameSpecificData><GfxFilename>data/gfx/background_01.png</GfxFilename></Gfx></Body>";
+        bodies +=
+            "<Body><Position x=\"" + std::to_string(2 + i) +
+            "\" y=\"5\"/><Shapes><Shape shape_type=\"2\"><Density>0</Density><Vertices><Vertex x=\"-0.5\" "
+            "y=\"-0.5\"/><Vertex x=\"0.5\" y=\"-0.5\"/><Vertex x=\"0.5\" y=\"0.5\"/><Vertex x=\"-0.5\" "
+            "y=\"0.5\"/></Vertices></Shape></Shapes><Gfx type=\"file\"><GameSpecificData>removeable"
+            "</GameSpecificData><GfxFilename>data/gfx/background_01.png</GfxFilename></Gfx></Body>";
     return "<Level version=\"1.7.0\"><Events><OnEvent event=\"event_startup\"><ExecuteScript>" + startScript +
            "</ExecuteScript></OnEvent></Events><World><Bodies>" + bodies + "</Bodies></World></Level>";
 }
@@ -482,7 +485,8 @@ size_t SpritesOf(const std::string& description)
     const auto& layer = dynamic_cast<const tulk::CSpriteLayer&>(tulk::GetScreenLayer()->GetContainer());
     size_t count = 0;
     for (const auto* children : {&layer.GetVisibleChildren(), &layer.GetHiddenChildren()})
-        count += std::count_if(children->begin(), children->end(), [&](const tulk::CSprite* sprite)
+        count += std::count_if(children->begin(), children->end(),
+                               [&](const tulk::CSprite* sprite)
                                { return sprite->GetName().find(description) != std::string::npos; });
     return count;
 }
