@@ -140,6 +140,11 @@ void CSessionGameplay::RemoveDrawingButton()
     myGameplay.RemoveToolButton();
 }
 
+std::shared_ptr<tulk::CPictureAccount> CSessionGameplay::GetPictureAccount() const
+{
+    return GetTask().GetPictureAccount();
+}
+
 void CSessionGameplay::UpdateCameraAnimator()
 {
     GetCameraAnimator().Update();

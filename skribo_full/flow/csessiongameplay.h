@@ -41,6 +41,7 @@ public:
     void SetRecorder(std::unique_ptr<CPlaybackBase> recorder) override;
     void SetTutorial(const tulk::CSharedPtr<ITutorial>& tutorial) override;
     void RemoveDrawingButton() override;
+    std::shared_ptr<tulk::CPictureAccount> GetPictureAccount() const override;
     void UpdateCameraAnimator() override;
     void ResetCameraAnimator() override;
 

@@ -13,7 +13,9 @@
 #include "skribo_full/play/cplaybackbase.h"
 #include "skribo_full/store/cskribolevellist.h"
 #include "skribo_full/world/ccamera.h"
+#include "skribo_full/world/levelscript.h"
 #include "tulk/gfx/cgfxfactory.h"
+#include "tulk/gfx/cpictureaccount.h"
 #include "tulk/kernel/cglobaltimer.h"
 #include "tulk/platform/platformclock.h"
 #include "tulk/util/clogger.h"
@@ -198,6 +200,7 @@ void CSkriboGameSession::StartTutorial(const std::string& fileName)
 void CSkriboGameSession::ReplaceTutorial(const tulk::CSharedPtr<ITutorial>& tutorial)
 {
     myTutorial = tutorial;
+    myTutorialIsLevels = IsRunningLevelScript();
     myCore->SetTutorial(myTutorial);
 }
 
@@ -223,11 +226,19 @@ void CSkriboGameSession::OpenMenu()
         tulk::LogLine(tulk::LogError, "[ERROR] Game: no in-game menu to open");
         return;
     }
-    ++myPauseCounter;
+    // The open menu stays (a level's script may ask a thousand times in one frame); one that
+    // is closing is replaced, and the counter its opening raised stays raised for the new one.
+    if (myMenu && !myMenu->IsClosing())
+        return;
+    if (!myMenu)
+        ++myPauseCounter;
     const bool overMap = IsMapShown();
     if (overMap)
         SetMapPen(false);
     myMenu.reset();
+    // The menu is the game's, whoever opens it (a level's script may): it is made outside any
+    // level's picture account, never refused for the level's bounds nor charged to them.
+    const tulk::CPictureScope gamePictures(nullptr);
     // While the menu is open it holds the keys: Escape reaches the session through it.
     myMenu = menus.makeMenu(!overMap, [this] { OnEscPressed(); });
     if (myMenuButton && !myMenuButton->myMenuOpen)
@@ -293,6 +304,7 @@ void CSkriboGameSession::Update()
         ReturnFromUnreadableLevel();
         return;
     }
+    DropClosedMovieBars();
     if (myMenuButton)
     {
         if (myMenuButton->GetTimer().GetTime() > MenuButtonTimerMs)
@@ -317,13 +329,7 @@ void CSkriboGameSession::Update()
         if (IsMapShown())
             return;
     }
-    myCore->UpdateCameraAnimator();
-    if (myTutorial.IsValid())
-    {
-        myTutorial->Update();
-        if (myTutorial->IsFinished())
-            ReleaseTutorial();
-    }
+    UpdateLevelBetweenFrames();
     if (myPauseCounter != 0)
         return;
     myCore->UpdateFrame();
@@ -332,6 +338,24 @@ void CSkriboGameSession::Update()
         SetLevelFinished();
     if (myLevelFinished)
         LoadNextLevel();
+}
+
+void CSkriboGameSession::UpdateLevelBetweenFrames()
+{
+    const tulk::CPictureScope levelPictures(myCore->GetPictureAccount());
+    myCore->UpdateCameraAnimator();
+    if (!myTutorial.IsValid())
+        return;
+    {
+        // A level's tutorial shows the pages the level names: read within the level's files and
+        // read budget, as the script that started it.
+        std::optional<CLevelScriptScope> levelFiles;
+        if (myTutorialIsLevels)
+            levelFiles.emplace();
+        myTutorial->Update();
+    }
+    if (myTutorial->IsFinished())
+        ReleaseTutorial();
 }
 
 void CSkriboGameSession::OnButtonDown(int buttonMask)

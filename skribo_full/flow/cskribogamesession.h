@@ -8,6 +8,7 @@
 #include "tulk/util/cpoint.h"
 #include "tulk/util/csharedptr.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,15 @@ class ITutorial;
 /// ends with its level: loading another level (by name or the next one) and opening the map
 /// release it and its picture. A reload of the same level ("Reset()", the menu's restart)
 /// keeps it, so that a page waiting for the reset can end.
+///
+/// What the session does for the level between its frames, under the menu too (the level's
+/// camera animations, the tutorial and its pages), is the level's: charged to the picture
+/// account of the level in the world, and a tutorial a level's script started reads its pages
+/// as that script would (the level's files, its read budget). The game's own screens (the
+/// menu, the movie bars, the star display) are the game's, whoever opens them: made outside
+/// every account, never refused for a level's bounds nor charged to them. So that a level
+/// cannot make them without end, the menu and the bars are made once while they are open (a
+/// bar slid away comes back when asked for again).
 class CSkriboGameSession : public tulk::CMouseListener, public ILevelMapOwner
 {
 public:
@@ -122,14 +132,23 @@ private:
     /// Drops the tutorial (and its picture) from the session and the world.
     void ReleaseTutorial();
     void TellTutorialAccessMenu();
+    /// The level's camera animations and its tutorial, under the level's account.
+    void UpdateLevelBetweenFrames();
     void ReleaseMovieBars();
+    /// Drops the bars slid away once they have left the screen.
+    void DropClosedMovieBars();
 
     std::unique_ptr<IGameplayCore> myCore;
     int myPauseCounter = 0;
     tulk::CSharedPtr<ITutorial> myTutorial;
+    /// The tutorial was started by a level's script.
+    bool myTutorialIsLevels = false;
     std::unique_ptr<IOpenMenuButton> myMenuButton;
     std::unique_ptr<CLevelMapController> myMapController;
     std::vector<tulk::CSharedPtr<tulk::CSprite>> myMovieBars;
+    /// The bars last slid away, kept until they have left the screen (game time, ms).
+    std::vector<tulk::CSharedPtr<tulk::CSprite>> myClosedMovieBars;
+    uint32_t myMovieBarsClosedAt = 0;
     bool myLevelFinished = false;
     std::string myLevelName;
     bool myButtonHeld = false;

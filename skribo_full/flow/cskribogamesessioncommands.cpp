@@ -11,9 +11,11 @@
 #include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/levelscript.h"
 #include "tulk/console/cconsoleholder.h"
+#include "tulk/gfx/cpictureaccount.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/gfx/cspritefactory.h"
 #include "tulk/gfx/cspritetween.h"
+#include "tulk/gfx/ctweenupdater.h"
 #include "tulk/kernel/cglobaltimer.h"
 #include "tulk/platform/platformfiles.h"
 #include "tulk/platform/platformpaths.h"
@@ -28,14 +30,20 @@ namespace
 constexpr int BarWidth = 806;
 constexpr int BarHeight = 81;
 constexpr int BarX = -3;
+/// Where the top and the bottom bar come from, stand while open and go to.
+constexpr int BarStartY[2] = {-BarHeight, 480};
+constexpr int BarOpenY[2] = {-3, 405};
+constexpr int BarClosedY[2] = {-86, 491};
 constexpr uint32_t BarSlideMs = 2000;
 constexpr uint32_t BarHoldMs = 2500;
 constexpr const char* BarCurve = "sin(t*1.57)";
 /// The most of a level's file name that a message box shows.
 constexpr size_t MessageNameChars = 40;
 
+/// Slides the bar from where it stands, ending any slide it was in.
 void SlideBar(tulk::CSprite* bar, int y)
 {
+    tulk::GetTweenUpdater().RemoveTweensOfSprite(bar);
     new tulk::CExpressionTween(new tulk::CMoveTween(bar, BarX, y), BarSlideMs, BarCurve, true);
 }
 } // namespace
@@ -155,9 +163,24 @@ void CSkriboGameSession::SetRecorder(std::unique_ptr<CPlaybackBase> recorder)
 
 void CSkriboGameSession::MovieBarsOpen()
 {
-    ReleaseMovieBars();
-    const int startY[2] = {-BarHeight, 480};
-    const int endY[2] = {-3, 405};
+    // Open bars stay as they are, and bars still sliding away come back from where they are:
+    // a level that asks again and again makes no new ones.
+    if (!myMovieBars.empty())
+        return;
+    if (!myClosedMovieBars.empty())
+    {
+        myMovieBars.swap(myClosedMovieBars);
+        myClosedMovieBars.clear();
+        for (size_t i = 0; i < myMovieBars.size() && i < 2; ++i)
+        {
+            if (myMovieBars[i].IsValid())
+                SlideBar(myMovieBars[i].Get(), BarOpenY[i]);
+        }
+        return;
+    }
+    // The bars are the game's, whoever opens them (a level's script may): made outside any
+    // level's picture account, never refused for the level's bounds nor charged to them.
+    const tulk::CPictureScope gamePictures(nullptr);
     for (int i = 0; i < 2; ++i)
     {
         tulk::CSharedPtr<tulk::CSprite> bar(tulk::GetSpriteFactory().LoadSprite(MovieBarFile));
@@ -165,8 +188,8 @@ void CSkriboGameSession::MovieBarsOpen()
         {
             bar->Resize(BarWidth, BarHeight);
             bar->SetSurfaceFlag(false);
-            bar->MoveTo(BarX, startY[i]);
-            SlideBar(bar.Get(), endY[i]);
+            bar->MoveTo(BarX, BarStartY[i]);
+            SlideBar(bar.Get(), BarOpenY[i]);
         }
         myMovieBars.push_back(bar);
     }
@@ -174,15 +197,23 @@ void CSkriboGameSession::MovieBarsOpen()
 
 void CSkriboGameSession::MovieBarsClose()
 {
-    const int endY[2] = {-86, 491};
+    if (myMovieBars.empty())
+        return;
     for (size_t i = 0; i < myMovieBars.size() && i < 2; ++i)
     {
-        if (!myMovieBars[i].IsValid())
-            continue;
-        SlideBar(myMovieBars[i].Get(), endY[i]);
-        tulk::NewPointerTimedTask(myMovieBars[i], BarHoldMs);
+        if (myMovieBars[i].IsValid())
+            SlideBar(myMovieBars[i].Get(), BarClosedY[i]);
     }
-    ReleaseMovieBars();
+    // Kept while they slide away, and taken back if the bars are asked for meanwhile.
+    myClosedMovieBars.swap(myMovieBars);
+    myMovieBars.clear();
+    myMovieBarsClosedAt = tulk::GetGlobalTimer().GetTime();
+}
+
+void CSkriboGameSession::DropClosedMovieBars()
+{
+    if (!myClosedMovieBars.empty() && tulk::GetGlobalTimer().GetTime() - myMovieBarsClosedAt > BarHoldMs)
+        myClosedMovieBars.clear();
 }
 
 void CSkriboGameSession::ReleaseMovieBars()

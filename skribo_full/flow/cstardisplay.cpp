@@ -3,6 +3,7 @@
 #include "skribo_full/flow/cmenueffectkinds.h"
 #include "skribo_full/play/ctweencurve.h"
 #include "skribo_full/store/cskribolevellist.h"
+#include "tulk/gfx/cpictureaccount.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/gfx/cspritefactory.h"
 #include "tulk/kernel/cglobaltimer.h"
@@ -51,6 +52,9 @@ CStarDisplay::~CStarDisplay()
 
 void CStarDisplay::CreateSmallDisplay()
 {
+    // The display is the game's: a star a level's frame takes (or a level's reset) makes its
+    // pictures outside the level's account, never refused for the level's bounds.
+    const tulk::CPictureScope gamePictures(nullptr);
     if (!myCountText.IsValid())
         LoadInto(myCountText, CountTextFile);
     if (!myStarIcon.IsValid())
@@ -61,6 +65,8 @@ void CStarDisplay::CreateSmallDisplay()
 
 void CStarDisplay::Create()
 {
+    // A level's reset shows it again from inside the level's frame.
+    const tulk::CPictureScope gamePictures(nullptr);
     CreateSmallDisplay();
     if (myFadeStarted)
         return;
@@ -72,6 +78,7 @@ void CStarDisplay::Create()
 void CStarDisplay::ShowBigStar(float x, float y)
 {
     myBigStarEndTime = GetTime() + BigStarRiseMs;
+    const tulk::CPictureScope gamePictures(nullptr);
     tulk::CSharedPtr<tulk::CSprite> star(tulk::GetSpriteFactory().LoadSprite(BigStarFile));
     if (!star.IsValid())
         return;

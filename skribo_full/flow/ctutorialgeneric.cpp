@@ -33,6 +33,13 @@ bool IsAllowedName(const std::string& name, const char* what)
                      std::string("[ERROR] Tutorial: refused ") + what + " \"" + name + "\": " + reason);
     return false;
 }
+
+/// A level's tutorial page costs the level's read budget each time its picture is read, as
+/// the tutorial file did (always allowed outside a level's script).
+bool ChargePageRead(const std::string& pictureFile)
+{
+    return ChargeScriptRead("TutorialStart", tulk::GetXmlFileSize(pictureFile));
+}
 } // namespace
 
 std::string TutorialEventName(int id)
@@ -96,6 +103,14 @@ void CTutorialGeneric::Update()
         return;
     }
     const TutorialPage& page = myPages.front();
+    if (myPager.IsPictureDue(page.image_filename) && !ChargePageRead(page.image_filename))
+    {
+        // Past the level's read budget (logged once a level) no page could show: the tutorial
+        // ends, as a page without its picture would never end.
+        myPages.clear();
+        myFinished = true;
+        return;
+    }
     myPager.ShowPictureWhenDue(page.image_filename);
     if (myPager.IsChangeDue())
         NextPage();

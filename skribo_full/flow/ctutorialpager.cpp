@@ -32,7 +32,7 @@ bool CTutorialPager::Step()
 
 void CTutorialPager::ShowPictureWhenDue(const std::string& pictureFile)
 {
-    if (myImage.IsValid() || myPageTime <= ShowAfterMs || pictureFile.empty())
+    if (!IsPictureDue(pictureFile))
         return;
     myImage.Reset(tulk::GetSpriteFactory().LoadSprite(pictureFile));
     if (!myImage.IsValid())

@@ -27,8 +27,14 @@ public:
 
     /// Answers whether a step was taken (15 ms or more since the last).
     bool Step();
+    /// Whether ShowPictureWhenDue would load the picture now.
+    bool IsPictureDue(const std::string& pictureFile) const
+    {
+        return !myImage.IsValid() && myPageTime > ShowAfterMs && !pictureFile.empty();
+    }
     /// Loads and fades in the picture once the page's time has passed 2000 ms; nothing while
-    /// one shows or for an empty name.
+    /// one shows or for an empty name. The picture is charged to the picture account current
+    /// then (a level's tutorial runs under the level's).
     void ShowPictureWhenDue(const std::string& pictureFile);
     /// Answers whether a pending change is now due.
     bool IsChangeDue() const { return myAdvancePending && myPageTime > EarliestChangeMs; }

@@ -11,6 +11,10 @@
 class CPlaybackBase;
 class CSkriboGameSession;
 class ITutorial;
+namespace tulk
+{
+class CPictureAccount;
+}
 
 /// What the game session uses of the gameplay core: the physics world with the level, the
 /// drawing tool, the game's script commands, the recorder slot and the camera animations.
@@ -60,6 +64,10 @@ public:
     virtual void SetTutorial(const tulk::CSharedPtr<ITutorial>& tutorial) = 0;
     /// Takes the drawing button off the desktop.
     virtual void RemoveDrawingButton() = 0;
+
+    /// The picture account of the level in the world, which what the session makes for the
+    /// level between its frames is charged to; none before a level is read.
+    virtual std::shared_ptr<tulk::CPictureAccount> GetPictureAccount() const { return nullptr; }
 
     virtual void UpdateCameraAnimator() = 0;
     /// Stops the camera animations and resets the view.

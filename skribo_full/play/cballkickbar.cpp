@@ -1,5 +1,6 @@
 #include "skribo_full/play/cballkickbar.h"
 
+#include "tulk/gfx/cpictureaccount.h"
 #include "tulk/gfx/cslidersprite.h"
 #include "tulk/gfx/cspritefactory.h"
 #include "tulk/gfx/cspritetween.h"
@@ -17,6 +18,9 @@ void StartFade(tulk::CSprite* sprite, int alpha)
 
 CBallKickBar::CBallKickBar(uint32_t timeoutMs) : myTimeout(timeoutMs)
 {
+    // The bar is the game's, also when a level's recording kicks the ball in the level's frame:
+    // its pictures are made outside the level's account, never refused for the level's bounds.
+    const tulk::CPictureScope gamePictures(nullptr);
     mySprite.Reset(tulk::GetSpriteFactory().LoadSprite(SpriteFile));
     if (tulk::CSprite* sprite = mySprite.Get())
     {
@@ -41,6 +45,7 @@ void CBallKickBar::Update(uint32_t stepMs)
         return;
     if (sprite->GetType() == tulk::SpriteTypeSlider)
     {
+        const tulk::CPictureScope gamePictures(nullptr);
         auto* slider = static_cast<tulk::CSliderSprite*>(sprite);
         const float fill = GetFill();
         if (slider->myValue != fill)

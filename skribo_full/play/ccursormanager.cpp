@@ -3,6 +3,7 @@
 #include "skribo_full/options/coptions.h"
 #include "tulk/gfx/canimatedsprite.h"
 #include "tulk/gfx/cgfxsurface.h"
+#include "tulk/gfx/cpictureaccount.h"
 #include "tulk/gfx/csprite.h"
 #include "tulk/gfx/cspritefactory.h"
 #include "tulk/input/cinputdispatcher.h"
@@ -24,8 +25,11 @@ constexpr int KickBallHotspotY = -10;
 constexpr int CantKickBallHotspotX = -10;
 constexpr int CantKickBallHotspotY = -15;
 
+/// A pointer picture: the game's, made outside any level's picture account (the manager may be
+/// made first while a level's frame runs).
 tulk::CSharedPtr<tulk::CSprite> LoadHiddenSprite(const char* fileName)
 {
+    const tulk::CPictureScope gamePictures(nullptr);
     tulk::CSharedPtr<tulk::CSprite> sprite(tulk::GetSpriteFactory().LoadSprite(fileName));
     if (sprite.IsValid())
         sprite->SetAlpha(HiddenAlpha);

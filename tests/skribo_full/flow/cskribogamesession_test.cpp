@@ -3,15 +3,18 @@
 #include "skribo_full/flow/capptaskplugins.h"
 #include "skribo_full/flow/cbuiltintutorial.h"
 #include "skribo_full/flow/ctutorialgeneric.h"
+#include "skribo_full/play/cballkickbar.h"
 #include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/flow/cgametask.h"
 #include "skribo_full/flow/cskribotaskmanager.h"
 #include "skribo_full/menu/cgamemenu.h"
 #include "skribo_full/menu/cloadlevelwidget.h"
+#include "skribo_full/menu/cmenubutton.h"
 #include "skribo_full/menu/copenmenubutton.h"
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/levelscript.h"
+#include "tulk/gfx/cpictureaccount.h"
 #include "tulk/input/cmouselistenerregistry.h"
 #include "tulk/kernel/ctaskfactory.h"
 #include "tulk/kernel/ctimedtask.h"
@@ -789,13 +792,63 @@ TEST_F(GameSessionTest, MovieBars)
     ASSERT_TRUE(top.IsValid());
     EXPECT_EQ(CRect(-3, -81, 806, 81), top->GetRect());
     EXPECT_EQ(CRect(-3, 480, 806, 81), bottom->GetRect());
+    const auto holders = [](const tulk::CSharedPtr<tulk::CSprite>& bar)
+    { return tulk::CSharedPtrRegistry<tulk::CSprite>::GetSingleton().GetHolderCount(bar.Get()); };
     session->MovieBarsClose();
     EXPECT_TRUE(session->GetMovieBars().empty());
-    EXPECT_EQ(2u, tulk::CSharedPtrRegistry<tulk::CSprite>::GetSingleton().GetHolderCount(top.Get()))
-        << "ours and the timed task's";
+    EXPECT_EQ(2u, holders(top)) << "ours and the session's, while it slides away";
+    // Asked for again while they slide away, the same bars come back.
+    session->MovieBarsOpen();
+    ASSERT_EQ(2u, session->GetMovieBars().size());
+    EXPECT_EQ(top.Get(), session->GetMovieBars()[0].Get());
+    EXPECT_EQ(bottom.Get(), session->GetMovieBars()[1].Get());
+    session->MovieBarsClose();
+    for (int i = 0; i < 150; ++i)
+        Frame();
+    EXPECT_EQ(1u, holders(top)) << "2500 ms after the closing, the session lets go";
+    EXPECT_EQ(1u, holders(bottom));
     session->MovieBarsOpen();
     session->RunStatement("Reset()");
     EXPECT_TRUE(session->GetMovieBars().empty()) << "a level load releases the bars";
+}
+
+TEST_F(GameSessionTest, TheGamesScreensAreMadeOutsideTheAccountOfTheLevelThatOpensThem)
+{
+    UseLevelList({"a.xml"});
+    Start("a.xml");
+    CCursorManager::DeleteSingleton();
+    // A level's account without room for a pixel, current as while the level's frame runs
+    // its scripts (a star taken makes the big star there, a kick the recharge bar).
+    const auto level =
+        std::make_shared<tulk::CPictureAccount>("level 'a.xml'", tulk::CPictureAccount::CLimits{});
+    CStarDisplay& display = *session->GetMapController().myStarDisplay;
+    {
+        const tulk::CPictureScope levelFrame(level);
+        session->OpenMenu();
+        session->MovieBarsOpen();
+        display.ShowBigStar(100, 100);
+        display.CreateSmallDisplay();
+        GetCursorManager().PushCursor(CCursorManager::Draw);
+        CBallKickBar kick(1000);
+        kick.Update(17);
+        ASSERT_NE(kick.GetSprite(), nullptr);
+        EXPECT_NE(kick.GetSprite()->GetParent(), nullptr);
+    }
+    for (const tulk::CPictureAccount::Meter meter :
+         {tulk::CPictureAccount::Held, tulk::CPictureAccount::Shown, tulk::CPictureAccount::Painted})
+    {
+        EXPECT_EQ(level->GetPeak(meter), 0) << "meter " << meter;
+        EXPECT_FALSE(level->HasRefused(meter)) << "meter " << meter;
+    }
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_NE(Menu()->GetWindow()->GetButton(0)->GetSprite()->GetParent(), nullptr);
+    for (const tulk::CSharedPtr<tulk::CSprite>& bar : session->GetMovieBars())
+        EXPECT_NE(bar->GetParent(), nullptr);
+    EXPECT_EQ(BigStars(display), 1);
+    ASSERT_NE(display.GetCountText(), nullptr);
+    EXPECT_NE(display.GetCountText()->GetParent(), nullptr);
+    ASSERT_NE(GetCursorManager().GetCursorSprite(), nullptr);
+    EXPECT_NE(GetCursorManager().GetCursorSprite()->GetParent(), nullptr);
 }
 
 /// The game task under the real application task, started as "Game" with fake menu and editor

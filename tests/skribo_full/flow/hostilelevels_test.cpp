@@ -2,7 +2,8 @@
 // application's statements from a level's event, timed and collision scripts are refused and
 // change nothing; a timer bomb and a level that resets itself end within a second of game
 // time with their warning; a level that ends itself ends; a recording a level plays stays on
-// that level.
+// that level; a tutorial a level starts shows its pages within the level's bounds, and the
+// game's own screens a level opens are the game's, whole over a level at its bounds.
 #include "skribo_full/drawing/cdrawingbudget.h"
 #include "skribo_full/flow/capptaskplugins.h"
 #include "skribo_full/play/ccursormanager.h"
@@ -10,13 +11,17 @@
 #include "skribo_full/flow/csessiongameplay.h"
 #include "skribo_full/flow/cskribogamesession.h"
 #include "skribo_full/flow/cskribotaskmanager.h"
+#include "skribo_full/flow/ctutorialgeneric.h"
+#include "skribo_full/menu/cmenubutton.h"
 #include "skribo_full/play/idrawingworld.h"
 #include "skribo_full/popup/ipopupmanager.h"
 #include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/cphysicstask.h"
 #include "skribo_full/world/cscriptedcollisions.h"
 #include "tulk/kernel/ckernel.h"
+#include "tulk/gfx/cscreenlayer.h"
 #include "tulk/kernel/ctaskfactory.h"
+#include "tulk/widgets/cbuttonwidget.h"
 #include "tulk/platform/platformpaths.h"
 
 #include "tests/skribo_full/flow/fakegameplaycore.h"
@@ -110,28 +115,56 @@ protected:
     /// time in 17 ms frames.
     void Play(const std::string& level, uint32_t milliseconds)
     {
+        WriteFile(LevelFile, level);
+        PlayFile(LevelFile, milliseconds);
+    }
+    /// The same with a level file of the program folder (or its packs).
+    void PlayFile(const std::string& levelFile, uint32_t milliseconds)
+    {
         tulk::CTaskFactory::DeleteSingleton();
         tulk::CKernel::DeleteSingleton();
         RegisterAppTaskFactory("hostileleveltest_skribo");
-        std::filesystem::create_directories(tulk::ResolveProgramPath("hostile"));
-        std::ofstream(tulk::ResolveProgramPath(LevelFile)) << level;
         tulk::CScriptArgumentList arguments;
         tulk::AddStringArgument(arguments, "Game");
-        tulk::AddStringArgument(arguments, LevelFile);
+        tulk::AddStringArgument(arguments, levelFile);
         ASSERT_TRUE(tulk::GetTaskFactory().StartTask("hostileleveltest_skribo", "Game", 50, &arguments));
         app = dynamic_cast<CSkriboTaskManager*>(tulk::GetTaskFactory().FindTask("Game"));
         ASSERT_NE(app, nullptr);
+        PlayOn(milliseconds);
+    }
+    /// Plays on for that much game time.
+    void PlayOn(uint32_t milliseconds)
+    {
         for (uint32_t time = 0; time < milliseconds; time += 17)
         {
             clock.Advance(17);
             app->Update();
         }
     }
+    /// Writes a file of the program folder, making its folder.
+    static void WriteFile(const std::string& name, const std::string& text)
+    {
+        const std::filesystem::path path = tulk::ResolveProgramPath(name);
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
     /// The running game's session; none when the game was left.
     CSkriboGameSession* Session() const
     {
         auto* game = dynamic_cast<CGameTask*>(app->GetSubTask());
         return game ? game->GetSession() : nullptr;
+    }
+    /// The picture account of the level being played.
+    const tulk::CPictureAccount& Account() const
+    {
+        const CPhysicsTask& task =
+            static_cast<CSessionGameplay&>(Session()->GetCore()).GetPhysics()->GetTask();
+        return *task.GetPictureAccount();
+    }
+    /// The running tutorial read from a file; none when none runs.
+    CTutorialGeneric* Tutorial() const
+    {
+        return dynamic_cast<CTutorialGeneric*>(Session()->GetTutorial().Get());
     }
 
     CSkriboTaskManager* app = nullptr;
@@ -334,6 +367,191 @@ TEST_F(HostileLevelTest, StrokesALevelPaintsAfterItsLoadAreChargedToItAndStopAtI
                             [](const std::string& line)
                             { return line.find("is refused, as it would make") != std::string::npos; }),
               1);
+}
+
+/// A sprite collection of `copies` members, each the credits picture resized to 2048 x 2048:
+/// more than half of what a level's pictures may hold.
+std::string ResizedPictures(int copies)
+{
+    std::string members;
+    for (int i = 0; i < copies; ++i)
+        members +=
+            "<SpriteEntry><Sprite><ImageFilename>data/gfx/ui/credit.png</ImageFilename><ImageRect w=\"800\" "
+            "h=\"960\"/><Resize size_x=\"2048\" size_y=\"2048\"/></Sprite></SpriteEntry>";
+    return "<Sprite type=\"sprite_collection\">" + members + "</Sprite>";
+}
+
+/// A tutorial file whose pages show the pictures one after the other, each for its least time.
+std::string TutorialOf(const std::vector<std::string>& pictures)
+{
+    std::string pages;
+    for (const std::string& picture : pictures)
+        pages += "<TutorialPage image_filename=\"" + picture +
+                 "\" event_trigger=\"event_draw_none\" timeout=\"0\" use_timeout=\"1\"/>";
+    return "<TutorialGeneric>" + pages + "</TutorialGeneric>";
+}
+
+size_t CountLines(const test::CLogCapture& log, const std::string& text)
+{
+    return std::count_if(log.myLines.begin(), log.myLines.end(),
+                         [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+TEST_F(HostileLevelTest, ATutorialPageIsChargedToTheLevelThatStartedIt)
+{
+    // Its pages are made between the level's frames: charged to nobody, a page of 40 such
+    // copies held 711 MB. Here three, more than the level may hold, on each of two pages.
+    WriteFile("data/pages/three.xml", ResizedPictures(3));
+    WriteFile("data/pages/tutorial.xml", TutorialOf({"data/pages/three.xml", "data/pages/three.xml"}));
+    test::CLogCapture log;
+    // A page's time runs 15 ms a frame: its picture shows after 134 frames (2.3 s in 17 ms
+    // frames), and it ends after 234.
+    Play(HostileLevel("Game::TutorialStart( data/pages/tutorial.xml )", "Not( 0 )"), 2400);
+    ASSERT_NE(Session(), nullptr);
+    CTutorialGeneric* tutorial = Tutorial();
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_TRUE(tutorial->GetPager().HasPicture()) << "the first page shows";
+    const tulk::CPictureAccount& account = Account();
+    EXPECT_EQ(tutorial->GetPager().GetPicture()->GetPictureAccount().get(), &account);
+    EXPECT_GE(account.GetPeak(tulk::CPictureAccount::Held), 2048 * 2048) << "the page's copies are charged";
+    EXPECT_LE(account.GetPeak(tulk::CPictureAccount::Held), CDrawingBudget::MaxPicturePixels);
+    EXPECT_TRUE(account.HasRefused(tulk::CPictureAccount::Held));
+
+    // The page shows without what the level's account cannot hold, and the next one too.
+    PlayOn(4000);
+    ASSERT_EQ(Tutorial(), tutorial) << "the tutorial goes on";
+    EXPECT_EQ(tutorial->GetPages().size(), 1u);
+    EXPECT_TRUE(tutorial->GetPager().HasPicture());
+    EXPECT_LE(account.GetPeak(tulk::CPictureAccount::Held), CDrawingBudget::MaxPicturePixels);
+    EXPECT_EQ(CountLines(log, "is refused, as it would make"), 1u);
+}
+
+TEST_F(HostileLevelTest, ATutorialsPagesCostTheLevelsReadBudgetAndItEndsPastIt)
+{
+    // Each page reads 1.5 MB: the third passes the 4 MB a level's scripts may read.
+    WriteFile("data/pages/big.png", std::string(1500 * 1000, 'x'));
+    WriteFile("data/pages/tutorial.xml", TutorialOf(std::vector<std::string>(5, "data/pages/big.png")));
+    test::CLogCapture log;
+    // Pages show after 134 frames of 17 ms and end after 234: the third is read after 602.
+    Play(HostileLevel("Game::TutorialStart( data/pages/tutorial.xml )", "Not( 0 )"), 10000);
+    ASSERT_NE(Session(), nullptr);
+    ASSERT_NE(Tutorial(), nullptr) << "two pages were read";
+    EXPECT_EQ(Tutorial()->GetPages().size(), 3u);
+    PlayOn(400);
+    EXPECT_EQ(Tutorial(), nullptr) << "the third page would pass the budget: the tutorial ends";
+    EXPECT_EQ(CountLines(log, "bytes read from files by the level's scripts"), 1u);
+}
+
+TEST_F(HostileLevelTest, TheShippedTutorialsShowWhole)
+{
+    const char* levels[] = {"coast_button", "coast_cannon",       "coast_ghost_gate",  "coast_rocket",
+                            "coast_timer",  "hills_cut_the_rope", "hills_rope_bridge", "hills_seesaw",
+                            "meadow_pit",   "tutorial_draw_a_box"};
+    for (const char* level : levels)
+    {
+        SCOPED_TRACE(level);
+        test::CLogCapture log;
+        PlayFile(std::string("data/levels/") + level + ".xml", 2400);
+        ASSERT_NE(Session(), nullptr);
+        ASSERT_NE(Tutorial(), nullptr);
+        const tulk::CSprite* page = Tutorial()->GetPager().GetPicture();
+        ASSERT_NE(page, nullptr);
+        EXPECT_NE(page->GetParent(), nullptr) << "shown";
+        EXPECT_GT(page->GetShownPixels(), 0) << "on the level's account";
+        EXPECT_FALSE(log.Has("[WARNING]"));
+        EXPECT_FALSE(log.Has("[ERROR]"));
+    }
+}
+
+/// A level whose fixed bodies show the screen-sized background picture, as many as its shown
+/// pictures may cover with the paper behind them, and a start script.
+std::string LevelAtScreenBound(const std::string& startScript)
+{
+    std::string bodies;
+    for (int i = 0; i < 19; ++i)
+        bodies +=
+            "<Body><Position x=\"" + std::to_string(2 + i) +
+            "\" y=\"5\"/><Shapes><Shape shape_type=\"2\"><Density>0</Density><Vertices><Vertex x=\"-0.5\" "
+            "y=\"-0.5\"/><Vertex x=\"0.5\" y=\"-0.5\"/><Vertex x=\"0.5\" y=\"0.5\"/><Vertex x=\"-0.5\" "
+            "y=\"0.5\"/></Vertices></Shape></Shapes><Gfx type=\"file\"><GameSpecificData>removeable"
+            "</GameSpecificData><GfxFilename>data/gfx/background_01.png</GfxFilename></Gfx></Body>";
+    return "<Level version=\"1.7.0\"><Events><OnEvent event=\"event_startup\"><ExecuteScript>" + startScript +
+           "</ExecuteScript></OnEvent></Events><World><Bodies>" + bodies + "</Bodies></World></Level>";
+}
+
+/// The sprites of the screen layer (shown or hidden) made from the description.
+size_t SpritesOf(const std::string& description)
+{
+    const auto& layer = dynamic_cast<const tulk::CSpriteLayer&>(tulk::GetScreenLayer()->GetContainer());
+    size_t count = 0;
+    for (const auto* children : {&layer.GetVisibleChildren(), &layer.GetHiddenChildren()})
+        count += std::count_if(children->begin(), children->end(),
+                               [&](const tulk::CSprite* sprite)
+                               { return sprite->GetName().find(description) != std::string::npos; });
+    return count;
+}
+
+TEST_F(HostileLevelTest, TheInGameMenuAndTheBarsAreDrawnWholeWhenALevelAtItsBoundOpensThem)
+{
+    // They were charged to the level: its account refused the menu's buttons (a menu without
+    // buttons, the game paused under it) and the bars.
+    Play(LevelAtScreenBound("Game::MovieBarsOpen(); SetTimeout( \"Game::MenuOpen()\", 100 )"), 400);
+    ASSERT_NE(Session(), nullptr);
+    const tulk::CPictureAccount& account = Account();
+    ASSERT_LT(account.GetLimit(tulk::CPictureAccount::Shown) - account.GetTaken(tulk::CPictureAccount::Shown),
+              362 * 40)
+        << "the level's shown pictures have no room for a button";
+
+    auto* menu = dynamic_cast<CGameMenu*>(Session()->GetMenu());
+    ASSERT_NE(menu, nullptr);
+    int buttons = 0;
+    for (int slot = 0; slot < 8; ++slot)
+    {
+        if (const tulk::CButtonWidget* button = menu->GetWindow()->GetButton(slot))
+        {
+            ++buttons;
+            const tulk::CSharedPtr<tulk::CSprite> sprite = button->GetSprite();
+            ASSERT_TRUE(sprite.IsValid());
+            EXPECT_NE(sprite->GetParent(), nullptr) << "slot " << slot << " shown";
+            EXPECT_EQ(sprite->GetPictureAccount(), nullptr) << "the game's, not the level's";
+        }
+    }
+    EXPECT_EQ(buttons, 3) << "continue, restart and quit";
+    const auto& bars = Session()->GetMovieBars();
+    ASSERT_EQ(bars.size(), 2u);
+    for (const tulk::CSharedPtr<tulk::CSprite>& bar : bars)
+    {
+        ASSERT_TRUE(bar.IsValid());
+        EXPECT_NE(bar->GetParent(), nullptr);
+        EXPECT_EQ(bar->GetImage()->GetWidth(), 806);
+        EXPECT_EQ(bar->GetPictureAccount(), nullptr);
+    }
+    EXPECT_FALSE(account.HasRefused(tulk::CPictureAccount::Shown));
+    EXPECT_FALSE(account.HasRefused(tulk::CPictureAccount::Held));
+}
+
+TEST_F(HostileLevelTest, ALevelOpeningTheMenuAndTheBarsOverAndOverMakesOneOfEach)
+{
+    std::string menus;
+    std::string bars;
+    for (int i = 0; i < 300; ++i)
+    {
+        menus += "Game::MenuOpen(); ";
+        bars += "Game::MovieBarsOpen(); Game::MovieBarsClose(); ";
+    }
+    // The bars opened and slid away 300 times a pass: the same two bars come back each time.
+    Play(HostileLevel("b = \"" + bars + "SetTimeout( b, 1 )\"; SetTimeout( b, 1 )", "Not( 0 )"), 1000);
+    ASSERT_NE(Session(), nullptr);
+    EXPECT_EQ(SpritesOf(CSkriboGameSession::MovieBarFile), 2u);
+
+    // The menu opened 300 times at once is one menu, closed by one Escape: the level plays on.
+    Play(HostileLevel("SetTimeout( \"" + menus + "\", 100 )", "Not( 0 )"), 400);
+    ASSERT_NE(Session()->GetMenu(), nullptr);
+    EXPECT_EQ(Session()->GetPauseCounter(), 1);
+    Session()->RunStatement("EscPressed()");
+    PlayOn(100);
+    EXPECT_EQ(Session()->GetMenu(), nullptr);
+    EXPECT_EQ(Session()->GetPauseCounter(), 0);
 }
 
 } // namespace
