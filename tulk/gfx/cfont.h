@@ -60,7 +60,7 @@ public:
     /// (a letter the font lacks, a control character such as a newline in a file name, each
     /// byte that is not UTF-8) is one '?'.
     std::string ToDrawable(const std::string& utf8) const;
-    /// One character (a Unicode code point) as ToDrawable draws it.
+    /// One character (a Unicode code point) as the line form above gives it.
     char ToDrawable(char32_t character) const;
 
     /// The image drawn from (the loaded image, or its alpha copy); may be null.
