@@ -352,15 +352,16 @@ TEST_F(EditorMenuTest, EveryNameShowsOnItsButtonShortenedInTheMiddleWhenTooWide)
 
 TEST_F(EditorMenuTest, ANameInTheAuthorsLettersShowsEachCharacterOnceAndOpensItsFile)
 {
-    // The game's fonts hold ASCII only: every other letter is one '?'.
+    // The game's fonts hold ASCII and Latin-1: an accented letter shows as its Latin-1 byte,
+    // a letter past those (Cyrillic) as one '?'.
     const std::string level = "\u0443\u0440\u043E\u0432\u0435\u043D\u044C"; // seven letters
     const struct
     {
         std::string name;
         std::string shown;
     } cases[] = {
-        {"niveau_\u00E9t\u00E9_\u00FC.xml", "niveau_?t?_?.xml"},
-        {"bana_f\u00F6r_tv\u00E5.xml", "bana_f?r_tv?.xml"},
+        {"niveau_\u00E9t\u00E9_\u00FC.xml", "niveau_\xE9t\xE9_\xFC.xml"},
+        {"bana_f\u00F6r_tv\u00E5.xml", "bana_f\xF6r_tv\xE5.xml"},
         {level + "_1.xml", "???????_1.xml"},
         {"latin1_\xE9t\xE9.xml", "latin1_?t?.xml"}, // not UTF-8: a mark for each bad byte
         // Too wide for its button: shortened between whole characters.

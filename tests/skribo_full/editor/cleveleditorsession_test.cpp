@@ -181,7 +181,7 @@ TEST_F(EditorSessionTest, ASaveTellsTheAuthorOnTheScreenWhatItDidForAWhile)
 TEST_F(EditorSessionTest, TheSaveNoticeNamesAFileInTheAuthorsLettersAsItIs)
 {
     // The notice draws through a text sprite, made with the session; the game's fonts hold
-    // ASCII only.
+    // ASCII and Latin-1, not Cyrillic.
     tulk::RegisterTextSprite();
     session = std::make_unique<CLevelEditorSession>("data/editor/empty_level.xml");
     const struct
@@ -189,8 +189,8 @@ TEST_F(EditorSessionTest, TheSaveNoticeNamesAFileInTheAuthorsLettersAsItIs)
         std::string name;
         std::string drawn;
     } cases[] = {
-        {"niveau_\u00E9t\u00E9_\u00FC.xml", "niveau_?t?_?.xml"},
-        {"bana_f\u00F6r_tv\u00E5.xml", "bana_f?r_tv?.xml"},
+        {"niveau_\u00E9t\u00E9_\u00FC.xml", "niveau_\xE9t\xE9_\xFC.xml"},
+        {"bana_f\u00F6r_tv\u00E5.xml", "bana_f\xF6r_tv\xE5.xml"},
         {"\u0443\u0440\u043E\u0432\u0435\u043D\u044C_1.xml", "???????_1.xml"},
     };
     for (const auto& c : cases)
