@@ -58,7 +58,8 @@ public:
     /// characters. A font's bytes are the codes 0 to 255 (Latin-1, ASCII as itself): a
     /// character whose code has a glyph is that byte, a space stays a space, and anything else
     /// (a letter the font lacks, a control character such as a newline in a file name, each
-    /// byte that is not UTF-8) is one '?'.
+    /// byte that is not UTF-8) is one '?'. A letter past 255 (Cyrillic, Greek) is always a '?';
+    /// the generated fonts hold ASCII and Latin-1, so an accented letter stays itself.
     std::string ToDrawable(const std::string& utf8) const;
     /// One character (a Unicode code point) as the line form above gives it.
     char ToDrawable(char32_t character) const;
