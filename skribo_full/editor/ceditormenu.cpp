@@ -93,10 +93,11 @@ void SetWidgetText(tulk::CWidget& widget, const std::string& text)
         sprite->SetText(text);
 }
 
-/// A file name as a button of the list shows it: a character its font has no glyph for (a
-/// control character, a byte of another script) as '?', and a name too wide for the button's
-/// one line as its start and its end around "...", as much of both as fits (the end keeps the
-/// extension). The button's own layout measures: a word wider than the line would show nothing.
+/// A file name (UTF-8, as the folder gives it) as a button of the list shows it: each of its
+/// characters once, as its font draws it ('?' for one it has no glyph for), and a name too wide
+/// for the button's one line as its start and its end around "...", as much of both as fits
+/// (the end keeps the extension), cut between whole characters. The button's own layout
+/// measures: a word wider than the line would show nothing.
 std::string FitFileName(const tulk::CWidget& button, const std::string& name)
 {
     constexpr const char* Ellipsis = "...";
@@ -105,13 +106,8 @@ std::string FitFileName(const tulk::CWidget& button, const std::string& name)
     tulk::CTextLayout* layout = font != nullptr ? font->GetLayout() : nullptr;
     if (layout == nullptr)
         return name;
-    std::string shown = name;
-    for (char& c : shown)
-    {
-        const tulk::CRect glyph = font->GetGlyph(static_cast<unsigned char>(c));
-        if (c != ' ' && glyph.w == 0 && glyph.h == 0)
-            c = '?';
-    }
+    // One byte a character: the cuts below keep whole characters.
+    const std::string shown = font->ToDrawable(name);
     const tulk::CRect line = text->GetFontRect();
     const auto fits = [&](const std::string& candidate)
     { return size_t(layout->SplitWords(*font, candidate, line, 0)) >= candidate.size(); };

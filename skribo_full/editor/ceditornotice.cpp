@@ -5,7 +5,9 @@
 #include "tulk/gfx/ctextlayout.h"
 #include "tulk/gfx/ctextsprite.h"
 #include "tulk/kernel/cglobaltimer.h"
+#include "tulk/util/stringutils.h"
 
+#include <cassert>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -33,34 +35,41 @@ int CountLines(const tulk::CFont& font, const std::string& text, const tulk::CRe
     return lines;
 }
 
-/// The sentences of the text: each ends at a ".", "!" or "?" before a blank ("level_07.xml"
-/// goes on), its blank dropped.
-std::vector<std::string> SplitSentences(const std::string& text)
+/// The sentences of a text drawn as `drawn` (one byte for each of its `characters`): each ends
+/// at a ".", "!" or "?" of the text itself before a blank ("level_07.xml" goes on; a '?' that
+/// stands for a letter the font lacks ends nothing), its blank dropped.
+std::vector<std::string> SplitSentences(const std::u32string& characters, const std::string& drawn)
 {
     std::vector<std::string> sentences;
     size_t start = 0;
-    for (size_t end = text.find_first_of(".!?"); end != std::string::npos;
-         end = text.find_first_of(".!?", end + 1))
+    for (size_t end = 0; end + 1 < characters.size(); ++end)
     {
-        if (end + 1 < text.size() && text[end + 1] == ' ')
+        const char32_t c = characters[end];
+        if ((c == '.' || c == '!' || c == '?') && characters[end + 1] == ' ')
         {
-            sentences.push_back(text.substr(start, end + 1 - start));
+            sentences.push_back(drawn.substr(start, end + 1 - start));
             start = end + 2;
         }
     }
-    sentences.push_back(text.substr(start));
+    sentences.push_back(drawn.substr(start));
     return sentences;
 }
 
-/// The text with its lines broken between sentences, as many whole sentences on a line as fit,
-/// when the ribbon holds it so; otherwise as it is, for the layout to break where it must.
-std::string BreakBetweenSentences(const tulk::CFont& font, const std::string& text, const tulk::CRect& rect)
+/// The text (UTF-8) as the font draws it, every character once ('?' for one it lacks), with its
+/// lines broken between sentences, as many whole sentences on a line as fit, when the ribbon
+/// holds it so; otherwise on one line, for the layout to break where it must.
+std::string LayOutText(const tulk::CFont& font, const std::string& text, const tulk::CRect& rect)
 {
-    if (CountLines(font, text, rect) <= 1)
-        return text;
+    const std::string drawn = font.ToDrawable(text);
+    if (CountLines(font, drawn, rect) <= 1)
+        return drawn;
+    const std::u32string characters = tulk::DecodeUtf8(text);
+    assert(characters.size() == drawn.size());
+    if (characters.size() != drawn.size())
+        return drawn;
     std::string broken;
     std::string line;
-    for (const std::string& sentence : SplitSentences(text))
+    for (const std::string& sentence : SplitSentences(characters, drawn))
     {
         if (line.empty() || CountLines(font, line + " " + sentence, rect) > 1)
         {
@@ -71,7 +80,7 @@ std::string BreakBetweenSentences(const tulk::CFont& font, const std::string& te
             line += " " + sentence;
     }
     broken += (broken.empty() ? "" : "\n") + line;
-    return CountLines(font, broken, rect) <= RibbonLines ? broken : text;
+    return CountLines(font, broken, rect) <= RibbonLines ? broken : drawn;
 }
 } // namespace
 
@@ -102,7 +111,7 @@ void CEditorNotice::Show(const std::string& text, uint32_t showMs)
     if (auto* sprite = dynamic_cast<tulk::CTextSprite*>(mySprite.Get()); sprite && sprite->GetFont())
     {
         const tulk::CFont& font = *sprite->GetFont();
-        const std::string laidOut = BreakBetweenSentences(font, text, myTextRect);
+        const std::string laidOut = LayOutText(font, text, myTextRect);
         sprite->SetText(laidOut);
         tulk::CRect rect = myTextRect;
         if (CountLines(font, laidOut, rect) <= 1)

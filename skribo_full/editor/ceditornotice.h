@@ -15,7 +15,8 @@ class CSprite;
 /// A text of up to two lines the editor shows at the top of the screen for a while (what a
 /// save did, what the editor refused), in front of the level, the editor's windows and its
 /// menu. A text of more than one line breaks between its sentences when they fit the lines
-/// so. Owned by the editor session.
+/// so. The text is UTF-8 (it may name a file as the folder gives it): each of its characters
+/// shows once, a letter the font lacks as '?'. Owned by the editor session.
 class CEditorNotice
 {
 public:
@@ -40,9 +41,10 @@ public:
     void Update();
 
     bool IsShown() const { return myShown; }
-    /// The text shown last.
+    /// The text shown last, as it was given.
     const std::string& GetText() const { return myText; }
-    /// The text as the ribbon lays it out, lines broken with newlines; empty without a sprite.
+    /// The text as the ribbon draws it: each character as the font draws it, lines broken with
+    /// newlines; empty without a sprite.
     std::string GetLaidOutText() const;
 
 private:

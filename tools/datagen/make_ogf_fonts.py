@@ -9,10 +9,17 @@ the 800 x 480 screen with the integer factors 781/1000 and 625/1000; the image i
 exactly columns x rows scaled cells, so the glyph rectangles it measures on the image
 match the cells and it is never resampled.
 
-Glyphs are printable ASCII (32-126) in DejaVu Sans, white with antialiased alpha, each
-left-aligned in its cell with its baseline a fixed height above the cell bottom (glyphs
-stand on the bottom of the text line). A width is the glyph's advance from the font's
-own metrics, so text set from the description keeps the font's spacing.
+Glyphs are printable ASCII (32-126) followed by the printable Latin-1 characters (160-255:
+the accented letters of French, German, Swedish, Spanish and the rest, and their signs), in
+DejaVu Sans, white with antialiased alpha, each left-aligned in its cell with its baseline a
+fixed height above the cell bottom (glyphs stand on the bottom of the text line). A width is
+the glyph's advance from the font's own metrics, so text set from the description keeps the
+font's spacing.
+
+The game indexes a font's glyphs by byte and reads a character's code (0-255) as that byte,
+so the description is written in Latin-1: each character of the list is the one byte of its
+code ("e acute" is the byte 0xE9). Letters past 255 (Cyrillic, Greek, Chinese) cannot share
+that table and have no glyph.
 
 Run from the repository root:  python3 tools/datagen/make_ogf_fonts.py [--preview dir]
 """
@@ -28,7 +35,10 @@ import raster  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 FONT_FOLDER = "data/gfx/fonts"
-CHARACTERS = "".join(chr(c) for c in range(32, 127))
+# ASCII first, so its glyphs keep their cells; the Latin-1 ones follow them in the grid.
+CHARACTERS = "".join(chr(c) for c in list(range(32, 127)) + list(range(160, 256)))
+# The description's encoding: one byte per character, the byte being its code.
+ENCODING = "latin-1"
 COLUMNS = 16
 WHITE = "255,255,255"
 
@@ -129,14 +139,20 @@ def main():
         description, width, height, pixels = build_font(name, font_file, design, em)
         png_path = os.path.join(ROOT, FONT_FOLDER, name + ".png")
         pngfile.write_png(png_path, width, height, pixels, 4)
-        with open(os.path.join(ROOT, FONT_FOLDER, name + ".ogf"), "w", newline="\n") as f:
+        ogf_path = os.path.join(ROOT, FONT_FOLDER, name + ".ogf")
+        with open(ogf_path, "w", encoding=ENCODING, newline="\n") as f:
             f.write(description)
         w, h, _, image = pngfile.read_png(png_path)
-        line_height, space, glyphs, image_name = load_description(description, (w, h))
+        with open(ogf_path, "rb") as f:
+            written = f.read()
+        line_height, space, glyphs, image_name = load_description(written.decode(ENCODING), (w, h))
         if not os.path.isfile(os.path.join(ROOT, image_name)) or image != pixels:
             sys.exit("self-check failed: %s does not name the image just written" % name)
+        listed = bytes(ord(ch) for ch in CHARACTERS)
+        if sorted(glyphs) != sorted(CHARACTERS) or written.count(listed) != 1:
+            sys.exit("self-check failed: %s does not list each character as the byte of its code" % name)
         if args.preview:
-            sample = "Skribo Tinker: draw a box, 0123456789 (!?) {W@m_jy}"
+            sample = "Skribo Tinker: draw a box, 0123456789 (!?) {W@m_jy} \u00c9t\u00e9 f\u00f6r tv\u00e5 \u00dcber \u00c5\u00e7\u00f1\u00df\u00bf\u00bd"
             pw, preview = set_text(sample, line_height, space, glyphs, image, w)
             pngfile.write_png(os.path.join(args.preview, name + "_preview.png"), pw, line_height,
                               preview, 1)

@@ -274,7 +274,7 @@ class Fonts:
     def __init__(self, names=(SMALL, TINY, TINY_BOLD)):
         self.fonts = {}
         for name in names:
-            with open(os.path.join(ROOT, FONTS, name + ".ogf")) as f:
+            with open(os.path.join(ROOT, FONTS, name + ".ogf"), encoding=make_ogf_fonts.ENCODING) as f:
                 description = f.read()
             w, h, _, _ = pngfile.read_png(os.path.join(ROOT, FONTS, name + ".png"))
             line, space, glyphs, _ = make_ogf_fonts.load_description(description, (w, h))

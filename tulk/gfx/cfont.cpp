@@ -3,12 +3,22 @@
 #include "tulk/gfx/cgfxfactory.h"
 #include "tulk/gfx/cgfxsurface.h"
 #include "tulk/gfx/ctextlayout.h"
+#include "tulk/util/stringutils.h"
 
 namespace tulk
 {
 namespace
 {
 constexpr int TabSpaces = 4;
+/// What a character the font cannot draw shows as.
+constexpr char Missing = '?';
+
+/// Codes the drawing takes as commands (a tab, a newline) or that have no picture: never a
+/// glyph of a line, whatever the glyph table holds for them.
+bool IsControl(char32_t character)
+{
+    return character < 0x20 || (character >= 0x7F && character <= 0x9F);
+}
 
 int Trunc(float value)
 {
@@ -160,6 +170,25 @@ int CFont::GetTextWidth(const std::string& text) const
             width += Trunc(glyph.w * myScale + mySpacing);
     }
     return Trunc(width * GetImageScale().x + 0.5f);
+}
+
+std::string CFont::ToDrawable(const std::string& utf8) const
+{
+    const std::u32string characters = DecodeUtf8(utf8);
+    std::string drawable(characters.size(), Missing);
+    for (size_t i = 0; i < characters.size(); ++i)
+        drawable[i] = ToDrawable(characters[i]);
+    return drawable;
+}
+
+char CFont::ToDrawable(char32_t character) const
+{
+    if (character == ' ')
+        return ' ';
+    if (character >= myGlyphs.size() || IsControl(character))
+        return Missing;
+    const CRect& glyph = myGlyphs[character];
+    return glyph.w == 0 && glyph.h == 0 ? Missing : static_cast<char>(character);
 }
 
 void CFont::SetImage(CGfxSurface* image)

@@ -53,6 +53,16 @@ public:
     /// The rectangle of a character in the image; width and height 0 mean no glyph.
     void SetGlyph(unsigned char character, const CRect& rect) { myGlyphs[character] = rect; }
     const CRect& GetGlyph(unsigned char character) const { return myGlyphs[character]; }
+    /// One line of UTF-8 text (a file name, a message that names one) as this font draws it,
+    /// one byte for each character of the text, so cutting the result anywhere keeps whole
+    /// characters. A font's bytes are the codes 0 to 255 (Latin-1, ASCII as itself): a
+    /// character whose code has a glyph is that byte, a space stays a space, and anything else
+    /// (a letter the font lacks, a control character such as a newline in a file name, each
+    /// byte that is not UTF-8) is one '?'. A letter past 255 (Cyrillic, Greek) is always a '?';
+    /// the generated fonts hold ASCII and Latin-1, so an accented letter stays itself.
+    std::string ToDrawable(const std::string& utf8) const;
+    /// One character (a Unicode code point) as the line form above gives it.
+    char ToDrawable(char32_t character) const;
 
     /// The image drawn from (the loaded image, or its alpha copy); may be null.
     CGfxSurface* GetDrawnImage() const { return myDrawnImage; }

@@ -13,6 +13,39 @@ constexpr size_t NotFound = std::string_view::npos;
 
 size_t ourOutsideQuotesScanCount = 0;
 
+constexpr char32_t LastCodePoint = 0x10FFFF;
+/// Halves of UTF-16 pairs: no character of their own.
+constexpr char32_t FirstSurrogate = 0xD800;
+constexpr char32_t LastSurrogate = 0xDFFF;
+
+/// What the first byte of a UTF-8 character announces: the character's length in bytes (0 for
+/// a byte that begins none: a continuation byte, 0xC0, 0xC1, 0xF5 to 0xFF), the code bits it
+/// carries, and the least code of that length (a smaller one is an overlong form).
+struct CUtf8Lead
+{
+    size_t length;
+    char32_t bits;
+    char32_t least;
+};
+
+CUtf8Lead ReadUtf8Lead(unsigned char lead)
+{
+    if (lead < 0x80)
+        return {1, lead, 0};
+    if (lead >= 0xC2 && lead < 0xE0)
+        return {2, char32_t(lead & 0x1Fu), 0x80};
+    if (lead >= 0xE0 && lead < 0xF0)
+        return {3, char32_t(lead & 0x0Fu), 0x800};
+    if (lead >= 0xF0 && lead < 0xF5)
+        return {4, char32_t(lead & 0x07u), 0x10000};
+    return {0, 0, 0};
+}
+
+bool IsUtf8Continuation(unsigned char byte)
+{
+    return (byte & 0xC0u) == 0x80;
+}
+
 /// One pass from `from` that toggles at each double quote and answers the first position
 /// outside quotes where `matches(at)` holds, or npos. `from` must lie outside quotes.
 template <class Matches> size_t ScanOutsideQuotes(std::string_view text, size_t from, Matches matches)
@@ -231,6 +264,26 @@ std::vector<int> DecodeRunLengths(const std::string& text)
             runs.push_back(0);
     }
     return runs;
+}
+
+std::u32string DecodeUtf8(const std::string& text)
+{
+    std::u32string characters;
+    characters.reserve(text.size());
+    const auto byteAt = [&text](size_t at) { return static_cast<unsigned char>(text[at]); };
+    for (size_t at = 0; at < text.size();)
+    {
+        const CUtf8Lead lead = ReadUtf8Lead(byteAt(at));
+        char32_t code = lead.bits;
+        size_t next = at + 1;
+        for (; next < at + lead.length && next < text.size() && IsUtf8Continuation(byteAt(next)); ++next)
+            code = code << 6 | (byteAt(next) & 0x3Fu);
+        const bool wellFormed = lead.length != 0 && next == at + lead.length && code >= lead.least &&
+                                code <= LastCodePoint && !(code >= FirstSurrogate && code <= LastSurrogate);
+        characters.push_back(wellFormed ? code : InvalidUtf8);
+        at = wellFormed ? next : at + 1;
+    }
+    return characters;
 }
 
 bool Contains(const std::string& needle, const std::string& text)

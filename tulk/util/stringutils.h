@@ -47,6 +47,14 @@ std::string StripQuotes(const std::string& text);
 std::string ToUpper(const std::string& text);
 std::string ToLower(const std::string& text);
 
+/// Stands for a byte that is not part of a well-formed UTF-8 character (U+FFFD).
+constexpr char32_t InvalidUtf8 = 0xFFFD;
+/// The characters (Unicode code points) of a UTF-8 text, such as a file name on Linux. A byte
+/// that does not begin a well-formed character (a stray continuation byte, a character cut
+/// short, an overlong form, a surrogate, a code past U+10FFFF) gives one InvalidUtf8 of its own
+/// and decoding goes on at the next byte: a name in another encoding shows one mark per byte.
+std::u32string DecodeUtf8(const std::string& text);
+
 /// Decodes the run-length text of the built-in font: every character adds its code minus 32
 /// to the current run; "~" continues the run, any other character closes it.
 std::vector<int> DecodeRunLengths(const std::string& text);

@@ -350,6 +350,55 @@ TEST_F(EditorMenuTest, EveryNameShowsOnItsButtonShortenedInTheMiddleWhenTooWide)
     tulk::SetLanguageSource(nullptr);
 }
 
+TEST_F(EditorMenuTest, ANameInTheAuthorsLettersShowsEachCharacterOnceAndOpensItsFile)
+{
+    // The game's fonts hold ASCII and Latin-1: an accented letter shows as its Latin-1 byte,
+    // a letter past those (Cyrillic) as one '?'.
+    const std::string level = "\u0443\u0440\u043E\u0432\u0435\u043D\u044C"; // seven letters
+    const struct
+    {
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        {"niveau_\u00E9t\u00E9_\u00FC.xml", "niveau_\xE9t\xE9_\xFC.xml"},
+        {"bana_f\u00F6r_tv\u00E5.xml", "bana_f\xF6r_tv\xE5.xml"},
+        {level + "_1.xml", "???????_1.xml"},
+        {"latin1_\xE9t\xE9.xml", "latin1_?t?.xml"}, // not UTF-8: a mark for each bad byte
+        // Too wide for its button: shortened between whole characters.
+        {level + "_1_" + level + "_2_" + level + "_3_" + level + "_4_" + level + "_5.xml",
+         "???????_1_???????_2_???????_3_???????_4_???????_5.xml"},
+    };
+    for (const auto& c : cases)
+        std::ofstream(tulk::ResolveProgramPath(EditorFolder + c.name)) << "<Level/>";
+    Open();
+    menu->ChooseLoad();
+    const std::vector<std::string> files = ListEditorLevels();
+    ASSERT_EQ(files.size(), menu->GetFileButtons().size());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.shown);
+        const auto file = std::find(files.begin(), files.end(), EditorFolder + c.name);
+        ASSERT_NE(file, files.end());
+        const std::string shown = TextOf(menu->GetFileButtons()[size_t(file - files.begin())]);
+        const size_t cut = shown.find("...");
+        if (cut == std::string::npos)
+            EXPECT_EQ(shown, c.shown);
+        else
+        {
+            ASSERT_GT(c.shown.size(), 40u) << "only the long name is shortened: " << shown;
+            const std::string start = shown.substr(0, cut);
+            const std::string end = shown.substr(cut + 3);
+            EXPECT_EQ(c.shown.substr(0, start.size()), start);
+            EXPECT_EQ(c.shown.substr(c.shown.size() - end.size()), end);
+            EXPECT_GE(start.size(), 10u) << shown;
+        }
+    }
+    // A tap opens the file under its name as the folder gave it.
+    const auto cyrillic = std::find(files.begin(), files.end(), EditorFolder + cases[2].name);
+    editor_test::Click(*menu->GetFileButtons()[size_t(cyrillic - files.begin())]);
+    EXPECT_EQ(menu->myLoadFileName, EditorFolder + cases[2].name);
+}
+
 TEST_F(EditorMenuTest, CloseLeavesTheListAndTheMenuStaysOpen)
 {
     Open();

@@ -24,6 +24,9 @@ protected:
 TEST_F(NoticeTest, ALongTextBreaksBetweenItsSentences)
 {
     const std::string longName(120, 'n');
+    // Too long for one line; what follows the blank after the marks would fit one.
+    const std::string name(24, 'n');
+    const std::string level = "\u0443\u0440\u043E\u0432\u0435\u043D\u044C"; // seven letters the font lacks
     const struct
     {
         const char* name;
@@ -38,6 +41,9 @@ TEST_F(NoticeTest, ALongTextBreaksBetweenItsSentences)
         {"a sentence longer than a line stays as it is for the layout to break",
          "level_" + longName + ".xml cannot be opened: it holds no level. A save makes a new level.",
          "level_" + longName + ".xml cannot be opened: it holds no level. A save makes a new level."},
+        {"a mark for a letter the font lacks ends no sentence",
+         level + " " + name + ".xml cannot be opened: it holds no level.",
+         "??????? " + name + ".xml cannot be opened: it holds no level."},
     };
     CEditorNotice notice;
     for (const auto& c : cases)

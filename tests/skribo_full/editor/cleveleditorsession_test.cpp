@@ -13,6 +13,7 @@
 #include "skribo_full/options/coptions.h"
 #include "skribo_full/world/cphysicstask.h"
 #include "tulk/console/cconsole.h"
+#include "tulk/gfx/ctextsprite.h"
 #include "tulk/kernel/ctaskfactory.h"
 
 #include "tests/skribo_full/editor/leveleditortestsupport.h"
@@ -175,6 +176,35 @@ TEST_F(EditorSessionTest, ASaveTellsTheAuthorOnTheScreenWhatItDidForAWhile)
     session->GetEditor().GetPhysics().GetTask().CreateBall(tulk::CVector2(5.0f, 20.0f));
     EXPECT_FALSE(session->SaveLevel(Editor().GetLevelFileName()));
     EXPECT_EQ(session->GetNotice().GetText(), "Not saved: the level holds 501 bodies, more than 500.");
+}
+
+TEST_F(EditorSessionTest, TheSaveNoticeNamesAFileInTheAuthorsLettersAsItIs)
+{
+    // The notice draws through a text sprite, made with the session; the game's fonts hold
+    // ASCII and Latin-1, not Cyrillic.
+    tulk::RegisterTextSprite();
+    session = std::make_unique<CLevelEditorSession>("data/editor/empty_level.xml");
+    const struct
+    {
+        std::string name;
+        std::string drawn;
+    } cases[] = {
+        {"niveau_\u00E9t\u00E9_\u00FC.xml", "niveau_\xE9t\xE9_\xFC.xml"},
+        {"bana_f\u00F6r_tv\u00E5.xml", "bana_f\xF6r_tv\xE5.xml"},
+        {"\u0443\u0440\u043E\u0432\u0435\u043D\u044C_1.xml", "???????_1.xml"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.drawn);
+        const std::string file = "data/editor/" + c.name;
+        folder->Write(file, Read("data/editor/empty_level.xml"));
+        Editor().LoadLevelFile(file);
+        ASSERT_EQ(Editor().GetLevelFileName(), file);
+        session->OnCommand("SaveToFileWithoutDialog()");
+        EXPECT_EQ(session->GetNotice().GetText(), "Saved " + c.name);
+        EXPECT_EQ(session->GetNotice().GetLaidOutText(), "Saved " + c.drawn) << "each letter once";
+        EXPECT_FALSE(Exists("data/editor/level_01.xml")) << "saved under its own name";
+    }
 }
 
 TEST_F(EditorSessionTest, AFileTheGameRefusesOpensWithoutANameAndASaveLeavesItAsItWas)

@@ -62,6 +62,31 @@ TEST(Font, TextWidth)
     EXPECT_EQ(font.GetTextWidth("ab c"), 36); // 2 x trunc(9 + 1) + trunc(6) + 10
 }
 
+TEST(Font, AUtf8LineIsDrawnOneByteACharacter)
+{
+    CFont font;
+    SetUpMetricsFont(font);
+    // Besides a..z: '_', '.', '?', e acute (Latin-1 0xE9) and a control code.
+    for (const unsigned char c : std::initializer_list<unsigned char>{'_', '.', '?', 0xE9, 0x85})
+        font.SetGlyph(c, CRect(0, 0, 6, 10));
+    const struct
+    {
+        const char* name;
+        const char* text;
+        const char* drawn;
+    } cases[] = {
+        {"a letter the font has as its byte, one it lacks as one mark",
+         "niveau_\xC3\xA9t\xC3\xA9_\xC3\xBC.xml", "niveau_\xE9t\xE9_?.xml"},
+        {"Cyrillic", "\xD1\x83\xD1\x80\xD0\xBE\xD0\xB2\xD0\xB5\xD0\xBD\xD1\x8C.xml", "???????.xml"},
+        {"beyond three bytes", "a\xF0\x9F\x98\x80.xml", "a?.xml"},
+        {"a space stays", "a b", "a b"},
+        {"control codes never draw, not even one with a glyph", "a\tb\nc\xC2\x85", "a?b?c?"},
+        {"each byte that is not UTF-8 one mark, though its value has a glyph", "\xE9t\xE9.xml", "?t?.xml"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(font.ToDrawable(c.text), c.drawn) << c.name;
+}
+
 TEST(BuiltinFont, RunsCoverThePictureExactly)
 {
     const std::vector<int> runs = DecodeRunLengths(BuiltinFontText);

@@ -187,27 +187,35 @@ TEST_F(OgfFontTest, DescriptionsAreReadFromThePacksOnly)
 
 TEST_F(OgfFontTest, ShippedFontsLoadAndDraw)
 {
-    test::CPackedProgramFolder program({"data/gfx/fonts/skribo.ogf", "data/gfx/fonts/skribo.png",
-                                        "data/gfx/fonts/skribo_small.ogf",
-                                        "data/gfx/fonts/skribo_small.png"});
+    const std::string folder = "data/gfx/fonts/";
+    constexpr unsigned char EAcute = 0xE9; // Latin-1
     const struct
     {
-        const char* file;
+        const char* name;
         int width;
         int height;
         int lineHeight;
         int space;
         CRect a;
         CRect w;
+        CRect eAcute;
     } fonts[] = {
-        {"data/gfx/fonts/skribo.ogf", 416, 192, 32, 8, {26, 64, 18, 32}, {182, 96, 25, 32}},
-        {"data/gfx/fonts/skribo_small.ogf", 256, 120, 20, 5, {16, 40, 10, 20}, {112, 60, 15, 20}},
+        // ASCII in the first six rows of 16 cells, the Latin-1 characters from 160 on after it.
+        {"skribo", 416, 384, 32, 8, {26, 64, 18, 32}, {182, 96, 25, 32}, {208, 320, 15, 32}},
+        {"skribo_small", 256, 240, 20, 5, {16, 40, 10, 20}, {112, 60, 15, 20}, {128, 200, 9, 20}},
+        {"skribo_tiny", 192, 156, 13, 4, {12, 26, 8, 13}, {84, 39, 11, 13}, {96, 130, 7, 13}},
+        {"skribo_tiny_bold", 208, 156, 13, 4, {13, 26, 9, 13}, {91, 39, 12, 13}, {104, 130, 8, 13}},
     };
+    std::vector<std::string> files;
+    for (const auto& f : fonts)
+        files.insert(files.end(), {folder + f.name + ".ogf", folder + f.name + ".png"});
+    test::CPackedProgramFolder program(files);
     for (const auto& f : fonts)
     {
+        SCOPED_TRACE(f.name);
         CLogCapture log;
         CFont font;
-        ASSERT_TRUE(COgfFontLoader().Load(font, f.file)) << f.file;
+        ASSERT_TRUE(COgfFontLoader().Load(font, folder + f.name + ".ogf"));
         EXPECT_TRUE(log.lines.empty());
         EXPECT_EQ(font.GetBaseImage()->GetWidth(), f.width);
         EXPECT_EQ(font.GetBaseImage()->GetHeight(), f.height);
@@ -215,23 +223,38 @@ TEST_F(OgfFontTest, ShippedFontsLoadAndDraw)
         EXPECT_EQ(font.GetSpaceWidth(), f.space);
         EXPECT_EQ(font.GetGlyph('A'), f.a);
         EXPECT_EQ(font.GetGlyph('W'), f.w);
+        EXPECT_EQ(font.GetGlyph(EAcute), f.eAcute);
         EXPECT_EQ(font.GetGlyph(';').w > 0, true) << "the list's own \";\"";
+        // Every printable character up to 255 has a glyph, each byte its own character; the
+        // control codes between ASCII and Latin-1 have none.
+        for (int c = 0x20; c <= 0xFF; ++c)
+        {
+            const CRect& glyph = font.GetGlyph(static_cast<unsigned char>(c));
+            const bool control = c >= 0x7F && c <= 0x9F;
+            EXPECT_EQ(glyph.w > 0, !control) << "character " << c;
+            EXPECT_EQ(glyph.h, control ? 0 : f.lineHeight) << "character " << c;
+        }
 
         // Ink inside the glyph's cell, none left of the glyph's own width.
-        CGfxSurfaceSDL canvas(test::MakeSurface(100, 50).release());
-        test::FillSurface(canvas.GetSDLSurface(), CColor(0, 0, 0, 255));
-        const int advance = font.DrawAt(&canvas, "A", 10, 5).x - 10;
-        EXPECT_EQ(advance, f.a.w);
-        int ink = 0;
-        for (int y = 0; y < 50; ++y)
-            for (int x = 0; x < 100; ++x)
-                if (canvas.GetPixel(x, y).r > 128)
-                {
-                    ++ink;
-                    EXPECT_TRUE(x >= 10 && x < 10 + f.a.w && y >= 5 && y < 5 + f.lineHeight)
-                        << x << ", " << y;
-                }
-        EXPECT_GT(ink, 20) << f.file;
+        for (const unsigned char character : {static_cast<unsigned char>('A'), EAcute})
+        {
+            SCOPED_TRACE(int(character));
+            const CRect& glyph = font.GetGlyph(character);
+            CGfxSurfaceSDL canvas(test::MakeSurface(100, 50).release());
+            test::FillSurface(canvas.GetSDLSurface(), CColor(0, 0, 0, 255));
+            const int advance = font.DrawAt(&canvas, std::string(1, char(character)), 10, 5).x - 10;
+            EXPECT_EQ(advance, glyph.w);
+            int ink = 0;
+            for (int y = 0; y < 50; ++y)
+                for (int x = 0; x < 100; ++x)
+                    if (canvas.GetPixel(x, y).r > 128)
+                    {
+                        ++ink;
+                        EXPECT_TRUE(x >= 10 && x < 10 + glyph.w && y >= 5 && y < 5 + f.lineHeight)
+                            << x << ", " << y;
+                    }
+            EXPECT_GT(ink, f.lineHeight) << "more bright pixels than a stroke down the line";
+        }
     }
 }
 } // namespace

@@ -105,6 +105,35 @@ TEST(StringUtils, RunLengths)
     EXPECT_EQ(DecodeRunLengths("\"~"), (std::vector<int>{2, 94}));
 }
 
+TEST(StringUtils, Utf8CharactersAndOneMarkForEachBadByte)
+{
+    constexpr char32_t Bad = InvalidUtf8;
+    const struct
+    {
+        const char* name;
+        std::string text;
+        std::u32string characters;
+    } cases[] = {
+        {"empty", "", U""},
+        {"ASCII as itself", "a_1.xml", U"a_1.xml"},
+        {"two-byte letters", "\xC3\xA9t\xC3\xA9", U"\u00E9t\u00E9"},
+        {"Cyrillic", "\xD1\x83\xD1\x80", U"\u0443\u0440"},
+        {"three and four bytes", "\xE2\x82\xAC\xF0\x9F\x98\x80", U"\u20AC\U0001F600"},
+        {"the last code point", "\xF4\x8F\xBF\xBF", U"\U0010FFFF"},
+        {"a Latin-1 name", "\xE9t\xE9", {Bad, 't', Bad}},
+        {"a stray continuation byte", std::string("a\x80") + "b", {'a', Bad, 'b'}},
+        {"a character cut short by another", "\xE2\x82x", {Bad, Bad, 'x'}},
+        {"a character cut short by the end", "a\xD1", {'a', Bad}},
+        {"an overlong slash", "\xC0\xAF", {Bad, Bad}},
+        {"an overlong three-byte form", "\xE0\x80\xAF", {Bad, Bad, Bad}},
+        {"a surrogate", "\xED\xA0\x80", {Bad, Bad, Bad}},
+        {"past the last code point", "\xF4\x90\x80\x80", {Bad, Bad, Bad, Bad}},
+        {"bytes that lead nothing", "\xF5\xFF", {Bad, Bad}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeUtf8(c.text), c.characters) << c.name;
+}
+
 TEST(StringUtils, FileNameParts)
 {
     struct Case
