@@ -527,7 +527,17 @@ void CLevelEditor::Update()
 {
     TakeBackRefusedAction();
     if (!myEditing && myGameHandler)
+    {
         myGameHandler->UpdateFrame();
+        // A run whose work passed the backstop stops, the level restored as it was.
+        if (myGameHandler->CheckWorkStopped())
+        {
+            const std::string cause = myPhysics->GetTask().GetWorkLedger().DescribeCause();
+            ToggleSimulation(true);
+            // The core logged why; the author reads it at the top of the screen.
+            myNotice = "The run was stopped: the level asks for " + cause + ".";
+        }
+    }
     else
         myPhysics->GetTask().Update(0.0f);
     if (myWindows)

@@ -8,6 +8,7 @@
 #include "skribo_full/play/cplaybackbase.h"
 #include "skribo_full/play/idrawingworld.h"
 #include "skribo_full/world/cphysicstask.h"
+#include "tulk/platform/cworkguard.h"
 
 CSessionGameplay::CSessionGameplay(CSkriboGameSession& session) : mySession(session)
 {
@@ -68,6 +69,8 @@ bool CSessionGameplay::IsLevelComplete() const
 
 void CSessionGameplay::AddUserPin(const tulk::CVector2& worldPoint, const std::string&)
 {
+    // The first pin shows the level's elements: work for the level.
+    const tulk::CWorkWindow levelWork(GetTask().GetWorkLedger(), tulk::CWorkWindow::Kind::Frame);
     // The world gives a game pin its own picture.
     myGameplay.GetPhysics()->AddGamePin(worldPoint, tulk::CColor());
 }
@@ -84,6 +87,8 @@ void CSessionGameplay::OnMouseButtonDown(int buttonMask)
 
 void CSessionGameplay::OnMouseButtonUp(int buttonMask)
 {
+    // A stroke ends: its body, its picture and the events it sets off are work for the level.
+    const tulk::CWorkWindow levelWork(GetTask().GetWorkLedger(), tulk::CWorkWindow::Kind::Frame);
     myGameplay.GetMouseDrawer()->OnMouseButtonUp(buttonMask);
 }
 
@@ -138,6 +143,11 @@ void CSessionGameplay::SetTutorial(const tulk::CSharedPtr<ITutorial>& tutorial)
 void CSessionGameplay::RemoveDrawingButton()
 {
     myGameplay.RemoveToolButton();
+}
+
+tulk::CWorkLedger* CSessionGameplay::GetWorkLedger()
+{
+    return &GetTask().GetWorkLedger();
 }
 
 std::shared_ptr<tulk::CPictureAccount> CSessionGameplay::GetPictureAccount() const

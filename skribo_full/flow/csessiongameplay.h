@@ -42,6 +42,8 @@ public:
     void SetTutorial(const tulk::CSharedPtr<ITutorial>& tutorial) override;
     void RemoveDrawingButton() override;
     std::shared_ptr<tulk::CPictureAccount> GetPictureAccount() const override;
+    tulk::CWorkLedger* GetWorkLedger() override;
+    bool CheckWorkStopped() override { return myGameplay.CheckWorkStopped(); }
     void UpdateCameraAnimator() override;
     void ResetCameraAnimator() override;
 

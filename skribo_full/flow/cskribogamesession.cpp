@@ -17,6 +17,7 @@
 #include "tulk/gfx/cgfxfactory.h"
 #include "tulk/gfx/cpictureaccount.h"
 #include "tulk/kernel/cglobaltimer.h"
+#include "tulk/platform/cworkguard.h"
 #include "tulk/platform/platformclock.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/random.h"
@@ -330,9 +331,17 @@ void CSkriboGameSession::Update()
             return;
     }
     UpdateLevelBetweenFrames();
+    if (myPauseCounter == 0)
+        myCore->UpdateFrame();
+    // A level whose work passed the backstop is ended once its menu is closed: nothing more is
+    // made for it meanwhile.
+    if (!myMenu && myCore->CheckWorkStopped())
+    {
+        EndStoppedLevel();
+        return;
+    }
     if (myPauseCounter != 0)
         return;
-    myCore->UpdateFrame();
     const CStarDisplay& display = *myMapController->myStarDisplay;
     if (!myLevelFinished && myCore->IsLevelComplete() && display.GetTime() >= display.myBigStarEndTime)
         SetLevelFinished();
@@ -343,6 +352,9 @@ void CSkriboGameSession::Update()
 void CSkriboGameSession::UpdateLevelBetweenFrames()
 {
     const tulk::CPictureScope levelPictures(myCore->GetPictureAccount());
+    std::optional<tulk::CWorkWindow> levelWork;
+    if (tulk::CWorkLedger* ledger = myCore->GetWorkLedger())
+        levelWork.emplace(*ledger, tulk::CWorkWindow::Kind::Frame);
     myCore->UpdateCameraAnimator();
     if (!myTutorial.IsValid())
         return;

@@ -126,13 +126,20 @@ private:
     /// The level just loaded could not be read: the map opens and a message box tells the
     /// player (through the application task's pop-up).
     void ReturnFromUnreadableLevel();
+    /// The level's work passed the backstop: a test play goes back to the editor with the same
+    /// edits; any other level to the map, a message box telling the player.
+    void EndStoppedLevel();
+    /// Opens the map on the level and tells the player in a message box: the text, then the
+    /// level file's own name.
+    void ReturnToMapTelling(const std::string& message);
     void SaveTempLevel();
     void AddGamePin();
     void ReplaceTutorial(const tulk::CSharedPtr<ITutorial>& tutorial);
     /// Drops the tutorial (and its picture) from the session and the world.
     void ReleaseTutorial();
     void TellTutorialAccessMenu();
-    /// The level's camera animations and its tutorial, under the level's account.
+    /// The level's camera animations and its tutorial, under the level's account, as work for
+    /// the level (the backstop).
     void UpdateLevelBetweenFrames();
     void ReleaseMovieBars();
     /// Drops the bars slid away once they have left the screen.

@@ -117,6 +117,23 @@ void CSkriboGameSession::OpenLoadMenu()
 void CSkriboGameSession::ReturnFromUnreadableLevel()
 {
     myLevelUnreadable = false;
+    ReturnToMapTelling("This level cannot be read: ");
+}
+
+void CSkriboGameSession::EndStoppedLevel()
+{
+    if (!myStandInLevel.empty() && myLevelName == myStandInLevel)
+    {
+        // The game task opens the editor on the edits this test play played.
+        myCore->ClearLevel();
+        myEditRequested = true;
+        return;
+    }
+    ReturnToMapTelling("This level was stopped: ");
+}
+
+void CSkriboGameSession::ReturnToMapTelling(const std::string& message)
+{
     OpenMap(myLevelName);
     // The box has two lines: the file's own name, cut short when long, tells the player which
     // level (the log has the whole name). It goes into a quoted argument of the statement, so it
@@ -126,7 +143,7 @@ void CSkriboGameSession::ReturnFromUnreadableLevel()
         name = name.substr(0, MessageNameChars - 3) + "...";
     std::replace(name.begin(), name.end(), '"', '\'');
     tulk::GetProgramConsole().RunStatement(
-        "Game::OpenPopUp( popup_messagebox, \"This level cannot be read: " + name +
+        "Game::OpenPopUp( popup_messagebox, \"" + message + name +
         "\", \"Game::ClosePopUp()\" )");
 }
 

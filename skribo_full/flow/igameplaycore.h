@@ -14,6 +14,7 @@ class ITutorial;
 namespace tulk
 {
 class CPictureAccount;
+class CWorkLedger;
 }
 
 /// What the game session uses of the gameplay core: the physics world with the level, the
@@ -68,6 +69,12 @@ public:
     /// The picture account of the level in the world, which what the session makes for the
     /// level between its frames is charged to; none before a level is read.
     virtual std::shared_ptr<tulk::CPictureAccount> GetPictureAccount() const { return nullptr; }
+    /// The account of the work done for the level in the world (the backstop), which what the
+    /// session does for the level between its frames is measured in; none without a world.
+    virtual tulk::CWorkLedger* GetWorkLedger() { return nullptr; }
+    /// Whether the level's work passed the backstop since it was read: the session then ends
+    /// it (logged once by the core).
+    virtual bool CheckWorkStopped() { return false; }
 
     virtual void UpdateCameraAnimator() = 0;
     /// Stops the camera animations and resets the view.

@@ -8,6 +8,7 @@
 #include "skribo_full/world/cskribographicsbridge.h"
 #include "skribo_full/world/cuserpin.h"
 #include "skribo_full/world/cuserpincontainer.h"
+#include "tulk/platform/cworkguard.h"
 #include "tulk/gfx/cgfxfactory.h"
 #include "tulk/util/stringutils.h"
 #include "tulk/xml/cxmlparser.h"
@@ -90,6 +91,30 @@ TEST_F(LevelEditorTest, ARunThatMovesTheWorldEndsWithTheLevelExactlyAsBefore)
     const tulk::CXmlNodePtr written = tulk::ReadXmlFile(CLevelEditor::RunFile);
     ASSERT_NE(written, nullptr);
     EXPECT_EQ(tulk::WriteXmlString(*written), before);
+}
+
+TEST_F(LevelEditorTest, ARunWhoseWorkPassesTheBackstopStopsWithTheLevelAsBefore)
+{
+    BuildLevel();
+    ASSERT_TRUE(editor->SaveLevelFile("data/editor/mine.xml"));
+    const std::string before = LevelText();
+    tulk::CWorkLimits instant = tulk::GetDefaultWorkLimits();
+    instant.frameNanoseconds = 0;
+    tulk::SetWorkLimits(instant);
+    editor->ToggleSimulation(false);
+    ASSERT_FALSE(editor->IsEditing());
+    Frames(3);
+    tulk::SetWorkLimits(tulk::GetDefaultWorkLimits());
+    EXPECT_TRUE(editor->IsEditing()) << "the run stopped";
+    EXPECT_EQ(editor->GetGameHandler(), nullptr);
+    EXPECT_EQ(LevelText(), before);
+    EXPECT_EQ(editor->TakeNotice(),
+              "The run was stopped: the level asks for a frame of more than 0.00 s of processor time.");
+    // The level runs again within the game's own limits.
+    editor->ToggleSimulation(false);
+    Frames(3);
+    EXPECT_FALSE(editor->IsEditing());
+    editor->ToggleSimulation(true);
 }
 
 size_t PinJointCount(CPhysicsTask& task)

@@ -659,6 +659,39 @@ TEST_F(GameSessionTest, AnUnreadableLevelReturnsToTheMapWithAMessage)
     tulk::CTaskFactory::DeleteSingleton();
 }
 
+TEST_F(GameSessionTest, ALevelWhoseWorkPassedTheBackstopIsEndedToTheMapWithAMessage)
+{
+    tulk::CTaskFactory::DeleteSingleton();
+    tulk::RegisterTaskType<CNotingGameTask>("gamesessiontestgame");
+    ASSERT_TRUE(tulk::GetTaskFactory().StartTask("gamesessiontestgame", "Game", 10, nullptr));
+    CNotingGameTask::statements.clear();
+    UseLevelList({"a.xml", "b.xml"});
+    Start("a.xml");
+    Frame();
+    // Stopped while the menu is open: the level is ended once the menu closes.
+    session->OpenMenu();
+    core->workStopped = true;
+    Frame();
+    EXPECT_FALSE(session->IsMapShown());
+    session->OnCommand("EscPressed()");
+    for (int i = 0; i < 60 && !session->IsMapShown(); ++i)
+        Frame();
+    ASSERT_TRUE(session->IsMapShown());
+    EXPECT_EQ(map->openedAt, "a.xml");
+    EXPECT_EQ(CNotingGameTask::statements,
+              std::vector<std::string>{
+                  "OpenPopUp( popup_messagebox, \"This level was stopped: a.xml\", \"Game::ClosePopUp()\" )"});
+    const int frames = core->frames;
+    Frame();
+    EXPECT_EQ(core->frames, frames) << "the ended level plays no more";
+    // The next level is played as ever.
+    session->PlayLevelFromMap("b.xml");
+    Frame();
+    EXPECT_FALSE(session->IsMapShown());
+    EXPECT_EQ(CNotingGameTask::statements.size(), 1u);
+    tulk::CTaskFactory::DeleteSingleton();
+}
+
 TEST_F(GameSessionTest, SaveLevelWritesTheTemporaryLevelMakingItsFolder)
 {
     UseLevelList({"a.xml"});
@@ -940,6 +973,25 @@ TEST_F(GameTaskTest, ALevelPlayedForTheEditorGoesBackUnderTheNameItStandsFor)
     clock.Advance(17);
     app->Update();
     EXPECT_EQ(journal, (Journal{"RemoveDrawingButton", "core deleted",
+                                "Editor Init [" + edits + "] [1] [data/editor/level_01.xml] []"}));
+}
+
+TEST_F(GameTaskTest, ATestPlayWhoseWorkPassedTheBackstopGoesBackToTheEditorWithItsEdits)
+{
+    const std::string edits = CSkriboLevelList::EditorTestPlayFile;
+    UseLevelList({"a.xml"});
+    tulk::CScriptArgumentList arguments;
+    tulk::AddStringArgument(arguments, edits);
+    arguments.push_back(std::make_unique<tulk::CScriptNumber>(1.0));
+    tulk::AddStringArgument(arguments, "data/editor/level_01.xml");
+    app->StartSubTask("Game", &arguments);
+    clock.Advance(17);
+    app->Update();
+    core->workStopped = true;
+    journal.clear();
+    clock.Advance(17);
+    app->Update();
+    EXPECT_EQ(journal, (Journal{"ClearLevel", "RemoveDrawingButton", "core deleted",
                                 "Editor Init [" + edits + "] [1] [data/editor/level_01.xml] []"}));
 }
 

@@ -33,12 +33,14 @@ public:
     {
         Note("LoadLevel " + levelFile);
         complete = false;
+        workStopped = false;
     }
     void ReadLevel(const std::string& levelFile) override { Note("ReadLevel " + levelFile); }
     bool LevelReadFailed() const override { return readFails; }
     void ClearLevel() override { Note("ClearLevel"); }
     tulk::CXmlNodePtr SaveLevelToXml() override { return tulk::ReadXmlString("<Level version=\"1.7.0\"/>"); }
     bool IsLevelComplete() const override { return complete; }
+    bool CheckWorkStopped() override { return workStopped; }
     void AddUserPin(const tulk::CVector2& point, const std::string& sprite) override
     {
         Note("AddUserPin " + std::to_string(point.x) + " " + std::to_string(point.y) + " " + sprite);
@@ -64,6 +66,8 @@ public:
     void ResetCameraAnimator() override { Note("ResetCameraAnimator"); }
 
     bool complete = false;
+    /// The level's work passed the backstop (until the next LoadLevel).
+    bool workStopped = false;
     /// Every LoadLevel fails to read its file.
     bool readFails = false;
     int frames = 0;
