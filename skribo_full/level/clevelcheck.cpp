@@ -9,8 +9,10 @@
 // holds while the next is read are at most the most it held, and pictures parts share (one
 // picture file, one brush mask) are held once by the level but counted by each part. Each
 // part is measured once by reading a level of that part alone, within the same bounds, and
-// kept under a key of its content: an undo state after a drag or a stroke measures the one
-// part that changed, and adds up the others.
+// kept under a key of its content (a body's place left out: where it lies changes nothing
+// its reading makes): an undo state after a stroke measures the one part that changed, and
+// adds up the others. The counted elements and the bytes of the level's file add up exactly,
+// and what the parts' reads charge to a load's read budget to at least what the level's does.
 //
 // The measuring read paints no stroke: painting is nearly all the cost of a level's read,
 // and what a picture takes does not depend on what is painted on it. The stamps are charged
