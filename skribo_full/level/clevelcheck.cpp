@@ -55,7 +55,6 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
-#include <random>
 #include <sstream>
 #include <string_view>
 
@@ -242,7 +241,9 @@ struct CLevelCheck::CTotals
     size_t parts = 0;
 };
 
-CLevelCheck::CLevelCheck() : mySeed(std::random_device()() | uint64_t(std::random_device()()) << 32) {}
+// Keys of parts are content hashes; a seed of the check's own (where the process placed it)
+// keeps a level made to collide with another part's key from being made once for all.
+CLevelCheck::CLevelCheck() : mySeed(0x243F6A8885A308D3ull ^ uint64_t(reinterpret_cast<uintptr_t>(this))) {}
 
 std::string CLevelCheck::FindRefusal(const tulk::CXmlNode& level)
 {
