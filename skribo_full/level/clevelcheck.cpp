@@ -34,7 +34,8 @@
 // The edited world holds the pictures of every part of the level it writes, so that a part's
 // measure stays what a read of the whole level would take while its part is in it. The parts'
 // keys also take in what else their reading depends on: the screen's size, whether force
-// objects show their arrows, the rope piece length, the program folder and graphics factory.
+// objects show their arrows, the options that size rope pieces and the background's drawing,
+// the program folder and the graphics factory.
 #include "skribo_full/level/clevelcheck.h"
 
 #include "skribo_full/drawing/cdrawingbudget.h"
@@ -269,10 +270,15 @@ std::string CLevelCheck::FindRefusal(const tulk::CXmlNode& level)
     context.Add(uint64_t(screen ? screen->GetHeight() : -1));
     context.Add(uint64_t(reinterpret_cast<uintptr_t>(tulk::Gfx::GetFactory())));
     context.Add(uint64_t(AreForceArrowsVisible()));
-    const float ropeLength = GetGameOptions().GetGameplay().ropeExtents.x;
-    uint32_t ropeBits = 0;
-    std::memcpy(&ropeBits, &ropeLength, sizeof(ropeBits));
-    context.Add(ropeBits);
+    // The options that shape what a read makes: the rope pieces, the background's drawing.
+    const COptionsGameplay& options = GetGameOptions().GetGameplay();
+    for (const float value : {options.ropeExtents.x, options.ropeExtents.y, options.ropeOverlap})
+    {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof(bits));
+        context.Add(bits);
+    }
+    context.Add(uint64_t(uint32_t(options.screenWidth)) << 32 | uint32_t(options.screenHeight));
     context.Add(std::string_view(tulk::GetProgramFolder()));
     myContext = context.Get();
     ++myChecks;
