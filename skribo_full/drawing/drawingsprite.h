@@ -50,8 +50,8 @@ void PaintStroke(const std::vector<tulk::CVector2>& points, const std::vector<tu
 /// editor's level check). One thing painting makes is then not made: the turned copies of the
 /// brush masks, which a brush with angle jitter makes as it stamps, each turn step of a mask
 /// once (CBrushImage::TurnSteps) and kept with the mask. For every brush it skipped the scope
-/// notes what all turn steps of its masks could hold, by mask, so that a caller may count each
-/// mask's once. Scopes do not nest: the inner one is the one that counts.
+/// notes what all turn steps of its masks could hold, by mask, so that a caller may count the
+/// copies of each mask once. Scopes do not nest: the inner one is the one that counts.
 class CUnpaintedStrokesScope
 {
 public:
