@@ -3,6 +3,7 @@
 #include "skribo_full/drawing/cdrawingbudget.h"
 #include "skribo_full/drawing/cskribodrawingdata.h"
 #include "tulk/gfx/cbrush.h"
+#include "tulk/gfx/cimagebuffer.h"
 #include "tulk/gfx/cgfxfactory.h"
 #include "tulk/gfx/cgfxsurface.h"
 #include "tulk/gfx/cscreenlayer.h"
@@ -113,7 +114,51 @@ float SquaredDistance(const CVector2& a, const CVector2& b)
     const CVector2 d = a - b;
     return d.x * d.x + d.y * d.y;
 }
+
+CUnpaintedStrokesScope* theUnpaintedScope = nullptr;
+
+/// The most pixels a turned copy of a mask of that size holds: a square whose side is about
+/// its diagonal (RotateImage), rounded up with a pixel to spare.
+int64_t TurnedMaskPixels(int width, int height)
+{
+    const double diagonal = std::sqrt(double(width) * width + double(height) * height);
+    const int64_t side = int64_t(std::ceil(diagonal)) + 1;
+    return side * side;
+}
 } // namespace
+
+CUnpaintedStrokesScope::CUnpaintedStrokesScope() : myPrevious(theUnpaintedScope)
+{
+    theUnpaintedScope = this;
+}
+
+CUnpaintedStrokesScope::~CUnpaintedStrokesScope()
+{
+    theUnpaintedScope = myPrevious;
+}
+
+CUnpaintedStrokesScope* CUnpaintedStrokesScope::GetCurrent()
+{
+    return theUnpaintedScope;
+}
+
+void CUnpaintedStrokesScope::NoteSkippedBrush(const tulk::CBrush& brush)
+{
+    // Only angle jitter turns a brush's masks as it stamps (CBrush::StampAt).
+    if (brush.GetAngleJitter() == 0.0f)
+        return;
+    for (const tulk::CSharedPtr<tulk::CBrushImage>& image : brush.GetImages())
+    {
+        const tulk::CImageBuffer* mask = image.IsValid() ? image->GetSourceMask() : nullptr;
+        if (!mask || mask->GetCount() == 0)
+            continue;
+        // Images of one file share one mask and its turned copies (LoadBrushMask).
+        const std::string key = mask->GetName() + '\n' + std::to_string(mask->GetWidth()) + 'x' +
+                                std::to_string(mask->GetHeight());
+        myTurnReserves[key] =
+            tulk::CBrushImage::TurnSteps * TurnedMaskPixels(mask->GetWidth(), mask->GetHeight());
+    }
+}
 
 tulk::CSharedPtr<tulk::CSprite> CreateDrawing(CSkriboDrawingData* drawing)
 {
@@ -169,12 +214,22 @@ void PaintStroke(const std::vector<CVector2>& points, const std::vector<CVector2
         const double step = std::max(double(tulk::CBrush::MinStepPixels), double(brush.GetStep()));
         if (!CDrawingBudget::ChargeStamps(length / step + double(points.size()), brush))
             return;
+        if (CUnpaintedStrokesScope* unpainted = CUnpaintedStrokesScope::GetCurrent())
+        {
+            unpainted->NoteSkippedBrush(brush);
+            return;
+        }
         for (size_t i = 0; i + 1 < points.size(); ++i)
             brush.DrawLine(Truncated(points[i]), Truncated(points[i + 1]), &sprite);
         return;
     }
     if (!CDrawingBudget::ChargeStamps(double(stamps.size()), brush))
         return;
+    if (CUnpaintedStrokesScope* unpainted = CUnpaintedStrokesScope::GetCurrent())
+    {
+        unpainted->NoteSkippedBrush(brush);
+        return;
+    }
     const float skip = StampSkipShare * brush.GetStep();
     const float skipSquared = skip * skip * sprite.GetScaleX();
     CVector2 previous;

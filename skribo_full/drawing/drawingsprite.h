@@ -4,6 +4,8 @@
 #include "tulk/util/csharedptr.h"
 #include "tulk/util/cvector2.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +45,33 @@ std::unique_ptr<tulk::CSprite> CreateStrokeSprite(const std::vector<tulk::CVecto
 /// a picture the account refused to make or to show.
 void PaintStroke(const std::vector<tulk::CVector2>& points, const std::vector<tulk::CVector2>& stamps,
                  tulk::CBrush& brush, tulk::CSprite& sprite);
+/// While it lives, PaintStroke charges a drawing's stamps as ever but stamps nothing, so that
+/// what a level's drawings take of its budget is learnt without the work of painting them (the
+/// editor's level check). One thing painting makes is then not made: the turned copies of the
+/// brush masks, which a brush with angle jitter makes as it stamps, each turn step of a mask
+/// once (CBrushImage::TurnSteps) and kept with the mask. For every brush it skipped the scope
+/// notes what all turn steps of its masks could hold, by mask, so that a caller may count the
+/// copies of each mask once. Scopes do not nest: the inner one is the one that counts.
+class CUnpaintedStrokesScope
+{
+public:
+    CUnpaintedStrokesScope();
+    ~CUnpaintedStrokesScope();
+    CUnpaintedStrokesScope(const CUnpaintedStrokesScope&) = delete;
+    CUnpaintedStrokesScope& operator=(const CUnpaintedStrokesScope&) = delete;
+
+    /// Pixels the turned copies of each mask skipped could hold, by the mask's name and size.
+    const std::map<std::string, int64_t>& GetTurnReserves() const { return myTurnReserves; }
+    /// Notes the brush's masks, when it turns them.
+    void NoteSkippedBrush(const tulk::CBrush& brush);
+    /// The scope alive, or none.
+    static CUnpaintedStrokesScope* GetCurrent();
+
+private:
+    CUnpaintedStrokesScope* myPrevious;
+    std::map<std::string, int64_t> myTurnReserves;
+};
+
 /// Reads a brush description (root "Brush") into the brush; false when the file is missing.
 bool LoadBrushFile(tulk::CBrush& brush, const std::string& fileName);
 /// The colour a brush paints a drawing's colour in: red and blue exchanged (drawings and the

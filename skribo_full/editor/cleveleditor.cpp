@@ -91,7 +91,7 @@ bool CLevelEditor::PushUndoState()
     if (!myUndoQueue || !myUndoQueue->IsEnabled())
         return false;
     tulk::CXmlNodePtr level = myLevel->SaveLevelToXml();
-    const std::string refusal = CSkriboLevel::FindRefusal(*level);
+    const std::string refusal = myCheck.FindRefusal(*level);
     if (!refusal.empty())
     {
         // The tool or the facade may still hold what the action made: it is taken back once
@@ -116,7 +116,7 @@ void CLevelEditor::TakeBackRefusedAction()
 
 bool CLevelEditor::IsWithinLimits(const tulk::CXmlNode& level, const char* done)
 {
-    const std::string refusal = CSkriboLevel::FindRefusal(level);
+    const std::string refusal = myCheck.FindRefusal(level);
     if (!refusal.empty())
         Tell(std::string("Not ") + done + ": the level holds " + refusal + ".");
     return refusal.empty();

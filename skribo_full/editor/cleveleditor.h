@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skribo_full/editor/ileveleditoractions.h"
+#include "skribo_full/level/clevelcheck.h"
 #include "skribo_full/level/cskribolevel.h"
 #include "skribo_full/play/idrawingworld.h"
 #include "skribo_full/play/cundoqueue.h"
@@ -191,6 +192,8 @@ private:
     int myColorIndex = 0;
     std::array<tulk::CColor, PaletteSize> myPalette;
     std::unique_ptr<CUndoQueue> myUndoQueue;
+    /// Checks every undo state, save, run and test play against the reader's limits.
+    CLevelCheck myCheck;
     bool myShowGameToolButton = true;
     std::string myNotice;
     /// Why the last action was refused, while it waits to be taken back.

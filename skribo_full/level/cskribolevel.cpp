@@ -2,6 +2,7 @@
 
 #include "skribo_full/drawing/cdrawingbudget.h"
 #include "skribo_full/drawing/cskribodrawingdata.h"
+#include "skribo_full/drawing/drawingsprite.h"
 #include "skribo_full/level/cphysicsserializer.h"
 #include "skribo_full/level/ilevelbodybuilder.h"
 #include "skribo_full/level/levelversion.h"
@@ -11,6 +12,8 @@
 #include "skribo_full/world/cskribographicsbridge.h"
 #include "skribo_full/world/levelscript.h"
 #include "tulk/gfx/cgfxfactory.h"
+#include "tulk/gfx/cgfxsurface.h"
+#include "tulk/gfx/cspritefactory.h"
 #include "tulk/util/clogger.h"
 #include "tulk/xml/cxmlparser.h"
 #include "tulk/xml/cxmlserializer.h"
@@ -21,7 +24,7 @@
 #include <box2d/b2_world.h>
 
 #include <algorithm>
-#include <initializer_list>
+#include <iterator>
 #include <string_view>
 
 namespace
@@ -32,24 +35,31 @@ constexpr const char* RopeTagPart = "da_rope";
 /// What a file without any element holds, as a refusal says it.
 constexpr const char* NoLevel = "no level";
 
+/// What a level read only to learn whether the game would take it is called in its lines.
+constexpr const char* CheckedLevelName = "(level being checked)";
+
 /// A file too big to read, as a refusal says what the level holds.
 std::string DescribeFileSize(uint64_t bytes)
 {
     return std::to_string(bytes) + " bytes, more than " + std::to_string(CSkriboLevel::MaxFileBytes);
 }
 
-/// Elements with one of the names in the tree below `node` (the tree's depth is bounded by its
+/// Adds the counted elements in the tree below `node` (the tree's depth is bounded by its
 /// reader).
-size_t CountElements(const tulk::CXmlNode& node, std::initializer_list<std::string_view> names)
+void AddCountedElements(const tulk::CXmlNode& node, CSkriboLevel::CElementCounts& counts)
 {
-    size_t count = 0;
+    constexpr std::string_view objects[] = {"Collectable", "UserPin", "WallPin", "ForceObject"};
+    constexpr std::string_view elements[] = {"BackgroundElement", "ExternalBackgroundElement"};
     for (const tulk::CXmlNode* child = node.GetFirstChild(); child; child = child->GetNextSibling())
     {
         const std::string& name = child->GetName();
-        count += (std::find(names.begin(), names.end(), name) != names.end() ? 1 : 0) +
-                 CountElements(*child, names);
+        counts.bodies += name == "Body" ? 1 : 0;
+        counts.objects +=
+            std::find(std::begin(objects), std::end(objects), name) != std::end(objects) ? 1 : 0;
+        counts.backgroundElements +=
+            std::find(std::begin(elements), std::end(elements), name) != std::end(elements) ? 1 : 0;
+        AddCountedElements(*child, counts);
     }
-    return count;
 }
 
 /// About how many pieces the ropes make: their lines' length over the piece length.
@@ -61,6 +71,32 @@ double EstimatedRopePieces(const std::vector<CRopeData>& ropes)
         for (size_t i = 1; i < rope.points.size(); ++i)
             pieces += double((rope.points[i] - rope.points[i - 1]).Length()) / pieceLength;
     return pieces;
+}
+
+/// Notes the rope sprite files the ropes' pieces may pick (each of its colour's set), each by
+/// its pixels; false when a set holds files of other sizes or one that gives no picture, as a
+/// piece then shows another size depending on its pick.
+bool AddRopeSpriteFiles(const std::vector<CRopeData>& ropes, std::map<std::string, int64_t>& files)
+{
+    for (const CRopeData& rope : ropes)
+    {
+        tulk::CRect first;
+        for (int index = 1; index <= CPhysicsTask::RopeSpriteCount; ++index)
+        {
+            const std::string file = CPhysicsTask::RopeSpriteFile(rope.color, index);
+            const tulk::CSharedPtr<tulk::CSprite> sprite(tulk::GetSpriteFactory().LoadSprite(file));
+            const tulk::CGfxSurface* image = sprite.IsValid() ? sprite->GetSourceImage() : nullptr;
+            if (!image || image->IsNull())
+                return false;
+            const tulk::CRect rect(0, 0, image->GetWidth(), image->GetHeight());
+            if (index == 1)
+                first = rect;
+            else if (rect.w != first.w || rect.h != first.h)
+                return false;
+            files[file] = int64_t(rect.w) * rect.h;
+        }
+    }
+    return true;
 }
 
 /// Runs `part` inside the child element `name`: writing makes it, reading only when present.
@@ -128,7 +164,8 @@ void CSkriboLevel::Serialize(tulk::CXmlSerializer& serializer)
     else
         ReadCurrent(serializer);
     // The screen behind the level is the level's own, also when its file names no background.
-    myBackground.ShowPaperIfBare();
+    if (myShowsPaper)
+        myBackground.ShowPaperIfBare();
 }
 
 void CSkriboLevel::ReadCurrent(tulk::CXmlSerializer& serializer)
@@ -337,16 +374,61 @@ std::string CSkriboLevel::FindRefusal(const tulk::CXmlNode& level)
         task.SetSetUpAfterLoad(false);
         CSkriboLevel reader(task);
         tulk::CWorkLedger& work = task.GetWorkLedger();
-        work.Begin("(level being checked)");
+        work.Begin(CheckedLevelName);
         {
             const tulk::CWorkWindow window(work, tulk::CWorkWindow::Kind::Load);
-            refusal = reader.ReadOverrun(level, "(level being checked)");
+            refusal = reader.ReadOverrun(level, CheckedLevelName);
         }
         if (refusal.empty() && work.IsStopped())
             refusal = DescribeStoppedWork(work);
     }
     GetCollisionPairTable() = pairs;
     return refusal;
+}
+
+CSkriboLevel::CElementCounts CSkriboLevel::CountElements(const tulk::CXmlNode& node)
+{
+    CElementCounts counts;
+    AddCountedElements(node, counts);
+    return counts;
+}
+
+CSkriboLevel::CReadMeasure CSkriboLevel::MeasureRead(const tulk::CXmlNode& level, bool paper)
+{
+    const CCollisionPairTable pairs = GetCollisionPairTable();
+    CReadMeasure measure;
+    {
+        CPhysicsTask task;
+        task.SetSetUpAfterLoad(false);
+        CSkriboLevel reader(task);
+        reader.myShowsPaper = paper;
+        const CUnpaintedStrokesScope unpainted;
+        // A part is a load of its own under the backstop: past it the part measures nothing,
+        // and the whole level's read says why.
+        tulk::CWorkLedger& work = task.GetWorkLedger();
+        work.Begin(CheckedLevelName);
+        std::string overrun;
+        {
+            const tulk::CWorkWindow window(work, tulk::CWorkWindow::Kind::Load);
+            overrun = reader.ReadOverrun(level, CheckedLevelName);
+        }
+        measure.readBytes = GetLevelLoadReadBytes();
+        measure.sharedPixels = unpainted.GetTurnReserves();
+        measure.ropePieces = EstimatedRopePieces(reader.myRopes);
+        const bool ropeFilesAlike = AddRopeSpriteFiles(reader.myRopes, measure.sharedPixels);
+        // Past a count nothing was read, and no account was opened.
+        const std::shared_ptr<tulk::CPictureAccount>& account = task.GetPictureAccount();
+        measure.unbounded = !overrun.empty() || !account || !ropeFilesAlike || work.IsStopped();
+        if (account)
+        {
+            measure.heldPixels = account->GetPeak(tulk::CPictureAccount::Held);
+            measure.shownPixels = account->GetPeak(tulk::CPictureAccount::Shown);
+            measure.paintedPixels = account->GetPeak(tulk::CPictureAccount::Painted);
+            measure.unbounded = measure.unbounded || !CDrawingBudget::DescribeOverrun(*account).empty();
+        }
+    }
+    GetCollisionPairTable() = pairs;
+    return measure;
 }
 
 bool CSkriboLevel::ReadWithinLimits(const tulk::CXmlNode& root, const std::string& name)
@@ -364,9 +446,10 @@ bool CSkriboLevel::ReadWithinLimits(const tulk::CXmlNode& root, const std::strin
 
 std::string CSkriboLevel::ReadOverrun(const tulk::CXmlNode& root, const std::string& name)
 {
-    const size_t bodies = CountElements(root, {"Body"});
-    const size_t objects = CountElements(root, {"Collectable", "UserPin", "WallPin", "ForceObject"});
-    const size_t elements = CountElements(root, {"BackgroundElement", "ExternalBackgroundElement"});
+    const CElementCounts counts = CountElements(root);
+    const size_t bodies = counts.bodies;
+    const size_t objects = counts.objects;
+    const size_t elements = counts.backgroundElements;
     std::string overrun;
     if (bodies > MaxBodies)
         overrun = std::to_string(bodies) + " bodies, more than " + std::to_string(MaxBodies);

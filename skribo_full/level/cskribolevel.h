@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,37 @@ public:
 
     using EventsSerializer = std::function<void(tulk::CXmlSerializer&)>;
 
+    /// What a level holds of the elements it may hold only so many of.
+    struct CElementCounts
+    {
+        size_t bodies = 0;
+        /// Stars, user pins, wall pins and force objects.
+        size_t objects = 0;
+        size_t backgroundElements = 0;
+    };
+
+    /// What reading a Level element took of a level's bounds (MeasureRead).
+    struct CReadMeasure
+    {
+        /// The most the pictures made for it held and showed at once while it was read, and
+        /// the pixels its strokes asked to paint.
+        int64_t heldPixels = 0;
+        int64_t shownPixels = 0;
+        int64_t paintedPixels = 0;
+        /// About how many pieces its ropes make.
+        double ropePieces = 0.0;
+        /// What its load charged to the load's read budget.
+        uint64_t readBytes = 0;
+        /// Pictures a read of a level holding it may make besides, which the whole level makes
+        /// once however many of its parts ask for them (the turned copies of a brush's masks,
+        /// the rope sprite files a piece picks at random), by what they are.
+        std::map<std::string, int64_t> sharedPixels;
+        /// The read passed a bound or met something the measure cannot tell ahead (a refused
+        /// picture, an overrun, rope sprite files of other sizes): only the whole level's own
+        /// read answers.
+        bool unbounded = false;
+    };
+
     explicit CSkriboLevel(CPhysicsTask& task);
     ~CSkriboLevel() override;
     CSkriboLevel(const CSkriboLevel&) = delete;
@@ -85,6 +117,15 @@ public:
     /// take it. Written as a file it must fit MaxFileBytes; then it is read into a world of its
     /// own, which goes with the pictures it made. The refusal is not logged.
     static std::string FindRefusal(const tulk::CXmlNode& level);
+    /// The counted elements anywhere below the node (not the node itself), as the reader counts
+    /// them before it reads a level.
+    static CElementCounts CountElements(const tulk::CXmlNode& node);
+    /// Reads the Level element into a world of its own as FindRefusal does, within the same
+    /// bounds, without painting its strokes (their stamps are charged all the same, see
+    /// CUnpaintedStrokesScope) and, when `paper` is false, without the paper shown behind a
+    /// bare background; nothing is logged but what the reading logs. What a level of many such
+    /// elements takes is at most what they take together, besides their shared pictures.
+    static CReadMeasure MeasureRead(const tulk::CXmlNode& level, bool paper);
     /// A new Level element of the whole level, for the caller.
     tulk::CXmlNodePtr SaveLevelToXml();
     /// Writes the level as a file through a temporary file: false (logged as an error) when it
@@ -146,6 +187,8 @@ private:
     /// The ropes read last would make more than MaxRopePieces pieces; none was built.
     bool myRopesTooLong = false;
     std::string myRefusal;
+    /// A level read without a background shows the paper (off while a part is measured).
+    bool myShowsPaper = true;
     bool myCutShort = false;
     std::string myRootName;
 };

@@ -157,8 +157,10 @@ public:
     /// The joined piece bodies along the points, from the first; no bridges.
     std::vector<CRopePieceBody> BuildRopePieces(const tulk::CVector2& position,
                                                 const std::vector<tulk::CVector2>& points);
-    /// One of the five rope sprite files (index 1 to 5) in the set the colour's blue byte picks:
-    /// 55 red, 102 green, 25 or 221 blue, any other the plain set.
+    /// Rope pieces show one of this many sprite files, picked at random for each piece.
+    static constexpr int RopeSpriteCount = 5;
+    /// One of the rope sprite files (index 1 to RopeSpriteCount) in the set the colour's blue
+    /// byte picks: 55 red, 102 green, 25 or 221 blue, any other the plain set.
     static std::string RopeSpriteFile(const tulk::CColor& colour, int index);
     /// The ropes built since the level was cleared, by name: position, angle and points.
     const std::map<std::string, CShapeRecord>& GetRopes() const { return myRopes; }

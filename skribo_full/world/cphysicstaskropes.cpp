@@ -25,7 +25,6 @@ using tulk::CVector2;
 
 namespace
 {
-constexpr int RopeSpriteCount = 5;
 /// A rope sprite is this many pixels wider than the piece it shows, so neighbours overlap.
 constexpr int RopeSpriteExtraPixels = 8;
 
@@ -33,7 +32,8 @@ constexpr int RopeSpriteExtraPixels = 8;
 /// wider image, a narrower one stretched.
 tulk::CSharedPtr<tulk::CSprite> LoadRopeSprite(const tulk::CColor& colour, int targetWidth)
 {
-    const std::string file = CPhysicsTask::RopeSpriteFile(colour, tulk::RandomInt(1, RopeSpriteCount));
+    const std::string file =
+        CPhysicsTask::RopeSpriteFile(colour, tulk::RandomInt(1, CPhysicsTask::RopeSpriteCount));
     tulk::CSharedPtr<tulk::CSprite> sprite(tulk::GetSpriteFactory().LoadSprite(file));
     if (!sprite.IsValid())
         return sprite;

@@ -140,6 +140,9 @@ private:
     tulk::IDataFileAccount* myPrevious;
 };
 
+/// The bytes the level load now running, or the last one, charged to its read budget.
+uint64_t GetLevelLoadReadBytes();
+
 /// Marks a level's load (the level reader opens one around its reading): the files read
 /// meanwhile are the level's (CLevelFileScope), within a read budget of MaxLevelScriptReadBytes
 /// that starts afresh with each load, past which nothing more is read (one line a load); a

@@ -2,11 +2,15 @@
 
 #include "skribo_full/drawing/cskribodrawingdata.h"
 #include "tulk/gfx/cgfxsurface.h"
+#include "tulk/gfx/cpictureaccount.h"
 #include "tulk/gfx/csprite.h"
 
 #include "tests/skribo_full/drawing/drawingtestsupport.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
 
 using drawingtest::MakeDrawing;
 using drawingtest::MakeSquareBrush;
@@ -151,5 +155,56 @@ TEST_F(DrawingSpriteTest, DrawingsPaintWithTheShippedBrush)
     const tulk::CPixelGrid grid = sprite->GetImage()->GetPixelGrid();
     for (int x = 0; x < grid.width; ++x)
         EXPECT_EQ(grid.colors[size_t(x)].a, 0) << x;
+}
+} // namespace
+
+namespace
+{
+TEST_F(DrawingSpriteTest, UnpaintedStrokesChargeWhatPaintedOnesDoAndCountTheTurnedMasksPaintingMakes)
+{
+    // Turned at random at every stamp: painting makes turned copies of the brush's mask.
+    const auto turningBrush = []
+    {
+        tulk::CBrush brush = MakeSquareBrush(1.0f, 9);
+        brush.SetAngleJitter(0.02f);
+        return brush;
+    };
+    const std::vector<CVector2> points = {{0.0f, 0.0f}, {3000.0f, 0.0f}, {3000.0f, 40.0f}, {0.0f, 40.0f}};
+    const tulk::CPictureAccount::CLimits limits{INT64_MAX / 4, INT64_MAX / 4, INT64_MAX / 4};
+    const auto read =
+        [&](tulk::CPictureAccount& account, bool unpainted, std::map<std::string, int64_t>* reserves)
+    {
+        // Each drawing with a mask of its own, not yet turned.
+        auto drawing = MakeDrawing(points, turningBrush());
+        const tulk::CPictureScope scope(std::shared_ptr<tulk::CPictureAccount>(&account, [](auto*) {}));
+        std::optional<CUnpaintedStrokesScope> skip;
+        if (unpainted)
+            skip.emplace();
+        const tulk::CSharedPtr<tulk::CSprite> sprite = CreateDrawing(drawing.get());
+        if (reserves)
+            *reserves = skip->GetTurnReserves();
+        return CountPainted(*sprite);
+    };
+    tulk::CPictureAccount painted("painted", limits);
+    tulk::CPictureAccount measured("measured", limits);
+    std::map<std::string, int64_t> reserves;
+    EXPECT_GT(read(painted, false, nullptr), 0);
+    EXPECT_EQ(read(measured, true, &reserves), 0) << "nothing is painted";
+    EXPECT_EQ(measured.GetTaken(tulk::CPictureAccount::Painted),
+              painted.GetTaken(tulk::CPictureAccount::Painted));
+    // The drawings are gone with what they held: the most each account held tells.
+    const int64_t picture = measured.GetPeak(tulk::CPictureAccount::Held);
+    const int64_t turnedMasks = painted.GetPeak(tulk::CPictureAccount::Held) - picture;
+    ASSERT_GT(turnedMasks, 0);
+    int64_t reserved = 0;
+    for (const auto& [mask, pixels] : reserves)
+        reserved += pixels;
+    EXPECT_GE(reserved, turnedMasks) << "what painting's turned masks could hold is counted";
+
+    // A brush that never turns makes no turned mask.
+    auto still = MakeDrawing(points, MakeSquareBrush(1.0f, 9));
+    CUnpaintedStrokesScope unpainted;
+    CreateDrawing(still.get());
+    EXPECT_TRUE(unpainted.GetTurnReserves().empty());
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "skribo_full/editor/ceditormousetool.h"
 #include "skribo_full/editor/cleveleditorwindows.h"
+#include "skribo_full/level/clevelcheck.h"
 #include "skribo_full/level/cskribolevel.h"
 #include "skribo_full/play/cskribogameplay.h"
 #include "skribo_full/world/cphysicstask.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace
@@ -442,6 +444,38 @@ TEST_F(LevelEditorTest, ALevelPastALimitIsNotSavedRunOrPlayedAndStaysAsItIs)
     EXPECT_EQ(editor->TakeNotice(), "Not played: the level holds 501 bodies, more than 500.");
     EXPECT_EQ(BodyCount(), bodies) << "the author's work is kept";
     EXPECT_EQ(LevelText(), past);
+}
+
+TEST_F(LevelEditorTest, TheGamesLevelsAreCheckedFromTheirPartsAndADraggedBodyIsNotReadAgain)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> levels;
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(fs::path(SKRIBO_SOURCE_DIR) / "data" / "levels"))
+        if (entry.path().extension() == ".xml")
+            levels.push_back("data/levels/" + entry.path().filename().string());
+    ASSERT_FALSE(levels.empty());
+    for (const std::string& level : levels)
+    {
+        SCOPED_TRACE(level);
+        editor->LoadLevelFile(level);
+        ASSERT_EQ(editor->TakeNotice(), "");
+        // The edited world holds the pictures of the level it writes, as in every check it makes.
+        CLevelCheck check;
+        EXPECT_EQ(check.FindRefusal(*editor->GetLevel().SaveLevelToXml()), "");
+        EXPECT_EQ(check.GetWholeReads(), 0u) << "every part of our levels is measured alone";
+        const size_t measured = check.GetPartsMeasured();
+        for (b2Body* body : editor->GetPhysics().GetAllBodies())
+        {
+            if (body->GetType() != b2_dynamicBody || !GetBridge(body))
+                continue;
+            body->SetTransform(body->GetPosition() + b2Vec2(0.5f, 0.25f), body->GetAngle());
+            break;
+        }
+        EXPECT_EQ(check.FindRefusal(*editor->GetLevel().SaveLevelToXml()), "");
+        EXPECT_EQ(check.GetPartsMeasured(), measured) << "a body moved is not read again";
+        EXPECT_EQ(check.GetWholeReads(), 0u);
+    }
 }
 
 TEST_F(LevelEditorTest, ASaveShowsNoLoadingScreenARunNoneAndOpeningALevelOne)

@@ -2,6 +2,7 @@
 // many stars, background elements, big files) are refused before they take the memory and the
 // time they ask for, and hostile shapes within the limits cost work linear in their size.
 #include "skribo_full/drawing/cdrawingbudget.h"
+#include "skribo_full/drawing/cskribodrawingdata.h"
 #include "skribo_full/world/ccollisionpairtable.h"
 #include "tulk/gfx/cgfxfactorysdl.h"
 #include "tulk/gfx/cgfxscreensdl.h"
