@@ -21,6 +21,11 @@
 // of each mask the level's brushes turn, once for the level. Rope pieces pick their sprite
 // file at random: each file of the set is counted once for the level.
 //
+// The backstop behind the bounds measures the memory a level's read takes, whatever it is made
+// of: the parts' growths are added too, and a level whose parts come to a share of the
+// backstop's ceiling is read whole (the pictures a part shares with the edited world are not
+// made again by its measure, so the sum is kept well below the ceiling).
+//
 // When the added measures come to a bound, or a part alone passed one (or met something the
 // measure cannot bound), the whole level is read as FindRefusal reads it, and its answer is
 // the check's: the text of every refusal is the reader's own. Rejected: bounds worked out from
@@ -48,6 +53,7 @@
 #include "skribo_full/world/levelscript.h"
 #include "tulk/gfx/cgfxfactory.h"
 #include "tulk/gfx/cgfxsurface.h"
+#include "tulk/platform/cworkguard.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/xml/cxmlserializer.h"
 #include "tulk/xml/cxmltextwriter.h"
@@ -61,6 +67,9 @@
 
 namespace
 {
+/// The share of the backstop's memory ceiling the parts' added growths may come to before the
+/// whole level is read.
+constexpr int64_t BackstopShare = 2;
 /// The lists whose children the reader reads each on its own, under Level.
 constexpr const char* ListSections[] = {"Collectables", "WallPins", "ForceObjects", "UserPins", "Ropes"};
 constexpr const char* BodiesWrapper = "World/Bodies";
@@ -236,6 +245,7 @@ struct CLevelCheck::CTotals
     int64_t paintedPixels = 0;
     double ropePieces = 0.0;
     uint64_t readBytes = 0;
+    int64_t heapGrowth = 0;
     bool unbounded = false;
     /// Which shared pictures some part asks for (by mySharedPixels index).
     std::vector<bool> shared;
@@ -336,7 +346,8 @@ std::string CLevelCheck::FindRefusal(const tulk::CXmlNode& level)
                         totals.shownPixels <= CDrawingBudget::MaxShownPixels &&
                         totals.paintedPixels <= CDrawingBudget::MaxPaintedPixels &&
                         totals.ropePieces <= CSkriboLevel::MaxRopePieces - RopePiecesSlack &&
-                        totals.readBytes <= MaxLevelScriptReadBytes;
+                        totals.readBytes <= MaxLevelScriptReadBytes &&
+                        totals.heapGrowth <= tulk::GetWorkLimits().heapGrowthBytes / BackstopShare;
     if (within)
         return std::string();
     ++myWholeReads;
@@ -370,6 +381,7 @@ void CLevelCheck::AddPart(CTotals& totals, const tulk::CXmlNode* part, const cha
     totals.paintedPixels += cost.paintedPixels;
     totals.ropePieces += cost.ropePieces;
     totals.readBytes += cost.readBytes;
+    totals.heapGrowth += cost.heapGrowth;
     totals.unbounded = totals.unbounded || cost.unbounded;
     for (const size_t index : cost.shared)
     {
@@ -441,6 +453,7 @@ CLevelCheck::CPartCost CLevelCheck::Measure(const tulk::CXmlNode* part, const ch
     cost.paintedPixels = measure.paintedPixels;
     cost.ropePieces = measure.ropePieces;
     cost.readBytes = measure.readBytes;
+    cost.heapGrowth = measure.heapGrowth;
     cost.unbounded = measure.unbounded;
     for (const auto& [what, pixels] : measure.sharedPixels)
     {

@@ -25,7 +25,8 @@
 #endif
 
 #ifdef TULK_SANITIZER_HEAP
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own count (its header comes with clang only).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
 extern "C"
 {
