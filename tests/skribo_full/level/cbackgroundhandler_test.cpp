@@ -108,6 +108,54 @@ TEST_F(BackgroundTest, ExternalElementsTakeTheirIdAndAreSavedInline)
     EXPECT_NE(saved.find("<BackgroundElement id=\"a\" type=\"hidden\" >"), std::string::npos) << saved;
 }
 
+TEST_F(BackgroundTest, ElementsNamingOneFileShareTheDrawingReadOnceAndAreSavedInFull)
+{
+    tulk::CTemporaryFolder program(true);
+    const std::string twoStrokes =
+        "<BackgroundDrawingData><DrawData version=\"1.3.1\"><Points><DrawData>10,10;200,100;</DrawData>"
+        "</Points></DrawData><DrawData version=\"1.3.1\"><Points><DrawData>30,40;60,80;</DrawData></Points>"
+        "</DrawData></BackgroundDrawingData>";
+    program.Write("sign.xml", "<BackgroundData type=\"show_always\">" + twoStrokes + "</BackgroundData>");
+    program.Write("other.xml", "<BackgroundData type=\"hidden\">" + twoStrokes + "</BackgroundData>");
+    ReadBackground("<BackgroundHandler><ExternalBackgroundElement filename=\"sign.xml\" id=\"a\"/>"
+                   "<ExternalBackgroundElement filename=\"./sign.xml\" id=\"b\"/>" +
+                   Element("own", "show_always") +
+                   "<ExternalBackgroundElement filename=\"other.xml\" id=\"c\"/></BackgroundHandler>");
+    ASSERT_TRUE(background.AddElement(".//sign.xml", "d"));
+    const CSkriboDrawingGroup* shared = background.FindElementById("a")->GetDrawing();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->children.size(), 2u);
+    for (const char* id : {"b", "d"})
+    {
+        EXPECT_EQ(background.FindElementById(id)->GetDrawing(), shared) << id << " shares what a read";
+        EXPECT_FALSE(background.FindElementById(id)->IsHidden()) << id << " takes the file's type";
+    }
+    EXPECT_NE(background.FindElementById("c")->GetDrawing(), shared) << "another file, another drawing";
+    EXPECT_TRUE(background.FindElementById("c")->IsHidden());
+    EXPECT_NE(background.FindElementById("own")->GetDrawing(), shared);
+
+    // Hiding one sharer and showing it again leaves the drawing to the others as it was.
+    background.SetElementVisible("b", false);
+    background.SetElementVisible("b", true);
+    EXPECT_EQ(background.FindElementById("b")->GetDrawing(), shared);
+    EXPECT_EQ(shared->children.size(), 2u);
+
+    // Saved, every element writes the strokes it shows in full, as one read of its own would.
+    const std::string saved = Write();
+    std::vector<std::string> written;
+    for (size_t at = saved.find("<BackgroundElement "); at != std::string::npos;
+         at = saved.find("<BackgroundElement ", at + 1))
+        written.push_back(saved.substr(at, saved.find("</BackgroundElement>", at) - at));
+    ASSERT_EQ(written.size(), 5u) << saved;
+    const std::string& first = written[0];
+    for (size_t i : {1, 4})
+        EXPECT_EQ(written[i].substr(written[i].find('>')), first.substr(first.find('>')))
+            << "all but the id as the first sharer's: " << written[i];
+    for (const std::string& text : written)
+        EXPECT_NE(text.find("200,100;"), std::string::npos) << text;
+    EXPECT_NE(first.find("60,80;"), std::string::npos) << first;
+}
+
 TEST_F(BackgroundTest, PaintedStrokesAreKeptAndTheCanvasMadeOnce)
 {
     background.AddDrawing(std::make_unique<CSkriboDrawingData>(), {});
