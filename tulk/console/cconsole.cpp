@@ -52,14 +52,11 @@ bool IsQuotedBothEnds(std::string_view text)
 }
 
 // An assignment has its first "=" (outside quotes) before any parenthesis, so that
-// `x = Foo( a )` is seen as one before anything in it runs.
+// `x = Foo( a )` is seen as one before anything in it runs. Only the text before the first
+// parenthesis is searched: a call nested deep is not scanned again to the end at every level.
 size_t FindAssignment(std::string_view statement)
 {
-    const size_t equalsAt = FindOutsideQuotes("=", statement);
-    if (equalsAt == NotFound)
-        return equalsAt;
-    const size_t parenthesisAt = statement.find('(');
-    return (parenthesisAt == NotFound || equalsAt < parenthesisAt) ? equalsAt : NotFound;
+    return FindOutsideQuotes("=", statement.substr(0, statement.find('(')));
 }
 
 /// One level of statement depth while it lives; the outermost statement starts with no
