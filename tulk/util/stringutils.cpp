@@ -68,6 +68,20 @@ size_t ScanOutsideQuotes(std::string_view text, size_t from, const CStopBytes& s
     return std::string_view::npos;
 }
 
+/// Whether the needle starts at `at` of the text, compared in place: needles are a byte or
+/// two, and a call to memcmp at each stop cost a path with many slashes more than its scan.
+bool StartsAt(std::string_view text, size_t at, std::string_view needle)
+{
+    if (needle.size() > text.size() - at)
+        return false;
+    for (size_t i = 0; i < needle.size(); ++i)
+    {
+        if (text[at + i] != needle[i])
+            return false;
+    }
+    return true;
+}
+
 template <class FindNext>
 std::vector<std::string> SplitAt(const std::string& text, size_t delimiterLength, FindNext find)
 {
@@ -115,8 +129,7 @@ size_t FindFirstOutsideQuotes(std::string_view text, std::initializer_list<std::
                              {
                                  for (const std::string_view needle : needles)
                                  {
-                                     if (!needle.empty() && text[at] == needle.front() &&
-                                         text.compare(at, needle.size(), needle) == 0)
+                                     if (!needle.empty() && StartsAt(text, at, needle))
                                          return true;
                                  }
                                  return false;
@@ -157,8 +170,8 @@ std::vector<std::string_view> SplitRangesOutsideQuotes(std::string_view delimite
     {
         // Each search starts behind a delimiter found outside quotes, so outside quotes: the
         // pieces together cost one pass.
-        const size_t at = ScanOutsideQuotes(
-            text, start, stops, [&](size_t i) { return text.compare(i, delimiter.size(), delimiter) == 0; });
+        const size_t at =
+            ScanOutsideQuotes(text, start, stops, [&](size_t i) { return StartsAt(text, i, delimiter); });
         const size_t end = at == NotFound ? text.size() : at;
         if (end > start)
             pieces.push_back(text.substr(start, end - start));
