@@ -299,9 +299,18 @@ std::string CConsole::RunCompound(std::string_view statement)
 {
     if (TrimmedRange(statement).empty() || statement.substr(0, 2) == "//")
         return std::string();
-    const std::string_view code = statement.substr(0, FindOutsideQuotes("//", statement));
+    // One pass finds the comment or the first ";", whichever comes first; a line of ";" pieces
+    // is searched for its comment behind that ";" only.
+    size_t codeEnd = FindFirstOutsideQuotes(statement, {"//", ";"});
+    const bool joined = codeEnd != NotFound && statement[codeEnd] == ';';
+    if (joined)
+    {
+        const size_t commentAt = FindOutsideQuotes("//", statement.substr(codeEnd));
+        codeEnd = commentAt == NotFound ? NotFound : codeEnd + commentAt;
+    }
+    const std::string_view code = statement.substr(0, codeEnd);
 
-    if (FindOutsideQuotes(";", code) != NotFound)
+    if (joined)
     {
         std::string result;
         for (const std::string_view piece : SplitRangesOutsideQuotes(";", code))
