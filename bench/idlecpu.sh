@@ -2,7 +2,8 @@
 # What the game costs while nothing happens: its own CPU share (user and system time of the
 # program's process, in per cent of one core) and its resident memory at rest in the main
 # menu, on the island map, in a level, in a level whose one-line start script arms a timer that
-# arms itself again every step, and in the editor on a level, with its menu closed and open,
+# arms itself again every step, in the level with a small sign that a timer shows and hides
+# every 500 ms, and in the editor on a level, with its menu closed and open,
 # under Xvfb, with the X server's share beside it; then the cost of one full-screen flip into
 # the same kind of window, beside a sprite-sized one (bench_flip run on the display). CI does
 # not run it; run it by hand from the repository root after a build:
@@ -40,6 +41,17 @@ mkdir -p "$folder/data/bench"
 sed -e 's|<Events />|<Events><OnEvent event="event_startup"><ExecuteScript>a = "SetTimeout( a, 1 )"; SetTimeout( a, 1 )</ExecuteScript></OnEvent></Events>|' \
     "$(dirname "$0")/../data/levels/meadow_bridge.xml" > "$folder/data/bench/rearming_timer.xml"
 scene_script Game "data/bench/rearming_timer.xml" > "$folder/timer.txt"
+# The same level with a sign of two strokes, 100 x 50 pixels, over one of its clouds, that a
+# timer hides and shows every 500 ms: each show and hide fades the element's picture.
+sign_stroke() {
+    echo "<DrawData version=\"1.3.1\"><Color r=\"200\" g=\"60\" b=\"40\" a=\"255\"/><Points><DrawData>$1</DrawData></Points></DrawData>"
+}
+sign="<BackgroundElement id=\"sign\" type=\"show_always\"><BackgroundDrawingData>$(sign_stroke '500,40;628,40;628,120;500,120;500,40;')$(sign_stroke '500,40;628,120;')</BackgroundDrawingData><BackgroundFile>data/gfx/background_01.xml</BackgroundFile></BackgroundElement>"
+blink='on = "Game::BackgroundShowElement( sign ); SetTimeout( off, 500 )"; off = "Game::BackgroundHideElement( sign ); SetTimeout( on, 500 )"; SetTimeout( off, 500 )'
+sed -e "s|<Events />|<Events><OnEvent event=\"event_startup\"><ExecuteScript>$blink</ExecuteScript></OnEvent></Events>|" \
+    -e "s|<BackgroundHandler />|<BackgroundHandler>$sign</BackgroundHandler>|" \
+    "$(dirname "$0")/../data/levels/meadow_bridge.xml" > "$folder/data/bench/blinking_sign.xml"
+scene_script Game "data/bench/blinking_sign.xml" > "$folder/sign.txt"
 scene_script Editor "data/levels/meadow_bridge.xml" > "$folder/editor.txt"
 
 # cpu_ns PID: nanoseconds the process has run on a CPU.
@@ -109,6 +121,7 @@ scene menu
 scene map "$folder/map.txt"
 scene level "$folder/level.txt"
 scene timed-level "$folder/timer.txt"
+scene blinking-sign "$folder/sign.txt"
 scene editor "$folder/editor.txt"
 scene "editor menu" "$folder/editor.txt" Escape
 if [ -x "$build/bench/bench_flip" ]; then

@@ -23,9 +23,9 @@ class CBrush;
 /// refused.
 ///
 /// The limits are many times what the game's own levels use (under one and a half million
-/// pixels of pictures and turned copies, under two screens of shown pictures and under two
-/// million painted pixels each): half a dozen bodies drawn the size of the screen fit. A level
-/// at the limits still loads within a second, its pictures in 32 MB.
+/// pixels of pictures and turned copies, under two and a half screens of shown pictures and
+/// under two million painted pixels each): half a dozen bodies drawn the size of the screen
+/// fit. A level at the limits still loads within a second, its pictures in 32 MB.
 class CDrawingBudget
 {
 public:

@@ -65,11 +65,20 @@ void CBackgroundElement::Serialize(tulk::CXmlSerializer& serializer)
     if (serializer.IsReading())
     {
         Withdraw();
-        myDrawing.reset();
         myTriggered = false;
     }
+    SerializeContent(serializer);
+    if (serializer.IsReading())
+        ShowAsRead();
+}
+
+void CBackgroundElement::SerializeContent(tulk::CXmlSerializer& serializer)
+{
+    // A drawing read before may be shared: it is let go of, never read into.
+    if (serializer.IsReading())
+        myDrawing.reset();
     if (!myDrawing)
-        myDrawing = std::make_unique<CSkriboDrawingGroup>();
+        myDrawing = std::make_shared<CSkriboDrawingGroup>();
     tulk::SerializeAttribute(serializer, "id", myId);
     std::string type = VisibilityToString(myVisibility);
     tulk::SerializeAttribute(serializer, "type", type);
@@ -78,12 +87,32 @@ void CBackgroundElement::Serialize(tulk::CXmlSerializer& serializer)
     // The file is kept on file only: every element shows the one background image.
     tulk::SerializeElement(serializer, "BackgroundFile", myFile);
     myFile = ImageFile;
-    if (serializer.IsReading() && (myVisibility == BackgroundVisibility::ShowAlways ||
-                                   myVisibility == BackgroundVisibility::HideAfterUserPin))
+}
+
+void CBackgroundElement::ShowAsRead()
+{
+    if (myVisibility == BackgroundVisibility::ShowAlways ||
+        myVisibility == BackgroundVisibility::HideAfterUserPin)
     {
         ShowPictures(false);
         myHidden = false;
     }
+}
+
+void CBackgroundElement::ReadContent(const tulk::CXmlNode& root)
+{
+    tulk::CXmlSerializer serializer(const_cast<tulk::CXmlNode*>(&root), tulk::CXmlSerializer::Mode::Reading);
+    SerializeContent(serializer);
+}
+
+void CBackgroundElement::ShareContent(const CBackgroundElement& model)
+{
+    Withdraw();
+    myTriggered = false;
+    myVisibility = model.myVisibility;
+    myDrawing = model.myDrawing;
+    myFile = model.myFile;
+    ShowAsRead();
 }
 
 std::string CBackgroundElement::ImageKey() const

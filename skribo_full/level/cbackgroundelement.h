@@ -11,8 +11,9 @@ class CSkriboDrawingGroup;
 
 namespace tulk
 {
+class CXmlNode;
 class CXmlSerializer;
-}
+} // namespace tulk
 
 /// A picture of a level's background that scripts and the first user pin may show or hide.
 class IBackgroundElement
@@ -41,10 +42,12 @@ BackgroundVisibility StringToVisibility(const std::string& name);
 /// One background element: the level's image and the author's strokes, found by scripts by id.
 /// Owned by the background handler's list. Its sprites are shared: a hidden element lets go of
 /// them while their fade-out still holds them. Hiding keeps the strokes, so a later Show paints
-/// them again. With a picture share (SetPictureShare, CElementPictures) the image is the one
-/// every element of the level shows, and the strokes of an element read from a file are those
-/// every element read from that file shows: each shows in when the first of its elements shows
-/// and fades out when the last of them hides, and a show while it fades out takes it back.
+/// them again. The strokes may be shared too: every element read from one element file holds
+/// the one drawing read from it (ShareContent), which nothing edits while it is shared. With a
+/// picture share (SetPictureShare, CElementPictures) the image is the one every element of the
+/// level shows, and the strokes of an element read from a file are those every element read
+/// from that file shows: each shows in when the first of its elements shows and fades out when
+/// the last of them hides, and a show while it fades out takes it back.
 class CBackgroundElement : public IBackgroundElement
 {
 public:
@@ -73,6 +76,12 @@ public:
     /// Lets go of both pictures at once, without a fade, and is hidden: a show the level could
     /// not pay for.
     void Withdraw();
+    /// Reads what an element file holds (its id, type and strokes) without showing anything: the
+    /// model that the elements naming the file share.
+    void ReadContent(const tulk::CXmlNode& root);
+    /// Takes the model's type and shares its strokes, as if read from the model's element (hidden
+    /// and untriggered, then shown when its type says so); the id stays the element's own.
+    void ShareContent(const CBackgroundElement& model);
 
     /// Shows the image, and the strokes under `strokesKey` (the element file's, or one of the
     /// element's own), through the share (owned by the handler, which outlives the element); an
@@ -92,6 +101,11 @@ public:
     CSkriboDrawingGroup* GetDrawing() const { return myDrawing.get(); }
 
 private:
+    /// The fields of the element, read or written; reading lets go of the strokes held before.
+    void SerializeContent(tulk::CXmlSerializer& serializer);
+    /// What reading does once the fields are read: a show_always or hide_after_userpin element
+    /// shows its pictures at once, without a fade.
+    void ShowAsRead();
     /// Takes the pictures; with `fadeIn` the image fades in where it was not shown already.
     void ShowPictures(bool fadeIn);
     /// A picture of the element's own (no key) or the share's, brought in: a made image fades in
@@ -112,7 +126,8 @@ private:
     std::string myFile;
     std::string myId;
     bool myHidden = true;
-    std::unique_ptr<CSkriboDrawingGroup> myDrawing;
+    /// Shared with the other elements read from the same element file.
+    std::shared_ptr<CSkriboDrawingGroup> myDrawing;
     CElementPictures* myPictures = nullptr;
     std::string myStrokesKey;
 };

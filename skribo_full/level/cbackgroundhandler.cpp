@@ -152,13 +152,14 @@ bool CBackgroundHandler::AddElement(const std::string& file, const std::string& 
         return RefuseElement(id, "the level holds " + std::to_string(MaxElements) + " background elements");
     const tulk::CPictureScope scope(myAccount);
     const int refusals = CountRefusals();
-    std::unique_ptr<CBackgroundElement> element = ReadExternalElement(file, id);
-    if (!element)
-        return RefuseElement(id, "the level's element files would hold more than " +
-                                     std::to_string(MaxElementFileBytes) + " bytes");
+    CStrokeCount holds;
+    Bound passed = Bound::None;
+    std::unique_ptr<CBackgroundElement> element = ReadExternalElement(file, id, holds, passed);
+    if (passed != Bound::None)
+        return RefuseElement(id, DescribeRefusal(passed));
     if (CountRefusals() != refusals)
         return RefuseElement(id, "the level's pictures would pass its budget");
-    myElements.push_back(std::move(element));
+    Append(std::move(element), holds);
     return true;
 }
 
@@ -173,42 +174,73 @@ void CBackgroundHandler::PayForShowing(CBackgroundElement& element, void (CBackg
     RefuseElement(element.GetId(), "showing it, the level's pictures would pass its budget");
 }
 
-const tulk::CXmlNode* CBackgroundHandler::ReadElementFile(const std::string& file, const std::string& key,
-                                                          bool& overrun)
+const CBackgroundHandler::CElementFile* CBackgroundHandler::ReadElementFile(const std::string& file,
+                                                                            const std::string& key)
 {
-    overrun = false;
     const auto known = myElementFiles.find(key);
     if (known != myElementFiles.end())
-        return known->second.get();
+        return &known->second;
     const uint64_t bytes = tulk::GetXmlFileSize(file).value_or(0);
     if (bytes > MaxElementFileBytes - myElementFileBytes)
-    {
-        overrun = true;
         return nullptr;
-    }
     myElementFileBytes += bytes;
-    tulk::CXmlNodePtr& root = myElementFiles[key];
-    root = tulk::ReadXmlFile(file);
-    return root.get();
+    CElementFile& read = myElementFiles[key];
+    // The tree goes once the model is read from it: the elements naming the file share the model.
+    if (const tulk::CXmlNodePtr root = tulk::ReadXmlFile(file))
+    {
+        read.model = std::make_unique<CBackgroundElement>();
+        read.model->ReadContent(*root);
+        read.holds = CountStrokes(read.model->GetDrawing());
+    }
+    return &read;
+}
+
+CBackgroundHandler::Bound CBackgroundHandler::PassedByStrokes(const CStrokeCount& more) const
+{
+    if (more.strokes > MaxElementStrokes - myElementStrokes.strokes)
+        return Bound::Strokes;
+    if (more.points > MaxElementStrokePoints - myElementStrokes.points)
+        return Bound::StrokePoints;
+    return Bound::None;
+}
+
+void CBackgroundHandler::Append(std::unique_ptr<CBackgroundElement> element, const CStrokeCount& holds)
+{
+    myElementStrokes.strokes += holds.strokes;
+    myElementStrokes.points += holds.points;
+    myElements.push_back(std::move(element));
 }
 
 std::unique_ptr<CBackgroundElement> CBackgroundHandler::ReadExternalElement(const std::string& file,
-                                                                            const std::string& id)
+                                                                            const std::string& id,
+                                                                            CStrokeCount& holds,
+                                                                            Bound& passed)
 {
-    auto element = std::make_unique<CBackgroundElement>();
-    element->SetPictureShare(&myElementPictures, "own " + std::to_string(++myOwnPictureCount));
+    holds = CStrokeCount();
+    passed = Bound::None;
+    const CElementFile* read = nullptr;
+    std::string key;
     if (tulk::CheckDataFileName(file, "background element '" + id + "'"))
     {
-        const std::string key = tulk::DescriptionFileKey(file);
-        bool overrun = false;
-        const tulk::CXmlNode* root = ReadElementFile(file, key, overrun);
-        if (overrun)
+        key = tulk::DescriptionFileKey(file);
+        read = ReadElementFile(file, key);
+        passed = read ? PassedByStrokes(read->holds) : Bound::FileBytes;
+        if (passed != Bound::None)
             return nullptr;
+    }
+    auto element = std::make_unique<CBackgroundElement>();
+    if (read)
+    {
         // Every element read from the file shows the same strokes at the same place: once.
         element->SetPictureShare(&myElementPictures, "file " + key);
-        if (root)
-            tulk::XmlReadNode(root, *element);
+        if (read->model)
+        {
+            element->ShareContent(*read->model);
+            holds = read->holds;
+        }
     }
+    else
+        element->SetPictureShare(&myElementPictures, "own " + std::to_string(++myOwnPictureCount));
     element->SetId(id);
     return element;
 }
@@ -243,6 +275,7 @@ void CBackgroundHandler::TriggerElements()
 void CBackgroundHandler::DeleteElements()
 {
     myElements.clear();
+    myElementStrokes = CStrokeCount();
     myElementPictures.Clear();
 }
 
@@ -263,27 +296,76 @@ void CBackgroundHandler::SerializeElements(tulk::CXmlSerializer& serializer)
     for (const tulk::CXmlNode* child = list->GetFirstChild(); child; child = child->GetNextSibling(), ++index)
     {
         std::unique_ptr<CBackgroundElement> element;
+        CStrokeCount holds;
+        Bound passed = Bound::None;
         if (child->GetName() == "BackgroundElement")
         {
             element = std::make_unique<CBackgroundElement>();
             element->SetPictureShare(&myElementPictures, "own " + std::to_string(++myOwnPictureCount));
             tulk::XmlReadNode(child, *element);
+            holds = CountStrokes(element->GetDrawing());
+            passed = PassedByStrokes(holds);
         }
         else if (child->GetName() == "ExternalBackgroundElement")
         {
             const tulk::CTypedValue* file = child->GetAttribute("filename");
             const tulk::CTypedValue* id = child->GetAttribute("id");
             element = ReadExternalElement(file ? file->GetString() : std::string(),
-                                          id ? id->GetString() : std::string());
-            if (!element)
-            {
-                myOverrun =
-                    "background element files of more than " + std::to_string(MaxElementFileBytes) + " bytes";
-                return;
-            }
+                                          id ? id->GetString() : std::string(), holds, passed);
+        }
+        if (passed != Bound::None)
+        {
+            myOverrun = DescribeOverrun(passed);
+            return;
         }
         if (element)
-            myElements.push_back(std::move(element));
+            Append(std::move(element), holds);
         UpdateElementsProgress(index, count);
     }
+}
+
+CBackgroundHandler::CStrokeCount CBackgroundHandler::CountStrokes(const CSkriboDrawingGroup* drawing)
+{
+    CStrokeCount count;
+    if (!drawing)
+        return count;
+    count.strokes = drawing->children.size();
+    for (const std::unique_ptr<CSkriboDrawingData>& stroke : drawing->children)
+        count.points += stroke->Points.size() + stroke->UncompressedPoints.size();
+    return count;
+}
+
+std::string CBackgroundHandler::DescribeRefusal(Bound passed)
+{
+    switch (passed)
+    {
+    case Bound::FileBytes:
+        return "the level's element files would hold more than " + std::to_string(MaxElementFileBytes) +
+               " bytes";
+    case Bound::Strokes:
+        return "the level's elements would hold more than " + std::to_string(MaxElementStrokes) + " strokes";
+    case Bound::StrokePoints:
+        return "the level's elements would hold strokes of more than " +
+               std::to_string(MaxElementStrokePoints) + " points";
+    case Bound::None:
+        break;
+    }
+    return std::string();
+}
+
+std::string CBackgroundHandler::DescribeOverrun(Bound passed)
+{
+    switch (passed)
+    {
+    case Bound::FileBytes:
+        return "background element files of more than " + std::to_string(MaxElementFileBytes) + " bytes";
+    case Bound::Strokes:
+        return "background elements holding more than " + std::to_string(MaxElementStrokes) + " strokes";
+    case Bound::StrokePoints:
+        return "background elements holding strokes of more than " + std::to_string(MaxElementStrokePoints) +
+               " points";
+    case Bound::None:
+        break;
+    }
+    return std::string();
 }

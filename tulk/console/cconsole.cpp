@@ -52,14 +52,11 @@ bool IsQuotedBothEnds(std::string_view text)
 }
 
 // An assignment has its first "=" (outside quotes) before any parenthesis, so that
-// `x = Foo( a )` is seen as one before anything in it runs.
+// `x = Foo( a )` is seen as one before anything in it runs. Only the text before the first
+// parenthesis is searched: a call nested deep is not scanned again to the end at every level.
 size_t FindAssignment(std::string_view statement)
 {
-    const size_t equalsAt = FindOutsideQuotes("=", statement);
-    if (equalsAt == NotFound)
-        return equalsAt;
-    const size_t parenthesisAt = statement.find('(');
-    return (parenthesisAt == NotFound || equalsAt < parenthesisAt) ? equalsAt : NotFound;
+    return FindOutsideQuotes("=", statement.substr(0, statement.find('(')));
 }
 
 /// One level of statement depth while it lives; the outermost statement starts with no
@@ -302,9 +299,18 @@ std::string CConsole::RunCompound(std::string_view statement)
 {
     if (TrimmedRange(statement).empty() || statement.substr(0, 2) == "//")
         return std::string();
-    const std::string_view code = statement.substr(0, FindOutsideQuotes("//", statement));
+    // One pass finds the comment or the first ";", whichever comes first; a line of ";" pieces
+    // is searched for its comment behind that ";" only.
+    size_t codeEnd = FindFirstOutsideQuotes(statement, {"//", ";"});
+    const bool joined = codeEnd != NotFound && statement[codeEnd] == ';';
+    if (joined)
+    {
+        const size_t commentAt = FindOutsideQuotes("//", statement.substr(codeEnd));
+        codeEnd = commentAt == NotFound ? NotFound : codeEnd + commentAt;
+    }
+    const std::string_view code = statement.substr(0, codeEnd);
 
-    if (FindOutsideQuotes(";", code) != NotFound)
+    if (joined)
     {
         std::string result;
         for (const std::string_view piece : SplitRangesOutsideQuotes(";", code))

@@ -41,8 +41,8 @@ private:
     static SDL_Surface* NewScreenLikeSurface(int width, int height, bool withAlpha);
     /// Registers the image under a name unique to its surface and hands it out.
     static CGfxSurface* Register(CGfxSurfaceSDL* surface);
-    /// Another user of the picture held for the file (named `fileName`), or the null image when
-    /// the picture admission refuses it.
+    /// Another user of the picture held for the file (named `fileName`), sharing it without a
+    /// charge (its first load's charge holds it for every user); the null image when none is held.
     static CGfxSurface* ShareHeldImage(const std::string& file, const std::string& fileName,
                                        const CColor& colorKey);
     /// The bytes of the pack entry; empty when no pack holds it.

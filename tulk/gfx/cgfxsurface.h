@@ -114,6 +114,14 @@ public:
     /// Lands the pixels that a Blit of AlphaCopy(alpha) would. This base makes the copy for
     /// the blit; images that blend at an opacity themselves make none.
     virtual bool BlitFaded(CGfxSurface* target, const CRect& sourceRect, const CRect& targetRect, int alpha);
+    /// Whether a blit of this image, faded (BlitFaded) or not, onto the pixels a plain blit of it
+    /// landed leaves them as they are: it lands each pixel as it is, or blends it in by one
+    /// weight (which over the same pixel gives that pixel), or leaves out the same pixels (a
+    /// colour key) either way. False when not known.
+    virtual bool BlitsOverItselfUnchanged() const { return false; }
+    /// Whether a blit of the other image lands the same pixels as one of this image from the
+    /// same place of each: both show the same rectangle of one image. False when not known.
+    virtual bool DrawsAlike(const CGfxSurface& /*other*/) const { return false; }
     /// Keeps a copy of the whole image (replacing the one kept before), to be put back by
     /// PutBackKeptPixels; false when this image cannot keep one.
     virtual bool KeepPixels() { return false; }

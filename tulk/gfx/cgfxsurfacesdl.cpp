@@ -249,6 +249,19 @@ bool CGfxSurfaceSDL::BlitFaded(CGfxSurface* target, const CRect& sourceRect, con
     return CGfxSurface::BlitFaded(target, sourceRect, targetRect, alpha);
 }
 
+bool CGfxSurfaceSDL::BlitsOverItselfUnchanged() const
+{
+    return myImage && myImage->format->Amask == 0 && !(myImage->flags & (SDL_SRCALPHA | SDL_RLEACCEL));
+}
+
+bool CGfxSurfaceSDL::DrawsAlike(const CGfxSurface& other) const
+{
+    if (other.GetKind() != GetKind())
+        return false;
+    const auto& image = static_cast<const CGfxSurfaceSDL&>(other);
+    return myImage && image.myImage == myImage && image.myRect == myRect;
+}
+
 bool CGfxSurfaceSDL::KeepPixels()
 {
     if (!myImage)

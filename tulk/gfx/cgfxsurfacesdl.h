@@ -66,6 +66,12 @@ public:
     /// Without a copy onto plain SDL targets (neither raw-copy nor alpha-max) when both
     /// layouts allow it (BlitFaded32); through a copy otherwise.
     bool BlitFaded(CGfxSurface* target, const CRect& sourceRect, const CRect& targetRect, int alpha) override;
+    /// An image without an alpha channel, surface alpha or run-length coding: blitted as itself
+    /// but where its colour key is, and faded by SDL's surface alpha or as itself (BlitFaded),
+    /// which leave out the same pixels.
+    bool BlitsOverItselfUnchanged() const override;
+    /// The same rectangle of the same SDL surface (loaded once, shared by the texture manager).
+    bool DrawsAlike(const CGfxSurface& other) const override;
     /// In the image's own layout: both ways are raw copies.
     bool KeepPixels() override;
     bool PutBackKeptPixels() override;

@@ -29,7 +29,8 @@ public:
         Held,
         /// Screen area the shown sprites cover, a picture larger than the screen as the screen.
         Shown,
-        /// Pixels brush stamps paint: work, never given back.
+        /// Pixels brush stamps paint: work, which no picture holds; the owner gives it back
+        /// as time passes (a level earns its painting back with play).
         Painted,
     };
     static constexpr int MeterCount = 3;

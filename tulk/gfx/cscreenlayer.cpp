@@ -236,24 +236,86 @@ CRect CLayerImpl::GetChildArea(const CSprite* child, const CScreenTransform& vie
     return area;
 }
 
+bool CLayerImpl::HasChanged(const CSprite* child) const
+{
+    return child->IsDirty() || std::find(myJoined.begin(), myJoined.end(), child) != myJoined.end();
+}
+
+bool CLayerImpl::DrawsPlainly(const CSprite* child, const CScreenTransform& view)
+{
+    const CGfxSurface* image = child->GetImage();
+    return child->GetType() == SpriteTypeBase && image && !image->IsNull() &&
+           child->GetClipRect() == CRect() &&
+           (!child->FollowsView() || view.IsIdentity() || child->IsOnlyMovedInView(view)) &&
+           image->BlitsOverItselfUnchanged();
+}
+
+std::vector<size_t> CLayerImpl::FindPlainPictures(const CScreenTransform& view) const
+{
+    std::vector<size_t> pictures;
+    const std::vector<CSprite*>& children = GetVisibleChildren();
+    for (size_t index = 0; index < children.size(); ++index)
+        if (children[index]->GetAlpha() == 255 && !HasChanged(children[index]) &&
+            DrawsPlainly(children[index], view))
+            pictures.push_back(index);
+    return pictures;
+}
+
+bool CLayerImpl::DamageOverAlikePicture(size_t index, const CRect& now, const CRect* shown,
+                                        const std::vector<size_t>& pictures, const CScreenTransform& view,
+                                        const CRect& screenRect, std::vector<CRect>& damage) const
+{
+    const std::vector<CSprite*>& children = GetVisibleChildren();
+    const CSprite* child = children[index];
+    if (pictures.empty() || !DrawsPlainly(child, view))
+        return false;
+    for (const size_t picture : pictures)
+    {
+        const CSprite* alike = children[picture];
+        if (alike->GetDrawRect() != child->GetDrawRect() || alike->FollowsView() != child->FollowsView() ||
+            !child->GetImage()->DrawsAlike(*alike->GetImage()))
+            continue;
+        if (shown && *shown != now)
+            AddPlace(damage, *shown);
+        // In front, the picture hides every pixel the child changes; behind, the child's pixels
+        // over it are its own, and only what lies between shows a change.
+        for (size_t between = index + 1; between < picture; ++between)
+        {
+            CRect place = GetChildArea(children[between], view, screenRect);
+            place.Clip(now);
+            AddPlace(damage, place);
+        }
+        return true;
+    }
+    return false;
+}
+
 bool CLayerImpl::CollectDamage(const CScreenTransform& view, const CRect& screenRect,
                                std::vector<CRect>& damage) const
 {
     const CRect whole(0, 0, screenRect.w, screenRect.h);
-    for (const CSprite* child : GetVisibleChildren())
+    const std::vector<CSprite*>& children = GetVisibleChildren();
+    std::optional<std::vector<size_t>> pictures;
+    for (size_t index = 0; index < children.size(); ++index)
     {
+        const CSprite* child = children[index];
         // A saved background is put back whenever the layer erases the child, anywhere.
         if (child->UsesBackground())
             return false;
-        if (!child->IsDirty() && std::find(myJoined.begin(), myJoined.end(), child) == myJoined.end())
+        if (!HasChanged(child))
             continue;
         const CRect now = GetChildArea(child, view, screenRect);
+        const auto shown = myShownAreas.find(child);
+        const CRect* shownArea = shown != myShownAreas.end() ? &shown->second : nullptr;
+        if (!pictures)
+            pictures = FindPlainPictures(view);
+        if (DamageOverAlikePicture(index, now, shownArea, *pictures, view, screenRect, damage))
+            continue;
         if (now == whole)
             return false;
         AddPlace(damage, now);
-        const auto shown = myShownAreas.find(child);
-        if (shown != myShownAreas.end())
-            AddPlace(damage, shown->second);
+        if (shownArea)
+            AddPlace(damage, *shownArea);
     }
     MergePlaces(damage);
     return true;
@@ -323,8 +385,7 @@ std::optional<size_t> CLayerImpl::FindDeepestChange() const
 {
     const std::vector<CSprite*>& children = GetVisibleChildren();
     for (size_t index = children.size(); index-- > 0;)
-        if (children[index]->IsDirty() ||
-            std::find(myJoined.begin(), myJoined.end(), children[index]) != myJoined.end())
+        if (HasChanged(children[index]))
             return index;
     return std::nullopt;
 }
@@ -338,9 +399,7 @@ bool CLayerImpl::AChangeCoversTheScreen(const CScreenTransform& view, const CRec
         // Text and layers count as the whole screen only because their extent is not known.
         if (type == SpriteTypeText || type == SpriteTypeLayer || type == SpriteTypeScreenLayer)
             continue;
-        const bool changed =
-            child->IsDirty() || std::find(myJoined.begin(), myJoined.end(), child) != myJoined.end();
-        if (changed && GetChildArea(child, view, screenRect) == whole)
+        if (HasChanged(child) && GetChildArea(child, view, screenRect) == whole)
             return true;
     }
     return false;

@@ -83,6 +83,12 @@ private:
 /// or covers the whole screen, on RequestFullRedraw and when the screen cannot keep blits
 /// inside an area.
 ///
+/// A changed child that draws alike an unchanged picture at the same place (a second copy of a
+/// backdrop fading in or out over or under the backdrop) changes nothing on screen where that
+/// picture lies in front of it, and only the places of the children between the two where it
+/// lies in front of that picture: a pixel blitted, faded or not, over the same pixel stays as
+/// it is.
+///
 /// When two whole-screen passes running both change something and a picture over the whole
 /// screen changes (a fading full-screen veil), the screen keeps its pixels as they stand with
 /// only the children behind both changes drawn: the underlay. Later whole-screen passes put it back and draw
@@ -138,6 +144,21 @@ private:
     CRect GetChildArea(const CSprite* child, const CScreenTransform& view, const CRect& screenRect) const;
     /// The places to repaint, apart from each other; false when the whole screen must be.
     bool CollectDamage(const CScreenTransform& view, const CRect& screenRect, std::vector<CRect>& damage) const;
+    /// Whether the child draws its image blitted where its rectangle lies (moved by the view),
+    /// as the sprite base does (no copy zoomed or turned by the view, no clip, no other kind),
+    /// and a blit of it over its own pixels, faded or not, leaves them as they are.
+    static bool DrawsPlainly(const CSprite* child, const CScreenTransform& view);
+    /// The unchanged children, as indices of the visible list in its order, that draw plainly
+    /// and unfaded: pictures another child may draw alike.
+    std::vector<size_t> FindPlainPictures(const CScreenTransform& view) const;
+    /// When the child at `index`, changed, draws alike one of the plain pictures at the same
+    /// place: the places its change repaints (those of the children between where the picture
+    /// lies behind it, none where it lies in front; where it was when it moved); else false.
+    bool DamageOverAlikePicture(size_t index, const CRect& now, const CRect* shown,
+                                const std::vector<size_t>& pictures, const CScreenTransform& view,
+                                const CRect& screenRect, std::vector<CRect>& damage) const;
+    /// Changed since the last pass: dirty, or newly shown.
+    bool HasChanged(const CSprite* child) const;
     /// Draws every child over the places, each place on its own.
     void RepaintPlaces(const std::vector<CRect>& places, CGfxSurface& screen, const CScreenTransform& view);
     void RepaintWholeScreen();

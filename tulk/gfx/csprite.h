@@ -100,6 +100,9 @@ public:
     /// is kept until the sprite changes or the view's zoom or turn does). Kinds that cannot be
     /// resampled are only moved, by where their centre goes.
     int RedrawThroughView(CSprite* target, const CScreenTransform& view);
+    /// Whether RedrawThroughView draws the drawn image itself, only moved (the view neither
+    /// zooms nor turns it), rather than a zoomed or turned copy of it.
+    bool IsOnlyMovedInView(const CScreenTransform& view) const;
     /// Where RedrawThroughView would draw on the target (before the target's own corner is
     /// taken off): the moved rectangle, or a rectangle sure to hold the zoomed or turned copy.
     /// Empty when the view cannot place the sprite.

@@ -70,6 +70,11 @@ CSprite::CViewPlacement CSprite::PlaceInView(const CScreenTransform& view) const
     return placement;
 }
 
+bool CSprite::IsOnlyMovedInView(const CScreenTransform& view) const
+{
+    return PlaceInView(view).kind == CViewPlacement::Kind::Moved;
+}
+
 CRect CSprite::GetViewArea(const CScreenTransform& view) const
 {
     const CViewPlacement placement = PlaceInView(view);

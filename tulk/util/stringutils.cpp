@@ -3,7 +3,9 @@
 #include "tulk/platform/platformpaths.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstring>
 
 namespace tulk
 {
@@ -46,23 +48,71 @@ bool IsUtf8Continuation(unsigned char byte)
     return (byte & 0xC0u) == 0x80;
 }
 
-/// One pass from `from` that toggles at each double quote and answers the first position
-/// outside quotes where `matches(at)` holds, or npos. `from` must lie outside quotes.
-template <class Matches> size_t ScanOutsideQuotes(std::string_view text, size_t from, Matches matches)
+/// The bytes a scan outside quotes stops at: the double quote and the first byte of each thing
+/// searched for. Every other byte is stepped over with one look-up in this table, and quoted
+/// text with memchr, so markers are compared only where one may start. Comparing each byte with
+/// every marker in turn, as the scan first did, cost a statement nested deep most of its time.
+/// Testing eight bytes at a time against each stop byte (in a 64-bit word) was tried too:
+/// faster on text with few stops, slower on the parentheses of nested calls, which have a stop
+/// every few bytes.
+class CStopBytes
 {
-    bool quoted = false;
-    for (size_t at = from; at < text.size(); ++at)
+public:
+    CStopBytes() { Add('"'); }
+    void Add(char c) { myStops[static_cast<unsigned char>(c)] = true; }
+    bool operator[](char c) const { return myStops[static_cast<unsigned char>(c)]; }
+
+private:
+    std::array<bool, 256> myStops{};
+};
+
+/// One pass from `from` that toggles at each double quote and answers the first position
+/// outside quotes where `matches(at)` holds, or npos. `from` must lie outside quotes, and
+/// `matches` is asked only at the stop bytes outside quotes (the first byte of each match
+/// must be one), in order.
+template <class Matches>
+size_t ScanOutsideQuotes(std::string_view text, size_t from, const CStopBytes& stops, Matches matches)
+{
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* at = begin + std::min(from, text.size());
+    while (at != end)
     {
-        if (text[at] == '"')
-            quoted = !quoted;
-        else if (!quoted && matches(at))
+        while (at != end && !stops[*at])
+            ++at;
+        if (at == end)
+            break;
+        if (*at == '"')
         {
-            ourOutsideQuotesScanCount += at + 1 - from;
-            return at;
+            // A quote without a partner quotes the rest.
+            const void* close = std::memchr(at + 1, '"', static_cast<size_t>(end - at - 1));
+            at = close ? static_cast<const char*>(close) + 1 : end;
+            continue;
         }
+        const size_t found = static_cast<size_t>(at - begin);
+        if (matches(found))
+        {
+            ourOutsideQuotesScanCount += found + 1 - from;
+            return found;
+        }
+        ++at;
     }
     ourOutsideQuotesScanCount += text.size() - std::min(from, text.size());
     return std::string_view::npos;
+}
+
+/// Whether the needle starts at `at` of the text, compared in place: needles are a byte or
+/// two, and a call to memcmp at each stop cost a path with many slashes more than its scan.
+bool StartsAt(std::string_view text, size_t at, std::string_view needle)
+{
+    if (needle.size() > text.size() - at)
+        return false;
+    for (size_t i = 0; i < needle.size(); ++i)
+    {
+        if (text[at + i] != needle[i])
+            return false;
+    }
+    return true;
 }
 
 template <class FindNext>
@@ -101,13 +151,18 @@ size_t FindOutsideQuotes(std::string_view needle, std::string_view text)
 
 size_t FindFirstOutsideQuotes(std::string_view text, std::initializer_list<std::string_view> needles)
 {
-    return ScanOutsideQuotes(text, 0,
+    CStopBytes stops;
+    for (const std::string_view needle : needles)
+    {
+        if (!needle.empty())
+            stops.Add(needle.front());
+    }
+    return ScanOutsideQuotes(text, 0, stops,
                              [&](size_t at)
                              {
                                  for (const std::string_view needle : needles)
                                  {
-                                     if (!needle.empty() && text[at] == needle.front() &&
-                                         text.compare(at, needle.size(), needle) == 0)
+                                     if (!needle.empty() && StartsAt(text, at, needle))
                                          return true;
                                  }
                                  return false;
@@ -116,7 +171,11 @@ size_t FindFirstOutsideQuotes(std::string_view text, std::initializer_list<std::
 
 size_t FindAnyOutsideQuotes(std::string_view characters, std::string_view text)
 {
-    return ScanOutsideQuotes(text, 0, [&](size_t at) { return characters.find(text[at]) != NotFound; });
+    CStopBytes stops;
+    for (const char c : characters)
+        stops.Add(c);
+    // Every stop byte but the quote is one of the characters.
+    return ScanOutsideQuotes(text, 0, stops, [](size_t) { return true; });
 }
 
 size_t GetOutsideQuotesScanCount()
@@ -136,14 +195,16 @@ std::vector<std::string_view> SplitRangesOutsideQuotes(std::string_view delimite
 {
     if (delimiter.empty())
         return text.empty() ? std::vector<std::string_view>{} : std::vector<std::string_view>{text};
+    CStopBytes stops;
+    stops.Add(delimiter.front());
     std::vector<std::string_view> pieces;
     size_t start = 0;
     while (start < text.size())
     {
         // Each search starts behind a delimiter found outside quotes, so outside quotes: the
         // pieces together cost one pass.
-        const size_t at = ScanOutsideQuotes(
-            text, start, [&](size_t i) { return text.compare(i, delimiter.size(), delimiter) == 0; });
+        const size_t at =
+            ScanOutsideQuotes(text, start, stops, [&](size_t i) { return StartsAt(text, i, delimiter); });
         const size_t end = at == NotFound ? text.size() : at;
         if (end > start)
             pieces.push_back(text.substr(start, end - start));
@@ -164,6 +225,10 @@ std::vector<std::string> SplitOutsideQuotes(const std::string& delimiter, const 
 
 std::vector<std::string_view> SplitRangesOutsideQuotesAndParentheses(char delimiter, std::string_view text)
 {
+    CStopBytes stops;
+    stops.Add('(');
+    stops.Add(')');
+    stops.Add(delimiter);
     std::vector<std::string_view> pieces;
     size_t start = 0;
     int depth = 0;
@@ -177,7 +242,7 @@ std::vector<std::string_view> SplitRangesOutsideQuotesAndParentheses(char delimi
     };
     while (start < text.size())
     {
-        const size_t at = ScanOutsideQuotes(text, start, atDelimiter);
+        const size_t at = ScanOutsideQuotes(text, start, stops, atDelimiter);
         const size_t end = at == NotFound ? text.size() : at;
         if (end > start)
             pieces.push_back(text.substr(start, end - start));

@@ -3,9 +3,17 @@
 
 #include "skribo_full/drawing/cskribodrawingdata.h"
 
+#include "tulk/gfx/cgfxfactorysdl.h"
+#include "tulk/gfx/cscreentransform.h"
+#include "tulk/gfx/ctweenupdater.h"
+#include "tulk/kernel/ctimedtask.h"
+
 #include "tests/skribo_full/level/leveltestsupport.h"
 #include "tests/support/temporaryfolder.h"
 #include "tests/tulk/gfx/pixeltestsupport.h"
+#include "tests/tulk/kernel/fakegameclock.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -108,6 +116,54 @@ TEST_F(BackgroundTest, ExternalElementsTakeTheirIdAndAreSavedInline)
     EXPECT_NE(saved.find("<BackgroundElement id=\"a\" type=\"hidden\" >"), std::string::npos) << saved;
 }
 
+TEST_F(BackgroundTest, ElementsNamingOneFileShareTheDrawingReadOnceAndAreSavedInFull)
+{
+    tulk::CTemporaryFolder program(true);
+    const std::string twoStrokes =
+        "<BackgroundDrawingData><DrawData version=\"1.3.1\"><Points><DrawData>10,10;200,100;</DrawData>"
+        "</Points></DrawData><DrawData version=\"1.3.1\"><Points><DrawData>30,40;60,80;</DrawData></Points>"
+        "</DrawData></BackgroundDrawingData>";
+    program.Write("sign.xml", "<BackgroundData type=\"show_always\">" + twoStrokes + "</BackgroundData>");
+    program.Write("other.xml", "<BackgroundData type=\"hidden\">" + twoStrokes + "</BackgroundData>");
+    ReadBackground("<BackgroundHandler><ExternalBackgroundElement filename=\"sign.xml\" id=\"a\"/>"
+                   "<ExternalBackgroundElement filename=\"./sign.xml\" id=\"b\"/>" +
+                   Element("own", "show_always") +
+                   "<ExternalBackgroundElement filename=\"other.xml\" id=\"c\"/></BackgroundHandler>");
+    ASSERT_TRUE(background.AddElement(".//sign.xml", "d"));
+    const CSkriboDrawingGroup* shared = background.FindElementById("a")->GetDrawing();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->children.size(), 2u);
+    for (const char* id : {"b", "d"})
+    {
+        EXPECT_EQ(background.FindElementById(id)->GetDrawing(), shared) << id << " shares what a read";
+        EXPECT_FALSE(background.FindElementById(id)->IsHidden()) << id << " takes the file's type";
+    }
+    EXPECT_NE(background.FindElementById("c")->GetDrawing(), shared) << "another file, another drawing";
+    EXPECT_TRUE(background.FindElementById("c")->IsHidden());
+    EXPECT_NE(background.FindElementById("own")->GetDrawing(), shared);
+
+    // Hiding one sharer and showing it again leaves the drawing to the others as it was.
+    background.SetElementVisible("b", false);
+    background.SetElementVisible("b", true);
+    EXPECT_EQ(background.FindElementById("b")->GetDrawing(), shared);
+    EXPECT_EQ(shared->children.size(), 2u);
+
+    // Saved, every element writes the strokes it shows in full, as one read of its own would.
+    const std::string saved = Write();
+    std::vector<std::string> written;
+    for (size_t at = saved.find("<BackgroundElement "); at != std::string::npos;
+         at = saved.find("<BackgroundElement ", at + 1))
+        written.push_back(saved.substr(at, saved.find("</BackgroundElement>", at) - at));
+    ASSERT_EQ(written.size(), 5u) << saved;
+    const std::string& first = written[0];
+    for (size_t i : {1, 4})
+        EXPECT_EQ(written[i].substr(written[i].find('>')), first.substr(first.find('>')))
+            << "all but the id as the first sharer's: " << written[i];
+    for (const std::string& text : written)
+        EXPECT_NE(text.find("200,100;"), std::string::npos) << text;
+    EXPECT_NE(first.find("60,80;"), std::string::npos) << first;
+}
+
 TEST_F(BackgroundTest, PaintedStrokesAreKeptAndTheCanvasMadeOnce)
 {
     background.AddDrawing(std::make_unique<CSkriboDrawingData>(), {});
@@ -168,6 +224,131 @@ TEST(BackgroundScreenTest, NothingOfAnEarlierScreenStaysBehindALevelWithoutABack
     tulk::CScreenLayer::DeleteSingleton();
     tulk::CSpriteFactory::DeleteSingleton();
     tulk::Gfx::SetScreen(nullptr);
+}
+
+/// A screen of the display's layout (32 bits, no alpha) that keeps the places reported to it.
+class CDisplayScreen : public tulk::CGfxSurfaceSDL
+{
+public:
+    CDisplayScreen()
+        : CGfxSurfaceSDL(tulk::test::MakeSurface(800, 480, tulk::test::Layout::Xrgb8888).release())
+    {
+    }
+    void AddDirtyRect(const tulk::CRect& rect) override { reported.push_back(rect); }
+
+    std::vector<tulk::CRect> reported;
+};
+
+/// A camera that only pans, as the game's does at rest: not the identity, yet nothing is zoomed.
+class CPanningView : public tulk::CScreenTransform
+{
+public:
+    bool IsIdentity() const override { return false; }
+    tulk::CTransformedRect TransformRect(float x, float y, float w, float h, float angle) const override
+    {
+        tulk::CTransformedRect moved;
+        moved.x = x + 7.0f;
+        moved.y = y - 3.0f;
+        moved.w = w;
+        moved.h = h;
+        moved.angle = angle;
+        return moved;
+    }
+};
+
+TEST(BackgroundScreenTest, AFadingElementIsDrawnAsAWholeRepaintWouldDrawIt)
+{
+    // The depth the one background image's description gives it.
+    constexpr int PaperDepth = 200;
+    // The element's paper is the level's own paper, fading under it (an element read shown) or
+    // over it (one first shown at play). A blinking sign used to repaint and blend the whole
+    // screen on every step of every fade; only the places where something lies between the two
+    // papers change. Each step is compared with the screen drawn afresh.
+    tulk::test::CPackedProgramFolder program(
+        {"data/gfx/background_01.xml", "data/gfx/background_01.png", "data/gfx/skribo_brush.xml",
+         "data/gfx/skribo_brush_01.png", "data/gfx/skribo_brush_02.png", "data/gfx/skribo_brush_03.png",
+         "data/gfx/skribo_brush_04.png", "data/gfx/skribo_brush_05.png", "data/gfx/skribo_brush_06.png"});
+    tulk::CGfxFactorySDL factory;
+    tulk::Gfx::SetFactory(&factory);
+    CDisplayScreen screen;
+    tulk::Gfx::SetScreen(&screen);
+    tulk::GetScreenLayer()->SetContainer(std::make_unique<tulk::CLayerImpl>());
+    const auto stroke = [](const std::string& points, int red)
+    {
+        return "<DrawData version=\"1.3.1\"><Color r=\"" + std::to_string(red) +
+               "\" g=\"60\" b=\"200\" a=\"255\"/><BrushFile>data/gfx/skribo_brush.xml</BrushFile><Points>"
+               "<DrawData>" +
+               points + "</DrawData></Points></DrawData>";
+    };
+    // The sign crosses one of the level's own strokes and lies over bare paper elsewhere.
+    const std::string sign =
+        stroke("500,40;628,40;628,120;500,120;500,40;", 200) + stroke("500,40;628,120;", 90);
+    const std::string own = stroke("400,80;700,90;", 40) + stroke("100,600;900,500;", 160);
+    const tulk::CIdentityTransform still;
+    const CPanningView panned;
+    const struct
+    {
+        const char* type;
+        const tulk::CScreenTransform* view;
+    } cases[] = {{"show_always", &still}, {"hidden", &still}, {"show_always", &panned}, {"hidden", &panned}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.type) + (c.view == &panned ? ", panned" : ""));
+        tulk::Gfx::SetScreenTransform(c.view);
+        const std::string type = c.type;
+        tulk::CFakeGameClock clock(1000);
+        uint32_t tweenTime = 0;
+        CPhysicsTask task;
+        CSkriboLevel level(task);
+        const tulk::CXmlNodePtr root = tulk::ReadXmlString(
+            "<Level version=\"1.7.0\"><Background><BackgroundDrawingData>" + own +
+            "</BackgroundDrawingData><BackgroundHandler><BackgroundElement id=\"sign\" type=\"" + type +
+            "\"><BackgroundDrawingData>" + sign +
+            "</BackgroundDrawingData></BackgroundElement></BackgroundHandler></Background></Level>");
+        ASSERT_TRUE(level.LoadLevelFromXml(root.get()));
+        CBackgroundHandler& background = level.GetBackground();
+        // A picture at the papers' depth, in front of the level's and behind an element's made
+        // later: fading in, that paper hides it.
+        tulk::CSprite between(tulk::Gfx::NewBuffer(60, 40, 255));
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x)
+                between.GetImage()->PutPixel(x, y, tulk::CColor(230, 40, 40, 255));
+        between.MoveTo(150, 200);
+        between.SetZ(PaperDepth);
+        between.SetFollowsView(true);
+        between.SetParent(tulk::GetScreenLayer());
+        tulk::GetScreenLayer()->Update();
+        int wholeScreens = 0;
+        int frames = 0;
+        for (int step = 0; step < 60; ++step)
+        {
+            // Shown, hidden and shown again, half a second apart: each fade is taken back half way.
+            if (step % 15 == 0)
+                background.SetElementVisible("sign", step % 30 == 0);
+            clock.Advance(50);
+            tweenTime += 50;
+            tulk::GetTweenUpdater().Update(tweenTime);
+            tulk::RunDueTimedTasks();
+            screen.reported.clear();
+            tulk::GetScreenLayer()->Update();
+            wholeScreens += std::count(screen.reported.begin(), screen.reported.end(), screen.GetRect());
+            frames += screen.reported.empty() ? 0 : 1;
+            if (step % 4 != 3)
+                continue;
+            const tulk::CPixelGrid stepped = screen.GetPixelGrid();
+            tulk::GetScreenLayer()->RequestFullRedraw();
+            tulk::GetScreenLayer()->Update();
+            ASSERT_TRUE(screen.GetPixelGrid().colors == stepped.colors) << "step " << step;
+        }
+        EXPECT_GT(frames, 20) << "the fades draw";
+        EXPECT_EQ(wholeScreens, 0);
+    }
+    tulk::Gfx::SetScreenTransform(nullptr);
+    tulk::CTweenUpdater::DeleteSingleton();
+    tulk::CScreenLayer::DeleteSingleton();
+    tulk::CSpriteFactory::DeleteSingleton();
+    tulk::Gfx::SetScreen(nullptr);
+    tulk::Gfx::SetFactory(nullptr);
 }
 
 TEST(BackgroundVisibilityTest, NamesReadBack)

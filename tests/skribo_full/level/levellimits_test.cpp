@@ -400,6 +400,108 @@ TEST_F(LevelLimitsTest, ElementsNamingOneFileReadItOnceAndCountItOnce)
     EXPECT_EQ(CSkriboLevel::FindRefusal(*tulk::ReadXmlString(ManyElements(1, elements))), "");
 }
 
+/// A drawing group of `strokes` strokes of `points` points each, in a hidden element's content.
+std::string HiddenStrokes(size_t strokes, size_t points = 2)
+{
+    return " type=\"hidden\"><BackgroundDrawingData>" +
+           Repeated("<DrawData version=\"1.3.1\"><Points><DrawData>" + Repeated("1,2;", points) +
+                        "</DrawData></Points></DrawData>",
+                    strokes) +
+           "</BackgroundDrawingData>";
+}
+
+TEST_F(LevelLimitsTest, TheStrokesALevelsElementsHoldAreBoundedEachElementCountingItsOwn)
+{
+    // An element file is read once however many elements name it, but each of them holds its
+    // strokes and writes them when the level is saved: 500 elements naming a file of 1500
+    // strokes made 750,000 strokes (1.3 GB, 18 s).
+    tulk::CTemporaryFolder program(true);
+    const uint64_t strokesEach = CBackgroundHandler::MaxElementStrokes / 40;
+    program.Write("strokes.xml", "<BackgroundData" + HiddenStrokes(strokesEach) + "</BackgroundData>");
+    const uint64_t pointsEach = CBackgroundHandler::MaxElementStrokePoints / 20;
+    program.Write("points.xml", "<BackgroundData" + HiddenStrokes(1, pointsEach) + "</BackgroundData>");
+    const auto naming = [](const char* file, size_t count)
+    {
+        return Repeated("<ExternalBackgroundElement filename=\"" + std::string(file) + "\" id=\"e\"/>",
+                        count);
+    };
+    const std::string inlineStrokes = "<BackgroundElement id=\"i\"" +
+                                      HiddenStrokes(CBackgroundHandler::MaxElementStrokes / 2) +
+                                      "</BackgroundElement>";
+    const std::string strokesBound = "background elements holding more than " +
+                                     std::to_string(CBackgroundHandler::MaxElementStrokes) + " strokes";
+    const std::string pointsBound = "background elements holding strokes of more than " +
+                                    std::to_string(CBackgroundHandler::MaxElementStrokePoints) + " points";
+    const struct
+    {
+        const char* name;
+        std::string elements;
+        std::string refusal;
+    } cases[] = {
+        {"elements naming one file up to the strokes' bound", naming("strokes.xml", 40), ""},
+        {"one element more", naming("strokes.xml", 41), strokesBound},
+        {"inline elements up to the bound", Repeated(inlineStrokes, 2), ""},
+        {"inline elements and one naming a file", Repeated(inlineStrokes, 2) + naming("strokes.xml", 1),
+         strokesBound},
+        {"an inline element past the bound",
+         Repeated(inlineStrokes, 2) + "<BackgroundElement" + HiddenStrokes(1) + "</BackgroundElement>",
+         strokesBound},
+        {"elements naming a long stroke up to the points' bound", naming("points.xml", 20), ""},
+        {"one element more naming the long stroke", naming("points.xml", 21), pointsBound},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        test::CLogCapture log;
+        const std::string text = ManyElements(1, c.elements);
+        EXPECT_EQ(Read(text), c.refusal.empty());
+        EXPECT_EQ(level.GetRefusal(), c.refusal);
+        EXPECT_EQ(CSkriboLevel::FindRefusal(*tulk::ReadXmlString(text)), c.refusal);
+        if (c.refusal.empty())
+            EXPECT_FALSE(level.GetBackground().GetElements().empty());
+        else
+            EXPECT_TRUE(log.Has("[ERROR] level 'hostile.xml' holds " + c.refusal));
+    }
+}
+
+TEST_F(LevelLimitsTest, ScriptsAddingElementsPastTheStrokeBoundAreRefusedWithOneWarning)
+{
+    tulk::CTemporaryFolder program(true);
+    const uint64_t strokesEach = CBackgroundHandler::MaxElementStrokes / 4;
+    program.Write("sign.xml", "<BackgroundData" + HiddenStrokes(strokesEach) + "</BackgroundData>");
+    program.Write("long.xml", "<BackgroundData" +
+                                  HiddenStrokes(1, CBackgroundHandler::MaxElementStrokePoints / 3 + 1) +
+                                  "</BackgroundData>");
+    ASSERT_TRUE(Read(ManyElements(1, "<ExternalBackgroundElement filename=\"sign.xml\" id=\"read\"/>")));
+    CBackgroundHandler& background = level.GetBackground();
+    test::CLogCapture log;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(background.AddElement("sign.xml", "added"));
+    // Timers adding the level's element every millisecond ask again and again.
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_FALSE(background.AddElement("sign.xml", "more"));
+    EXPECT_EQ(background.GetElements().size(), 4u);
+    EXPECT_EQ(std::count_if(log.myLines.begin(), log.myLines.end(),
+                            [](const std::string& line)
+                            { return line.find("refused") != std::string::npos; }),
+              1);
+    EXPECT_TRUE(log.Has("[WARNING] background element 'more' refused: the level's elements would hold more "
+                        "than " +
+                        std::to_string(CBackgroundHandler::MaxElementStrokes) + " strokes"));
+    EXPECT_TRUE(background.AddElement("missing.xml", "empty")) << "an element without strokes still fits";
+    EXPECT_EQ(background.FindElementById("added")->GetDrawing(),
+              background.FindElementById("read")->GetDrawing());
+
+    // The next level starts with its own count; a stroke of too many points is refused alike.
+    ASSERT_TRUE(Read(ManyElements(1)));
+    EXPECT_TRUE(background.AddElement("long.xml", "long"));
+    EXPECT_TRUE(background.AddElement("long.xml", "long"));
+    EXPECT_FALSE(background.AddElement("long.xml", "long again"));
+    EXPECT_TRUE(log.Has("[WARNING] background element 'long again' refused: the level's elements would hold "
+                        "strokes of more than " +
+                        std::to_string(CBackgroundHandler::MaxElementStrokePoints) + " points"));
+}
+
 TEST_F(LevelLimitsTest, ScriptsAddElementsUpToTheCountAndAreRefusedWithOneWarning)
 {
     ASSERT_TRUE(Read(ManyElements(CBackgroundHandler::MaxElements - 2)));

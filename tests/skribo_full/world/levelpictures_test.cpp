@@ -185,7 +185,7 @@ TEST_F(LevelPicturesTest, PicturesPastTheBudgetAreRefusedAndSpendIt)
     EXPECT_LE(account->GetPeak(tulk::CPictureAccount::Held), 150);
 }
 
-TEST_F(LevelPicturesTest, ADryBudgetCountsEachFileOnceAndKeepsNoPicture)
+TEST_F(LevelPicturesTest, ALevelCheckedBeforehandChargesEachFileOnceToItsOwnWorldAndKeepsNoPicture)
 {
     // A level checked beforehand (the editor's save) is read into a world of its own, which
     // takes its pictures with it.

@@ -185,6 +185,8 @@ TEST_F(ConsoleTest, CompoundLinesAndComments)
         {"", "", {}},
         {"a = 1; One()", "1\n1\n", {"One()"}},
         {"Foo(); Bar() // Quit", "\n\n", {"Foo()", "Bar()"}},
+        {"Foo() // a; Quit()", "", {"Foo()"}},
+        {"Foo( \";\" ); Bar( \"//\" ) // Quit; Quit", "\n\n", {"Foo(s:;)", "Bar(s://)"}},
         {"Foo( \"a//b\" )", "", {"Foo(s:a//b)"}},
         // A task console runs namespace calls itself; the first piece names the space.
         {"Game::Foo( 1 )::Bar", "", {"Foo(n:1)"}},

@@ -152,10 +152,10 @@ TEST_F(GfxFactorySDLTest, EverySpellingOfAFileSharesItsOnePicture)
     EXPECT_EQ(CGfxFactorySDL::ImageFile("/ab"), "");
 }
 
-TEST_F(GfxFactorySDLTest, TheAdmissionDecidesOnEveryLoadAndMeasuresOnlyWhenAsked)
+TEST_F(GfxFactorySDLTest, TheCurrentAccountChargesADecodedPictureOnceWhileHeldAndRefusesByItsHeader)
 {
-    // The admission is the current picture account: it decides on every picture a load decodes,
-    // charging it by its size once while any user holds it.
+    // The current picture account is charged for every picture a load decodes, by its size,
+    // once while any user holds it.
     CErrorCapture log;
     {
         const auto full = std::make_shared<CPictureAccount>("test", CPictureAccount::CLimits{3, 1, 1});

@@ -1,5 +1,6 @@
 #include "tulk/gfx/cgfxsurfacesdl.h"
 
+#include "tulk/gfx/ctexturemanager.h"
 #include "tulk/gfx/imageresampling.h"
 #include "tulk/gfx/pixelprimitives.h"
 #include "tulk/xml/ctypedvalue.h"
@@ -124,6 +125,68 @@ TEST(GfxSurfaceSDL, BlitModesFollowTheTargetsFlags)
     EXPECT_EQ(alphaMax->GetPixel(1, 1), CColor(0, 0, 200, 69));
 
     EXPECT_FALSE(source->Blit(GetNullImage()));
+}
+
+TEST(GfxSurfaceSDL, AnImageSaidToBlitOverItselfUnchangedDoesSoFadedOrNot)
+{
+    // The screen layer leaves out the repaint of a picture fading over the same picture on this
+    // answer: a faded blit of such an image over its own pixels must land exactly those pixels.
+    const struct
+    {
+        const char* name;
+        Layout layout;
+        bool keyed;
+        bool surfaceAlpha;
+        bool unchanged;
+    } cases[] = {
+        {"32 bits without alpha", Layout::Xrgb8888, false, false, true},
+        {"32 bits without alpha, colour-keyed", Layout::Xrgb8888, true, false, true},
+        {"24 bits, colour-keyed", Layout::Rgb888, true, false, true},
+        {"16 bits, colour-keyed", Layout::Rgb565, true, false, true},
+        {"32 bits with alpha", Layout::Argb8888, false, false, false},
+        // Faded through a copy with an alpha channel, which SDL blends without the colour key.
+        {"colour-keyed, with a surface alpha", Layout::Xrgb8888, true, true, false},
+    };
+    for (const Layout screenLayout : {Layout::Xrgb8888, Layout::Rgb565})
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            auto image = PatternImage(24, 12, c.layout);
+            if (c.keyed)
+                SDL_SetColorKey(image->GetSDLSurface(), SDL_SRCCOLORKEY,
+                                SDL_MapRGB(image->GetSDLSurface()->format, PatternColor(5, 3).r,
+                                           PatternColor(5, 3).g, PatternColor(5, 3).b));
+            if (c.surfaceAlpha)
+                SDL_SetAlpha(image->GetSDLSurface(), SDL_SRCALPHA, 255);
+            EXPECT_EQ(image->BlitsOverItselfUnchanged(), c.unchanged);
+            if (!c.unchanged)
+                continue;
+            CGfxSurfaceSDL screen(MakeSurface(40, 20, screenLayout).release());
+            test::FillSurface(screen.GetSDLSurface(), CColor(20, 200, 20, 255));
+            const CRect place(0, 0, 24, 12);
+            ASSERT_TRUE(image->Blit(&screen, place, CRect(9, 4, 24, 12)));
+            const CPixelGrid drawn = screen.GetPixelGrid();
+            for (const int opacity : {1, 64, 128, 200, 254, 255})
+            {
+                image->BlitFaded(&screen, place, CRect(9, 4, 24, 12), opacity);
+                ASSERT_TRUE(screen.GetPixelGrid().colors == drawn.colors) << "opacity " << opacity;
+            }
+        }
+}
+
+TEST(GfxSurfaceSDL, OnlyTheSameRectangleOfTheSameImageDrawsAlike)
+{
+    SDL_Surface* shared = MakeSurface(8, 8, Layout::Xrgb8888).release();
+    GetTextureManager().AddNew("alike.png", shared);
+    CGfxSurfaceSDL first(shared);
+    ASSERT_TRUE(GetTextureManager().AddReference(shared));
+    CGfxSurfaceSDL second(shared);
+    EXPECT_TRUE(first.DrawsAlike(second));
+    const std::unique_ptr<CGfxSurface> copy = Owned(first.Clone());
+    EXPECT_FALSE(first.DrawsAlike(*copy)) << "a copy's pixels are its own";
+    second.SetRect(CRect(1, 0, 7, 8));
+    EXPECT_FALSE(first.DrawsAlike(second));
+    EXPECT_FALSE(first.DrawsAlike(*GetNullImage()));
 }
 
 TEST(GfxSurfaceSDL, BlitMapsBothRectanglesThroughTheShownParts)

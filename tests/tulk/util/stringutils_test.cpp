@@ -65,6 +65,45 @@ TEST(StringUtils, FindingOutsideQuotes)
               (std::vector<std::string_view>{"a", " f(b, \"c)\")", " d)"}));
 }
 
+/// The searches' meaning spelt out byte by byte: the first position outside quotes where one
+/// of the needles starts, a quote toggling at each position.
+size_t FirstOutsideQuotesByteByByte(std::string_view text, std::initializer_list<std::string_view> needles)
+{
+    bool quoted = false;
+    for (size_t at = 0; at < text.size(); ++at)
+    {
+        if (text[at] == '"')
+            quoted = !quoted;
+        else if (!quoted)
+            for (const std::string_view needle : needles)
+                if (text.substr(at, needle.size()) == needle)
+                    return at;
+    }
+    return std::string::npos;
+}
+
+TEST(StringUtils, SearchesOutsideQuotesFindWhatAByteByByteWalkFinds)
+{
+    // Texts of the bytes the searches stop at (a high byte among them, which a table indexed
+    // by a signed char would miss), quotes paired, unpaired and back to back.
+    const char alphabet[] = {'a', '"', ':', ';', '/', '=', '(', ')', ',', ' ', '\xe9', '\0'};
+    unsigned seed = 7;
+    for (int round = 0; round < 3000; ++round)
+    {
+        std::string text;
+        for (size_t length = 1 + round % 40; text.size() < length;)
+        {
+            seed = seed * 1103515245u + 12345u;
+            text += alphabet[(seed >> 16) % sizeof alphabet];
+        }
+        SCOPED_TRACE(text);
+        EXPECT_EQ(FindFirstOutsideQuotes(text, {"::", ";", "//"}),
+                  FirstOutsideQuotesByteByByte(text, {"::", ";", "//"}));
+        EXPECT_EQ(FindOutsideQuotes("\xe9=", text), FirstOutsideQuotesByteByByte(text, {"\xe9="}));
+        EXPECT_EQ(FindAnyOutsideQuotes("(\xe9", text), FirstOutsideQuotesByteByByte(text, {"(", "\xe9"}));
+    }
+}
+
 TEST(StringUtils, ReplaceAllContinuesBehindTheReplacement)
 {
     EXPECT_EQ(ReplaceAll("&amp;", "&", "&amp;amp;"), "&amp;");
