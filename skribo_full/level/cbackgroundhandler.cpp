@@ -7,6 +7,7 @@
 #include "tulk/gfx/cscreenlayer.h"
 #include "tulk/gfx/cspritefactory.h"
 #include "tulk/gfx/descriptionfiles.h"
+#include "tulk/platform/cworkguard.h"
 #include "tulk/util/clogger.h"
 #include "tulk/util/datafilename.h"
 #include "tulk/xml/cxmlparser.h"
@@ -150,6 +151,9 @@ bool CBackgroundHandler::AddElement(const std::string& file, const std::string& 
 {
     if (myElements.size() >= MaxElements)
         return RefuseElement(id, "the level holds " + std::to_string(MaxElements) + " background elements");
+    // Past the backstop the level is ended: nothing more is added for it.
+    if (tulk::IsWorkStopped())
+        return false;
     const tulk::CPictureScope scope(myAccount);
     const int refusals = CountRefusals();
     CStrokeCount holds;
@@ -295,6 +299,9 @@ void CBackgroundHandler::SerializeElements(tulk::CXmlSerializer& serializer)
     // refuses the level.
     for (const tulk::CXmlNode* child = list->GetFirstChild(); child; child = child->GetNextSibling(), ++index)
     {
+        // Past the backstop the level is refused: nothing more is read for it.
+        if (tulk::IsWorkStopped())
+            return;
         std::unique_ptr<CBackgroundElement> element;
         CStrokeCount holds;
         Bound passed = Bound::None;
