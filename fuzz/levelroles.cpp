@@ -16,6 +16,9 @@ constexpr size_t MostMembers = 400;
 constexpr size_t MostBrushImages = 64;
 constexpr size_t MostActions = 3000;
 constexpr size_t MostNamers = 520;
+/// The background elements a level may hold: most counts of elements keep to it, so that the level is
+/// read and played.
+constexpr size_t MostElements = 500;
 /// The most strokes an element file gets: every element naming it builds them all again.
 constexpr size_t MostElementStrokes = 2000;
 /// The most timers adding an element of the file at play, and the most tutorial pages.
@@ -293,7 +296,8 @@ void GiveElementFile(CFuzzRandom& random, CLevelNode& level, size_t budget)
     if (when != 0)
     {
         CLevelNode& elements = ListAt(level, ListPath(ElementKind::ExternalBackgroundElement));
-        const size_t namers = ManyThatFit(random, MostNamers, budget / 2, 60);
+        const size_t namers = random.OneIn(8) ? CountThatFits(random, MostNamers, budget / 2, 60)
+                                              : ManyThatFit(random, MostElements, budget / 2, 60);
         const size_t ids = random.OneIn(4) ? random.Magnitude(8) : namers;
         for (size_t i = 0; i < namers; ++i)
             elements.children.push_back(
