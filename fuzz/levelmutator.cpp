@@ -20,8 +20,10 @@
 //    "./", "\", "//", "..", "/proc/self/cwd"), or one to another data file: a picture, a
 //    sprite description, a recording, a stroke, another level or the level itself;
 //  - the level's own file takes another role (levelroles.h): its root becomes also a resized
-//    sprite or a collection, a brush, a stroke, a recording or an element file, and the level
-//    names itself for it;
+//    sprite or a collection, a brush, a stroke, a recording, an element file or a tutorial, and
+//    the level names itself for it;
+//  - the level is brought to its bound of shown screens by bodies showing the screen-sized
+//    picture, and a script opens the game's own screens over it (the menu, the movie bars);
 //  - a version, a number, an attribute is changed, or an element dropped or doubled.
 // Counts and depths are drawn evenly over orders of magnitude, up to what the size libFuzzer
 // allows leaves room for, so most outputs stay small and fast while every run also tries the
@@ -169,9 +171,11 @@ public:
             Insert();
         else if (pick < 74)
             Rename();
-        else if (pick < 87)
+        else if (pick < 86)
             GiveOwnFileRole(myRandom, myLevel, OwnFileRole(myRandom.Below(uint32_t(OwnFileRole::Count))),
                             myBudget);
+        else if (pick < 89)
+            GameScreensAtBound();
         else
             Tweak();
     }
@@ -324,6 +328,37 @@ private:
         for (auto site = sites.rbegin(); site != sites.rend(); ++site)
             if (site->Node().name == kind)
                 SetFileName(site->Node(), Spelling(file, variant++));
+    }
+
+    /// Fixed bodies showing the screen-sized picture, as many as bring what the level shows to
+    /// its bound of twenty screens with its background, or one fewer or more; then a script
+    /// opens the game's own screens over them, which are not the level's to pay for.
+    void GameScreensAtBound()
+    {
+        constexpr size_t BodiesAtBound = 19;
+        CLevelNode& bodies = ListAt(myLevel, ListPath(ElementKind::PictureBody));
+        const size_t count = BodiesAtBound - 1 + myRandom.Below(3);
+        for (size_t i = 0; i < count; ++i)
+        {
+            CLevelNode body = MakeElement(myRandom, ElementKind::PictureBody, 0, 0, 0);
+            SetFileName(body, ScreenPicture);
+            for (CLevelNode& shape : body.Child("Shapes").children)
+                shape.Child("Density").text = "0";
+            PlaceOnGrid(body, i + 1);
+            bodies.children.push_back(std::move(body));
+        }
+        static const char* const screens[] = {"Game::MenuOpen()", "Game::MovieBarsOpen()",
+                                              "Game::MovieBarsOpen(); Game::MenuOpen()",
+                                              "Game::MovieBarsOpen(); Game::MovieBarsClose()"};
+        const std::string open = myRandom.Pick(screens);
+        const uint32_t when = myRandom.Below(3);
+        const std::string script = when == 0 ? open
+                                   : when == 1
+                                       ? "SetTimeout( \"" + open + "\", 800 )"
+                                       : "m = \"" + open + "; SetTimeout( m, 500 )\"; SetTimeout( m, 500 )";
+        ListAt(myLevel, ListPath(ElementKind::Event))
+            .children.push_back(CLevelNode{
+                "OnEvent", {{"event", "event_startup"}}, {}, {CLevelNode{"ExecuteScript", {}, script, {}}}});
     }
 
     void Tweak()

@@ -16,6 +16,14 @@ constexpr size_t MostMembers = 400;
 constexpr size_t MostBrushImages = 64;
 constexpr size_t MostActions = 3000;
 constexpr size_t MostNamers = 520;
+/// The background elements a level may hold: most counts of elements keep to it, so that the level is
+/// read and played.
+constexpr size_t MostElements = 500;
+/// The most strokes an element file gets: every element naming it builds them all again.
+constexpr size_t MostElementStrokes = 2000;
+/// The most timers adding an element of the file at play, and the most tutorial pages.
+constexpr size_t MostAddingTimers = 16;
+constexpr size_t MostPages = 300;
 /// The most bodies or stars made to name the level's file in one edit: each may make its own
 /// copy of what the file describes.
 constexpr size_t MostPictureNamers = 60;
@@ -65,6 +73,14 @@ size_t Side(CFuzzRandom& random, size_t most)
 size_t CountThatFits(CFuzzRandom& random, size_t most, size_t budget, size_t itemBytes)
 {
     return random.Magnitude(std::min(most, budget / std::max<size_t>(1, itemBytes)));
+}
+
+/// How many of an item fit the budget: half the time as many as may be, else spread over orders
+/// of magnitude; for shapes whose cost is in their count.
+size_t ManyThatFit(CFuzzRandom& random, size_t most, size_t budget, size_t itemBytes)
+{
+    const size_t fit = std::min(most, budget / std::max<size_t>(1, itemBytes));
+    return random.OneIn(2) ? std::max<size_t>(1, fit) : random.Magnitude(fit);
 }
 
 void AddStartScript(CLevelNode& level, const std::string& script)
@@ -249,12 +265,22 @@ void GiveRecording(CFuzzRandom& random, CLevelNode& level, size_t budget)
                        OwnName(random) + " )");
 }
 
+/// `t = "<statement>; SetTimeout( t, <delay> )"` armed `timers` times: the statement runs
+/// every `delay` milliseconds (every pass for the shortest), as often as there are timers.
+template <size_t N>
+std::string SelfArmingTimers(CFuzzRandom& random, const std::string& statement, size_t timers,
+                             const char* const (&delays)[N])
+{
+    const std::string arm = std::string("SetTimeout( t, ") + random.Pick(delays) + " )";
+    return "t = \"" + statement + "; " + arm + "\"; " + RepeatedStatement(arm, timers);
+}
+
 void GiveElementFile(CFuzzRandom& random, CLevelNode& level, size_t budget)
 {
     static const char* const types[] = {"show_always", "show_always", "hidden", "show_after_userpin"};
     level.SetAttribute("type", random.Pick(types));
     CLevelNode& drawing = level.Child("BackgroundDrawingData");
-    const size_t strokes = CountThatFits(random, MostMembers, budget / 2, 160);
+    const size_t strokes = ManyThatFit(random, MostElementStrokes, budget / 2, 160);
     for (size_t i = 0; i < strokes; ++i)
     {
         const double x = 200 + double(i * 7 % 380);
@@ -264,14 +290,59 @@ void GiveElementFile(CFuzzRandom& random, CLevelNode& level, size_t budget)
             Number(x) + "," + Number(y) + ";" + Number(x + 5) + "," + Number(y + 9) + ";";
         drawing.children.push_back(std::move(stroke));
     }
-    CLevelNode& elements = ListAt(level, ListPath(ElementKind::ExternalBackgroundElement));
-    const size_t namers = CountThatFits(random, MostNamers, budget / 2, 60);
-    for (size_t i = 0; i < namers; ++i)
-        elements.children.push_back(
-            CLevelNode{"ExternalBackgroundElement",
-                       {{"filename", OwnName(random)}, {"id", "e" + std::to_string(i % 8)}},
-                       {},
-                       {}});
+    // Elements naming the file, mostly each under an id of its own; or none, the file's
+    // elements all added at play.
+    const uint32_t when = random.Below(3);
+    if (when != 0)
+    {
+        CLevelNode& elements = ListAt(level, ListPath(ElementKind::ExternalBackgroundElement));
+        const size_t namers = random.OneIn(8) ? CountThatFits(random, MostNamers, budget / 2, 60)
+                                              : ManyThatFit(random, MostElements, budget / 2, 60);
+        const size_t ids = random.OneIn(4) ? random.Magnitude(8) : namers;
+        for (size_t i = 0; i < namers; ++i)
+            elements.children.push_back(
+                CLevelNode{"ExternalBackgroundElement",
+                           {{"filename", OwnName(random)}, {"id", "e" + std::to_string(i % ids)}},
+                           {},
+                           {}});
+    }
+    static const char* const everyPass[] = {"1", "1", "0", "17"};
+    if (when != 1)
+        AddStartScript(level,
+                       SelfArmingTimers(random, "Game::BackgroundAddElement( " + OwnName(random) + ", e )",
+                                        random.Magnitude(MostAddingTimers), everyPass));
+}
+
+/// A tutorial page showing the file: it ends as soon as a page may, at its time-out, or by an
+/// event.
+CLevelNode Page(CFuzzRandom& random, const std::string& image)
+{
+    static const char* const timeouts[] = {"0", "0", "1", "2500", "100000"};
+    static const char* const events[] = {"event_draw_object", "event_access_menu", "event_draw_none", "x"};
+    CLevelNode page{"TutorialPage", {{"image_filename", image}}, {}, {}};
+    page.SetAttribute("timeout", random.Pick(timeouts));
+    page.SetAttribute("use_timeout", random.OneIn(5) ? "0" : "1");
+    if (random.OneIn(3))
+        page.SetAttribute("event_trigger", random.Pick(events));
+    return page;
+}
+
+void GiveTutorial(CFuzzRandom& random, CLevelNode& level, size_t budget)
+{
+    const size_t pages = ManyThatFit(random, MostPages, budget / 4, 80);
+    for (size_t i = 0; i < pages; ++i)
+        level.children.push_back(
+            Page(random, random.OneIn(8) ? BigPictureName(random, uint32_t(i)) : OwnName(random)));
+    // What each page shows: the level read as a collection of resized members, or as one.
+    if (random.OneIn(3))
+        GiveDescription(random, level, budget / 2);
+    else
+        GiveCollection(random, level, budget / 2);
+    // Started again and again, each time once the first page shows, or every pass.
+    static const char* const restarts[] = {"2100", "3600", "1"};
+    const std::string start = "Game::TutorialStart( " + OwnName(random) + " )";
+    AddStartScript(level,
+                   random.OneIn(4) ? SelfArmingTimers(random, start, random.Magnitude(4), restarts) : start);
 }
 } // namespace
 
@@ -289,8 +360,10 @@ void GiveOwnFileRole(CFuzzRandom& random, CLevelNode& level, OwnFileRole role, s
         return GiveStroke(random, level);
     case OwnFileRole::Recording:
         return GiveRecording(random, level, budget);
-    default:
+    case OwnFileRole::ElementFile:
         return GiveElementFile(random, level, budget);
+    default:
+        return GiveTutorial(random, level, budget);
     }
 }
 } // namespace fuzz

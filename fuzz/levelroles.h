@@ -8,9 +8,9 @@
 // The level's own file in the roles of the other files a level may name: the game reads a file
 // for what it is named as, whatever its root, so the level file is also a sprite description
 // when a body names it as its picture, a brush when a stroke names it, a recorded stroke, a
-// recording and a background element file when a script or an element names it. Its root then
-// holds, beside the level's own lists, the children of that role, which the level reader does
-// not know and skips.
+// recording, a background element file and a tutorial when a script or an element names it.
+// Its root then holds, beside the level's own lists, the children of that role, which the level
+// reader does not know and skips.
 namespace fuzz
 {
 enum class OwnFileRole
@@ -26,8 +26,12 @@ enum class OwnFileRole
     Stroke,
     /// A recording of strokes, clicks, resets and level ends.
     Recording,
-    /// A background element file of strokes.
+    /// A background element file of strokes, named by many of the level's elements, added by
+    /// its timers at play, or both.
     ElementFile,
+    /// A tutorial the level starts, whose pages show the level itself read as a resized sprite
+    /// or a collection.
+    Tutorial,
     Count,
 };
 

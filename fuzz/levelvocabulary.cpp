@@ -49,6 +49,7 @@ const char* const Statements[] = {
     "Game::MousePopCursor()",
     "Game::MovieBarsOpen()",
     "Game::MovieBarsClose()",
+    "Game::MenuOpen()",
     "Game::ClearEvent( {event} )",
     "Game::DebugLoadShape( {file} )",
     "Game::RecordingPlay( {file} )",

@@ -19,12 +19,23 @@
 // tools/datagen/make_hostile_levels.py writes into the program folder's data/editor/hostile/
 // (the level read as its own description, brush, stroke, recording and element file, names
 // through /proc/self, long variables answered and copied, elements shown and hidden again and
-// again, frames drawing hundreds of screens; the level fuzz seeds hold the same): each loaded
-// and played for a second of game time, every frame drawn whole as whenever the view moves.
-// Each must stay within what a level may ask for: a second and 64 MB.
+// again, frames drawing hundreds of screens, the level named by hundreds of its elements as
+// their element file or added by timers; the level fuzz seeds hold the same): each loaded
+// and played for a second of game time, every frame drawn whole as whenever the view moves. A
+// case whose scripts start a tutorial, open the in-game menu or the movie bars, which only
+// the running game's session does, is played in a game session for six seconds instead, long
+// enough for a tutorial's second page. Each must stay within what a level may ask for: a
+// second and 64 MB. BM_LevelPicture/<case> times reading the level pictures (PNG files that
+// carry a level) make_hostile_levels.py writes beside them, as the editor opens one: the
+// hostile ones hold compressed texts of 8 MB each.
+#include "skribo_full/flow/cskribogamesession.h"
+#include "skribo_full/menu/cgamemenu.h"
 #include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/play/cskribogameplay.h"
 #include "skribo_full/play/headlessrun.h"
+#include "skribo_full/share/levelpng.h"
+#include "tulk/gfx/ctextsprite.h"
+#include "tulk/input/cplaybackmouse.h"
 #include "tulk/gfx/cgfxfactory.h"
 #include "tulk/gfx/cgfxfactorysdl.h"
 #include "tulk/gfx/cgfxscreensdl.h"
@@ -43,6 +54,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -389,24 +401,93 @@ void BM_GeneratedHostileLevel(benchmark::State& state, const std::string& level)
     CCursorManager::DeleteSingleton();
 }
 
-/// The levels tools/datagen/make_hostile_levels.py writes into the program folder, by name.
+/// Game time a case played in a game session runs: a tutorial's first page shows after two
+/// seconds, its second after five and a half.
+constexpr uint32_t SessionPlayMs = 6000;
+
+/// A game clock the benchmark advances; the tick source comes back when it goes.
+class CBenchClock
+{
+public:
+    CBenchClock() : myClock(new tulk::CPlaybackClock), myHolder(myClock)
+    {
+        myClock->SetTime(tulk::GetGameTime());
+        tulk::SetGameClockSource(myHolder);
+    }
+    ~CBenchClock() { tulk::RestoreGameClockSource(myClock); }
+    CBenchClock(const CBenchClock&) = delete;
+    CBenchClock& operator=(const CBenchClock&) = delete;
+    void Advance(uint32_t milliseconds) { myClock->SetTime(myClock->GetTime() + milliseconds); }
+
+private:
+    tulk::CPlaybackClock* myClock;
+    tulk::CSharedPtr<tulk::CClockSource> myHolder;
+};
+
+/// A generated hostile level (`level`, a name in the program folder) played in a game session
+/// as the running game plays it, each frame drawn whole: the session answers the commands the
+/// gameplay core leaves alone (tutorials, the in-game menu and its pause, the movie bars).
+void BM_SessionHostileLevel(benchmark::State& state, const std::string& level)
+{
+    StartHeadless();
+    static const bool registered = (RegisterGameMenus(), tulk::RegisterTextSprite(), true);
+    (void)registered;
+    for (auto _ : state)
+    {
+        CBenchClock clock;
+        auto session = std::make_unique<CSkriboGameSession>(level);
+        for (uint32_t played = 0; played < SessionPlayMs; played += FrameMs)
+        {
+            clock.Advance(FrameMs);
+            session->Update();
+            DrawWholeFrame();
+        }
+        state.PauseTiming();
+        session->RemoveButtons();
+        session.reset();
+        state.ResumeTiming();
+    }
+    CCursorManager::DeleteSingleton();
+}
+
+/// The level picture (`picture`, a name in the program folder) read as the editor opens one.
+void BM_LevelPicture(benchmark::State& state, const std::string& picture)
+{
+    StartHeadless();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadLevelPng(picture));
+}
+
+/// The levels and level pictures tools/datagen/make_hostile_levels.py writes into the program
+/// folder, by name.
 const char* const GeneratedHostileFolder = "data/editor/hostile";
 
-std::vector<std::string> GeneratedHostileLevels()
+std::vector<std::string> GeneratedHostileFiles(const std::string& extension)
 {
     std::vector<std::string> names;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(
              std::string(SKRIBO_PROGRAM_DIR) + "/" + GeneratedHostileFolder, error))
-        if (entry.path().extension() == ".xml")
+        if (entry.path().extension() == extension)
             names.push_back(entry.path().stem().string());
     std::sort(names.begin(), names.end());
     if (names.empty())
         std::fprintf(stderr,
-                     "BM_HostileLevel: no generated levels in %s/%s: run python3 "
+                     "BM_HostileLevel: no generated %s files in %s/%s: run python3 "
                      "tools/datagen/make_hostile_levels.py to time them\n",
-                     SKRIBO_PROGRAM_DIR, GeneratedHostileFolder);
+                     extension.c_str(), SKRIBO_PROGRAM_DIR, GeneratedHostileFolder);
     return names;
+}
+
+/// Whether the level's scripts run a command that only the running game's session answers.
+bool NeedsGameSession(const std::string& level)
+{
+    std::ifstream file(std::string(SKRIBO_PROGRAM_DIR) + "/" + level, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    for (const char* command : {"Game::TutorialStart", "Game::MenuOpen", "Game::MovieBarsOpen"})
+        if (text.find(command) != std::string::npos)
+            return true;
+    return false;
 }
 
 /// The hostile shapes among the level seeds (tools/datagen/make_fuzz_seeds.py).
@@ -425,9 +506,17 @@ const bool registered = []
         benchmark::RegisterBenchmark((std::string("BM_HostileLevel/") + shape.name).c_str(), BM_HostileLevel,
                                      shape)
             ->Unit(benchmark::kMillisecond);
-    for (const std::string& name : GeneratedHostileLevels())
-        benchmark::RegisterBenchmark(("BM_HostileLevel/" + name).c_str(), BM_GeneratedHostileLevel,
-                                     std::string(GeneratedHostileFolder) + "/" + name + ".xml")
+    for (const std::string& name : GeneratedHostileFiles(".xml"))
+    {
+        const std::string level = std::string(GeneratedHostileFolder) + "/" + name + ".xml";
+        benchmark::RegisterBenchmark(
+            ("BM_HostileLevel/" + name).c_str(),
+            NeedsGameSession(level) ? BM_SessionHostileLevel : BM_GeneratedHostileLevel, level)
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const std::string& name : GeneratedHostileFiles(".png"))
+        benchmark::RegisterBenchmark(("BM_LevelPicture/" + name).c_str(), BM_LevelPicture,
+                                     std::string(GeneratedHostileFolder) + "/" + name + ".png")
             ->Unit(benchmark::kMillisecond);
     for (const std::string& level : ShippedLevels())
     {

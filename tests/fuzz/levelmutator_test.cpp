@@ -265,9 +265,19 @@ struct COwnFileShapes
     bool throughProc = false;
     size_t longestValue = 0;
     bool blinking = false;
+    /// Elements naming the level as their element file, and timers adding one at play, where
+    /// the file holds a thousand strokes or more.
+    size_t namersOfManyStrokes = 0;
+    bool addedOfManyStrokes = false;
+    /// Tutorial pages showing the level, where it starts itself as a tutorial and is a
+    /// collection of 40 or more members.
+    size_t pagesOfBigCollection = 0;
 
     void Merge(const COwnFileShapes& other)
     {
+        namersOfManyStrokes = std::max(namersOfManyStrokes, other.namersOfManyStrokes);
+        addedOfManyStrokes = addedOfManyStrokes || other.addedOfManyStrokes;
+        pagesOfBigCollection = std::max(pagesOfBigCollection, other.pagesOfBigCollection);
         resizedDescription = resizedDescription || other.resizedDescription;
         collectionMembers = std::max(collectionMembers, other.collectionMembers);
         turningBrush = turningBrush || other.turningBrush;
@@ -288,9 +298,16 @@ COwnFileShapes FindOwnFileShapes(const tulk::CXmlNode& level)
     bool bigBrushImage = false;
     bool pathPoints = false;
     size_t members = 0;
+    size_t strokes = 0;
+    size_t pages = 0;
     for (const tulk::CXmlNode* child = level.GetFirstChild(); child; child = child->GetNextSibling())
     {
         const std::string& name = child->GetName();
+        if (name == "BackgroundDrawingData")
+            for (const tulk::CXmlNode* s = child->GetFirstChild(); s; s = s->GetNextSibling())
+                strokes += s->GetName() == "DrawData" ? 1 : 0;
+        const tulk::CTypedValue* pageImage = child->GetAttribute("image_filename");
+        pages += name == "TutorialPage" && pageImage && NamesOwnFile(pageImage->GetString()) ? 1 : 0;
         const tulk::CTypedValue* sizeX = child->GetAttribute("size_x");
         resized = resized || (name == "Resize" && sizeX && sizeX->GetString() == "2048");
         members += name == "SpriteEntry" ? 1 : 0;
@@ -308,6 +325,9 @@ COwnFileShapes FindOwnFileShapes(const tulk::CXmlNode& level)
     Walk(level, nodes);
     bool pictureNamesItself = false;
     bool brushNamesItself = false;
+    size_t namers = 0;
+    bool addedAtPlay = false;
+    bool startsItsTutorial = false;
     for (const tulk::CXmlNode* node : nodes)
     {
         const std::string& name = node->GetName();
@@ -316,8 +336,7 @@ COwnFileShapes FindOwnFileShapes(const tulk::CXmlNode& level)
                              (picture && NamesOwnFile(picture->GetString()));
         brushNamesItself = brushNamesItself || (name == "BrushFile" && NamesOwnFile(node->GetText()));
         const tulk::CTypedValue* file = node->GetAttribute("filename");
-        shapes.elementFileNamers +=
-            name == "ExternalBackgroundElement" && file && NamesOwnFile(file->GetString()) ? 1 : 0;
+        namers += name == "ExternalBackgroundElement" && file && NamesOwnFile(file->GetString()) ? 1 : 0;
         for (const std::string& text :
              {node->GetText(), file ? file->GetString() : std::string(), picture ? picture->GetString() : ""})
             shapes.throughProc = shapes.throughProc || (text.find("/proc/self/") != std::string::npos &&
@@ -332,7 +351,15 @@ COwnFileShapes FindOwnFileShapes(const tulk::CXmlNode& level)
             shapes.longestValue = std::max(shapes.longestValue, script.find('"', value + 5) - (value + 5));
         shapes.blinking = shapes.blinking || (script.find("BackgroundShowElement") != std::string::npos &&
                                               script.find("BackgroundHideElement") != std::string::npos);
+        addedAtPlay = addedAtPlay || (script.find("BackgroundAddElement( level.xml") != std::string::npos &&
+                                      script.find("SetTimeout( t") != std::string::npos);
+        startsItsTutorial =
+            startsItsTutorial || script.find("TutorialStart( level.xml )") != std::string::npos;
     }
+    shapes.elementFileNamers = namers;
+    shapes.namersOfManyStrokes = strokes >= 1000 ? namers : 0;
+    shapes.addedOfManyStrokes = strokes >= 1000 && addedAtPlay;
+    shapes.pagesOfBigCollection = startsItsTutorial && shapes.collectionMembers >= 40 ? pages : 0;
     shapes.resizedDescription = resized && pictureNamesItself;
     shapes.turningBrush = jitter && bigBrushImage && brushNamesItself;
     return shapes;
@@ -353,4 +380,34 @@ TEST(LevelMutator, ReachesTheLevelsOwnFileInEveryRoleAndLongValuesFromASmallLeve
     EXPECT_TRUE(most.throughProc);
     EXPECT_GE(most.longestValue, size_t(100) << 10);
     EXPECT_TRUE(most.blinking);
+    EXPECT_GE(most.namersOfManyStrokes, 270u);
+    EXPECT_TRUE(most.addedOfManyStrokes);
+    EXPECT_GE(most.pagesOfBigCollection, 200u);
+}
+
+TEST(LevelMutator, OpensTheGameScreensOverALevelAtItsBoundOfShownScreens)
+{
+    // With its background, 19 bodies showing the screen-sized picture bring a level to the 20
+    // screens it may show.
+    std::set<std::string> opened;
+    LookAtMutatedSmallLevels(400, 256 << 10,
+                             [&opened](const tulk::CXmlNode& root)
+                             {
+                                 std::vector<const tulk::CXmlNode*> nodes;
+                                 Walk(root, nodes);
+                                 size_t screens = 0;
+                                 std::string scripts;
+                                 for (const tulk::CXmlNode* node : nodes)
+                                 {
+                                     screens += node->GetName() == "GfxFilename" &&
+                                                        node->GetText() == "data/gfx/background_01.png"
+                                                    ? 1
+                                                    : 0;
+                                     scripts += node->GetName() == "ExecuteScript" ? node->GetText() : "";
+                                 }
+                                 for (const char* command : {"Game::MenuOpen()", "Game::MovieBarsOpen()"})
+                                     if (screens >= 19 && scripts.find(command) != std::string::npos)
+                                         opened.insert(command);
+                             });
+    EXPECT_EQ(2u, opened.size());
 }

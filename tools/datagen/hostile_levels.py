@@ -1,9 +1,14 @@
 """Level files of the shapes that made the game hold gigabytes or a core while the level met
 every limit of the level reader, at the size that showed the fault: the level read as its own
-sprite description, brush, stroke, recording and background element file, names spelt through
-/proc/self, script variables holding long values, and levels that make each frame draw hundreds
-of screens. Each is a level file of at most 1 MB with at most 500 objects of a kind, and at
-most 64 KB where it is also read as a sprite description or brush (`check` makes sure).
+sprite description, brush, stroke, recording, background element file (named by hundreds of
+its elements, or added by its timers) and tutorial, names spelt through /proc/self, script
+variables holding long values, levels that make each frame draw hundreds of screens, and a
+level at its bound of shown screens that opens the game's own screens over it. Each is a level
+file of at most 1 MB with at most 500 objects of a kind, and at most 64 KB where it is also read
+as a sprite description or brush (`check` makes sure).
+
+Beside them, level pictures (the PNG files levels are shared in) whose compressed text chunks
+inflate to gigabytes: PICTURE_CASES, made by `make_picture_cases`.
 
 Most of them name their own file, so a case is a function of the name under which the game
 reads the level: "level.xml" in the level fuzz target's program folder (make_fuzz_seeds.py),
@@ -14,7 +19,11 @@ when the program runs from its program folder, as the game does.
 Also the level-building helpers that make_fuzz_seeds.py shares.
 """
 
+import struct
 import xml.etree.ElementTree as ElementTree
+import zlib
+
+from pngfile import encode_png
 
 MAX_LEVEL_BYTES = 1 << 20
 MAX_OBJECTS = 500
@@ -321,6 +330,78 @@ def screen_bodies(_):
     return level_of(bodies(picture_body(*grid(i), SCREEN_PICTURE) for i in range(480)))
 
 
+# The level as its own background element file, named by many elements or added at play.
+def element_strokes(count):
+    """`count` short strokes of the brush spread over a 380 x 470 patch of the design space."""
+    def point(i):
+        return 200 + i * 7 % 380, 100 + i * 13 % 470
+    return "".join(draw_data(BRUSH, [(x, y), (x + 5, y + 9), (x + 2, y + 12)]) for x, y in map(point, range(count)))
+
+
+def element_file_level(strokes, content):
+    """A level that is also a background element file shown from the start: its root carries the
+    strokes an element of it draws, beside the level's own content."""
+    return level_of("<BackgroundDrawingData>%s</BackgroundDrawingData>\n" % element_strokes(strokes) + content,
+                    ' type="show_always"')
+
+
+def self_element_file(elements, strokes):
+    def make(own):
+        """The level is a background element file of `strokes` short strokes, which `elements`
+        of its own elements name: the file was read once, but every element built all of its
+        strokes and their drawing groups again (500 x 1,500 held 1.3 GB and took 47 s of
+        processor time for a second of play)."""
+        return element_file_level(strokes, background_elements(
+            '<ExternalBackgroundElement filename="%s" id="e%d"/>\n' % (own, i) for i in range(elements)))
+    return make
+
+
+def self_element_file_added(strokes):
+    def make(own):
+        """The level is a background element file of `strokes` short strokes, and ten timers of
+        its start script add an element of it every millisecond, up to the 500 a level may
+        hold: each added element built all of its strokes again (1,500 strokes: 1.3 GB)."""
+        timer = 't = "Game::BackgroundAddElement( %s, e ); SetTimeout( t, 1 )"' % own
+        return element_file_level(strokes, start_script(timer + "; " + repeated("SetTimeout( t, 1 )", 10)))
+    return make
+
+
+# The level as the tutorial it starts, each page of which shows the level as a sprite collection.
+def compact_resized_member(picture=BIG_PICTURE):
+    """A collection member of the picture resized to 2048 x 2048, its rectangle the picture's."""
+    return ('<SpriteEntry><Sprite><ImageFilename>%s</ImageFilename><Resize size_x="2048" size_y="2048"/>'
+            '</Sprite></SpriteEntry>\n' % picture)
+
+
+def self_tutorial(members, pages=200):
+    def make(own):
+        """The level's start script starts the level itself as a tutorial (the tutorial reader
+        reads the pages below any root), whose `pages` pages each show the level, read as a
+        sprite collection of `members` members resized to 2048 x 2048 (16 MB each), and end as
+        soon as a page may: each page shown made every copy again, for a tutorial the level's
+        bounds did not see (40 held 690 MB and took minutes for six seconds of play; 300
+        passed 4 GB)."""
+        page = '<TutorialPage image_filename="%s" timeout="0" use_timeout="1"/>\n' % own
+        return level_of("".join(compact_resized_member() for _ in range(members)) + page * pages +
+                        start_script("Game::TutorialStart( %s )" % own), ' type="sprite_collection"')
+    return make
+
+
+# A level at its bound of shown screens that opens the game's own screens over it.
+SCREEN_BOUND_BODIES = 19
+
+
+def screen_bound(script):
+    def make(_):
+        """19 fixed bodies showing the screen-sized background picture: with the level's own
+        background, the twenty screens a level may show. Then its start script opens the
+        game's own screens (the in-game menu, the movie bars), which are not the level's to
+        pay for (their pictures were refused as the level's)."""
+        return level_of(start_script(script) + bodies(picture_body(*grid(i), SCREEN_PICTURE)
+                                                      for i in range(SCREEN_BOUND_BODIES)))
+    return make
+
+
 # Each case: its name and the level given the name it is read by.
 CASES = [
     ("self_description_resize_2048", self_description_resize),
@@ -344,6 +425,15 @@ CASES = [
     ("adding_elements_every_ms", adding_elements),
     ("screen_elements_500", screen_elements),
     ("screen_bodies_480", screen_bodies),
+    ("self_element_file_274x323", self_element_file(274, 323)),
+    ("self_element_file_500x400", self_element_file(500, 400)),
+    ("self_element_file_500x1500", self_element_file(500, 1500)),
+    ("self_element_file_added_400", self_element_file_added(400)),
+    ("self_element_file_added_1500", self_element_file_added(1500)),
+    ("self_tutorial_40", self_tutorial(40)),
+    ("self_tutorial_300", self_tutorial(300)),
+    ("screen_bound_menu_open", screen_bound('SetTimeout( "Game::MenuOpen()", 800 )')),
+    ("screen_bound_movie_bars", screen_bound("Game::MovieBarsOpen()")),
 ]
 
 
@@ -365,7 +455,8 @@ def check(name, text, own):
             raise SystemExit("%s: %d %s, more than a level may hold" % (name, len(found), kind))
     names_itself = any(node.text == own for node in root.iter("GfxFilename")) or \
         any(node.text == own for node in root.iter("BrushFile")) or \
-        any(node.get("gfx_file") == own for node in root.iter("Collectable"))
+        any(node.get("gfx_file") == own for node in root.iter("Collectable")) or \
+        any(node.get("image_filename") == own for node in root.iter("TutorialPage"))
     if names_itself and size > MAX_DESCRIPTION_BYTES:
         raise SystemExit("%s: read as a description or brush, but %d bytes" % (name, size))
 
@@ -379,3 +470,136 @@ def make_cases(own_name):
         check(name, text, own)
         made.append((name, text))
     return made
+
+
+# Level pictures: the level's picture as a PNG carrying the level in text chunks (see
+# skribo_full/share/levelpng.h), whose compressed text chunks inflate far beyond the file.
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+LEVEL_PICTURE_SIZE = (256, 192)
+LEVEL_TEXT_KEYS = ("SkriboLevel", "Checksum", "Version", "WebId")
+# A compressed text as large as the reader takes one (its chunk limit is 8 MB, key included):
+# zlib turns this much of one letter into about 8 KB.
+BIG_TEXT_BYTES = (8 << 20) - 256
+
+
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+
+_compressed = {}
+
+
+def compressed(text):
+    """The text compressed by zlib; a big text once (the pictures repeat it)."""
+    if len(text) < 4096:
+        return zlib.compress(text, 9)
+    if text not in _compressed:
+        _compressed[text] = zlib.compress(text, 9)
+    return _compressed[text]
+
+
+def text_chunk(kind, key, text):
+    """A text chunk: b"tEXt" as it stands, b"zTXt" compressed, b"iTXt" compressed (without a
+    language or translated key)."""
+    key = key.encode("latin-1")
+    if kind == b"tEXt":
+        return png_chunk(kind, key + b"\0" + text)
+    if kind == b"zTXt":
+        return png_chunk(kind, key + b"\0\0" + compressed(text))
+    return png_chunk(kind, key + b"\0\1\0\0\0" + compressed(text))
+
+
+def png_chunks(png):
+    """The (kind, whole chunk bytes) of a PNG file, after its signature."""
+    chunks, at = [], len(PNG_SIGNATURE)
+    while at < len(png):
+        (length,) = struct.unpack(">I", png[at:at + 4])
+        chunks.append((png[at + 4:at + 8], png[at:at + 12 + length]))
+        at += 12 + length
+    return chunks
+
+
+def level_checksum(text):
+    """The checksum a level picture keeps beside its level text (tulk/util/checksum.cpp): 32
+    lower-case letters, empty for an empty text."""
+    if not text:
+        return ""
+    mask = 0xFFFFFFFF
+    words = [((i - 0x2545F491) & mask) ^ ((i + 0x9E3779B9) & mask) for i in range(32)]
+    position = 0
+    for byte in text:
+        signed = byte - 256 if byte > 127 else byte
+        value = signed * signed + 0x3C6EF372
+        words[position] = (words[position] + value) & mask
+        mixed = words[(position + 1) % 32] ^ value
+        mixed = mixed - (1 << 32) if mixed >= 1 << 31 else mixed
+        position = (position + (mixed if mixed >= 1 else 1 - mixed)) % 32
+    return "".join(chr(abs(w - (1 << 32) if w >= 1 << 31 else w) % 26 + ord("a")) for w in words)
+
+
+_pictures = {}
+
+
+def picture_png(width, height):
+    """A picture of the size: a pale sky over a dark floor, its bottom corner a drawn box."""
+    if (width, height) not in _pictures:
+        rows = bytearray()
+        for y in range(height):
+            for x in range(width):
+                floor = y >= height * 5 // 6
+                box = width // 8 <= x < width // 4 and height * 4 // 6 <= y < height * 5 // 6
+                rows += bytes((40, 30, 20, 255) if floor or box else (200, 220, 240, 255))
+        _pictures[(width, height)] = encode_png(width, height, bytes(rows), 4, filters=(1,))
+    return _pictures[(width, height)]
+
+
+def picture_with_texts(size, before=(), after=()):
+    """A PNG picture of the size whose chunks `before` stand in front of its image data and
+    `after` behind it."""
+    chunks = png_chunks(picture_png(*size))
+    head = b"".join(c for k, c in chunks if k == b"IHDR")
+    image = b"".join(c for k, c in chunks if k == b"IDAT")
+    return PNG_SIGNATURE + head + b"".join(before) + image + b"".join(after) + png_chunk(b"IEND", b"")
+
+
+def level_texts(level, kind=b"tEXt", web_id=None):
+    """The text chunks of the kind that carry the level text in a level picture."""
+    level = level.encode()
+    texts = [(LEVEL_TEXT_KEYS[0], level), (LEVEL_TEXT_KEYS[1], level_checksum(level).encode()),
+             (LEVEL_TEXT_KEYS[2], b"1.0.0")] + ([(LEVEL_TEXT_KEYS[3], web_id.encode())] if web_id else [])
+    return [text_chunk(kind, key, text) for key, text in texts]
+
+
+def level_picture(level, before=(), after=(), kind=b"tEXt", web_id=None):
+    """A level picture of the level text: the chunks `before` stand in front of the image data,
+    `after` behind it, then the level's own texts of the kind (the last of each key counts)."""
+    return picture_with_texts(LEVEL_PICTURE_SIZE, before, list(after) + level_texts(level, kind, web_id))
+
+
+PICTURE_LEVEL = level_of(bodies([picture_body(0, 4, "data/gfx/objects/star.png")]))
+
+
+def big_texts(kind, count):
+    def make():
+        """`count` compressed texts of the kind, each 8 MB of one letter (8 KB in the file), half
+        in front of the image data and half behind, under the level picture's keys and another:
+        the reader inflated and held every one (and copied it) before it looked at a key
+        (100 held 1.6 GB)."""
+        keys = ("Comment",) + LEVEL_TEXT_KEYS
+        chunks = [text_chunk(kind, keys[i % len(keys)], b"x" * BIG_TEXT_BYTES) for i in range(count)]
+        return level_picture(PICTURE_LEVEL, chunks[:count // 2], chunks[count // 2:])
+    return make
+
+
+# Each level picture: its name and its bytes.
+PICTURE_CASES = [
+    ("ztxt_12x8mb", big_texts(b"zTXt", 12)),
+    ("ztxt_100x8mb", big_texts(b"zTXt", 100)),
+    ("itxt_12x8mb", big_texts(b"iTXt", 12)),
+    ("itxt_100x8mb", big_texts(b"iTXt", 100)),
+]
+
+
+def make_picture_cases():
+    """Every level picture case as (name, PNG bytes)."""
+    return [(name, make()) for name, make in PICTURE_CASES]

@@ -16,7 +16,9 @@ import shutil
 import struct
 import sys
 
-from hostile_levels import BIG_PICTURE, level_of, make_cases, picture_body, picture_star, spelling, stroke
+from hostile_levels import (BIG_PICTURE, LEVEL_TEXT_KEYS, PNG_SIGNATURE, level_of, level_picture, make_cases,
+                            make_picture_cases, picture_body, picture_star, picture_with_texts, png_chunks,
+                            spelling, stroke, text_chunk)
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CORPUS = os.path.join(ROOT, "fuzz", "corpus")
@@ -189,6 +191,45 @@ HOSTILE_LEVELS.update({
 # reports each of them at once.
 HOSTILE_LEVELS.update({name + ".xml": text for name, text in make_cases(lambda name: OWN_LEVEL)})
 
+# Level pictures: the level in text chunks of each kind, as saved and as stamped with its web
+# identity, a text chunk longer than the file, an upload thumbnail; many small compressed texts
+# (up to and past the most chunks the reader keeps) and the hostile pictures, whose compressed
+# texts inflate to 8 MB each (hostile_levels.py). Until their bound holds, the target reports
+# those of 100 texts at once.
+PICTURE_LEVEL_TEXT = '<Level version="1.7.0" ><Ball x="120" y="300" ></Ball><Text>a &amp; b</Text></Level>'
+
+
+def overlong_text_chunk():
+    """A level picture that ends after its first text chunk, whose length says 128 MB more."""
+    chunks = png_chunks(level_picture(PICTURE_LEVEL_TEXT))
+    first = [kind for kind, _ in chunks].index(b"tEXt")
+    text = chunks[first][1]
+    return (PNG_SIGNATURE + b"".join(chunk for _, chunk in chunks[:first]) +
+            struct.pack(">I", len(text) - 12 + (128 << 20)) + text[4:])
+
+
+def many_small_texts(kind, count):
+    """`count` compressed texts of 1 KB of one letter each, under the level picture's keys and
+    another, on both sides of the image data (past 1,000 the reader keeps none, the level's
+    own texts among them)."""
+    keys = ("Comment",) + LEVEL_TEXT_KEYS
+    chunks = [text_chunk(kind, keys[i % len(keys)], bytes([97 + i % 26]) * 1024) for i in range(count)]
+    return level_picture(PICTURE_LEVEL_TEXT, chunks[:count // 2], chunks[count // 2:])
+
+
+PICTURE_SEEDS = {
+    "saved.png": level_picture(PICTURE_LEVEL_TEXT),
+    "stamped.png": level_picture(PICTURE_LEVEL_TEXT, web_id="42"),
+    "overlong_text_chunk.png": overlong_text_chunk(),
+    "thumbnail.png": picture_with_texts((128, 96), after=[text_chunk(b"tEXt", "WebId", b"42")]),
+    "compressed_level.png": level_picture(PICTURE_LEVEL_TEXT, kind=b"zTXt"),
+    "international_level.png": level_picture(PICTURE_LEVEL_TEXT, kind=b"iTXt", web_id="42"),
+    "ztxt_many_small.png": many_small_texts(b"zTXt", 990),
+    "itxt_many_small.png": many_small_texts(b"iTXt", 990),
+    "ztxt_past_most_chunks.png": many_small_texts(b"zTXt", 1100),
+}
+PICTURE_SEEDS.update({name + ".png": picture for name, picture in make_picture_cases()})
+
 SEEDS = {
     "pack": {
         "empty.rmd": pack([]),
@@ -311,6 +352,7 @@ SEEDS = {
                            '    <Body shape="2"><PolygonVertices><Vertex x="0" y="0"/><Vertex x="2" y="0"/>'
                            '<Vertex x="0" y="2"/></PolygonVertices></Body>\n  </World>\n</Level>\n',
     }),
+    "levelpng": PICTURE_SEEDS,
     "tutorial": {
         "odd_pages.xml": '<TutorialGeneric>\n  <TutorialPage event_trigger="event_jump" timeout="-5"/>\n'
                          '  <Other/>\n  <TutorialPage image_filename="../x.png" use_timeout="yes"/>\n'

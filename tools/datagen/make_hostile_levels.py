@@ -2,7 +2,9 @@
 """Writes the hostile levels of hostile_levels.py into a program folder, to be played by hand
 and timed by the level load benchmark: PROGRAM_FOLDER/data/editor/hostile/<case>.xml, each
 naming itself by that name, and beside each a start-up script play_<case>.txt that starts the
-game as autoexec.txt does, on that level instead of the menu.
+game as autoexec.txt does, on that level instead of the menu. The hostile level pictures lie
+beside them as <case>.png, to be opened in the editor and timed by the benchmark of level
+picture loads.
 
 Run from the repository root:  python3 tools/datagen/make_hostile_levels.py [PROGRAM_FOLDER]
 (build/bin when none is given). Then, from the program folder (the names through /proc/self/cwd
@@ -10,12 +12,13 @@ name a level only when the game runs there):
 
     cd build/bin && ./SkriboTinker data/editor/hostile/play_<case>.txt
     cd build/bin && ./levelcheck data/editor/hostile/<case>.xml --run 3
+    cd build/bin && ./levelpng load data/editor/hostile/<case>.png
 """
 
 import os
 import sys
 
-from hostile_levels import make_cases
+from hostile_levels import make_cases, make_picture_cases
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 FOLDER = "data/editor/hostile"
@@ -37,7 +40,12 @@ def main():
         start = 'StartTask( "skribo", "Game", 50, "Game", "%s/%s.xml" )' % (FOLDER, name)
         with open(os.path.join(folder, "play_%s.txt" % name), "w") as script:
             script.write(autoexec.replace(MENU_START, start))
-    print("wrote %d levels and their start-up scripts in %s" % (len(cases), folder))
+    pictures = make_picture_cases()
+    for name, picture in pictures:
+        with open(os.path.join(folder, name + ".png"), "wb") as out:
+            out.write(picture)
+    print("wrote %d levels and their start-up scripts, and %d level pictures, in %s"
+          % (len(cases), len(pictures), folder))
 
 
 if __name__ == "__main__":
