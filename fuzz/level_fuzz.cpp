@@ -12,19 +12,24 @@
 // and its own file ("level.xml"), also through "/proc/self/cwd". Inputs are made by the
 // structure-aware mutator of levelmutator.cpp. Reading and playing an input must keep a level's
 // bounds (CInputBounds below, with fuzz/run's limits): an input that takes more is a finding.
+// A level whose scripts start a tutorial or open the game's own screens is played again in a
+// game session, which makes them, as the game plays it.
 #include "fuzz/fuzzsupport.h"
 #include "fuzz/inputbounds.h"
 #include "fuzz/levelmutator.h"
 #include "fuzz/levelvocabulary.h"
 
-#include "skribo_full/play/ccursormanager.h"
+#include "skribo_full/flow/cskribogamesession.h"
 #include "skribo_full/level/cdraggables.h"
+#include "skribo_full/menu/cgamemenu.h"
+#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/level/cskribolevel.h"
 #include "skribo_full/play/cskribogameplay.h"
 #include "skribo_full/play/idrawingworld.h"
 #include "skribo_full/world/cphysicstask.h"
 #include "skribo_full/world/cskribographicsbridge.h"
 #include "skribo_full/world/cscriptedcollisions.h"
+#include "tulk/gfx/ctextsprite.h"
 #include "tulk/xml/cxmlparser.h"
 #include "tulk/xml/cxmlserializer.h"
 
@@ -33,6 +38,7 @@
 
 #include <ctime>
 #include <memory>
+#include <string_view>
 
 namespace
 {
@@ -101,6 +107,37 @@ double Play(skribo::CSkriboGameplay& gameplay, fuzz::CFuzzGameClock& clock, fuzz
     }
     return 1000.0 * double(drawing) / CLOCKS_PER_SEC;
 }
+
+/// Whether the level's scripts name a command only the running game's session answers: a
+/// tutorial (its pages made between frames and while the menu is open), the in-game menu and
+/// its pause, the movie bars.
+bool NeedsGameSession(const uint8_t* data, size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    for (const char* command : {"TutorialStart", "MenuOpen", "MovieBarsOpen"})
+        if (text.find(command) != std::string_view::npos)
+            return true;
+    return false;
+}
+
+/// Plays the level in a game session as the running game plays it, each frame drawn whole, until
+/// its time is up or the session ends it (back to the map): the session makes the level's
+/// tutorial and the game's own screens the level asks for.
+void PlayInSession(fuzz::CInputBounds& bounds)
+{
+    static const bool registered = (RegisterGameMenus(), tulk::RegisterTextSprite(), true);
+    (void)registered;
+    fuzz::CFuzzGameClock clock;
+    auto session = std::make_unique<CSkriboGameSession>(fuzz::OwnLevelFile);
+    bounds.Phase("playing it in a game session", PlayProcessorMs);
+    for (uint32_t played = 0; played < PlayMs && !session->IsMapShown(); played += FrameMs)
+    {
+        clock.Advance(FrameMs);
+        session->Update();
+        fuzz::DrawFrame(clock.Now(), true);
+    }
+    session->RemoveButtons();
+}
 } // namespace
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
@@ -125,12 +162,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const fuzz::CInputProgramFolder programFolder;
     fuzz::WriteProgramFile(fuzz::OwnLevelFile, data, size);
 
+    bool loaded = false;
     {
         skribo::CSkriboGameplay gameplay;
         gameplay.SetShowToolButton(false);
         CSkriboLevel& level = *gameplay.GetLevel();
         CPhysicsTask& task = gameplay.GetPhysics()->GetTask();
-        bool loaded = false;
         {
             // The bounds hold what the game does with a level: read it, set it up and play it.
             // Writing it back, reading that again and importing it are this target's own checks.
@@ -169,6 +206,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             draggable->EndDrag();
             tulk::XmlWriteNode(*draggable, "Draggable");
         }
+    }
+    // The commands only a session answers, played again as the game plays them.
+    if (loaded && NeedsGameSession(data, size))
+    {
+        fuzz::CInputBounds bounds(LevelMemoryBytes, "reading the level in a game session", LevelSecondMs);
+        PlayInSession(bounds);
     }
     CCursorManager::DeleteSingleton();
     fuzz::DrawFrame(tulk::GetGameTime() + 2000);

@@ -22,9 +22,12 @@
 // file at random: each file of the set is counted once for the level.
 //
 // The backstop behind the bounds measures the memory a level's read takes, whatever it is made
-// of: the parts' growths are added too, and a level whose parts come to a share of the
-// backstop's ceiling is read whole (the pictures a part shares with the edited world are not
-// made again by its measure, so the sum is kept well below the ceiling).
+// of. Pictures are nearly all of it, and a level whose pictures come near the backstop's ceiling
+// is read whole, under the backstop. The parts' own growths were tried and rejected: each part
+// read alone holds its brush, its world's first blocks and the like once more, so that their sum
+// came to half again the whole level's. The check cannot foresee the backstop exactly: the
+// pictures a part shares with the edited world are not made again by its read, and the time a
+// read takes is the machine's.
 //
 // When the added measures come to a bound, or a part alone passed one (or met something the
 // measure cannot bound), the whole level is read as FindRefusal reads it, and its answer is
@@ -67,9 +70,10 @@
 
 namespace
 {
-/// The share of the backstop's memory ceiling the parts' added growths may come to before the
-/// whole level is read.
-constexpr int64_t BackstopShare = 2;
+/// What the pictures a level holds may come to, at the bytes a held pixel takes, before the
+/// whole level is read: seven eighths of the backstop's memory ceiling.
+constexpr int64_t BackstopEighths = 8;
+constexpr int64_t BytesPerHeldPixel = 4;
 /// The lists whose children the reader reads each on its own, under Level.
 constexpr const char* ListSections[] = {"Collectables", "WallPins", "ForceObjects", "UserPins", "Ropes"};
 constexpr const char* BodiesWrapper = "World/Bodies";
@@ -245,7 +249,6 @@ struct CLevelCheck::CTotals
     int64_t paintedPixels = 0;
     double ropePieces = 0.0;
     uint64_t readBytes = 0;
-    int64_t heapGrowth = 0;
     bool unbounded = false;
     /// Which shared pictures some part asks for (by mySharedPixels index).
     std::vector<bool> shared;
@@ -347,7 +350,8 @@ std::string CLevelCheck::FindRefusal(const tulk::CXmlNode& level)
                         totals.paintedPixels <= CDrawingBudget::MaxPaintedPixels &&
                         totals.ropePieces <= CSkriboLevel::MaxRopePieces - RopePiecesSlack &&
                         totals.readBytes <= MaxLevelScriptReadBytes &&
-                        totals.heapGrowth <= tulk::GetWorkLimits().heapGrowthBytes / BackstopShare;
+                        (totals.heldPixels + sharedPixels) * BytesPerHeldPixel <=
+                            tulk::GetWorkLimits().heapGrowthBytes / BackstopEighths * 7;
     if (within)
         return std::string();
     ++myWholeReads;
@@ -381,7 +385,6 @@ void CLevelCheck::AddPart(CTotals& totals, const tulk::CXmlNode* part, const cha
     totals.paintedPixels += cost.paintedPixels;
     totals.ropePieces += cost.ropePieces;
     totals.readBytes += cost.readBytes;
-    totals.heapGrowth += cost.heapGrowth;
     totals.unbounded = totals.unbounded || cost.unbounded;
     for (const size_t index : cost.shared)
     {
@@ -453,7 +456,6 @@ CLevelCheck::CPartCost CLevelCheck::Measure(const tulk::CXmlNode* part, const ch
     cost.paintedPixels = measure.paintedPixels;
     cost.ropePieces = measure.ropePieces;
     cost.readBytes = measure.readBytes;
-    cost.heapGrowth = measure.heapGrowth;
     cost.unbounded = measure.unbounded;
     for (const auto& [what, pixels] : measure.sharedPixels)
     {

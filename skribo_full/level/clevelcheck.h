@@ -44,7 +44,6 @@ private:
         int64_t paintedPixels = 0;
         double ropePieces = 0.0;
         uint64_t readBytes = 0;
-        int64_t heapGrowth = 0;
         /// The shared pictures it may ask for (myShared indexes).
         std::vector<size_t> shared;
         bool unbounded = false;

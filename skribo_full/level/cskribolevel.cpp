@@ -413,7 +413,6 @@ CSkriboLevel::CReadMeasure CSkriboLevel::MeasureRead(const tulk::CXmlNode& level
             overrun = reader.ReadOverrun(level, CheckedLevelName);
         }
         measure.readBytes = GetLevelLoadReadBytes();
-        measure.heapGrowth = work.GetPeakGrowth();
         measure.sharedPixels = unpainted.GetTurnReserves();
         measure.ropePieces = EstimatedRopePieces(reader.myRopes);
         const bool ropeFilesAlike = AddRopeSpriteFiles(reader.myRopes, measure.sharedPixels);

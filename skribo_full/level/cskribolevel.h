@@ -74,8 +74,6 @@ public:
         double ropePieces = 0.0;
         /// What its load charged to the load's read budget.
         uint64_t readBytes = 0;
-        /// The most the memory the program holds grew while it was read (the backstop's measure).
-        int64_t heapGrowth = 0;
         /// Pictures a read of a level holding it may make besides, which the whole level makes
         /// once however many of its parts ask for them (the turned copies of a brush's masks,
         /// the rope sprite files a piece picks at random), by what they are.

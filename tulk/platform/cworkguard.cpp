@@ -7,14 +7,16 @@
 #include <cstdio>
 
 // How the limits were chosen. The largest of our levels grows the heap by less than 4 MB as it
-// loads and plays (levelcheck's "work" line), and the program holds some 25 MB in a level:
-// 24 MB of growth is six times our largest level and keeps the whole program near 50 MB, well
-// under the 64 MB a level may make it hold. Our slowest load takes some 40 ms of processor time,
-// and a level's work in one frame (its steps, scripts and recording; drawing is the game's) less
-// than 2 ms: half a second and a quarter of a second are more than ten times those, and short
-// enough that a level stopped at them still answers Escape and SIGTERM within a second. The
-// sanitizer builds run the same work several times slower, so their times are longer by
-// SanitizerSlowdown.
+// loads and plays (levelcheck's "work" line), and an author's level of 300 drawn boxes, near
+// the picture budget, by some 27 MB; the program holds some 25 MB in a level. 32 MB of growth
+// is eight times our largest level, lets such an author's level load, and keeps the whole
+// program under about 60 MB, below the 64 MB a level may make it hold. Our slowest load takes
+// some 50 ms of processor time, the author's 300 boxes some 0.6 s (painting their strokes), and
+// a level's work in one frame (its steps, scripts and recording; drawing is the game's) less
+// than 2 ms: 0.8 s for a load and a quarter of a second for a frame are far above ours, and
+// short enough that a level stopped at them is refused within a second and still answers
+// Escape and SIGTERM in time. The sanitizer builds run the same work several times slower, so
+// their times are longer by SanitizerSlowdown.
 
 namespace tulk
 {
@@ -22,8 +24,8 @@ namespace
 {
 constexpr int64_t MiB = 1024 * 1024;
 constexpr int64_t Millisecond = 1000000;
-constexpr int64_t HeapGrowthLimitBytes = 24 * MiB;
-constexpr int64_t LoadLimitNanoseconds = 500 * Millisecond;
+constexpr int64_t HeapGrowthLimitBytes = 32 * MiB;
+constexpr int64_t LoadLimitNanoseconds = 800 * Millisecond;
 constexpr int64_t FrameLimitNanoseconds = 250 * Millisecond;
 /// Consults between two readings of the processor's clock (a system call, where the heap's
 /// count is one atomic read): a window is measured at least every so many places of work, and
