@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Plays each hostile level of tools/datagen/hostile_levels.py in a real window (Xvfb), as a
-# player who was sent the file would, and measures from outside what the game promises for any
+# player who was sent the file would (a level picture is opened in the editor, as an author
+# opens one), and measures from outside what the game promises for any
 # level: it loads or is refused within a second, the program stays under 64 MB, Escape is
 # answered within a second, and SIGTERM ends the program in order (status 0, the options
 # written) within a second. CI does not run it; run it by hand from the repository root after
@@ -33,6 +34,10 @@ if [ ${#cases[@]} -eq 0 ]; then
     for script in "$hostile"/play_*.txt; do
         name=$(basename "$script" .txt)
         cases+=("${name#play_}")
+    done
+    # The level pictures, opened in the editor as an author opens a level picture from elsewhere.
+    for picture in "$hostile"/*.png; do
+        cases+=("$(basename "$picture")")
     done
 fi
 
@@ -85,12 +90,21 @@ printf '%-34s %8s %8s %8s %9s %6s %7s  %s\n' case "load ms" "peak MB" "Esc ms" "
 cd "$folder" || exit 1
 for case in "${cases[@]}"; do
     script=data/editor/hostile/probe_$case.txt
+    if [ "${case%.png}" != "$case" ]; then
+        sed -e "s|StartTask( \"skribo\", \"Game\", 50, \"Menu\", 1 )|StartTask( \"skribo\", \"Game\", 50, \"Editor\", \"data/editor/hostile/$case\" )|" \
+            autoexec.txt > "$script.start"
+        opened="New window created"
+    else
+        cp "$hostile/play_$case.txt" "$script.start"
+        opened="Loaded level: data/editor/hostile/$case"
+    fi
     sed -e 's|Keyboard::Bind( "escape", "Game::EscPressed()" )|Keyboard::Bind( "escape", "Game::EscPressed(); EscapeAnswered::Probe()" )|' \
-        "$hostile/play_$case.txt" > "$script"
+        "$script.start" > "$script"
+    rm -f "$script.start"
     echo 'Keyboard::Bind( "f12", "KeyAnswered::Probe()" )' >> "$script"
     rm -f gameoptions.xml
     smoke_start_program "$script"
-    load=$(wait_line "Loaded level: data/editor/hostile/$case" 1 20)
+    load=$(wait_line "$opened" 1 20)
     loaded=$(answer_ms F12 "KeyAnswered" 10)
     # The level plays: its timers and scripts do what they were made to do.
     sleep 2
@@ -115,7 +129,7 @@ for case in "${cases[@]}"; do
     smoke_program_pid=""
     options=no
     [ -s gameoptions.xml ] && options=yes
-    line=$(grep -E "^\[ERROR\] level '" "$smoke_log" | head -n 1 | cut -c 1-110)
+    line=$(grep -E "^\[ERROR\] level (picture )?'" "$smoke_log" | head -n 1 | cut -c 1-110)
     [ "$load" = - ] && loaded=-
     printf '%-34s %8s %8s %8s %9s %6s %7s  %s\n' "$case" "$loaded" "$peak" "$escape" "$term" "$status" "$options" "$line"
     rm -f "$script"

@@ -238,18 +238,8 @@ bool IsListSection(const std::string& name)
 }
 } // namespace
 
-struct CLevelCheck::CTotals
+struct CLevelCheck::CTotals : CLevelCheck::CMeasures
 {
-    uint64_t bytes = 0;
-    size_t bodies = 0;
-    size_t objects = 0;
-    size_t elements = 0;
-    int64_t heldPixels = 0;
-    int64_t shownPixels = 0;
-    int64_t paintedPixels = 0;
-    double ropePieces = 0.0;
-    uint64_t readBytes = 0;
-    bool unbounded = false;
     /// Which shared pictures some part asks for (by mySharedPixels index).
     std::vector<bool> shared;
     size_t parts = 0;

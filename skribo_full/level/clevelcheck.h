@@ -29,13 +29,12 @@ public:
     size_t GetWholeReads() const { return myWholeReads; }
 
 private:
-    /// What one part takes of the level's bounds, as measured when it first appeared.
-    struct CPartCost
+    /// What a part, or the parts together, take of the level's bounds.
+    struct CMeasures
     {
-        /// The part written alone as the level's file writes it: its bytes and lines (without
-        /// its place when that is counted apart).
+        /// Bytes of the level's file (a part's written alone, without its place when that is
+        /// counted apart).
         uint64_t bytes = 0;
-        uint64_t lines = 0;
         size_t bodies = 0;
         size_t objects = 0;
         size_t elements = 0;
@@ -44,9 +43,15 @@ private:
         int64_t paintedPixels = 0;
         double ropePieces = 0.0;
         uint64_t readBytes = 0;
+        bool unbounded = false;
+    };
+    /// What one part takes of the level's bounds, as measured when it first appeared.
+    struct CPartCost : CMeasures
+    {
+        /// The lines the part's bytes stand on.
+        uint64_t lines = 0;
         /// The shared pictures it may ask for (myShared indexes).
         std::vector<size_t> shared;
-        bool unbounded = false;
         /// The check that last met it.
         uint64_t lastCheck = 0;
     };

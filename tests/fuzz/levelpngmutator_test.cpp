@@ -98,7 +98,7 @@ std::string LastText(const CPngPicture& picture, const std::string& key)
 }
 } // namespace
 
-TEST(LevelPictureMutator, WritesPicturesTheGamesDecoderReadsWithinTheSize)
+TEST(LevelPictureMutator, WritesPicturesTheGamesDecoderReadsOrRefusesForTheirTextsWithinTheSize)
 {
     struct CCase
     {
@@ -124,8 +124,11 @@ TEST(LevelPictureMutator, WritesPicturesTheGamesDecoderReadsWithinTheSize)
             ASSERT_EQ(once, MutatePicture(picture, MaxSize, seed)) << test.name << ", seed " << seed;
             picture = once;
             ASSERT_LE(picture.size(), MaxSize) << test.name << ", seed " << seed;
+            // Read whole, or refused for its texts before any is inflated.
             CPngPicture decoded;
-            ASSERT_EQ(PngError::None, DecodePng(picture, decoded)) << test.name << ", seed " << seed;
+            const PngError error = DecodePng(picture, decoded);
+            ASSERT_TRUE(error == PngError::None || error == PngError::TooMuchText)
+                << test.name << ", seed " << seed << ": error " << int(error);
         }
     }
 }
@@ -169,8 +172,11 @@ TEST(LevelPictureMutator, MakesNewLevelTextsWhoseChecksumMatches)
     for (unsigned seed = 1; seed <= 150; ++seed)
     {
         CPngPicture picture;
-        ASSERT_EQ(PngError::None, DecodePng(MutatePicture(saved, 16 << 10, seed), picture))
-            << "seed " << seed;
+        const PngError error = DecodePng(MutatePicture(saved, 16 << 10, seed), picture);
+        // A picture of more texts than a level needs is refused before they are inflated.
+        if (error == PngError::TooMuchText)
+            continue;
+        ASSERT_EQ(PngError::None, error) << "seed " << seed;
         const std::string level = LastText(picture, "SkriboLevel");
         if (level == LastText(original, "SkriboLevel") ||
             tulk::ComputeStringChecksum(level) != LastText(picture, "Checksum"))

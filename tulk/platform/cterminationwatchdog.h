@@ -30,9 +30,11 @@ public:
     /// order, so it must be safe to call from another thread. False when nothing can take the
     /// request yet: the process then ends at once.
     using EndRequest = std::function<bool(int signalNumber)>;
-    /// Half a second: with the time the signal takes to arrive and the process to go, the end is
-    /// within a second as seen from outside, however loaded the machine.
-    static constexpr std::chrono::milliseconds DefaultGrace{500};
+    /// Nine tenths of a second: with the time the process takes to go, the end is within about a
+    /// second as seen from outside. The orderly end takes some 50 ms (a level's work stops at
+    /// its next place of work), but on a loaded machine it took more than half a second at
+    /// times, and a forced end loses what the orderly end would have saved.
+    static constexpr std::chrono::milliseconds DefaultGrace{900};
 
     explicit CTerminationWatchdog(EndRequest request, std::chrono::milliseconds grace = DefaultGrace);
     /// The orderly end has finished: stops the thread and unblocks the signals again.

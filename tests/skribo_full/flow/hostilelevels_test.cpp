@@ -18,6 +18,7 @@
 #include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/cphysicstask.h"
 #include "skribo_full/world/cscriptedcollisions.h"
+#include "tulk/platform/cworkguard.h"
 #include "tulk/kernel/ckernel.h"
 #include "tulk/gfx/cscreenlayer.h"
 #include "tulk/kernel/ctaskfactory.h"
@@ -403,6 +404,11 @@ TEST_F(HostileLevelTest, ATutorialPageIsChargedToTheLevelThatStartedIt)
     // copies held 711 MB. Here three, more than the level may hold, on each of two pages.
     WriteFile("data/pages/three.xml", ResizedPictures(3));
     WriteFile("data/pages/tutorial.xml", TutorialOf({"data/pages/three.xml", "data/pages/three.xml"}));
+    // The level's picture account is what this checks: with the game's own limits the backstop,
+    // whose ceiling lies just below the whole picture budget, ends such a level first.
+    tulk::CWorkLimits roomy = tulk::GetDefaultWorkLimits();
+    roomy.heapGrowthBytes = int64_t(CDrawingBudget::MaxPicturePixels) * 8;
+    tulk::SetWorkLimits(roomy);
     test::CLogCapture log;
     // A page's time runs 15 ms a frame: its picture shows after 134 frames (2.3 s in 17 ms
     // frames), and it ends after 234.
@@ -424,6 +430,7 @@ TEST_F(HostileLevelTest, ATutorialPageIsChargedToTheLevelThatStartedIt)
     EXPECT_TRUE(tutorial->GetPager().HasPicture());
     EXPECT_LE(account.GetPeak(tulk::CPictureAccount::Held), CDrawingBudget::MaxPicturePixels);
     EXPECT_EQ(CountLines(log, "is refused, as it would make"), 1u);
+    tulk::SetWorkLimits(tulk::GetDefaultWorkLimits());
 }
 
 TEST_F(HostileLevelTest, ATutorialsPagesCostTheLevelsReadBudgetAndItEndsPastIt)

@@ -10,6 +10,7 @@
 #include "tulk/platform/cdisplaypanel.h"
 
 #include "tests/skribo_full/level/leveltestsupport.h"
+#include "tests/support/bmpbytes.h"
 #include "tests/support/packbytes.h"
 #include "tests/support/temporaryfolder.h"
 #include "tests/tulk/kernel/fakegameclock.h"
@@ -37,19 +38,7 @@ public:
     int buffers = 0;
 };
 
-/// The bytes of a BMP file of one colour; the graphics factory tells the format by its
-/// signature, whatever the name.
-std::string BmpBytes(int width, int height)
-{
-    tulk::SdlSurfacePtr image(
-        SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 24, 0xff0000, 0xff00, 0xff, 0));
-    std::vector<char> buffer(size_t(width) * height * 3 + 4096);
-    SDL_RWops* memory = SDL_RWFromMem(buffer.data(), int(buffer.size()));
-    SDL_SaveBMP_RW(image.get(), memory, 0);
-    const int size = int(SDL_RWtell(memory));
-    SDL_RWclose(memory);
-    return std::string(buffer.data(), size_t(size));
-}
+using test::BmpBytes;
 
 /// A screen that counts the loading screens drawn on it.
 class CCountingScreen : public tulk::CGfxScreenSDL

@@ -10,6 +10,7 @@
 #include "tulk/gfx/cspritecollection.h"
 #include "tulk/gfx/cspritefactory.h"
 
+#include "tests/support/stoppedwork.h"
 #include "tests/tulk/gfx/spritetestsupport.h"
 
 #include <memory>
@@ -59,21 +60,14 @@ TEST(PictureAccount, HoldsWhatIsTakenUntilItIsGivenBackAndRefusesPastItsLimit)
 TEST(PictureAccount, OnceTheWorkForItsOwnerIsStoppedNothingMoreIsTakenOrRefusedAsABudget)
 {
     const auto account = NewAccount(100);
-    CWorkLimits limits = GetDefaultWorkLimits();
-    limits.heapGrowthBytes = 0;
-    SetWorkLimits(limits);
-    CWorkLedger ledger;
-    ledger.Begin("level 'test.xml'");
     {
-        const CWorkWindow window(ledger, CWorkWindow::Kind::Frame);
-        std::vector<char> grown(1 << 20, 1);
+        const ::test::CStoppedWork stopped;
         CLogLevelCapture warnings(LogWarning);
         EXPECT_FALSE(CPictureCharge().Take(account, CPictureAccount::Held, 1, "a picture"));
         EXPECT_EQ(account->GetTaken(CPictureAccount::Held), 0);
         EXPECT_FALSE(account->HasRefused(CPictureAccount::Held)) << "the owner says why, not the budget";
         EXPECT_TRUE(warnings.lines.empty());
     }
-    SetWorkLimits(GetDefaultWorkLimits());
     EXPECT_TRUE(CPictureCharge().Take(account, CPictureAccount::Held, 1, "outside every window"));
 }
 

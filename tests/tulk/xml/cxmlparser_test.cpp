@@ -2,9 +2,9 @@
 
 #include "tests/support/logcapture.h"
 #include "tests/support/packbytes.h"
+#include "tests/support/stoppedwork.h"
 #include "tests/support/temporaryfolder.h"
 #include "tests/support/xmltreetext.h"
-#include "tulk/platform/cworkguard.h"
 #include "tulk/util/clogger.h"
 #include "tulk/xml/cxmlhandler.h"
 
@@ -349,17 +349,10 @@ TEST(XmlReader, PackEntryCutShortIsReadAsFarAsItGoes)
 
 TEST(XmlReader, ATreeReadForAnOwnerWhoseWorkWasStoppedBuildsNothing)
 {
-    CWorkLimits limits = GetDefaultWorkLimits();
-    limits.heapGrowthBytes = 0;
-    SetWorkLimits(limits);
-    CWorkLedger ledger;
-    ledger.Begin("level 'test.xml'");
     {
-        const CWorkWindow window(ledger, CWorkWindow::Kind::Load);
-        std::vector<char> grown(1 << 20, 1);
+        const ::test::CStoppedWork stopped;
         EXPECT_EQ(ReadXmlString("<Level><World/><Events>x</Events></Level>"), nullptr);
     }
-    SetWorkLimits(GetDefaultWorkLimits());
     EXPECT_NE(ReadXmlString("<Level><World/></Level>"), nullptr) << "outside every window";
 }
 } // namespace
