@@ -402,6 +402,18 @@ def screen_bound(script):
     return make
 
 
+def pictures_and_notes(_):
+    """Within every bound of its own: 28 drawings of big frames that hold some 90 % of the
+    picture budget, and 60,000 elements nobody reads. No one bound counts what the two come to
+    together: the backstop measures the memory the load takes and refuses the level."""
+    frames = []
+    for i in range(28):
+        y = 100 + 2 * i
+        frames.append(drawn_body(20, 20, [draw_data(BRUSH, [(100, y), (860, y), (860, y + 600), (100, y + 600),
+                                                           (100, y + 2)])]))
+    return level_of("<Notes>%s</Notes>\n" % ("<x/>" * 60000) + bodies(frames))
+
+
 # Each case: its name and the level given the name it is read by.
 CASES = [
     ("self_description_resize_2048", self_description_resize),
@@ -434,6 +446,7 @@ CASES = [
     ("self_tutorial_300", self_tutorial(300)),
     ("screen_bound_menu_open", screen_bound('SetTimeout( "Game::MenuOpen()", 800 )')),
     ("screen_bound_movie_bars", screen_bound("Game::MovieBarsOpen()")),
+    ("pictures_and_notes", pictures_and_notes),
 ]
 
 

@@ -187,15 +187,16 @@ HOSTILE_LEVELS.update({
 # The shapes that got round the bounds of the last ones, at full size (hostile_levels.py): the
 # level as its own description, brush, stroke, recording and element file, names through
 # /proc/self, long variables answered and copied, elements shown and hidden again and again,
-# and levels that make each frame draw hundreds of screens. Until their bounds hold, the target
-# reports each of them at once.
+# levels that make each frame draw hundreds of screens, the level as its own element file named by
+# hundreds of elements, its own tutorial's pages, the game's screens opened at its picture bound,
+# and a level that no one bound sees, which the backstop refuses. Each must keep within the
+# target's bounds: one that does not is reported at once.
 HOSTILE_LEVELS.update({name + ".xml": text for name, text in make_cases(lambda name: OWN_LEVEL)})
 
 # Level pictures: the level in text chunks of each kind, as saved and as stamped with its web
 # identity, a text chunk longer than the file, an upload thumbnail; many small compressed texts
 # (up to and past the most chunks the reader keeps) and the hostile pictures, whose compressed
-# texts inflate to 8 MB each (hostile_levels.py). Until their bound holds, the target reports
-# those of 100 texts at once.
+# texts inflate to 8 MB each (hostile_levels.py), refused before any is inflated.
 PICTURE_LEVEL_TEXT = '<Level version="1.7.0" ><Ball x="120" y="300" ></Ball><Text>a &amp; b</Text></Level>'
 
 
