@@ -10,7 +10,7 @@
 #   bench/hostileplay.sh [BUILD_DIR [CASE...]]     defaults: build, every case
 #
 # For each case it prints: how long after the game began the level's load its main loop
-# answered a key (the load, or its refusal, is over by then; a key pressed before the window
+# answered a key, or refused the level (the load is over by then; a key pressed before the window
 # takes the keys is lost, so the first figure is a little more than the load), the most memory the process held
 # (VmHWM), how long Escape took to be answered during play, how long SIGTERM took to end the
 # program, its exit status, whether the options file was written, and the level's own
@@ -41,9 +41,10 @@ if [ ${#cases[@]} -eq 0 ]; then
     done
 fi
 
-# answer_ms KEY TEXT SECONDS: presses the key every 100 ms until a log line holds the text (a
-# key pressed before the window took the keys is lost); answers the time from the first press
-# in ms, or "-" when none was answered.
+# answer_ms KEY TEXT SECONDS [OR_TEXT]: presses the key every 100 ms until a log line holds the
+# text, or the other text (a refusal, whose message box then takes the keys; a key pressed
+# before the window took the keys is lost); answers the time from the first press in ms, or "-"
+# when none came.
 answer_ms() {
     local start end
     start=$(now_ms)
@@ -51,7 +52,7 @@ answer_ms() {
     while [ "$(now_ms)" -lt "$end" ]; do
         xdotool key "$1" 2> /dev/null
         for _ in 1 2 3 4 5 6 7 8 9 10; do
-            if grep -Fq "$2" "$smoke_log"; then
+            if grep -Fq "$2" "$smoke_log" || { [ -n "${4:-}" ] && grep -Fq "$4" "$smoke_log"; }; then
                 echo $(($(now_ms) - start))
                 return 0
             fi
@@ -105,7 +106,7 @@ for case in "${cases[@]}"; do
     rm -f gameoptions.xml
     smoke_start_program "$script"
     load=$(wait_line "$opened" 1 20)
-    loaded=$(answer_ms F12 "KeyAnswered" 10)
+    loaded=$(answer_ms F12 "KeyAnswered" 10 "[ERROR] level")
     # The level plays: its timers and scripts do what they were made to do.
     sleep 2
     escape=$(answer_ms Escape "EscapeAnswered" 10)

@@ -2,8 +2,10 @@
 
 #include "tulk/gfx/cgfxfactory.h"
 #include "tulk/gfx/cgfxsurface.h"
+#include "tulk/gfx/cpictureaccount.h"
 #include "tulk/gfx/cspritelayer.h"
 #include "tulk/gfx/ctweenupdater.h"
+#include "tulk/gfx/imageresampling.h"
 #include "tulk/gfx/spritedescription.h"
 #include "tulk/xml/ctypedvalue.h"
 
@@ -315,10 +317,54 @@ void CSprite::RemakeBackground()
     myBackground = Gfx::NewColorKeyedBuffer(myImage->GetWidth(), myImage->GetHeight(), Gfx::ColorKey);
 }
 
+bool CSprite::DerivedCopiesFit(int width, int height) const
+{
+    const std::shared_ptr<CPictureAccount>& account = mySourceImage->GetCopyAccount();
+    if (!account)
+        return true;
+    // The pixels of each copy the chain makes, in order; each is held with the one it is made
+    // from while it is made.
+    std::array<int64_t, 3> copies{};
+    size_t count = 0;
+    int w = mySourceImage->GetWidth();
+    int h = mySourceImage->GetHeight();
+    if (width != w || height != h)
+    {
+        w = std::max(width, 1);
+        h = std::max(height, 1);
+        copies[count++] = int64_t(w) * h;
+    }
+    if (myAngle != 0.0f)
+    {
+        const CRotatedSize turned = RotatedSize(w, h, myAngle, 1.0);
+        w = turned.width;
+        h = turned.height;
+        copies[count++] = int64_t(w) * h;
+    }
+    if (myAlpha != 255 && myAlpha != 0 && !myFadesOnBlit)
+        copies[count++] = int64_t(w) * h;
+    int64_t most = 0;
+    for (size_t i = 0; i < count; ++i)
+        most = std::max(most, copies[i] + (i > 0 ? copies[i - 1] : 0));
+    // Taken and given back at once: a chain that does not fit is refused as its copy would be
+    // (counted, and the first refusal of the account logged).
+    CPictureCharge probe;
+    return probe.Take(account, CPictureAccount::Held, most, [w, h]
+                      { return "a " + std::to_string(w) + " x " + std::to_string(h) + " copy of a picture"; });
+}
+
 void CSprite::RebuildDerivedImage(int width, int height)
 {
     if (myImage != mySourceImage)
         FreeSurface(myImage);
+    // When the copies cannot all be held, none is made: made one by one, the last refused would
+    // give back the ones before it for the next sprite to make again, and every member of a
+    // collection past its owner's budget would make its resized copy at every step of a fade.
+    if (!DerivedCopiesFit(width, height))
+    {
+        myImage = GetNullImage();
+        return;
+    }
     CGfxSurface* image = mySourceImage;
     const auto replace = [this, &image](CGfxSurface* next)
     {

@@ -216,6 +216,10 @@ protected:
     void RebuildDerivedImage(int width, int height);
     /// The same at the size the scale factors give (both of them, whichever differs from 1).
     void RebuildDerivedImage();
+    /// Whether the copies RebuildDerivedImage would make at that size fit together in the
+    /// picture account they are charged to (always without one); when not, the account counts
+    /// the refusal.
+    bool DerivedCopiesFit(int width, int height) const;
     /// Sets the rectangle without telling the layer (descriptions are read before joining one).
     void SetRectQuiet(const CRect& rect) { myRect = rect; }
     void SetDepthQuiet(int depth) { myDepth = depth; }

@@ -156,6 +156,36 @@ TEST_F(PictureAccountSprites, ACollectionOfResizedMembersIsChargedForEachMember)
     EXPECT_EQ(account->GetTaken(CPictureAccount::Held), 0) << "the members went with their collection";
 }
 
+TEST_F(PictureAccountSprites, AFadingCollectionPastItsBudgetMakesNoCopyItCannotKeep)
+{
+    // Each member fading needs its resized copy and a faded copy of that at once. Made one by
+    // one, the refused faded copy gave back the resized one for the next member to make again:
+    // a tutorial page of 300 members of 2048 x 2048 resized 300 pictures at every step of its
+    // fade, and the program could not end in time.
+    factory.AddPicture("a.png", 10, 10);
+    std::string members;
+    for (int i = 0; i < 40; ++i)
+        members +=
+            "<SpriteEntry><Sprite><ImageFilename>a.png</ImageFilename><ImageRect x=\"0\" y=\"0\" w=\"10\" "
+            "h=\"10\"/><Resize size_x=\"1000\" size_y=\"1000\"/></Sprite></SpriteEntry>";
+    // Room for one member's resized copy, not for it and its faded copy.
+    const auto account = NewAccount(1500000);
+    const CPictureScope scope(account);
+    std::unique_ptr<CSprite> collection(
+        FromXml("<Sprite type=\"sprite_collection\">" + members + "</Sprite>"));
+    // The backstop's measure of the memory the fade takes, at each place a picture is charged.
+    CWorkLedger fade;
+    fade.Begin("level 'test.xml'");
+    {
+        const CWorkWindow window(fade, CWorkWindow::Kind::Frame);
+        collection->SetAlpha(128);
+        collection->SetAlpha(140);
+    }
+    EXPECT_LT(fade.GetPeakGrowth(), 1000 * 1000 * 4) << "no member made a copy only to let it go";
+    EXPECT_TRUE(account->HasRefused(CPictureAccount::Held));
+    EXPECT_LE(account->GetPeak(CPictureAccount::Held), 1500000);
+}
+
 TEST_F(PictureAccountSprites, ASpriteHoldsTheScreenItCoversWhileItShows)
 {
     const auto account = NewAccount(100000000, 3 * 800 * 480);
