@@ -195,14 +195,50 @@ void CLayerImpl::DrawFrom(CSprite* target, size_t deepest, std::optional<size_t>
 {
     const std::vector<CSprite*>& children = GetVisibleChildren();
     CSpriteLayer::ChildDirty(children[deepest]);
+    const CScreenTransform& view = Gfx::GetScreenTransform();
+    std::vector<CRect> areas;
     for (size_t index = deepest + 1; index-- > 0;)
     {
         if (keepBefore == index && target->GetImage()->KeepPixels())
             myUnderlay.assign(children.begin() + std::ptrdiff_t(index) + 1, children.end());
-        DrawChild(children[index], target, true);
-        SetRedrawDepth(children[index]->GetZ());
+        CSprite* child = children[index];
+        if (FadesOverItsLikeness(index, deepest, view, target->GetImage()->GetRect(), areas))
+        {
+            // Its pixels are on the screen already: it is drawn without a blend of every pixel.
+            if (child->FollowsView() && !view.IsIdentity())
+                ReportWholeScreen();
+            else
+                ReportDirtyRects(child);
+            child->FinishRedraw();
+        }
+        else
+            DrawChild(child, target, true);
+        SetRedrawDepth(child->GetZ());
     }
     LowerRedrawDepth();
+}
+
+bool CLayerImpl::FadesOverItsLikeness(size_t index, size_t deepest, const CScreenTransform& view,
+                                      const CRect& screenRect, std::vector<CRect>& areas) const
+{
+    const std::vector<CSprite*>& children = GetVisibleChildren();
+    const CSprite* child = children[index];
+    if (child->GetAlpha() == 255 || child->UsesBackground() || !DrawsPlainly(child, view))
+        return false;
+    if (areas.empty())
+        for (const CSprite* each : children)
+            areas.push_back(GetChildArea(each, view, screenRect));
+    for (size_t behind = index + 1; behind <= deepest; ++behind)
+    {
+        const CSprite* other = children[behind];
+        if (other->GetAlpha() == 255 && other->GetDrawRect() == child->GetDrawRect() &&
+            other->FollowsView() == child->FollowsView() && !other->UsesBackground() &&
+            DrawsPlainly(other, view) && child->GetImage()->DrawsAlike(*other->GetImage()))
+            return true;
+        if (Overlap(areas[behind], areas[index]))
+            return false;
+    }
+    return false;
 }
 
 bool CLayerImpl::CViewProbe::operator==(const CViewProbe& other) const

@@ -168,6 +168,12 @@ private:
     /// Erases and draws the children from the index `deepest` to the nearest, keeping the
     /// target's pixels as the underlay just before the child `keepBefore` is drawn.
     void DrawFrom(CSprite* target, size_t deepest, std::optional<size_t> keepBefore);
+    /// Whether the child at `index`, faded, lies over a plain unfaded picture drawing alike at
+    /// the same place with nothing between them where it lies, among the children this pass
+    /// draws (up to `deepest`): blitted there, it would leave every pixel as it is. `areas`
+    /// holds each child's screen area once the first faded child asks.
+    bool FadesOverItsLikeness(size_t index, size_t deepest, const CScreenTransform& view, const CRect& screenRect,
+                              std::vector<CRect>& areas) const;
     /// The deepest child changed since the last pass (dirty or newly shown), as an index of
     /// the visible list; none when nothing changed.
     std::optional<size_t> FindDeepestChange() const;

@@ -200,6 +200,9 @@ public:
         myRedrawState = StateDrawn;
         myDirty = false;
     }
+    /// Drawn and clean where it now lies, as a redraw leaves it: for a layer that found the
+    /// sprite's pixels on the target already.
+    void FinishRedraw();
 
     /// Whether sprites made over an image or read with "BackgroundUsage" get a background
     /// buffer. Off at start; the graphics task turns it off when it starts.
@@ -266,7 +269,6 @@ private:
     CViewPlacement PlaceInView(const CScreenTransform& view) const;
     /// Draws the view copy centred on `middle` (target coordinates of the view).
     int RenderViewCopy(CSprite* target, const CVector2& middle, int width, int height, float radians);
-    void FinishRedraw();
     /// The draw offset that centres the drawn image on `middle`.
     CRect TurnedDrawOffset(const CVector2& middle) const;
     void ReadDescription(CXmlSerializer& serializer);

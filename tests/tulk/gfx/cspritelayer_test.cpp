@@ -1,6 +1,7 @@
 #include "tulk/gfx/cspritelayer.h"
 
 #include "tulk/gfx/cscreenlayer.h"
+#include "tulk/gfx/ctexturemanager.h"
 
 #include "tests/tulk/gfx/spritetestsupport.h"
 
@@ -304,6 +305,62 @@ TEST_F(ScreenLayer, AVeilFadingPassAfterPassIsDrawnOverTheKeptSceneBehindIt)
     button.SetVisible(false);
     GetScreenLayer()->Update();
     EXPECT_FALSE(screen.PutBackKeptPixels());
+}
+
+TEST_F(ScreenLayer, AWholeRepaintLeavesAFadedPictureOverItsLikenessUnblended)
+{
+    // A paper and the same paper fading in front of it, as a blinking background element's:
+    // blended over its own pixels it changes none, so a whole repaint (the view moved) does not
+    // blend it, unless something lies between them or it lies elsewhere.
+    SDL_Surface* paper = MakeSurface(200, 100, Layout::Xrgb8888).release();
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            static_cast<Uint32*>(paper->pixels)[y * paper->pitch / 4 + x] = Uint32(x * 0x010203 + y * 0x030100);
+    GetTextureManager().AddNew("paper.png", paper);
+    ASSERT_TRUE(GetTextureManager().AddReference(paper));
+    CCountingSprite behind(new CGfxSurfaceSDL(paper), 100);
+    CCountingSprite fading(new CGfxSurfaceSDL(paper), 10);
+    factory.AddPicture("mark.png", 30, 20, CColor(230, 40, 40, 255));
+    factory.AddPicture("backdrop.png", 800, 480, CColor(30, 60, 90, 255));
+    CCountingSprite backdrop(factory.LoadImage("backdrop.png", Gfx::ColorKey), 1000);
+    CCountingSprite between(factory.LoadImage("mark.png", Gfx::ColorKey), 50);
+    for (CSprite* sprite : {static_cast<CSprite*>(&behind), static_cast<CSprite*>(&fading)})
+        sprite->MoveTo(50, 60);
+    between.MoveTo(400, 300);
+    fading.SetFadeOnBlit(true);
+    const auto freshlyDrawn = [&]
+    {
+        CSprite scratch(new CGfxSurfaceSDL(MakeSurface(800, 480, Layout::Rgb565).release()));
+        for (CSprite* sprite : {static_cast<CSprite*>(&backdrop), static_cast<CSprite*>(&behind),
+                                static_cast<CSprite*>(&between), static_cast<CSprite*>(&fading)})
+            sprite->CSprite::Render(&scratch);
+        return scratch.GetImage()->GetPixelGrid().colors;
+    };
+    const struct
+    {
+        int markX, markY;
+        int fadingX;
+        bool blended;
+    } cases[] = {
+        {400, 300, 50, false}, // alone over its likeness
+        {600, 20, 50, false},  // something between, elsewhere
+        {120, 90, 50, true},   // something between, under it
+        {400, 300, 51, true},  // a pixel aside
+    };
+    for (const auto& c : cases)
+    {
+        between.MoveTo(c.markX, c.markY);
+        fading.MoveTo(c.fadingX, 60);
+        for (const int alpha : {40, 128, 250})
+        {
+            fading.SetAlpha(uint8_t(alpha));
+            const int before = fading.renders;
+            GetScreenLayer()->RequestFullRedraw();
+            GetScreenLayer()->Update();
+            EXPECT_EQ(fading.renders - before, c.blended ? 1 : 0) << c.markX << " " << c.fadingX << " " << alpha;
+            ASSERT_TRUE(screen.GetPixelGrid().colors == freshlyDrawn()) << c.markX << " " << c.fadingX;
+        }
+    }
 }
 
 TEST_F(ScreenLayer, WholeScreenPassesWithoutAFullScreenPictureKeepNoCopy)

@@ -71,6 +71,11 @@ TEST_F(WorkGuardTest, WorkOutsideEveryWindowIsNeverStopped)
 
 TEST_F(WorkGuardTest, GrowthPastTheCeilingStopsTheWorkAndWhatWasLetGoIsNotCounted)
 {
+    // Filling 100 MB costs the processor time of many page faults, which a busy machine makes
+    // longer than this fixture's frame: only memory is measured here.
+    tulk::CWorkLimits limits = tulk::GetWorkLimits();
+    limits.frameNanoseconds = 60000 * Millisecond;
+    tulk::SetWorkLimits(limits);
     tulk::CWorkWindow window(myLedger, tulk::CWorkWindow::Kind::Frame);
     // Made and let go again and again: the heap never holds more than one at a time.
     for (int i = 0; i < 20; ++i)
