@@ -405,9 +405,12 @@ TEST_F(HostileLevelTest, ATutorialPageIsChargedToTheLevelThatStartedIt)
     WriteFile("data/pages/three.xml", ResizedPictures(3));
     WriteFile("data/pages/tutorial.xml", TutorialOf({"data/pages/three.xml", "data/pages/three.xml"}));
     // The level's picture account is what this checks: with the game's own limits the backstop,
-    // whose ceiling lies just below the whole picture budget, ends such a level first.
+    // whose ceiling lies just below the whole picture budget, ends such a level first (and a
+    // machine busy with other work may make resizing the copies take longer than a frame may).
     tulk::CWorkLimits roomy = tulk::GetDefaultWorkLimits();
     roomy.heapGrowthBytes = int64_t(CDrawingBudget::MaxPicturePixels) * 8;
+    roomy.loadNanoseconds *= 20;
+    roomy.frameNanoseconds *= 20;
     tulk::SetWorkLimits(roomy);
     test::CLogCapture log;
     // A page's time runs 15 ms a frame: its picture shows after 134 frames (2.3 s in 17 ms

@@ -76,6 +76,7 @@ TEST_F(WorkGuardTest, GrowthPastTheCeilingStopsTheWorkAndWhatWasLetGoIsNotCounte
     tulk::CWorkLimits limits = tulk::GetWorkLimits();
     limits.frameNanoseconds = 60000 * Millisecond;
     tulk::SetWorkLimits(limits);
+    myLedger.Begin("level 'test.xml'");
     tulk::CWorkWindow window(myLedger, tulk::CWorkWindow::Kind::Frame);
     // Made and let go again and again: the heap never holds more than one at a time.
     for (int i = 0; i < 20; ++i)
