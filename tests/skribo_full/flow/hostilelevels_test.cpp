@@ -29,6 +29,7 @@
 #include "tests/skribo_full/flow/gametestsupport.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/nestedtext.h"
+#include "tests/support/roomyworktime.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,8 @@ protected:
 
 private:
     CAppTaskPlugins mySavedPlugins;
+    /// These levels are heavy on purpose; the bounds they meet are the named ones.
+    test::CRoomyWorkTime myRoomyTime;
 };
 
 TEST_F(HostileLevelTest, TheApplicationsStatementsAreRefusedFromEveryKindOfScriptAndChangeNothing)
@@ -405,12 +408,9 @@ TEST_F(HostileLevelTest, ATutorialPageIsChargedToTheLevelThatStartedIt)
     WriteFile("data/pages/three.xml", ResizedPictures(3));
     WriteFile("data/pages/tutorial.xml", TutorialOf({"data/pages/three.xml", "data/pages/three.xml"}));
     // The level's picture account is what this checks: with the game's own limits the backstop,
-    // whose ceiling lies just below the whole picture budget, ends such a level first (and a
-    // machine busy with other work may make resizing the copies take longer than a frame may).
-    tulk::CWorkLimits roomy = tulk::GetDefaultWorkLimits();
+    // whose ceiling lies just below the whole picture budget, ends such a level first.
+    tulk::CWorkLimits roomy = tulk::GetWorkLimits();
     roomy.heapGrowthBytes = int64_t(CDrawingBudget::MaxPicturePixels) * 8;
-    roomy.loadNanoseconds *= 20;
-    roomy.frameNanoseconds *= 20;
     tulk::SetWorkLimits(roomy);
     test::CLogCapture log;
     // A page's time runs 15 ms a frame: its picture shows after 134 frames (2.3 s in 17 ms
@@ -433,7 +433,6 @@ TEST_F(HostileLevelTest, ATutorialPageIsChargedToTheLevelThatStartedIt)
     EXPECT_TRUE(tutorial->GetPager().HasPicture());
     EXPECT_LE(account.GetPeak(tulk::CPictureAccount::Held), CDrawingBudget::MaxPicturePixels);
     EXPECT_EQ(CountLines(log, "is refused, as it would make"), 1u);
-    tulk::SetWorkLimits(tulk::GetDefaultWorkLimits());
 }
 
 TEST_F(HostileLevelTest, ATutorialsPagesCostTheLevelsReadBudgetAndItEndsPastIt)

@@ -13,6 +13,7 @@
 #include "tests/support/bmpbytes.h"
 #include "tests/support/packbytes.h"
 #include "tests/support/temporaryfolder.h"
+#include "tests/support/roomyworktime.h"
 #include "tests/tulk/kernel/fakegameclock.h"
 #include "tulk/kernel/ctimedtask.h"
 
@@ -200,6 +201,8 @@ protected:
                                         : 0;
     }
 
+    /// These levels are heavy on purpose; the bounds they meet are the named ones.
+    test::CRoomyWorkTime roomyTime;
     CCountingGfxFactory factory;
     CPhysicsTask task;
     CSkriboLevel level{task};
