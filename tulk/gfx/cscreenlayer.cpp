@@ -231,9 +231,8 @@ bool CLayerImpl::FadesOverItsLikeness(size_t index, size_t deepest, const CScree
     for (size_t behind = index + 1; behind <= deepest; ++behind)
     {
         const CSprite* other = children[behind];
-        if (other->GetAlpha() == 255 && other->GetDrawRect() == child->GetDrawRect() &&
-            other->FollowsView() == child->FollowsView() && !other->UsesBackground() &&
-            DrawsPlainly(other, view) && child->GetImage()->DrawsAlike(*other->GetImage()))
+        if (other->GetAlpha() == 255 && !other->UsesBackground() && DrawsPlainly(other, view) &&
+            DrawnAlikeInPlace(*child, *other))
             return true;
         if (Overlap(areas[behind], areas[index]))
             return false;
@@ -286,6 +285,12 @@ bool CLayerImpl::DrawsPlainly(const CSprite* child, const CScreenTransform& view
            image->BlitsOverItselfUnchanged();
 }
 
+bool CLayerImpl::DrawnAlikeInPlace(const CSprite& child, const CSprite& other)
+{
+    return other.GetDrawRect() == child.GetDrawRect() && other.FollowsView() == child.FollowsView() &&
+           child.GetImage()->DrawsAlike(*other.GetImage());
+}
+
 std::vector<size_t> CLayerImpl::FindPlainPictures(const CScreenTransform& view) const
 {
     std::vector<size_t> pictures;
@@ -308,8 +313,7 @@ bool CLayerImpl::DamageOverAlikePicture(size_t index, const CRect& now, const CR
     for (const size_t picture : pictures)
     {
         const CSprite* alike = children[picture];
-        if (alike->GetDrawRect() != child->GetDrawRect() || alike->FollowsView() != child->FollowsView() ||
-            !child->GetImage()->DrawsAlike(*alike->GetImage()))
+        if (!DrawnAlikeInPlace(*child, *alike))
             continue;
         if (shown && *shown != now)
             AddPlace(damage, *shown);

@@ -148,6 +148,9 @@ private:
     /// as the sprite base does (no copy zoomed or turned by the view, no clip, no other kind),
     /// and a blit of it over its own pixels, faded or not, leaves them as they are.
     static bool DrawsPlainly(const CSprite* child, const CScreenTransform& view);
+    /// Whether the two draw the same pixels of one image at the same place, moved alike by the
+    /// view.
+    static bool DrawnAlikeInPlace(const CSprite& child, const CSprite& other);
     /// The unchanged children, as indices of the visible list in its order, that draw plainly
     /// and unfaded: pictures another child may draw alike.
     std::vector<size_t> FindPlainPictures(const CScreenTransform& view) const;
