@@ -1,5 +1,5 @@
-// The check proves a level within the reader's bounds from its parts, and reads the whole
-// level (CSkriboLevel::FindRefusal) only when it cannot.
+// The check decides from a level's parts whether the level keeps within the reader's named
+// bounds, and never reads the whole level.
 //
 // A part is what the reader reads on its own: the background, each star, wall pin, force
 // object, user pin and rope, and each body. Reading a level makes each part's bodies, sprites
@@ -11,8 +11,8 @@
 // part is measured once by reading a level of that part alone, within the same bounds, and
 // kept under a key of its content (a body's place left out: where it lies changes nothing
 // its reading makes): an undo state after a stroke measures the one part that changed, and
-// adds up the others. The counted elements and the bytes of the level's file add up exactly,
-// and what the parts' reads charge to a load's read budget to at least what the level's does.
+// adds up the others. The counted elements, the elements and attributes and the bytes of the
+// level's file add up exactly.
 //
 // The measuring read paints no stroke: painting is nearly all the cost of a level's read,
 // and what a picture takes does not depend on what is painted on it. The stamps are charged
@@ -21,21 +21,19 @@
 // of each mask the level's brushes turn, once for the level. Rope pieces pick their sprite
 // file at random: each file of the set is counted once for the level.
 //
-// The backstop behind the bounds measures the memory a level's read takes, whatever it is made
-// of. Pictures are nearly all of it, and a level whose pictures come near the backstop's ceiling
-// is read whole, under the backstop. The parts' own growths were tried and rejected: each part
-// read alone holds its brush, its world's first blocks and the like once more, so that their sum
-// came to half again the whole level's. The check cannot foresee the backstop exactly: the
-// pictures a part shares with the edited world are not made again by its read, and the time a
-// read takes is the machine's.
-//
-// When the added measures come to a bound, or a part alone passed one (or met something the
-// measure cannot bound), the whole level is read as FindRefusal reads it, and its answer is
-// the check's: the text of every refusal is the reader's own. Rejected: bounds worked out from
-// the level's text without reading it (what pictures a sprite description, a brush or a
-// turned body makes is only known by making them; an earlier count of that kind missed turned
-// copies and files named in descriptions), and keeping the pictures of the edited world for
-// the check (a picture the editor made as the author drew is not the one the reader makes).
+// The named bounds decide, not the backstop: its limits lie above what every bound together
+// lets a level take, so a level within them always loads. A part that alone passes a bound
+// (or meets the backstop in its own read) makes the level pass it too. Where the added
+// measures come to more than the level's own read would take (a file two parts read is read
+// once by the level; the read of files past the load's read budget is refused, and their
+// pictures are never made), the check refuses a little more than the game, never less.
+// Rejected: reading the whole level near a bound, to answer exactly (each read of a level at
+// the picture budget took most of a second at every action, and held the level's pictures a
+// second time); bounds worked out from the level's text without reading it (what pictures a
+// sprite description, a brush or a turned body makes is only known by making them; an
+// earlier count of that kind missed turned copies and files named in descriptions); and
+// keeping the pictures of the edited world for the check (a picture the editor made as the
+// author drew is not the one the reader makes).
 //
 // What a part takes of the picture budget depends on the pictures the process holds: a file
 // already held is shared without a charge, by the edited world as by the whole level's read.
@@ -56,7 +54,6 @@
 #include "skribo_full/world/levelscript.h"
 #include "tulk/gfx/cgfxfactory.h"
 #include "tulk/gfx/cgfxsurface.h"
-#include "tulk/platform/cworkguard.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/xml/cxmlserializer.h"
 #include "tulk/xml/cxmltextwriter.h"
@@ -70,16 +67,11 @@
 
 namespace
 {
-/// What the pictures a level holds may come to, at the bytes a held pixel takes, before the
-/// whole level is read: seven eighths of the backstop's memory ceiling.
-constexpr int64_t BackstopEighths = 8;
-constexpr int64_t BytesPerHeldPixel = 4;
+/// What the level read to measure it is called, in the lines its reading writes.
+constexpr const char* CheckedLevel = "(level being checked)";
 /// The lists whose children the reader reads each on its own, under Level.
 constexpr const char* ListSections[] = {"Collectables", "WallPins", "ForceObjects", "UserPins", "Ropes"};
 constexpr const char* BodiesWrapper = "World/Bodies";
-/// What the summed rope pieces keep from the bound: sums of the same lengths in another order
-/// may differ in their last bits.
-constexpr double RopePiecesSlack = 1.0;
 /// The lines a place of a body is written on: its start and end tags.
 constexpr uint64_t PlaceLines = 2;
 /// Parts kept besides those of the level being checked: the last states' parts, for an undo
@@ -240,8 +232,17 @@ bool IsListSection(const std::string& name)
 
 struct CLevelCheck::CTotals : CLevelCheck::CMeasures
 {
+    /// Adds an element that is no part (the level, a list section) without its children.
+    void AddOwn(const tulk::CXmlNode& node, int depth)
+    {
+        bytes += OwnLineBytes(node, depth);
+        xmlItems += 1 + node.GetAttributeCount();
+    }
+
     /// Which shared pictures some part asks for (by mySharedPixels index).
     std::vector<bool> shared;
+    /// The first refusal a part met alone.
+    std::string refusal;
     size_t parts = 0;
 };
 
@@ -288,7 +289,7 @@ std::string CLevelCheck::FindRefusal(const tulk::CXmlNode& level)
 
     CTotals totals;
     totals.shared.assign(mySharedPixels.size(), false);
-    totals.bytes += OwnLineBytes(level, 0);
+    totals.AddOwn(level, 0);
     bool hasBackground = false;
     for (const tulk::CXmlNode* child = level.GetFirstChild(); child; child = child->GetNextSibling())
     {
@@ -301,13 +302,13 @@ std::string CLevelCheck::FindRefusal(const tulk::CXmlNode& level)
         }
         else if (IsListSection(name))
         {
-            totals.bytes += OwnLineBytes(*child, 1);
+            totals.AddOwn(*child, 1);
             for (const tulk::CXmlNode* item = child->GetFirstChild(); item; item = item->GetNextSibling())
                 AddPart(totals, item, name.c_str(), false, 2);
         }
         else if (name == "World")
         {
-            totals.bytes += OwnLineBytes(*child, 1);
+            totals.AddOwn(*child, 1);
             for (const tulk::CXmlNode* list = child->GetFirstChild(); list; list = list->GetNextSibling())
             {
                 if (list->GetName() != "Bodies")
@@ -315,7 +316,7 @@ std::string CLevelCheck::FindRefusal(const tulk::CXmlNode& level)
                     AddPart(totals, list, nullptr, false, 2);
                     continue;
                 }
-                totals.bytes += OwnLineBytes(*list, 2);
+                totals.AddOwn(*list, 2);
                 for (const tulk::CXmlNode* body = list->GetFirstChild(); body; body = body->GetNextSibling())
                     AddPart(totals, body, BodiesWrapper, false, 3);
             }
@@ -330,22 +331,37 @@ std::string CLevelCheck::FindRefusal(const tulk::CXmlNode& level)
     for (size_t index = 0; index < totals.shared.size(); ++index)
         sharedPixels += totals.shared[index] ? mySharedPixels[index] : 0;
     Prune(totals.parts);
+    return DescribeTotals(totals, totals.heldPixels + sharedPixels);
+}
 
-    const bool within = !totals.unbounded && totals.bytes <= CSkriboLevel::MaxFileBytes &&
-                        totals.bodies <= CSkriboLevel::MaxBodies &&
-                        totals.objects <= CSkriboLevel::MaxObjects &&
-                        totals.elements <= CBackgroundHandler::MaxElements &&
-                        totals.heldPixels + sharedPixels <= CDrawingBudget::MaxPicturePixels &&
-                        totals.shownPixels <= CDrawingBudget::MaxShownPixels &&
-                        totals.paintedPixels <= CDrawingBudget::MaxPaintedPixels &&
-                        totals.ropePieces <= CSkriboLevel::MaxRopePieces - RopePiecesSlack &&
-                        totals.readBytes <= MaxLevelScriptReadBytes &&
-                        (totals.heldPixels + sharedPixels) * BytesPerHeldPixel <=
-                            tulk::GetWorkLimits().heapGrowthBytes / BackstopEighths * 7;
-    if (within)
-        return std::string();
-    ++myWholeReads;
-    return CSkriboLevel::FindRefusal(level);
+std::string CLevelCheck::DescribeTotals(const CTotals& totals, int64_t heldPixels)
+{
+    // In the reader's order: the file's size, what it counts before reading, what a part
+    // passes alone, then what the parts' pictures and ropes come to together.
+    if (totals.bytes > CSkriboLevel::MaxFileBytes)
+        return CSkriboLevel::DescribeFileSize(totals.bytes);
+    CSkriboLevel::CElementCounts counts;
+    counts.bodies = totals.bodies;
+    counts.objects = totals.objects;
+    counts.backgroundElements = totals.elements;
+    counts.xmlItems = totals.xmlItems;
+    if (std::string counted = CSkriboLevel::DescribeCountsOverrun(counts); !counted.empty())
+        return counted;
+    if (!totals.refusal.empty())
+        return totals.refusal;
+    const std::pair<tulk::CPictureAccount::Meter, int64_t> pictures[] = {
+        {tulk::CPictureAccount::Held, heldPixels},
+        {tulk::CPictureAccount::Shown, totals.shownPixels},
+        {tulk::CPictureAccount::Painted, totals.paintedPixels},
+    };
+    const std::shared_ptr<tulk::CPictureAccount> budget = CDrawingBudget::NewLevelAccount(CheckedLevel);
+    for (const auto& [meter, pixels] : pictures)
+        if (pixels > budget->GetLimit(meter))
+            return CSkriboLevel::DescribePicturesOverrun(budget->DescribeLimit(meter));
+    // The reader adds its ropes' pieces rope by rope in the file's order, as the parts are.
+    if (totals.ropePieces > CSkriboLevel::MaxRopePieces)
+        return CSkriboLevel::DescribeRopesOverrun();
+    return std::string();
 }
 
 void CLevelCheck::AddPart(CTotals& totals, const tulk::CXmlNode* part, const char* wrapper, bool paper,
@@ -367,6 +383,7 @@ void CLevelCheck::AddPart(CTotals& totals, const tulk::CXmlNode* part, const cha
     totals.bytes += cost.bytes + 2 * uint64_t(depth) * cost.lines;
     if (place)
         totals.bytes += PlaceBytes(*place) + 2 * uint64_t(depth + 1) * PlaceLines;
+    totals.xmlItems += cost.xmlItems;
     totals.bodies += cost.bodies;
     totals.objects += cost.objects;
     totals.elements += cost.elements;
@@ -374,8 +391,8 @@ void CLevelCheck::AddPart(CTotals& totals, const tulk::CXmlNode* part, const cha
     totals.shownPixels += cost.shownPixels;
     totals.paintedPixels += cost.paintedPixels;
     totals.ropePieces += cost.ropePieces;
-    totals.readBytes += cost.readBytes;
-    totals.unbounded = totals.unbounded || cost.unbounded;
+    if (totals.refusal.empty())
+        totals.refusal = cost.refusal;
     for (const size_t index : cost.shared)
     {
         if (index >= totals.shared.size())
@@ -424,6 +441,7 @@ CLevelCheck::CPartCost CLevelCheck::Measure(const tulk::CXmlNode* part, const ch
     {
         parent->AddChild(CloneTree(*part));
         cost.bytes = tulk::WriteXmlString(*part).size();
+        cost.xmlItems = CSkriboLevel::CountElements(*part).xmlItems;
         cost.lines = CountLines(*part);
         // The place is counted apart, as the part's key leaves it out.
         if (place)
@@ -445,8 +463,7 @@ CLevelCheck::CPartCost CLevelCheck::Measure(const tulk::CXmlNode* part, const ch
     cost.shownPixels = measure.shownPixels;
     cost.paintedPixels = measure.paintedPixels;
     cost.ropePieces = measure.ropePieces;
-    cost.readBytes = measure.readBytes;
-    cost.unbounded = measure.unbounded;
+    cost.refusal = measure.refusal;
     for (const auto& [what, pixels] : measure.sharedPixels)
     {
         const auto [entry, added] = mySharedIndex.emplace(what, mySharedPixels.size());

@@ -7,21 +7,22 @@
 #include <unordered_map>
 #include <vector>
 
-/// The level editor's check of its level against the level reader's limits, made at every undo
-/// state, save, run and test play. It answers exactly what CSkriboLevel::FindRefusal answers,
-/// but reads the whole level only when the level comes near a bound: otherwise it proves the
-/// level within every bound from what each of its parts (a body, a star, a pin, a rope, the
-/// background) was measured to take, each part measured once, when it first appears. Owned by
-/// the editor; one check for one process's edited level, as what a part takes of the pictures
-/// depends on the pictures the process already holds (the edited world holds those its level
-/// names).
+/// The level editor's check of its level against the level reader's named bounds, made at every
+/// undo state, save, run and test play. It decides from what each of the level's parts (a body,
+/// a star, a pin, a rope, the background) was measured to take, each part measured once, when
+/// it first appears, and never reads the whole level: a level it takes, the game loads (the
+/// backstop's limits lie above what the bounds together allow). Its refusals say what the
+/// reader's say. Owned by the editor; one check for one process's edited level, as what a part
+/// takes of the pictures depends on the pictures the process already holds (the edited world
+/// holds those its level names).
 class CLevelCheck
 {
 public:
     CLevelCheck();
 
     /// Why the game would refuse the Level element, as CSkriboLevel::FindRefusal says it; empty
-    /// when it would take it. Nothing is logged but what reading a new part logs.
+    /// when it would take it. Nothing is logged but what reading a new part logs. A level of an
+    /// older format, which the editor never writes, is read whole.
     std::string FindRefusal(const tulk::CXmlNode& level);
 
     /// Parts measured and whole levels read so far.
@@ -35,6 +36,8 @@ private:
         /// Bytes of the level's file (a part's written alone, without its place when that is
         /// counted apart).
         uint64_t bytes = 0;
+        /// Its elements and attributes.
+        size_t xmlItems = 0;
         size_t bodies = 0;
         size_t objects = 0;
         size_t elements = 0;
@@ -42,8 +45,6 @@ private:
         int64_t shownPixels = 0;
         int64_t paintedPixels = 0;
         double ropePieces = 0.0;
-        uint64_t readBytes = 0;
-        bool unbounded = false;
     };
     /// What one part takes of the level's bounds, as measured when it first appeared.
     struct CPartCost : CMeasures
@@ -52,12 +53,16 @@ private:
         uint64_t lines = 0;
         /// The shared pictures it may ask for (myShared indexes).
         std::vector<size_t> shared;
+        /// What the part alone passes, as the reader says it; a level holding it passes it too.
+        std::string refusal;
         /// The check that last met it.
         uint64_t lastCheck = 0;
     };
     /// What the parts of the level being checked take together.
     struct CTotals;
 
+    /// The refusal of the level whose parts take the totals; empty within every bound.
+    static std::string DescribeTotals(const CTotals& totals, int64_t heldPixels);
     /// Adds the part, read (unless `wrapper` is null) inside the elements the wrapper names
     /// ("World/Bodies"), at the depth it lies in the file.
     void AddPart(CTotals& totals, const tulk::CXmlNode* part, const char* wrapper, bool paper, int depth);

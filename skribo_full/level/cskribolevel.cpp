@@ -38,10 +38,14 @@ constexpr const char* NoLevel = "no level";
 /// What a level read only to learn whether the game would take it is called in its lines.
 constexpr const char* CheckedLevelName = "(level being checked)";
 
-/// A file too big to read, as a refusal says what the level holds.
-std::string DescribeFileSize(uint64_t bytes)
+/// A file or tree of too many elements and attributes, as a refusal says what the level holds.
+/// A file of too many elements and attributes (the reader stops counting at the bound), or a
+/// tree of `items` of them, as a refusal says what the level holds.
+std::string DescribeXmlItems(size_t items = 0)
 {
-    return std::to_string(bytes) + " bytes, more than " + std::to_string(CSkriboLevel::MaxFileBytes);
+    const std::string bound = std::to_string(MaxLevelXmlItems);
+    return items == 0 ? "more than " + bound + " elements and attributes"
+                      : std::to_string(items) + " elements and attributes, more than " + bound;
 }
 
 /// Adds the counted elements in the tree below `node` (the tree's depth is bounded by its
@@ -53,6 +57,7 @@ void AddCountedElements(const tulk::CXmlNode& node, CSkriboLevel::CElementCounts
     for (const tulk::CXmlNode* child = node.GetFirstChild(); child; child = child->GetNextSibling())
     {
         const std::string& name = child->GetName();
+        counts.xmlItems += 1 + child->GetAttributeCount();
         counts.bodies += name == "Body" ? 1 : 0;
         counts.objects +=
             std::find(std::begin(objects), std::end(objects), name) != std::end(objects) ? 1 : 0;
@@ -62,41 +67,31 @@ void AddCountedElements(const tulk::CXmlNode& node, CSkriboLevel::CElementCounts
     }
 }
 
-/// About how many pieces the ropes make: their lines' length over the piece length.
+/// About how many pieces the ropes make: their lines' length over the piece length, added
+/// rope by rope (so that the editor's check, which adds what each rope makes, adds the same).
 double EstimatedRopePieces(const std::vector<CRopeData>& ropes)
 {
     const double pieceLength = std::max(0.001f, GetGameOptions().GetGameplay().ropeExtents.x);
     double pieces = 0.0;
     for (const CRopeData& rope : ropes)
+    {
+        double ropePieces = 0.0;
         for (size_t i = 1; i < rope.points.size(); ++i)
-            pieces += double((rope.points[i] - rope.points[i - 1]).Length()) / pieceLength;
+            ropePieces += double((rope.points[i] - rope.points[i - 1]).Length()) / pieceLength;
+        pieces += ropePieces;
+    }
     return pieces;
 }
 
-/// Notes the rope sprite files the ropes' pieces may pick (each of its colour's set), each by
-/// its pixels; false when a set holds files of other sizes or one that gives no picture, as a
-/// piece then shows another size depending on its pick.
-bool AddRopeSpriteFiles(const std::vector<CRopeData>& ropes, std::map<std::string, int64_t>& files)
+/// Reads every rope sprite file the ropes' pieces may pick (each of its colour's set), so that
+/// the current account notes each by its file: a piece shows one of its set picked at random,
+/// and a read of a level holding the rope may pick another.
+void ReadRopeSpriteFiles(const std::vector<CRopeData>& ropes)
 {
     for (const CRopeData& rope : ropes)
-    {
-        tulk::CRect first;
         for (int index = 1; index <= CPhysicsTask::RopeSpriteCount; ++index)
-        {
-            const std::string file = CPhysicsTask::RopeSpriteFile(rope.color, index);
-            const tulk::CSharedPtr<tulk::CSprite> sprite(tulk::GetSpriteFactory().LoadSprite(file));
-            const tulk::CGfxSurface* image = sprite.IsValid() ? sprite->GetSourceImage() : nullptr;
-            if (!image || image->IsNull())
-                return false;
-            const tulk::CRect rect(0, 0, image->GetWidth(), image->GetHeight());
-            if (index == 1)
-                first = rect;
-            else if (rect.w != first.w || rect.h != first.h)
-                return false;
-            files[file] = int64_t(rect.w) * rect.h;
-        }
-    }
-    return true;
+            tulk::CSharedPtr<tulk::CSprite>(
+                tulk::GetSpriteFactory().LoadSprite(CPhysicsTask::RopeSpriteFile(rope.color, index)));
 }
 
 /// Runs `part` inside the child element `name`: writing makes it, reading only when present.
@@ -312,7 +307,15 @@ bool CSkriboLevel::ReadLevelFile(const std::string& fileName)
         Refuse(fileName, DescribeFileSize(*size));
         return false;
     }
+    const tulk::CXmlItemBound xmlItems(MaxLevelXmlItems);
     const tulk::CCheckedXmlFile file = tulk::ReadCheckedXmlFile(fileName);
+    if (file.pastItemBound)
+    {
+        myCutShort = false;
+        myRootName.clear();
+        Refuse(fileName, DescribeXmlItems());
+        return false;
+    }
     myCutShort = file.root && !file.complete;
     myRootName = file.root ? file.root->GetName() : std::string();
     if (!file.root)
@@ -389,6 +392,7 @@ std::string CSkriboLevel::FindRefusal(const tulk::CXmlNode& level)
 CSkriboLevel::CElementCounts CSkriboLevel::CountElements(const tulk::CXmlNode& node)
 {
     CElementCounts counts;
+    counts.xmlItems = 1 + node.GetAttributeCount();
     AddCountedElements(node, counts);
     return counts;
 }
@@ -403,8 +407,8 @@ CSkriboLevel::CReadMeasure CSkriboLevel::MeasureRead(const tulk::CXmlNode& level
         CSkriboLevel reader(task);
         reader.myShowsPaper = paper;
         const CUnpaintedStrokesScope unpainted;
-        // A part is a load of its own under the backstop: past it the part measures nothing,
-        // and the whole level's read says why.
+        // A part is a load of its own under the backstop: past it the part is refused as the
+        // whole level's load would be.
         tulk::CWorkLedger& work = task.GetWorkLedger();
         work.Begin(CheckedLevelName);
         std::string overrun;
@@ -412,19 +416,21 @@ CSkriboLevel::CReadMeasure CSkriboLevel::MeasureRead(const tulk::CXmlNode& level
             const tulk::CWorkWindow window(work, tulk::CWorkWindow::Kind::Load);
             overrun = reader.ReadOverrun(level, CheckedLevelName);
         }
-        measure.readBytes = GetLevelLoadReadBytes();
         measure.sharedPixels = unpainted.GetTurnReserves();
         measure.ropePieces = EstimatedRopePieces(reader.myRopes);
-        const bool ropeFilesAlike = AddRopeSpriteFiles(reader.myRopes, measure.sharedPixels);
-        // Past a count nothing was read, and no account was opened.
-        const std::shared_ptr<tulk::CPictureAccount>& account = task.GetPictureAccount();
-        measure.unbounded = !overrun.empty() || !account || !ropeFilesAlike || work.IsStopped();
-        if (account)
+        measure.refusal = overrun.empty() && work.IsStopped() ? DescribeStoppedWork(work) : overrun;
+        if (const std::shared_ptr<tulk::CPictureAccount>& account = task.GetPictureAccount())
         {
-            measure.heldPixels = account->GetPeak(tulk::CPictureAccount::Held);
+            {
+                const tulk::CPictureScope scope(account);
+                ReadRopeSpriteFiles(reader.myRopes);
+            }
+            // A picture file is held once by the level, however many of its parts show it.
+            measure.heldPixels = account->GetUnsharedPeak();
+            for (const auto& [file, pixels] : account->GetFilePeaks())
+                measure.sharedPixels["picture " + file] = pixels;
             measure.shownPixels = account->GetPeak(tulk::CPictureAccount::Shown);
             measure.paintedPixels = account->GetPeak(tulk::CPictureAccount::Painted);
-            measure.unbounded = measure.unbounded || !CDrawingBudget::DescribeOverrun(*account).empty();
         }
     }
     GetCollisionPairTable() = pairs;
@@ -446,20 +452,8 @@ bool CSkriboLevel::ReadWithinLimits(const tulk::CXmlNode& root, const std::strin
 
 std::string CSkriboLevel::ReadOverrun(const tulk::CXmlNode& root, const std::string& name)
 {
-    const CElementCounts counts = CountElements(root);
-    const size_t bodies = counts.bodies;
-    const size_t objects = counts.objects;
-    const size_t elements = counts.backgroundElements;
-    std::string overrun;
-    if (bodies > MaxBodies)
-        overrun = std::to_string(bodies) + " bodies, more than " + std::to_string(MaxBodies);
-    else if (objects > MaxObjects)
-        overrun = std::to_string(objects) + " stars, pins and force objects, more than " +
-                  std::to_string(MaxObjects);
-    else if (elements > CBackgroundHandler::MaxElements)
-        overrun = std::to_string(elements) + " background elements, more than " +
-                  std::to_string(CBackgroundHandler::MaxElements);
-    else
+    std::string overrun = DescribeCountsOverrun(CountElements(root));
+    if (overrun.empty())
     {
         // Everything the level makes from here on, reading and playing, is charged to its own
         // account: pictures while they are held, the screen they cover while they show.
@@ -475,11 +469,41 @@ std::string CSkriboLevel::ReadOverrun(const tulk::CXmlNode& root, const std::str
         if (!myBackground.GetOverrun().empty())
             overrun = myBackground.GetOverrun();
         else if (!pictures.empty())
-            overrun = "drawings and background elements that ask for " + pictures;
+            overrun = DescribePicturesOverrun(pictures);
         else if (myRopesTooLong)
-            overrun = "ropes of more than " + std::to_string(int(MaxRopePieces)) + " pieces";
+            overrun = DescribeRopesOverrun();
     }
     return overrun;
+}
+
+std::string CSkriboLevel::DescribeCountsOverrun(const CElementCounts& counts)
+{
+    if (counts.xmlItems > MaxLevelXmlItems)
+        return DescribeXmlItems(counts.xmlItems);
+    if (counts.bodies > MaxBodies)
+        return std::to_string(counts.bodies) + " bodies, more than " + std::to_string(MaxBodies);
+    if (counts.objects > MaxObjects)
+        return std::to_string(counts.objects) + " stars, pins and force objects, more than " +
+               std::to_string(MaxObjects);
+    if (counts.backgroundElements > CBackgroundHandler::MaxElements)
+        return std::to_string(counts.backgroundElements) + " background elements, more than " +
+               std::to_string(CBackgroundHandler::MaxElements);
+    return std::string();
+}
+
+std::string CSkriboLevel::DescribeFileSize(uint64_t bytes)
+{
+    return std::to_string(bytes) + " bytes, more than " + std::to_string(MaxFileBytes);
+}
+
+std::string CSkriboLevel::DescribePicturesOverrun(const std::string& what)
+{
+    return "drawings and background elements that ask for " + what;
+}
+
+std::string CSkriboLevel::DescribeRopesOverrun()
+{
+    return "ropes of more than " + std::to_string(int(MaxRopePieces)) + " pieces";
 }
 
 void CSkriboLevel::Refuse(const std::string& name, const std::string& overrun)

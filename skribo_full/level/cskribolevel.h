@@ -33,7 +33,8 @@ class CXmlSerializer;
 ///
 /// Levels come from files that players exchange, so reading one is bounded: a level file of
 /// more than MaxFileBytes is refused before it is read (its tree would take many times its
-/// size); a level with more than MaxBodies bodies, more than MaxObjects stars, user pins, wall
+/// size), and so is one whose file makes more than MaxLevelXmlItems elements and attributes
+/// (a tree costs many times the text of tiny elements); a level with more than MaxBodies bodies, more than MaxObjects stars, user pins, wall
 /// pins and force objects in all (each a sprite or a joint, made, drawn and tested in every
 /// frame), ropes of more than MaxRopePieces pieces in all (each piece is a body), background
 /// elements beyond the background's bounds (CBackgroundHandler: their number and their files),
@@ -60,28 +61,28 @@ public:
         /// Stars, user pins, wall pins and force objects.
         size_t objects = 0;
         size_t backgroundElements = 0;
+        /// Every element and attribute of the tree, the root's included.
+        size_t xmlItems = 0;
     };
 
     /// What reading a Level element took of a level's bounds (MeasureRead).
     struct CReadMeasure
     {
-        /// The most the pictures made for it held and showed at once while it was read, and
-        /// the pixels its strokes asked to paint.
+        /// The most the pictures made for it held (those read from files apart, in
+        /// sharedPixels) and showed at once while it was read, and the pixels its strokes asked
+        /// to paint.
         int64_t heldPixels = 0;
         int64_t shownPixels = 0;
         int64_t paintedPixels = 0;
         /// About how many pieces its ropes make.
         double ropePieces = 0.0;
-        /// What its load charged to the load's read budget.
-        uint64_t readBytes = 0;
         /// Pictures a read of a level holding it may make besides, which the whole level makes
-        /// once however many of its parts ask for them (the turned copies of a brush's masks,
-        /// the rope sprite files a piece picks at random), by what they are.
+        /// once however many of its parts ask for them (picture files, every rope sprite file a
+        /// piece may pick at random, the turned copies of a brush's masks), by what they are.
         std::map<std::string, int64_t> sharedPixels;
-        /// The read passed a bound or met something the measure cannot tell ahead (a refused
-        /// picture, an overrun, rope sprite files of other sizes): only the whole level's own
-        /// read answers.
-        bool unbounded = false;
+        /// What the read passed, as a refusal says it (a bound of its own, or the backstop's);
+        /// empty when it kept within every one. A level holding what was read passes it too.
+        std::string refusal;
     };
 
     explicit CSkriboLevel(CPhysicsTask& task);
@@ -118,8 +119,16 @@ public:
     /// own, which goes with the pictures it made. The refusal is not logged.
     static std::string FindRefusal(const tulk::CXmlNode& level);
     /// The counted elements anywhere below the node (not the node itself), as the reader counts
-    /// them before it reads a level.
+    /// them before it reads a level; its elements and attributes (the node's own included).
     static CElementCounts CountElements(const tulk::CXmlNode& node);
+    /// The refusals of what a level holds, as GetRefusal says them: the counts past their
+    /// bound (the first in the reader's order; empty when none is), a file of `bytes`, pictures
+    /// past the drawing budget (`what` as the level's picture account says it) and ropes past
+    /// MaxRopePieces.
+    static std::string DescribeCountsOverrun(const CElementCounts& counts);
+    static std::string DescribeFileSize(uint64_t bytes);
+    static std::string DescribePicturesOverrun(const std::string& what);
+    static std::string DescribeRopesOverrun();
     /// Reads the Level element into a world of its own as FindRefusal does, within the same
     /// bounds, without painting its strokes (their stamps are charged all the same, see
     /// CUnpaintedStrokesScope) and, when `paper` is false, without the paper shown behind a

@@ -3,6 +3,7 @@
 #include "skribo_full/drawing/cskribodrawingdata.h"
 #include "skribo_full/level/cskribolevel.h"
 #include "skribo_full/share/drawingpicture.h"
+#include "skribo_full/world/levelscript.h"
 #include "tulk/gfx/cgfxsurface.h"
 #include "tulk/platform/cworkguard.h"
 #include "tulk/util/checksum.h"
@@ -131,6 +132,8 @@ tulk::CXmlNodePtr ReadLevelPng(const std::string& fileName)
         LogFailure(fileName, "error: checksum didn't match!");
         return nullptr;
     }
+    // As a level file, too: a text of tiny elements would make a tree many times its size.
+    const tulk::CXmlItemBound xmlItems(MaxLevelXmlItems);
     tulk::CXmlNodePtr level = tulk::ReadXmlString(levelText);
     if (!level)
         LogFailure(fileName, "it holds no level");

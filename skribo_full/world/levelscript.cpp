@@ -534,11 +534,6 @@ CLevelLoadScope::~CLevelLoadScope()
     --ourLevelLoadDepth;
 }
 
-uint64_t GetLevelLoadReadBytes()
-{
-    return ourBytesReadThisLoad;
-}
-
 void LogScriptFailure(const std::string& kind, int logLevel, const std::string& line)
 {
     if (IsRunningLevelScript())

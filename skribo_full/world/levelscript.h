@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tulk/xml/cxmlhandler.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -67,6 +69,12 @@ constexpr size_t LevelVariableBookkeepingBytes = 128;
 /// stroke files, tutorials), and a level's load (the sprite descriptions, brush files and files
 /// named in them, see CLevelLoadScope): a few times the largest level file.
 constexpr uint64_t MaxLevelScriptReadBytes = 4 * 1024 * 1024;
+/// Elements and attributes together that one XML file read for a level may make: its own file
+/// and every file read for it (sprite descriptions, brushes, background element files, stroke
+/// files, recordings, tutorials). A tree costs some 128 bytes an element, so a file of tiny
+/// elements takes 25 times its size; this keeps any one tree under some 6.5 MB. Our largest
+/// level has fewer than 800, an author's level of 500 drawn boxes some 29,000.
+constexpr size_t MaxLevelXmlItems = 50000;
 /// What each file read costs at least, found or not, so that asking again and again for a
 /// missing or small file meets the budget as well: at most 1024 reads a level.
 constexpr uint64_t MinScriptReadChargeBytes = 4096;
@@ -126,8 +134,9 @@ void ReportBeyondBound(const std::string& command, size_t bound, const std::stri
 /// account (tulk::IDataFileAccount): a name must lie inside the program folder, relative and
 /// without "..", or it is refused, logged once a level (MayScriptOpen's rule). In a level's
 /// load (CLevelLoadScope) each read also costs at least MinScriptReadChargeBytes of the load's
-/// read budget. Puts back the account there was before. CLevelLoadScope and CLevelScriptScope
-/// hold one.
+/// read budget. Every XML file read meanwhile makes at most MaxLevelXmlItems elements and
+/// attributes (a larger one gives nothing). Puts back the account there was before.
+/// CLevelLoadScope and CLevelScriptScope hold one.
 class CLevelFileScope
 {
 public:
@@ -138,10 +147,8 @@ public:
 
 private:
     tulk::IDataFileAccount* myPrevious;
+    tulk::CXmlItemBound myXmlItems{MaxLevelXmlItems};
 };
-
-/// The bytes the level load now running, or the last one, charged to its read budget.
-uint64_t GetLevelLoadReadBytes();
 
 /// Marks a level's load (the level reader opens one around its reading): the files read
 /// meanwhile are the level's (CLevelFileScope), within a read budget of MaxLevelScriptReadBytes

@@ -4,7 +4,10 @@ and timed by the level load benchmark: PROGRAM_FOLDER/data/editor/hostile/<case>
 naming itself by that name, and beside each a start-up script play_<case>.txt that starts the
 game as autoexec.txt does, on that level instead of the menu. The hostile level pictures lie
 beside them as <case>.png, to be opened in the editor and timed by the benchmark of level
-picture loads.
+picture loads. The levels at the named bounds of bound_levels.py (the level at every bound, an
+author's 300 drawn boxes at the picture budget, levels one step past each bound) go beside
+them into PROGRAM_FOLDER/data/editor/bounds/, with their start-up scripts. The build writes
+them all into the program folder, for the tests and the benchmarks.
 
 Run from the repository root:  python3 tools/datagen/make_hostile_levels.py [PROGRAM_FOLDER]
 (build/bin when none is given). Then, from the program folder (the names through /proc/self/cwd
@@ -18,6 +21,7 @@ name a level only when the game runs there):
 import os
 import sys
 
+import bound_levels
 from hostile_levels import make_cases, make_picture_cases
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -32,20 +36,40 @@ def main():
     if MENU_START not in autoexec:
         sys.exit("autoexec.txt no longer starts the menu with " + MENU_START)
     folder = os.path.join(program, FOLDER)
-    os.makedirs(folder, exist_ok=True)
     cases = make_cases(lambda case: "%s/%s.xml" % (FOLDER, case))
-    for name, text in cases:
-        with open(os.path.join(folder, name + ".xml"), "w") as level:
-            level.write(text)
-        start = 'StartTask( "skribo", "Game", 50, "Game", "%s/%s.xml" )' % (FOLDER, name)
-        with open(os.path.join(folder, "play_%s.txt" % name), "w") as script:
-            script.write(autoexec.replace(MENU_START, start))
+    write_levels(program, FOLDER, [(name + ".xml", text) for name, text in cases], autoexec)
     pictures = make_picture_cases()
     for name, picture in pictures:
-        with open(os.path.join(folder, name + ".png"), "wb") as out:
-            out.write(picture)
-    print("wrote %d levels and their start-up scripts, and %d level pictures, in %s"
-          % (len(cases), len(pictures), folder))
+        write_if_changed(os.path.join(folder, name + ".png"), picture)
+    bounds = bound_levels.make_cases(bound_levels.FOLDER)
+    write_levels(program, bound_levels.FOLDER, bounds, autoexec)
+    print("wrote %d levels and their start-up scripts, and %d level pictures, in %s; %d files at the "
+          "named bounds in %s" % (len(cases), len(pictures), folder, len(bounds), bound_levels.FOLDER))
+
+
+def write_if_changed(path, data):
+    """Writes the file unless it holds the data already, so a build that writes them again
+    leaves the files' times as they were."""
+    data = data.encode() if isinstance(data, str) else data
+    if os.path.exists(path):
+        with open(path, "rb") as old:
+            if old.read() == data:
+                return
+    with open(path, "wb") as out:
+        out.write(data)
+
+
+def write_levels(program, folder, files, autoexec):
+    """Writes the files into the program's folder, and beside each level a start-up script
+    play_<case>.txt that plays it (files that are no level to play, element files, have none)."""
+    os.makedirs(os.path.join(program, folder), exist_ok=True)
+    for name, text in files:
+        write_if_changed(os.path.join(program, folder, name), text)
+        if not text.startswith("<Level"):
+            continue
+        start = 'StartTask( "skribo", "Game", 50, "Game", "%s/%s" )' % (folder, name)
+        write_if_changed(os.path.join(program, folder, "play_%s.txt" % name[:-len(".xml")]),
+                         autoexec.replace(MENU_START, start))
 
 
 if __name__ == "__main__":

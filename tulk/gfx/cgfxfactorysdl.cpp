@@ -198,7 +198,7 @@ CGfxSurface* CGfxFactorySDL::LoadImage(const std::string& fileName, const CColor
     // A PNG file's header tells its size: a picture the account refuses is not decoded.
     const std::optional<CPictureSize> header =
         account && !file.empty() ? PngHeaderSize(read()) : std::nullopt;
-    if (header && !charge.Take(account, CPictureAccount::Held, header->Area(), picture))
+    if (header && !charge.Take(account, CPictureAccount::Held, header->Area(), picture, file))
         return GetNullImage();
     image.reset(DecodeImage(read()));
     if (!image)
@@ -209,7 +209,7 @@ CGfxSurface* CGfxFactorySDL::LoadImage(const std::string& fileName, const CColor
     // Other formats, and a picture larger than its header said, are charged as decoded.
     const int64_t pixels = int64_t(image->w) * image->h;
     if (account && !file.empty() && charge.GetPixels() != pixels &&
-        !charge.Take(account, CPictureAccount::Held, pixels, picture))
+        !charge.Take(account, CPictureAccount::Held, pixels, picture, file))
         return GetNullImage();
     GetTextureManager().AddNew(file, image.get(), std::move(charge));
     return new CGfxSurfaceSDL(image.release(), colorKey, path);

@@ -44,7 +44,7 @@ std::string CPictureAccount::DescribeLimit(Meter meter) const
     return std::string();
 }
 
-bool CPictureAccount::Fits(Meter meter, int64_t pixels)
+bool CPictureAccount::Fits(Meter meter, int64_t pixels, const std::string* file)
 {
     CMeter& counted = myMeters[meter];
     pixels = std::max<int64_t>(pixels, 0);
@@ -52,6 +52,18 @@ bool CPictureAccount::Fits(Meter meter, int64_t pixels)
         return false;
     counted.taken += pixels;
     counted.peak = std::max(counted.peak, counted.taken);
+    if (meter != Held)
+        return true;
+    if (file)
+    {
+        int64_t& most = myFilePeaks[*file];
+        most = std::max(most, pixels);
+    }
+    else
+    {
+        myUnsharedTaken += pixels;
+        myUnsharedPeak = std::max(myUnsharedPeak, myUnsharedTaken);
+    }
     return true;
 }
 
@@ -62,10 +74,13 @@ void CPictureAccount::Refuse(Meter meter, const std::string& what)
                                 DescribeLimit(meter) + " (later refusals are not logged)");
 }
 
-void CPictureAccount::GiveBack(Meter meter, int64_t pixels)
+void CPictureAccount::GiveBack(Meter meter, int64_t pixels, const std::string* file)
 {
     CMeter& counted = myMeters[meter];
-    counted.taken = std::max<int64_t>(counted.taken - std::max<int64_t>(pixels, 0), 0);
+    pixels = std::max<int64_t>(pixels, 0);
+    counted.taken = std::max<int64_t>(counted.taken - pixels, 0);
+    if (meter == Held && !file)
+        myUnsharedTaken = std::max<int64_t>(myUnsharedTaken - pixels, 0);
 }
 
 const std::shared_ptr<CPictureAccount>& CPictureAccount::GetCurrent()
@@ -93,7 +108,8 @@ CPictureScope::~CPictureScope()
 }
 
 CPictureCharge::CPictureCharge(CPictureCharge&& other) noexcept
-    : myAccount(std::move(other.myAccount)), myMeter(other.myMeter), myPixels(other.myPixels)
+    : myAccount(std::move(other.myAccount)), myMeter(other.myMeter), myPixels(other.myPixels),
+      myFile(std::move(other.myFile))
 {
     other.myPixels = 0;
 }
@@ -106,6 +122,7 @@ CPictureCharge& CPictureCharge::operator=(CPictureCharge&& other) noexcept
         myAccount = std::move(other.myAccount);
         myMeter = other.myMeter;
         myPixels = other.myPixels;
+        myFile = std::move(other.myFile);
         other.myPixels = 0;
     }
     return *this;
@@ -114,8 +131,9 @@ CPictureCharge& CPictureCharge::operator=(CPictureCharge&& other) noexcept
 void CPictureCharge::Release()
 {
     if (myAccount)
-        myAccount->GiveBack(myMeter, myPixels);
+        myAccount->GiveBack(myMeter, myPixels, myFile.empty() ? nullptr : &myFile);
     myAccount.reset();
     myPixels = 0;
+    myFile.clear();
 }
 } // namespace tulk

@@ -3,6 +3,7 @@
 #include "tulk/platform/cworkguard.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -20,6 +21,10 @@ namespace tulk
 /// from: a level's body turned while the screen is drawn is still the level's. Without an
 /// account nothing is counted. An account is shared by what it charged: a picture may outlive
 /// the level it was made for.
+///
+/// A picture read from a file is held once by everything that shows the file; its pixels are
+/// also noted by file, apart from the rest (GetUnsharedPeak, GetFilePeaks), so that what several
+/// reads of parts of a level held adds up to what the whole level's read would hold.
 class CPictureAccount
 {
 public:
@@ -52,13 +57,15 @@ public:
     /// not shown). The first refusal of each meter is logged as one warning naming what was
     /// refused: `what` is a text, or a function that makes it, called only for that line (the
     /// pictures of a level are charged on its hot paths, as its bodies turn).
-    template <class What> bool Take(Meter meter, int64_t pixels, const What& what)
+    /// `file` names the file a held picture was read from (null for any other).
+    template <class What>
+    bool Take(Meter meter, int64_t pixels, const What& what, const std::string* file = nullptr)
     {
         // Past the backstop of the work for the owner nothing more is made for it: the owner is
         // refused or ended, and says why itself.
         if (IsWorkStopped())
             return false;
-        if (Fits(meter, pixels))
+        if (Fits(meter, pixels, file))
             return true;
         if constexpr (std::is_invocable_v<const What&>)
             Refuse(meter, what());
@@ -66,12 +73,16 @@ public:
             Refuse(meter, what);
         return false;
     }
-    void GiveBack(Meter meter, int64_t pixels);
+    void GiveBack(Meter meter, int64_t pixels, const std::string* file = nullptr);
 
     int64_t GetTaken(Meter meter) const { return myMeters[meter].taken; }
     int64_t GetLimit(Meter meter) const { return myMeters[meter].limit; }
     /// The most the meter held at once since the account was made.
     int64_t GetPeak(Meter meter) const { return myMeters[meter].peak; }
+    /// The most the held pictures not read from files held at once; and the most each file's
+    /// picture held, by the file's name.
+    int64_t GetUnsharedPeak() const { return myUnsharedPeak; }
+    const std::map<std::string, int64_t>& GetFilePeaks() const { return myFilePeaks; }
     /// Some picture or sprite was refused.
     bool HasRefused(Meter meter) const { return myMeters[meter].refusals > 0; }
     int GetRefusals(Meter meter) const { return myMeters[meter].refusals; }
@@ -88,7 +99,7 @@ public:
 
 private:
     /// Takes the pixels when they fit; false (and nothing taken) when not.
-    bool Fits(Meter meter, int64_t pixels);
+    bool Fits(Meter meter, int64_t pixels, const std::string* file);
     /// Counts a refusal, logging the first of the meter.
     void Refuse(Meter meter, const std::string& what);
 
@@ -102,6 +113,9 @@ private:
 
     std::string myOwner;
     CMeter myMeters[MeterCount];
+    int64_t myUnsharedTaken = 0;
+    int64_t myUnsharedPeak = 0;
+    std::map<std::string, int64_t> myFilePeaks;
 };
 
 /// Makes an account (or none) the current one while it lives, then puts back the one before.
@@ -130,20 +144,22 @@ public:
     CPictureCharge& operator=(const CPictureCharge&) = delete;
 
     /// Gives back what is held, then takes `pixels` from the account's meter (CPictureAccount::
-    /// Take, with `what`). Without an account it holds nothing and answers true; past the
-    /// meter's limit it holds nothing and answers false.
+    /// Take, with `what`; `file` names the file a held picture was read from, empty for any
+    /// other). Without an account it holds nothing and answers true; past the meter's limit it
+    /// holds nothing and answers false.
     template <class What>
     bool Take(const std::shared_ptr<CPictureAccount>& account, CPictureAccount::Meter meter, int64_t pixels,
-              const What& what)
+              const What& what, std::string file = std::string())
     {
         Release();
         if (!account)
             return true;
-        if (!account->Take(meter, pixels, what))
+        if (!account->Take(meter, pixels, what, file.empty() ? nullptr : &file))
             return false;
         myAccount = account;
         myMeter = meter;
         myPixels = pixels;
+        myFile = std::move(file);
         return true;
     }
     /// Gives back what is held.
@@ -154,5 +170,6 @@ private:
     std::shared_ptr<CPictureAccount> myAccount;
     CPictureAccount::Meter myMeter = CPictureAccount::Held;
     int64_t myPixels = 0;
+    std::string myFile;
 };
 } // namespace tulk

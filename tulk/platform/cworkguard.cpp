@@ -6,17 +6,18 @@
 #include <atomic>
 #include <cstdio>
 
-// How the limits were chosen. The largest of our levels grows the heap by less than 4 MB as it
-// loads and plays (levelcheck's "work" line), and an author's level of 300 drawn boxes, near
-// the picture budget, by some 27 MB; the program holds some 25 MB in a level. 32 MB of growth
-// is eight times our largest level, lets such an author's level load, and keeps the whole
-// program under about 60 MB, below the 64 MB a level may make it hold. Our slowest load takes
-// some 50 ms of processor time, the author's 300 boxes some 0.6 s (painting their strokes), and
-// a level's work in one frame (its steps, scripts and recording; drawing is the game's) less
-// than 2 ms: 0.8 s for a load and a quarter of a second for a frame are far above ours, and
-// short enough that a level stopped at them is refused within a second and still answers
-// Escape and SIGTERM in time. The sanitizer builds run the same work several times slower, so
-// their times are longer by SanitizerSlowdown.
+// How the limits were chosen. They lie above the most that a level within every one of its
+// named bounds (its pictures, bodies, stars, elements, file, scripts and reads) may make the
+// program do, so that such a level is never refused or ended by them: the level at every bound
+// at once grows the heap by some 45 MB (32 MB of it the pictures at their budget, some 6 MB its
+// file's tree while it loads), our largest level by less than 4 MB. 56 MB of growth keeps a
+// quarter above that and the program, some 20 MB in a level, under 80 MB whatever a level does.
+// The load of that level takes some 0.3 s of processor time on the machines we build on, our own
+// levels some 50 ms, a level's work in a frame (its steps, scripts and recording; drawing is the
+// game's) a few milliseconds: 0.8 s for a load and a quarter of a second for a frame hold a
+// machine twice as slow, and a level stopped at them is refused within a second and still
+// answers Escape and SIGTERM in time. The sanitizer builds run the same work several times
+// slower, so their times are longer by SanitizerSlowdown.
 
 namespace tulk
 {
@@ -24,7 +25,7 @@ namespace
 {
 constexpr int64_t MiB = 1024 * 1024;
 constexpr int64_t Millisecond = 1000000;
-constexpr int64_t HeapGrowthLimitBytes = 32 * MiB;
+constexpr int64_t HeapGrowthLimitBytes = 56 * MiB;
 constexpr int64_t LoadLimitNanoseconds = 800 * Millisecond;
 constexpr int64_t FrameLimitNanoseconds = 250 * Millisecond;
 /// Consults between two readings of the processor's clock (a system call, where the heap's

@@ -3,13 +3,31 @@
 #include "tulk/platform/cworkguard.h"
 #include "tulk/util/clogger.h"
 
+#include <algorithm>
+
 namespace tulk
 {
 namespace
 {
 // Long in-memory documents are named by their beginning only.
 constexpr size_t DocumentNameChars = 60;
+thread_local size_t ItemBound = 0;
 } // namespace
+
+CXmlItemBound::CXmlItemBound(size_t items) : myPrevious(ItemBound)
+{
+    ItemBound = myPrevious == 0 ? items : std::min(myPrevious, items);
+}
+
+CXmlItemBound::~CXmlItemBound()
+{
+    ItemBound = myPrevious;
+}
+
+size_t CXmlItemBound::Get()
+{
+    return ItemBound;
+}
 
 void CXmlTreeBuilder::StartDocument(const std::string& name)
 {
@@ -19,6 +37,9 @@ void CXmlTreeBuilder::StartDocument(const std::string& name)
     mySkippedDepth = 0;
     myWarned = false;
     myRootClosed = false;
+    myPastItemBound = false;
+    myItems = 0;
+    myItemBound = ItemBound;
     myDocument = name.substr(0, DocumentNameChars);
 }
 
@@ -37,7 +58,7 @@ void CXmlTreeBuilder::StartElement(const CXmlName& name, CXmlAttributeMap& attri
 {
     // Work stopped for the owner the document is read for: nothing more is built, and the
     // reader's owner refuses what was read.
-    if (IsWorkStopped())
+    if (myPastItemBound || IsWorkStopped())
     {
         ++mySkippedDepth;
         return;
@@ -46,6 +67,19 @@ void CXmlTreeBuilder::StartElement(const CXmlName& name, CXmlAttributeMap& attri
     {
         WarnSkipped(myDepth >= MaxDepth ? "elements nested too deep" : "content after the root element");
         ++mySkippedDepth;
+        return;
+    }
+    myItems += 1 + attributes.size();
+    if (myItemBound != 0 && myItems > myItemBound)
+    {
+        // Nothing of such a document is used: its tree goes at once, so it never holds more
+        // than the bound allows.
+        myRoot.reset();
+        myCurrent = nullptr;
+        myPastItemBound = true;
+        ++mySkippedDepth;
+        LogLine(LogWarning, "[WARNING] xml '" + myDocument + "': more than " + std::to_string(myItemBound) +
+                                " elements and attributes; it is not read");
         return;
     }
     CXmlNodePtr node(new CXmlNode(name));

@@ -24,9 +24,30 @@ public:
     virtual void EndElement(std::string_view /*name*/) {}
 };
 
+/// Bounds the trees built on this thread while it lives: each document may make at most
+/// `items` elements and attributes together (an element costs some 128 bytes, an attribute
+/// some 48, so a file of tiny elements makes a tree 25 times its size). A bound inside another
+/// never loosens it. Those who read for an untrusted owner (a level from elsewhere) hold one.
+class CXmlItemBound
+{
+public:
+    explicit CXmlItemBound(size_t items);
+    ~CXmlItemBound();
+    CXmlItemBound(const CXmlItemBound&) = delete;
+    CXmlItemBound& operator=(const CXmlItemBound&) = delete;
+
+    /// The bound in force on this thread; 0 when there is none.
+    static size_t Get();
+
+private:
+    size_t myPrevious;
+};
+
 /// Builds a node tree from the reader's events. A second top-level element and anything
 /// nested deeper than MaxDepth are skipped with one warning, so a damaged file keeps the
-/// tree built so far and nothing downstream recurses without bound.
+/// tree built so far and nothing downstream recurses without bound. A document past the item
+/// bound (CXmlItemBound) gives no tree at all, with one warning: what was built is let go as
+/// soon as the bound is passed.
 class CXmlTreeBuilder : public CXmlHandler
 {
 public:
@@ -43,6 +64,8 @@ public:
     /// Whether the document read last closed its root element (false for a file cut short,
     /// and for one holding no element).
     bool IsRootClosed() const { return myRootClosed; }
+    /// Whether the document read last passed the item bound (it then gave no root).
+    bool IsPastItemBound() const { return myPastItemBound; }
     /// Hands the root to the caller; the builder then holds nothing.
     CXmlNodePtr TakeRoot();
 
@@ -55,6 +78,10 @@ private:
     int mySkippedDepth = 0;
     bool myWarned = false;
     bool myRootClosed = false;
+    bool myPastItemBound = false;
+    /// Elements and attributes built for the document, and the bound it was begun under.
+    size_t myItems = 0;
+    size_t myItemBound = 0;
     std::string myDocument;
 };
 } // namespace tulk

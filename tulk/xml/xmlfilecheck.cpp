@@ -71,6 +71,7 @@ CCheckedXmlFile ReadCheckedXmlFile(const std::string& path)
     ParseXmlFile(reader.parser, path);
     CCheckedXmlFile file;
     file.complete = reader.builder.IsRootClosed();
+    file.pastItemBound = reader.builder.IsPastItemBound();
     file.root = reader.builder.TakeRoot();
     return file;
 }

@@ -21,6 +21,8 @@ struct CCheckedXmlFile
     /// Null when the file holds no element (or is missing).
     CXmlNodePtr root;
     bool complete = false;
+    /// The file made more elements and attributes than the bound in force (CXmlItemBound).
+    bool pastItemBound = false;
 };
 
 /// Reads a file as ReadXmlFile does (packs included) and tells whether it was whole.

@@ -1,11 +1,13 @@
 // The editor's level check answers what reading the whole level answers (CSkriboLevel::
 // FindRefusal), for levels just within and just past each bound, reached by edits as an author
-// makes them one after another; and it reads the whole level only near a bound.
+// makes them one after another; and it decides from the level's parts, never reading the whole
+// level, at a bound as away from it.
 #include "skribo_full/level/clevelcheck.h"
 
 #include "skribo_full/drawing/cdrawingbudget.h"
 #include "skribo_full/level/cbackgroundhandler.h"
 #include "skribo_full/level/cskribolevel.h"
+#include "skribo_full/world/levelscript.h"
 #include "tulk/gfx/cgfxfactorysdl.h"
 #include "tulk/gfx/cscreenlayer.h"
 #include "tulk/gfx/cspritefactory.h"
@@ -164,6 +166,7 @@ void CheckEdits(const CBoundCase& c)
         edit.edit(level);
         expect(level, edit.refused, edit.what);
     }
+    EXPECT_EQ(check.GetWholeReads(), 0u) << "the check decides from the parts, at the bound as away from it";
 }
 class LevelCheckTest : public ::testing::Test
 
@@ -246,6 +249,21 @@ void CheckBesideEveryBound()
     const auto dropLast = [](CLevelParts& level) { level.bodies.pop_back(); };
 
     const CBoundCase cases[] = {
+        {"the file's elements and attributes",
+         []
+         {
+             CLevelParts level;
+             level.bodies = {DrawnBody(300, 300, 100, 100)};
+             const size_t items = CSkriboLevel::CountElements(*tulk::ReadXmlString(level.Text())).xmlItems;
+             for (size_t i = items; i < MaxLevelXmlItems; ++i)
+                 level.events += "<x/>";
+             return level;
+         },
+         {{"a star", [](CLevelParts& level) { level.stars.push_back(Star(200)); }, true},
+          {"the star taken back", [](CLevelParts& level) { level.stars.clear(); }, false},
+          {"the body moved", [](CLevelParts& level) { level.bodies = {DrawnBody(310, 300, 100, 100)}; },
+           false},
+          {"a note more", [](CLevelParts& level) { level.events += "<x/>"; }, true}}},
         {"the file's size",
          []
          {

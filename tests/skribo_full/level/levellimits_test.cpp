@@ -4,6 +4,7 @@
 #include "skribo_full/drawing/cdrawingbudget.h"
 #include "skribo_full/drawing/cskribodrawingdata.h"
 #include "skribo_full/world/ccollisionpairtable.h"
+#include "skribo_full/world/levelscript.h"
 #include "tulk/gfx/cgfxfactorysdl.h"
 #include "tulk/gfx/cgfxscreensdl.h"
 #include "tulk/gfx/sdlsurfaceptr.h"
@@ -750,6 +751,42 @@ TEST_F(LevelLimitsTest, TheFilesALevelsPicturesNameAreConfinedAndCostItsReadBudg
         EXPECT_EQ(count("not read: more than 4194304 bytes read from files for the level"), 1);
         EXPECT_EQ(count("file name '/etc/passwd.xml' refused"), 1) << "once a level";
     }
+}
+
+TEST_F(LevelLimitsTest, AFileOfTooManyElementsAndAttributesIsRefusedWithoutKeepingItsTree)
+{
+    // A file of tiny elements makes a tree 25 times its size: 200,000 of them in a level file
+    // of 1 MB took 25 MB.
+    tulk::CTemporaryFolder program(true);
+    // Notes of nine attributes each, so that the file as the game writes it stays under its 1 MB;
+    // the level (with its version), its world, its bodies and its ropes are five.
+    const std::string note = "<x a=\"1\" b=\"2\" c=\"3\" d=\"4\" e=\"5\" f=\"6\" g=\"7\" h=\"8\" i=\"9\"/>";
+    const size_t notesAtBound = (MaxLevelXmlItems - 5) / 10;
+    const std::string plain = Repeated("<y/>", MaxLevelXmlItems - 5 - notesAtBound * 10);
+    const std::string bound = std::to_string(MaxLevelXmlItems);
+    for (const size_t notes : {notesAtBound, notesAtBound + 1})
+    {
+        SCOPED_TRACE(notes);
+        const std::string text = LevelOf(plain + Repeated(note, notes));
+        program.Write("notes.xml", text);
+        test::CLogCapture log;
+        const bool within = notes == notesAtBound;
+        EXPECT_EQ(level.LoadLevel("notes.xml"), within);
+        EXPECT_EQ(log.Has("[ERROR] level 'notes.xml' holds more than " + bound + " elements and attributes"),
+                  !within);
+        // A tree read elsewhere (the editor's, a level picture's) is counted as it is.
+        const std::string refusal =
+            within ? "" : std::to_string(MaxLevelXmlItems + 10) + " elements and attributes, more than " + bound;
+        EXPECT_EQ(Read(text), within);
+        EXPECT_EQ(level.GetRefusal(), refusal);
+        EXPECT_EQ(CSkriboLevel::FindRefusal(*tulk::ReadXmlString(text)), refusal);
+    }
+    // Every file read for the level is held to it too: an element file past it gives nothing.
+    program.Write("notes.xml", "<BackgroundData type=\"show_always\">" + Repeated("<x/>", MaxLevelXmlItems) +
+                                   "</BackgroundData>");
+    test::CLogCapture log;
+    EXPECT_TRUE(Read(ManyElements(1, "<ExternalBackgroundElement filename=\"notes.xml\" id=\"n\"/>")));
+    EXPECT_TRUE(log.Has("more than " + bound + " elements and attributes; it is not read"));
 }
 
 TEST_F(LevelLimitsTest, AnOversizedFileIsRefusedBeforeItIsRead)

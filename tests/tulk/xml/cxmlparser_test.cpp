@@ -347,6 +347,37 @@ TEST(XmlReader, PackEntryCutShortIsReadAsFarAsItGoes)
     EXPECT_EQ(DescribeTree(ReadXmlFile("data/map/map.xml").get()), "Map{Island}");
 }
 
+TEST(XmlReader, ADocumentPastTheItemBoundGivesNoTreeAndOneWarning)
+{
+    // Three elements and two attributes: five items.
+    const std::string text = "<A x=\"1\"><B y=\"2\"/><C/></A>";
+    {
+        const CXmlItemBound bound(5);
+        EXPECT_EQ(DescribeTree(ReadXmlString(text).get()), "A(x=1){B(y=2) C}") << "at the bound";
+    }
+    ::test::CLogCapture log;
+    {
+        const CXmlItemBound bound(4);
+        CXmlTreeReader reader;
+        ParseXmlString(reader.parser, text + "<D/>");
+        EXPECT_EQ(reader.builder.GetRoot(), nullptr) << "nothing of it is kept";
+        EXPECT_TRUE(reader.builder.IsPastItemBound());
+        EXPECT_FALSE(reader.builder.IsRootClosed());
+        {
+            const CXmlItemBound looser(100);
+            EXPECT_EQ(ReadXmlString(text), nullptr) << "a bound inside another never loosens it";
+        }
+        ParseXmlString(reader.parser, "<E/>");
+        EXPECT_FALSE(reader.builder.IsPastItemBound()) << "each document is counted afresh";
+    }
+    EXPECT_EQ(std::count_if(log.myLines.begin(), log.myLines.end(),
+                            [](const std::string& line)
+                            { return line.find("more than 4 elements and attributes; it is not read") !=
+                                     std::string::npos; }),
+              2);
+    EXPECT_EQ(DescribeTree(ReadXmlString(text + text).get()), "A(x=1){B(y=2) C}") << "without a bound";
+}
+
 TEST(XmlReader, ATreeReadForAnOwnerWhoseWorkWasStoppedBuildsNothing)
 {
     {
