@@ -8,13 +8,16 @@
 //
 // Relative names are taken from the current folder; a level file that is not there is looked
 // up as the game would (the program folder and its packs, so "data/levels/x.xml" reads the
-// shipped level). Brushes and the ball and star drawings come from the program folder's
-// packs. The log goes to standard error; the
-// status is 0 on success, 1 on failure, 2 for a wrong command line.
+// shipped level), read as the game reads a level, with its verdict: a level the game refuses
+// gives no picture. Brushes and the ball and star drawings come from the program folder's
+// packs. The log goes to standard error; the status is 0 on success, 1 on failure, 2 for a
+// wrong command line.
 #include "skribo_full/share/levelpng.h"
 
 #include "skribo_full/drawing/cskribodrawingdata.h"
 #include "skribo_full/level/cskribolevel.h"
+#include "skribo_full/play/cskribogameplay.h"
+#include "skribo_full/play/idrawingworld.h"
 #include "skribo_full/tools/commandlinetool.h"
 #include "skribo_full/world/cphysicstask.h"
 #include "tulk/util/clogger.h"
@@ -34,22 +37,17 @@ std::string FromCurrentFolder(const std::string& name)
     return name.empty() ? name : std::filesystem::absolute(name).string();
 }
 
-/// Reads the level into a world of its own, as the game does, and writes it back with the
-/// picture of that world.
-int Save(const std::string& levelFile, const std::string& pictureFile)
+/// Reads the level into the game's gameplay core, as the game does, and writes it back with
+/// the picture of its world; a level the game refuses is not written.
+int Save(skribo::CSkriboGameplay& gameplay, const std::string& levelFile, const std::string& pictureFile)
 {
-    const tulk::CXmlNodePtr root = ReadLevelFile(levelFile);
-    if (!root)
-    {
-        tulk::LogLine(tulk::LogError, "[ERROR] levelpng: '" + levelFile + "' holds no XML element");
+    CSkriboLevel& level = *gameplay.GetLevel();
+    std::string name;
+    if (!LoadNamedLevel(level, "levelpng", levelFile, name))
         return 1;
-    }
-    CPhysicsTask task;
-    CSkriboLevel level(task);
-    level.LoadLevelFromXml(root.get());
-    const std::unique_ptr<CSkriboDrawingGroup> drawing = task.CreateBallAndStarDrawings();
-    const tulk::CXmlNodePtr saved = level.SaveLevelToXml();
-    return SaveLevelPngOfDrawing(FromCurrentFolder(pictureFile), *saved, *drawing) ? 0 : 1;
+    const std::unique_ptr<CSkriboDrawingGroup> drawing =
+        gameplay.GetPhysics()->GetTask().CreateBallAndStarDrawings();
+    return SaveLevelPngOfDrawing(FromCurrentFolder(pictureFile), *level.SaveLevelToXml(), *drawing) ? 0 : 1;
 }
 
 int Load(const std::string& fileName)
@@ -64,7 +62,8 @@ int Load(const std::string& fileName)
 int Run(const std::vector<std::string>& arguments)
 {
     if (arguments.size() == 3 && arguments[0] == "save")
-        return Save(arguments[1], arguments[2]);
+        return RunWithGameplay([&arguments](skribo::CSkriboGameplay& gameplay)
+                               { return Save(gameplay, arguments[1], arguments[2]); });
     if (arguments.size() == 2 && arguments[0] == "load")
         return Load(arguments[1]);
     if (arguments.size() == 4 && arguments[0] == "stamp")
