@@ -78,3 +78,9 @@ bool LoadNamedLevel(CSkriboLevel& level, const std::string& tool, const std::str
         tulk::LogLine(tulk::LogError, "[ERROR] " + tool + ": '" + file + "' holds no XML element");
     return false;
 }
+
+bool IsFileRead(const std::string& name, const std::string& target)
+{
+    return tulk::GetDataFileIdentity(name) ==
+           tulk::ResolveFileIdentity(std::filesystem::absolute(target).string());
+}

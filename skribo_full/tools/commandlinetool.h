@@ -10,7 +10,8 @@ class CSkriboGameplay;
 }
 
 // What the command-line tools share: their start and end around the graphics factory and the
-// gameplay core, and the reading of a level file named on their command line.
+// gameplay core, the reading of a level file named on their command line, and the care that a
+// file written never takes the place of more than was read from it.
 
 /// Runs the work with the graphics factory over SDL installed, so pictures are painted on its
 /// images, then removes the screen layer, the factory and the engine's singletons the work may
@@ -33,3 +34,7 @@ int RunWithGameplay(const std::function<int(skribo::CSkriboGameplay&)>& work);
 /// answers the name it was read under. A file that holds no element gets an [ERROR] line of the
 /// tool's. False when the level did not load.
 bool LoadNamedLevel(CSkriboLevel& level, const std::string& tool, const std::string& file, std::string& name);
+
+/// Whether writing `target` (a name from the current folder) would replace the file the game's
+/// reader took for `name` (as LoadNamedLevel answered it), however either is spelt.
+bool IsFileRead(const std::string& name, const std::string& target);

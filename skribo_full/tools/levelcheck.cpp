@@ -11,9 +11,10 @@
 // The file is read as the game reads a level, inside the load's window under the level's
 // ledger, so the verdict is the game's and so is what the "work" line counts (the file's tree
 // included). Images and sprites come from the program folder's packs. --save writes the level
-// back as the current version to OUT (from the current folder). Exit status 0 when the level
-// was read (and saved), 1 when it could not be read (or was refused as beyond a level's limits)
-// or saved, 2 for wrong arguments.
+// back as the current version to OUT (from the current folder): never a level refused, and
+// never over FILE itself when only part of it was read (cut short, or a root that is no Level
+// element). Exit status 0 when the level was read (and saved), 1 when it could not be read (or
+// was refused as beyond a level's limits) or saved, 2 for wrong arguments.
 //
 // --run plays the level headless through the gameplay core for SECONDS of game time in 17 ms
 // frames on a clock of its own (nothing waits for real time), replaying RECORDING when given:
@@ -273,6 +274,24 @@ bool RunLevel(skribo::CSkriboGameplay& gameplay, const CArguments& arguments, in
     return true;
 }
 
+/// Writes the level read to OUT (from the current folder) as the current version, unless that
+/// would lose what the file holds: a refused level is never written (its refusal's line says
+/// why), and a level read only in part (its file cut short, or a root that is no Level element,
+/// which the game reads as an empty level) is not written over the file it was read from. False
+/// when nothing was written.
+bool SaveLevelRead(CSkriboLevel& level, bool loaded, const std::string& name, const std::string& saveTo)
+{
+    if (!loaded)
+        return false;
+    if ((level.WasCutShort() || level.GetRootName() != CSkriboLevel::RootName) && IsFileRead(name, saveTo))
+    {
+        tulk::LogLine(tulk::LogError, "[ERROR] levelcheck: only part of '" + saveTo +
+                                          "' was read as a level; it is not written over");
+        return false;
+    }
+    return tulk::WriteXmlFile(*level.SaveLevelToXml(), std::filesystem::absolute(saveTo).string());
+}
+
 /// Reads the level into the gameplay core, prints it, and saves and runs it as asked; answers
 /// the exit status.
 int CheckLevel(skribo::CSkriboGameplay& gameplay, const CArguments& arguments)
@@ -288,8 +307,7 @@ int CheckLevel(skribo::CSkriboGameplay& gameplay, const CArguments& arguments)
     PrintObjects(task, level, events.get());
     PrintPictures(task);
     PrintWork(task);
-    if (!arguments.saveTo.empty() &&
-        !tulk::WriteXmlFile(*level.SaveLevelToXml(), std::filesystem::absolute(arguments.saveTo).string()))
+    if (!arguments.saveTo.empty() && !SaveLevelRead(level, loaded, name, arguments.saveTo))
         status = 1;
     if (arguments.run && !RunLevel(gameplay, arguments, status))
         status = 1;

@@ -1,12 +1,13 @@
 """levelcheck and levelpng on the hostile levels of tools/datagen/hostile_levels.py, each in the
 program folder under the name it gives itself, as the game meets them: each tool reads the level
 as the game does and gives the game's verdict (the levels the game refuses are refused with its
-line, status 1), stays under the memory the game promises for any level, and levelpng writes no
-picture of a refused level.
+line, status 1), stays under the memory the game promises for any level, and never writes a
+refused level: `levelcheck L --save L` leaves L as it was, `--save OUT` writes no OUT, and
+levelpng writes no picture.
 Beside them a level of 920 KB that no one bound sees (230,000 elements nobody reads and one
 fixed body drawn as a picture of 7.4 M pixels), which the game refuses as its tree and its
 picture together pass the backstop, and the same level without the elements, which the game
-loads.
+loads. Then what levelpng writes never takes the place of the file it read.
 
 usage: hostilelevels_tools_test.py LEVELCHECK LEVELPNG DATAGEN_FOLDER WORK_FOLDER MEMORY_LIMIT_MB
 (a limit of 0 measures nothing: a sanitizer build holds far more than the program does)
@@ -105,13 +106,23 @@ def check_case(program, case, text):
     elif status != 0 or not os.path.exists(picture):
         fail("%s: levelpng gives no picture of a level the game loads: %s" % (case, out[-300:]))
 
-    status, out, held = run(program, [levelcheck_name, level])
+    if refusal:
+        elsewhere = os.path.join(work, case + ".saved.xml")
+        status, out, _ = run(program, [levelcheck_name, level, "--save", elsewhere])
+        if status != 1 or os.path.exists(elsewhere):
+            fail("%s: the refused level is saved elsewhere (status %d)" % (case, status))
+    # Saved over itself: written back when the game loads it, left as it was when not.
+    status, out, held = run(program, [levelcheck_name, level, "--save", level])
     check_memory(case, "levelcheck", held)
+    with open(os.path.join(program, level)) as saved:
+        after = saved.read()
     if refusal:
         if status != 1 or line not in out:
             fail("%s: levelcheck does not refuse it as the game does (status %d): %s" % (case, status, out[-300:]))
-    elif status != 0:
-        fail("%s: levelcheck does not read a level the game loads: %s" % (case, out[-300:]))
+        if after != text:
+            fail("%s: the refused level was written over (%d bytes of %d left)" % (case, len(after), len(text)))
+    elif status != 0 or not after.startswith('<Level version="1.7.0"'):
+        fail("%s: levelcheck does not read and save a level the game loads: %s" % (case, out[-300:]))
 
 
 def check_hostile_levels(program):
@@ -124,9 +135,31 @@ def check_hostile_levels(program):
         check_case(program, case, text)
 
 
+def check_pictures_never_replace_what_was_read(program):
+    level = os.path.join(work, "level.xml")
+    text = '<Level version="1.7.0"><Ball x="120" y="300"/></Level>\n'
+    with open(level, "w") as out:
+        out.write(text)
+    picture = os.path.join(work, "level.png")
+    if run(program, [levelpng_name, "save", level, picture])[0] != 0:
+        fail("levelpng cannot save the small level")
+        return
+    with open(picture, "rb") as saved:
+        before = saved.read()
+    status, out, _ = run(program, [levelpng_name, "stamp", picture, "7", os.path.join(work, ".", "level.png")])
+    with open(picture, "rb") as kept:
+        if status != 1 or kept.read() != before:
+            fail("levelpng stamp writes the thumbnail over the level picture (status %d): %s" % (status, out))
+    status, out, _ = run(program, [levelpng_name, "save", level, os.path.join(work, ".", "level.xml")])
+    with open(level) as kept:
+        if status != 1 or kept.read() != text:
+            fail("levelpng save writes its picture over the level it read (status %d): %s" % (status, out))
+
+
 def main():
     program = make_program()
     check_hostile_levels(program)
+    check_pictures_never_replace_what_was_read(program)
     if failures:
         sys.exit(1)
     shutil.rmtree(work, ignore_errors=True)
