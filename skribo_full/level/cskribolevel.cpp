@@ -32,8 +32,6 @@ namespace
 /// The loading bar once a file is read.
 constexpr int LoadedProgress = 90;
 constexpr const char* RopeTagPart = "da_rope";
-/// What a file without any element holds, as a refusal says it.
-constexpr const char* NoLevel = "no level";
 
 /// What a level read only to learn whether the game would take it is called in its lines.
 constexpr const char* CheckedLevelName = "(level being checked)";
@@ -516,7 +514,7 @@ void CSkriboLevel::Refuse(const std::string& name, const std::string& overrun)
 
 tulk::CXmlNodePtr CSkriboLevel::SaveLevelToXml()
 {
-    return tulk::XmlWriteNode(*this, "Level");
+    return tulk::XmlWriteNode(*this, RootName);
 }
 
 bool CSkriboLevel::SaveLevel(const std::string& fileName)

@@ -51,6 +51,10 @@ public:
     static constexpr double MaxRopePieces = double(CPhysicsTask::MaxRopePieces);
     static constexpr uint64_t MaxFileBytes = uint64_t(1) << 20;
     static constexpr size_t MaxObjects = 500;
+    /// What a file without any element holds, as GetRefusal says it.
+    static constexpr const char* NoLevel = "no level";
+    /// The root element's name as the level is written (GetRootName: the game reads any root).
+    static constexpr const char* RootName = "Level";
 
     using EventsSerializer = std::function<void(tulk::CXmlSerializer&)>;
 
@@ -106,7 +110,7 @@ public:
     /// Reads a parsed Level element (whatever its name) as LoadLevel does; null does nothing
     /// and answers false. `name` names the level in log lines.
     bool LoadLevelFromXml(const tulk::CXmlNode* node, const std::string& name = "(Level element)");
-    /// Why the last read gave no level, as what the level "holds": "no level" for a file without
+    /// Why the last read gave no level, as what the level "holds": NoLevel for a file without
     /// an element, or the limit it passes ("501 bodies, more than 500"); empty when it gave one.
     const std::string& GetRefusal() const { return myRefusal; }
     /// The last file read ended before its root element closed (what could be read was loaded).

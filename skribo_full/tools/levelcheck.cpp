@@ -8,10 +8,13 @@
 //
 // FILE is taken from the current folder; a name that is not there is looked up as the game
 // would (the program folder and its packs, so "data/levels/x.xml" reads the shipped level).
-// Images and sprites come from the program folder's packs. --save writes the level back as
-// the current version to OUT (from the current folder). Exit status 0 when the level was read
-// (and saved), 1 when it could not be read (or was refused as beyond a level's limits) or
-// saved, 2 for wrong arguments.
+// The file is read as the game reads a level, inside the load's window under the level's
+// ledger, so the verdict is the game's and so is what the "work" line counts (the file's tree
+// included). Images and sprites come from the program folder's packs. --save writes the level
+// back as the current version to OUT (from the current folder): never a level refused, and
+// never over FILE itself when only part of it was read (cut short, or a root that is no Level
+// element). Exit status 0 when the level was read (and saved), 1 when it could not be read (or
+// was refused as beyond a level's limits) or saved, 2 for wrong arguments.
 //
 // --run plays the level headless through the gameplay core for SECONDS of game time in 17 ms
 // frames on a clock of its own (nothing waits for real time), replaying RECORDING when given:
@@ -26,7 +29,6 @@
 // does not complete is no error; a recording that holds nothing to replay is (exit status 1).
 
 #include "skribo_full/level/cskribolevel.h"
-#include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/play/cplaybackplayer.h"
 #include "skribo_full/play/cskribogameplay.h"
 #include "skribo_full/play/headlessrun.h"
@@ -38,6 +40,7 @@
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
 #include "tulk/xml/cxmlserializer.h"
+#include "tulk/xml/cxmltextwriter.h"
 
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
@@ -271,6 +274,51 @@ bool RunLevel(skribo::CSkriboGameplay& gameplay, const CArguments& arguments, in
     return true;
 }
 
+/// Writes the level read to OUT (from the current folder) as the current version, unless that
+/// would lose what the file holds: a refused level is never written (its refusal's line says
+/// why), and a level read only in part (its file cut short, or a root that is no Level element,
+/// which the game reads as an empty level) is not written over the file it was read from. False
+/// when nothing was written.
+bool SaveLevelRead(CSkriboLevel& level, bool loaded, const std::string& name, const std::string& saveTo)
+{
+    if (!loaded)
+        return false;
+    if ((level.WasCutShort() || level.GetRootName() != CSkriboLevel::RootName) && IsFileRead(name, saveTo))
+    {
+        tulk::LogLine(tulk::LogError, "[ERROR] levelcheck: only part of '" + saveTo +
+                                          "' was read as a level; it is not written over");
+        return false;
+    }
+    return tulk::WriteXmlFile(*level.SaveLevelToXml(), std::filesystem::absolute(saveTo).string());
+}
+
+/// Reads the level into the gameplay core, prints it, and saves and runs it as asked; answers
+/// the exit status.
+int CheckLevel(skribo::CSkriboGameplay& gameplay, const CArguments& arguments)
+{
+    CPhysicsTask& task = gameplay.GetPhysics()->GetTask();
+    CSkriboLevel& level = *gameplay.GetLevel();
+    std::string name;
+    const bool loaded = LoadNamedLevel(level, "levelcheck", arguments.file, name);
+    if (!loaded && level.GetRefusal() == CSkriboLevel::NoLevel)
+        return 1;
+    int status = loaded ? 0 : 1;
+    const tulk::CXmlNodePtr events = tulk::XmlWriteNode(*gameplay.GetScriptedEvents(), "Events");
+    PrintObjects(task, level, events.get());
+    PrintPictures(task);
+    PrintWork(task);
+    if (!arguments.saveTo.empty() && !SaveLevelRead(level, loaded, name, arguments.saveTo))
+        status = 1;
+    if (arguments.run && !RunLevel(gameplay, arguments, status))
+        status = 1;
+    else if (arguments.run)
+    {
+        PrintPictures(task);
+        PrintWork(task);
+    }
+    return status;
+}
+
 int Run(const std::vector<std::string>& arguments)
 {
     CArguments parsed;
@@ -280,40 +328,8 @@ int Run(const std::vector<std::string>& arguments)
         return 2;
     }
     CLogLines log;
-    int status = 0;
-    {
-        skribo::CSkriboGameplay gameplay;
-        gameplay.SetShowToolButton(false);
-        CPhysicsTask& task = gameplay.GetPhysics()->GetTask();
-        CSkriboLevel& level = *gameplay.GetLevel();
-        const tulk::CXmlNodePtr root = ReadLevelFile(parsed.file);
-        if (root)
-        {
-            if (!level.LoadLevelFromXml(root.get(), parsed.file))
-                status = 1;
-            const tulk::CXmlNodePtr events = tulk::XmlWriteNode(*gameplay.GetScriptedEvents(), "Events");
-            PrintObjects(task, level, events.get());
-            PrintPictures(task);
-            PrintWork(task);
-            if (!parsed.saveTo.empty() &&
-                !tulk::WriteXmlFile(*level.SaveLevelToXml(),
-                                    std::filesystem::absolute(parsed.saveTo).string()))
-                status = 1;
-            if (parsed.run && !RunLevel(gameplay, parsed, status))
-                status = 1;
-            else if (parsed.run)
-            {
-                PrintPictures(task);
-                PrintWork(task);
-            }
-        }
-        else
-        {
-            tulk::LogLine(tulk::LogError, "[ERROR] levelcheck: '" + parsed.file + "' holds no XML element");
-            status = 1;
-        }
-    }
-    CCursorManager::DeleteSingleton();
+    const int status = RunWithGameplay([&parsed](skribo::CSkriboGameplay& gameplay)
+                                       { return CheckLevel(gameplay, parsed); });
     std::cout << "log:\n";
     for (const std::string& line : log.lines)
         std::cout << line << '\n';

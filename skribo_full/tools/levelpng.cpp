@@ -8,15 +8,20 @@
 //
 // Relative names are taken from the current folder; a level file that is not there is looked
 // up as the game would (the program folder and its packs, so "data/levels/x.xml" reads the
-// shipped level). Brushes and the ball and star drawings come from the program folder's
-// packs. The log goes to standard error; the
+// shipped level), read as the game reads a level, with its verdict: a level the game refuses
+// gives no picture. No file is written over the one it comes from (OUT.png naming LEVEL.xml,
+// THUMB.png naming IN.png, however spelt): status 1, nothing written. Brushes and the ball and
+// star drawings come from the program folder's packs. The log goes to standard error; the
 // status is 0 on success, 1 on failure, 2 for a wrong command line.
 #include "skribo_full/share/levelpng.h"
 
 #include "skribo_full/drawing/cskribodrawingdata.h"
 #include "skribo_full/level/cskribolevel.h"
+#include "skribo_full/play/cskribogameplay.h"
+#include "skribo_full/play/idrawingworld.h"
 #include "skribo_full/tools/commandlinetool.h"
 #include "skribo_full/world/cphysicstask.h"
+#include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
 #include "tulk/xml/cxmltextwriter.h"
 
@@ -34,22 +39,24 @@ std::string FromCurrentFolder(const std::string& name)
     return name.empty() ? name : std::filesystem::absolute(name).string();
 }
 
-/// Reads the level into a world of its own, as the game does, and writes it back with the
-/// picture of that world.
-int Save(const std::string& levelFile, const std::string& pictureFile)
+/// Reads the level into the game's gameplay core, as the game does, and writes it back with
+/// the picture of its world; a level the game refuses is not written, nor is the picture
+/// written over the level file itself.
+int Save(skribo::CSkriboGameplay& gameplay, const std::string& levelFile, const std::string& pictureFile)
 {
-    const tulk::CXmlNodePtr root = ReadLevelFile(levelFile);
-    if (!root)
+    CSkriboLevel& level = *gameplay.GetLevel();
+    std::string name;
+    if (!LoadNamedLevel(level, "levelpng", levelFile, name))
+        return 1;
+    if (IsFileRead(name, pictureFile))
     {
-        tulk::LogLine(tulk::LogError, "[ERROR] levelpng: '" + levelFile + "' holds no XML element");
+        tulk::LogLine(tulk::LogError, "[ERROR] levelpng: '" + pictureFile +
+                                          "' is the level file read; the picture is not written over it");
         return 1;
     }
-    CPhysicsTask task;
-    CSkriboLevel level(task);
-    level.LoadLevelFromXml(root.get());
-    const std::unique_ptr<CSkriboDrawingGroup> drawing = task.CreateBallAndStarDrawings();
-    const tulk::CXmlNodePtr saved = level.SaveLevelToXml();
-    return SaveLevelPngOfDrawing(FromCurrentFolder(pictureFile), *saved, *drawing) ? 0 : 1;
+    const std::unique_ptr<CSkriboDrawingGroup> drawing =
+        gameplay.GetPhysics()->GetTask().CreateBallAndStarDrawings();
+    return SaveLevelPngOfDrawing(FromCurrentFolder(pictureFile), *level.SaveLevelToXml(), *drawing) ? 0 : 1;
 }
 
 int Load(const std::string& fileName)
@@ -61,16 +68,28 @@ int Load(const std::string& fileName)
     return 0;
 }
 
+/// Stamps the picture; a thumbnail named as the picture itself would take the place of the
+/// level it carries, and nothing is written then.
+int Stamp(const std::string& pictureFile, const std::string& webId, const std::string& thumbnailFile)
+{
+    if (tulk::ResolveFileIdentity(pictureFile) == tulk::ResolveFileIdentity(thumbnailFile))
+    {
+        tulk::LogLine(tulk::LogError, "[ERROR] levelpng: the thumbnail '" + thumbnailFile +
+                                          "' is the level picture itself; nothing is written");
+        return 1;
+    }
+    return StampLevelWebId(pictureFile, webId, thumbnailFile) ? 0 : 1;
+}
+
 int Run(const std::vector<std::string>& arguments)
 {
     if (arguments.size() == 3 && arguments[0] == "save")
-        return Save(arguments[1], arguments[2]);
+        return RunWithGameplay([&arguments](skribo::CSkriboGameplay& gameplay)
+                               { return Save(gameplay, arguments[1], arguments[2]); });
     if (arguments.size() == 2 && arguments[0] == "load")
         return Load(arguments[1]);
     if (arguments.size() == 4 && arguments[0] == "stamp")
-        return StampLevelWebId(FromCurrentFolder(arguments[1]), arguments[2], FromCurrentFolder(arguments[3]))
-                   ? 0
-                   : 1;
+        return Stamp(FromCurrentFolder(arguments[1]), arguments[2], FromCurrentFolder(arguments[3]));
     std::cerr << "usage: levelpng save LEVEL.xml OUT.png\n"
                  "       levelpng load IN.png\n"
                  "       levelpng stamp IN.png ID THUMB.png\n";

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The levelcheck tool end to end: every shipped level reads (each with its version line and
-# its objects) and writes back as the current version; broken input fails with a message.
+# its objects) and writes back as the current version; broken input fails with a message, and
+# what was read only in part is never written over its own file.
 # Usage: levelcheck_test.sh LEVELCHECK LEVEL_FOLDER
 set -u
 tool=$1
@@ -47,6 +48,22 @@ printf '<Level><World><Bodies><Body><Shapes><Shape shape_type="2"/></Shapes></Bo
 "$tool" "$work/broken.xml" >"$work/broken.out" 2>&1
 [ $? -eq 0 ] || fail "a broken level stops the tool"
 grep -q 'polygon skipped' "$work/broken.out" || fail "a broken polygon is not logged"
+
+# What was read only in part is not written over the file it came from: a level cut short (the
+# game loads what could be read) and a file whose root is no level (the game reads an empty one).
+# Saved elsewhere, the part read is written.
+printf '<Level version="1.7.0"><World><Bodies><Body><Position x="1" y="2"/>' >"$work/cut.xml"
+printf '<Options><Sound>0</Sound></Options>\n' >"$work/options.xml"
+for name in cut options; do
+    cp "$work/$name.xml" "$work/$name.kept"
+    "$tool" "$work/$name.xml" --save "$work/./$name.xml" >"$work/$name.out" 2>&1
+    [ $? -eq 1 ] || fail "$name: saving what was read in part over its file does not fail"
+    cmp -s "$work/$name.xml" "$work/$name.kept" || fail "$name: written over with what was read of it"
+    grep -q "levelcheck: only part of '.*$name.xml' was read as a level; it is not written over" "$work/$name.out" ||
+        fail "$name: no line says why it is not written"
+    "$tool" "$work/$name.xml" --save "$work/$name.part.xml" >/dev/null 2>&1 || fail "$name: not saved elsewhere"
+    grep -q '<Level version="1.7.0" >' "$work/$name.part.xml" || fail "$name: no level saved elsewhere"
+done
 
 "$tool" "$work/none.xml" >"$work/none.out" 2>&1
 [ $? -eq 1 ] || fail "a missing file does not fail"
