@@ -4,10 +4,9 @@ as the game does and gives the game's verdict (the levels the game refuses are r
 line, status 1), stays under the memory the game promises for any level, and never writes a
 refused level: `levelcheck L --save L` leaves L as it was, `--save OUT` writes no OUT, and
 levelpng writes no picture.
-Beside them a level of 920 KB that no one bound sees (230,000 elements nobody reads and one
-fixed body drawn as a picture of 7.4 M pixels), which the game refuses as its tree and its
-picture together pass the backstop, and the same level without the elements, which the game
-loads. Then what levelpng writes never takes the place of the file it read.
+Beside them a level of 920 KB (230,000 elements nobody reads and one fixed body drawn as a
+picture of 7.4 M pixels), which the game refuses for its elements and attributes before its tree
+takes what they ask for, and the same level without the elements, which the game loads. Then what levelpng writes never takes the place of the file it read.
 
 usage: hostilelevels_tools_test.py LEVELCHECK LEVELPNG DATAGEN_FOLDER WORK_FOLDER MEMORY_LIMIT_MB
 (a limit of 0 measures nothing: a sanitizer build holds far more than the program does)
@@ -31,7 +30,7 @@ FOLDER = "data/editor/hostile"
 # the level holds), measured by playing each level in the game; it loads every other one.
 REFUSED = {
     "element_file_60": "background elements holding more than 4000 strokes",
-    "pictures_and_notes": "work that asks for more than",
+    "pictures_and_notes": "more than 50000 elements and attributes",
     "screen_bodies_480": "drawings and background elements that ask for shown pictures",
     "self_brush_60_spellings": "drawings and background elements that ask for strokes painting",
     "self_brush_jitter": "drawings and background elements that ask for strokes painting",
@@ -41,7 +40,7 @@ REFUSED = {
     "self_element_file_274x323": "background elements holding more than 4000 strokes",
     "self_element_file_500x1500": "background elements holding more than 4000 strokes",
     "self_element_file_500x400": "background elements holding more than 4000 strokes",
-    "notes_and_big_picture": "work that asks for more than",
+    "notes_and_big_picture": "more than 50000 elements and attributes",
 }
 
 failures = []
