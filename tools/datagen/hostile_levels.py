@@ -232,12 +232,13 @@ def self_recording_big(own):
 
 
 def self_recording_many(own):
-    """The level is a recording of 2,300 short strokes across the screen, 25 a pass, which its
-    start script plays: every one became a body."""
+    """The level is a recording of 1,500 short strokes across the screen, 25 a pass, which its
+    start script plays: every one became a body (2,300 of them did; so many make more elements
+    and attributes than a level file may hold)."""
     def line(i):
         x, y = 20 + i % 40 * 19, 20 + i // 40 % 20 * 22
         return [(x, y), (x + 14, y + 3)]
-    strokes = "".join(recorded_stroke(1 + i // 25, line(i)) for i in range(2300))
+    strokes = "".join(recorded_stroke(1 + i // 25, line(i)) for i in range(1500))
     return level_of(strokes + start_script("Game::RecordingPlay( %s )" % own))
 
 
@@ -425,7 +426,7 @@ CASES = [
     ("self_brush_60_spellings", self_brush_spellings),
     ("self_stroke_4096_x3", self_stroke),
     ("self_recording_12_big", self_recording_big),
-    ("self_recording_2300", self_recording_many),
+    ("self_recording_1500", self_recording_many),
     ("variable_answered_1000", answered_value),
     ("variable_copied_150", copied_value),
     ("variable_timer_copies_20", timer_copying_value),
