@@ -24,6 +24,8 @@
 //    the level names itself for it;
 //  - the level is brought to its bound of shown screens by bodies showing the screen-sized
 //    picture, and a script opens the game's own screens over it (the menu, the movie bars);
+//  - the level is brought to its bound of elements and attributes, or one past it, by tiny
+//    elements nobody reads (a tree takes many times the bytes of such a file);
 //  - a version, a number, an attribute is changed, or an element dropped or doubled.
 // Counts and depths are drawn evenly over orders of magnitude, up to what the size libFuzzer
 // allows leaves room for, so most outputs stay small and fast while every run also tries the
@@ -56,6 +58,8 @@ constexpr size_t MostOfAKind = 500;
 constexpr size_t FewElements = 50;
 /// The most distinct ids the scripts are told of.
 constexpr size_t MostIds = 64;
+/// What a level file may make of elements and attributes together.
+constexpr size_t MostXmlItems = 50000;
 
 /// Elements that stand in lists, which the mutator repeats.
 const char* const Repeatable[] = {
@@ -176,6 +180,8 @@ public:
                             myBudget);
         else if (pick < 89)
             GameScreensAtBound();
+        else if (pick < 91)
+            NotesAtItemBound();
         else
             Tweak();
     }
@@ -359,6 +365,29 @@ private:
         ListAt(myLevel, ListPath(ElementKind::Event))
             .children.push_back(CLevelNode{
                 "OnEvent", {{"event", "event_startup"}}, {}, {CLevelNode{"ExecuteScript", {}, script, {}}}});
+    }
+
+    /// Tiny elements nobody reads, as many as bring the level's elements and attributes to the
+    /// bound of a level file, or one fewer or more, as far as the room allows.
+    void NotesAtItemBound()
+    {
+        const size_t wanted = MostXmlItems - 1 + myRandom.Below(3);
+        const size_t items = CountItems(myLevel);
+        // "<x/>" each, and the notes' own tags.
+        const size_t room = myBudget > 32 ? (myBudget - 32) / 4 : 0;
+        if (items + 1 >= wanted || room == 0)
+            return Tweak();
+        CLevelNode notes{"Notes", {}, {}, {}};
+        notes.children.assign(std::min(wanted - items - 1, room), CLevelNode{"x", {}, {}, {}});
+        myLevel.children.push_back(std::move(notes));
+    }
+
+    static size_t CountItems(const CLevelNode& node)
+    {
+        size_t items = 1 + node.attributes.size();
+        for (const CLevelNode& child : node.children)
+            items += CountItems(child);
+        return items;
     }
 
     void Tweak()

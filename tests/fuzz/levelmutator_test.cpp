@@ -411,3 +411,22 @@ TEST(LevelMutator, OpensTheGameScreensOverALevelAtItsBoundOfShownScreens)
                              });
     EXPECT_EQ(2u, opened.size());
 }
+
+TEST(LevelMutator, BringsALevelToItsBoundOfElementsAndAttributesAndOnePast)
+{
+    // A file of tiny elements makes a tree many times its size: a level file may make 50,000
+    // elements and attributes.
+    std::set<size_t> sides;
+    LookAtMutatedSmallLevels(400, 256 << 10,
+                             [&sides](const tulk::CXmlNode& root)
+                             {
+                                 std::vector<const tulk::CXmlNode*> nodes;
+                                 Walk(root, nodes);
+                                 size_t items = 0;
+                                 for (const tulk::CXmlNode* node : nodes)
+                                     items += 1 + node->GetAttributeCount();
+                                 if (items + 1 >= 50000 && items <= 50001)
+                                     sides.insert(items);
+                             });
+    EXPECT_GE(sides.size(), 2u) << "at the bound and past it";
+}
