@@ -133,6 +133,8 @@ public:
     CPhysicsTaskFacade& GetPhysics() { return *myPhysics; }
     CSkriboLevel& GetLevel() { return *myLevel; }
     CUndoQueue* GetUndoQueue() const { return myUndoQueue.get(); }
+    /// The check of the level against the reader's bounds, made at every undo state.
+    const CLevelCheck& GetLevelCheck() const { return myCheck; }
     /// The level as last loaded, and as it stood when the last run started.
     const tulk::CXmlNode* GetLevelSnapshot() const { return myLevelSnapshot.Get(); }
     const tulk::CXmlNode* GetRunSnapshot() const { return myRunSnapshot.Get(); }

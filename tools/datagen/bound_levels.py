@@ -7,7 +7,8 @@ near the variable, timed-script, statement and read bounds and reset the level (
 are short: a world of 2000 rope pieces piled on the ground passes its bound of contacts and
 stands still, and stillness is not what this level is for). Beside it,
 levels one step past each bound, which the game refuses and the editor refuses alike
-(PAST_CASES), and the author's 300 drawn boxes at the picture budget ("boxes_300_208").
+(`past_cases`), and an author's 300 drawn boxes near the picture budget and at it
+("boxes_300_190", "boxes_300_208").
 
 Each case is a function of the folder its files are read from ("data/editor/bounds" in a
 program folder): a level names its element file by that name. `make_cases` answers every case
@@ -326,7 +327,7 @@ def past_cases(folder):
     return files
 
 
-CASES = [every_bound, boxes(300, 208), past_cases]
+CASES = [every_bound, boxes(300, 190), boxes(300, 208), past_cases]
 
 
 def xml_items(text):

@@ -7,7 +7,7 @@ beside them as <case>.png, to be opened in the editor and timed by the benchmark
 picture loads. The levels at the named bounds of bound_levels.py (the level at every bound, an
 author's 300 drawn boxes at the picture budget, levels one step past each bound) go beside
 them into PROGRAM_FOLDER/data/editor/bounds/, with their start-up scripts. The build writes
-them all into the program folder, for the tests and the benchmarks.
+them into build/testlevels, laid out as a program folder, for the tests that play them.
 
 Run from the repository root:  python3 tools/datagen/make_hostile_levels.py [PROGRAM_FOLDER]
 (build/bin when none is given). Then, from the program folder (the names through /proc/self/cwd
