@@ -38,10 +38,14 @@ constexpr const char* NoLevel = "no level";
 /// What a level read only to learn whether the game would take it is called in its lines.
 constexpr const char* CheckedLevelName = "(level being checked)";
 
-/// A file too big to read, as a refusal says what the level holds.
-std::string DescribeFileSize(uint64_t bytes)
+/// A file without any element, as a refusal names it for the player.
+constexpr const char* NoLevelBound = "no level in its file";
+
+/// A file too big to read.
+CSkriboLevel::COverrun DescribeFileSize(uint64_t bytes)
 {
-    return std::to_string(bytes) + " bytes, more than " + std::to_string(CSkriboLevel::MaxFileBytes);
+    return {std::to_string(bytes) + " bytes, more than " + std::to_string(CSkriboLevel::MaxFileBytes),
+            "a file over " + std::to_string(CSkriboLevel::MaxFileBytes >> 20) + " MB"};
 }
 
 /// Adds the counted elements in the tree below `node` (the tree's depth is bounded by its
@@ -318,6 +322,7 @@ bool CSkriboLevel::ReadLevelFile(const std::string& fileName)
     if (!file.root)
     {
         myRefusal = NoLevel;
+        myRefusedBound = NoLevelBound;
         return false;
     }
     if (myCutShort)
@@ -334,6 +339,7 @@ bool CSkriboLevel::LoadLevelFromXml(const tulk::CXmlNode* node, const std::strin
 {
     myCutShort = false;
     myRefusal = node ? std::string() : NoLevel;
+    myRefusedBound = node ? std::string() : NoLevelBound;
     return node && LoadWithinWork(name, [this, node, &name] { return ReadWithinLimits(*node, name); });
 }
 
@@ -351,20 +357,47 @@ bool CSkriboLevel::LoadWithinWork(const std::string& name, const std::function<b
     const bool refusedAlready = !loaded && !myRefusal.empty() && myRefusal != NoLevel;
     if (!work.IsStopped() || refusedAlready)
         return loaded;
+    if (work.GetCause() == tulk::CWorkLedger::Cause::End)
+    {
+        // No fault of the level's: the program is ending.
+        myRefusal = DescribeStoppedWork(work).holds;
+        myRefusedBound = DescribeWorkBound(work);
+        myTask.ClearLevel();
+        tulk::LogLine(tulk::LogNormal, "level '" + name + "' is not loaded: the program is ending");
+        return false;
+    }
     Refuse(name, DescribeStoppedWork(work));
     return false;
 }
 
-std::string CSkriboLevel::DescribeStoppedWork(const tulk::CWorkLedger& work)
+CSkriboLevel::COverrun CSkriboLevel::DescribeStoppedWork(const tulk::CWorkLedger& work)
 {
-    return "work that asks for " + work.DescribeCause();
+    return {"work that asks for " + work.DescribeCause(), DescribeWorkBound(work)};
+}
+
+std::string CSkriboLevel::DescribeWorkBound(const tulk::CWorkLedger& work)
+{
+    switch (work.GetCause())
+    {
+    case tulk::CWorkLedger::Cause::Memory:
+        return "too much memory";
+    case tulk::CWorkLedger::Cause::LoadTime:
+        return "too slow to load";
+    case tulk::CWorkLedger::Cause::FrameTime:
+        return "too slow to play";
+    case tulk::CWorkLedger::Cause::End:
+        return "the game is ending";
+    case tulk::CWorkLedger::Cause::None:
+        break;
+    }
+    return std::string();
 }
 
 std::string CSkriboLevel::FindRefusal(const tulk::CXmlNode& level)
 {
     // The file the element would be written as must pass the size check a reader makes first.
     if (const size_t bytes = tulk::WriteXmlString(level).size(); bytes > MaxFileBytes)
-        return DescribeFileSize(bytes);
+        return DescribeFileSize(bytes).holds;
     // Every world's level clears the process's collision-pair table, this one's too: the
     // entries of the worlds in play come back once it is gone.
     const CCollisionPairTable pairs = GetCollisionPairTable();
@@ -377,10 +410,10 @@ std::string CSkriboLevel::FindRefusal(const tulk::CXmlNode& level)
         work.Begin(CheckedLevelName);
         {
             const tulk::CWorkWindow window(work, tulk::CWorkWindow::Kind::Load);
-            refusal = reader.ReadOverrun(level, CheckedLevelName);
+            refusal = reader.ReadOverrun(level, CheckedLevelName).holds;
         }
         if (refusal.empty() && work.IsStopped())
-            refusal = DescribeStoppedWork(work);
+            refusal = DescribeStoppedWork(work).holds;
     }
     GetCollisionPairTable() = pairs;
     return refusal;
@@ -410,7 +443,7 @@ CSkriboLevel::CReadMeasure CSkriboLevel::MeasureRead(const tulk::CXmlNode& level
         std::string overrun;
         {
             const tulk::CWorkWindow window(work, tulk::CWorkWindow::Kind::Load);
-            overrun = reader.ReadOverrun(level, CheckedLevelName);
+            overrun = reader.ReadOverrun(level, CheckedLevelName).holds;
         }
         measure.readBytes = GetLevelLoadReadBytes();
         measure.sharedPixels = unpainted.GetTurnReserves();
@@ -433,60 +466,60 @@ CSkriboLevel::CReadMeasure CSkriboLevel::MeasureRead(const tulk::CXmlNode& level
 
 bool CSkriboLevel::ReadWithinLimits(const tulk::CXmlNode& root, const std::string& name)
 {
-    const std::string overrun = ReadOverrun(root, name);
-    if (!overrun.empty())
+    const COverrun overrun = ReadOverrun(root, name);
+    if (!overrun.holds.empty())
     {
         Refuse(name, overrun);
         return false;
     }
     myRefusal.clear();
+    myRefusedBound.clear();
     myTask.RecheckBallPosition();
     return true;
 }
 
-std::string CSkriboLevel::ReadOverrun(const tulk::CXmlNode& root, const std::string& name)
+CSkriboLevel::COverrun CSkriboLevel::ReadOverrun(const tulk::CXmlNode& root, const std::string& name)
 {
     const CElementCounts counts = CountElements(root);
-    const size_t bodies = counts.bodies;
-    const size_t objects = counts.objects;
-    const size_t elements = counts.backgroundElements;
-    std::string overrun;
-    if (bodies > MaxBodies)
-        overrun = std::to_string(bodies) + " bodies, more than " + std::to_string(MaxBodies);
-    else if (objects > MaxObjects)
-        overrun = std::to_string(objects) + " stars, pins and force objects, more than " +
-                  std::to_string(MaxObjects);
-    else if (elements > CBackgroundHandler::MaxElements)
-        overrun = std::to_string(elements) + " background elements, more than " +
-                  std::to_string(CBackgroundHandler::MaxElements);
-    else
+    // The player's words name the things as few letters as a message box line holds.
+    const auto more = [](size_t count, size_t limit, const std::string& things, const std::string& shortly)
     {
-        // Everything the level makes from here on, reading and playing, is charged to its own
-        // account: pictures while they are held, the screen they cover while they show.
-        const std::shared_ptr<tulk::CPictureAccount> account = CDrawingBudget::NewLevelAccount(name);
-        myTask.SetPictureAccount(account);
-        myBackground.SetPictureAccount(account);
-        const tulk::CPictureScope scope(account);
-        // The files it reads for its pictures are confined and paid for from the load's budget.
-        const CLevelLoadScope loading;
-        myRopesTooLong = false;
-        tulk::XmlReadNode(&root, *this);
-        const std::string pictures = CDrawingBudget::DescribeOverrun(*account);
-        if (!myBackground.GetOverrun().empty())
-            overrun = myBackground.GetOverrun();
-        else if (!pictures.empty())
-            overrun = "drawings and background elements that ask for " + pictures;
-        else if (myRopesTooLong)
-            overrun = "ropes of more than " + std::to_string(int(MaxRopePieces)) + " pieces";
-    }
-    return overrun;
+        return COverrun{std::to_string(count) + " " + things + ", more than " + std::to_string(limit),
+                        "more than " + std::to_string(limit) + " " + shortly};
+    };
+    if (counts.bodies > MaxBodies)
+        return more(counts.bodies, MaxBodies, "bodies", "bodies");
+    if (counts.objects > MaxObjects)
+        return more(counts.objects, MaxObjects, "stars, pins and force objects", "stars, pins");
+    if (counts.backgroundElements > CBackgroundHandler::MaxElements)
+        return more(counts.backgroundElements, CBackgroundHandler::MaxElements, "background elements",
+                    "elements");
+    // Everything the level makes from here on, reading and playing, is charged to its own
+    // account: pictures while they are held, the screen they cover while they show.
+    const std::shared_ptr<tulk::CPictureAccount> account = CDrawingBudget::NewLevelAccount(name);
+    myTask.SetPictureAccount(account);
+    myBackground.SetPictureAccount(account);
+    const tulk::CPictureScope scope(account);
+    // The files it reads for its pictures are confined and paid for from the load's budget.
+    const CLevelLoadScope loading;
+    myRopesTooLong = false;
+    tulk::XmlReadNode(&root, *this);
+    const std::string pictures = CDrawingBudget::DescribeOverrun(*account);
+    if (!myBackground.GetOverrun().empty())
+        return {myBackground.GetOverrun(), "background elements too large"};
+    if (!pictures.empty())
+        return {"drawings and background elements that ask for " + pictures, "too much to draw"};
+    if (myRopesTooLong)
+        return {"ropes of more than " + std::to_string(int(MaxRopePieces)) + " pieces", "ropes too long"};
+    return COverrun();
 }
 
-void CSkriboLevel::Refuse(const std::string& name, const std::string& overrun)
+void CSkriboLevel::Refuse(const std::string& name, const COverrun& overrun)
 {
-    myRefusal = overrun;
+    myRefusal = overrun.holds;
+    myRefusedBound = overrun.bound;
     myTask.ClearLevel();
-    tulk::LogLine(tulk::LogError, "[ERROR] level '" + name + "' holds " + overrun +
+    tulk::LogLine(tulk::LogError, "[ERROR] level '" + name + "' holds " + overrun.holds +
                                       " (more than a level may ask for); it is not loaded");
 }
 

@@ -53,6 +53,15 @@ public:
 
     using EventsSerializer = std::function<void(tulk::CXmlSerializer&)>;
 
+    /// A limit a level passes: what the level holds, for the log ("501 bodies, more than
+    /// 500"), and which bound in a few words, for the player ("more than 500 bodies": at most
+    /// 22 letters, which a message box line holds beside its "Cannot be read: ").
+    struct COverrun
+    {
+        std::string holds;
+        std::string bound;
+    };
+
     /// What a level holds of the elements it may hold only so many of.
     struct CElementCounts
     {
@@ -108,6 +117,12 @@ public:
     /// Why the last read gave no level, as what the level "holds": "no level" for a file without
     /// an element, or the limit it passes ("501 bodies, more than 500"); empty when it gave one.
     const std::string& GetRefusal() const { return myRefusal; }
+    /// Which bound the last read passed, in a few words for a message box ("more than 500
+    /// bodies", "too much memory", "no level in its file"); empty when it gave a level.
+    const std::string& GetRefusedBound() const { return myRefusedBound; }
+    /// Which limit of the backstop the work passed, in a few words ("too much memory", "too
+    /// slow to load"); empty while it goes on.
+    static std::string DescribeWorkBound(const tulk::CWorkLedger& work);
     /// The last file read ended before its root element closed (what could be read was loaded).
     bool WasCutShort() const { return myCutShort; }
     /// The root element's name in the last file read (empty when it held none). The game reads
@@ -157,14 +172,14 @@ private:
     /// past the backstop the level is refused (logged; `name` names it), however far it got.
     bool LoadWithinWork(const std::string& name, const std::function<bool()>& read);
     /// A load stopped by the backstop, as a refusal says what the level holds.
-    static std::string DescribeStoppedWork(const tulk::CWorkLedger& work);
+    static COverrun DescribeStoppedWork(const tulk::CWorkLedger& work);
     /// Reads the element within the limits; `name` names the level in the refusal.
     bool ReadWithinLimits(const tulk::CXmlNode& root, const std::string& name);
     /// Reads the element, its pictures charged to a new account of the level's, and answers
     /// the limit it passes, or nothing. `name` names the level in the account's lines.
-    std::string ReadOverrun(const tulk::CXmlNode& root, const std::string& name);
+    COverrun ReadOverrun(const tulk::CXmlNode& root, const std::string& name);
     /// Keeps the refusal, empties the world and logs what the level holds beyond the limits.
-    void Refuse(const std::string& name, const std::string& overrun);
+    void Refuse(const std::string& name, const COverrun& overrun);
     void ReadCurrent(tulk::CXmlSerializer& serializer);
     void ReadLegacy(tulk::CXmlSerializer& serializer);
     void ReadEvents(tulk::CXmlSerializer& serializer);
@@ -187,6 +202,7 @@ private:
     /// The ropes read last would make more than MaxRopePieces pieces; none was built.
     bool myRopesTooLong = false;
     std::string myRefusal;
+    std::string myRefusedBound;
     /// A level read without a background shows the paper (off while a part is measured).
     bool myShowsPaper = true;
     bool myCutShort = false;
