@@ -357,15 +357,6 @@ bool CSkriboLevel::LoadWithinWork(const std::string& name, const std::function<b
     const bool refusedAlready = !loaded && !myRefusal.empty() && myRefusal != NoLevel;
     if (!work.IsStopped() || refusedAlready)
         return loaded;
-    if (work.GetCause() == tulk::CWorkLedger::Cause::End)
-    {
-        // No fault of the level's: the program is ending.
-        myRefusal = DescribeStoppedWork(work).holds;
-        myRefusedBound = DescribeWorkBound(work);
-        myTask.ClearLevel();
-        tulk::LogLine(tulk::LogNormal, "level '" + name + "' is not loaded: the program is ending");
-        return false;
-    }
     Refuse(name, DescribeStoppedWork(work));
     return false;
 }
@@ -519,6 +510,12 @@ void CSkriboLevel::Refuse(const std::string& name, const COverrun& overrun)
     myRefusal = overrun.holds;
     myRefusedBound = overrun.bound;
     myTask.ClearLevel();
+    // The program's end stops every load: no fault of the level's.
+    if (tulk::IsWorkStopRequested())
+    {
+        tulk::LogLine(tulk::LogNormal, "level '" + name + "' is not loaded: the program is ending");
+        return;
+    }
     tulk::LogLine(tulk::LogError, "[ERROR] level '" + name + "' holds " + overrun.holds +
                                       " (more than a level may ask for); it is not loaded");
 }

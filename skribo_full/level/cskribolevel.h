@@ -178,7 +178,8 @@ private:
     /// Reads the element, its pictures charged to a new account of the level's, and answers
     /// the limit it passes, or nothing. `name` names the level in the account's lines.
     COverrun ReadOverrun(const tulk::CXmlNode& root, const std::string& name);
-    /// Keeps the refusal, empties the world and logs what the level holds beyond the limits.
+    /// Keeps the refusal, empties the world and logs what the level holds beyond the limits
+    /// (once the program is asked to end, only that it is not loaded).
     void Refuse(const std::string& name, const COverrun& overrun);
     void ReadCurrent(tulk::CXmlSerializer& serializer);
     void ReadLegacy(tulk::CXmlSerializer& serializer);
