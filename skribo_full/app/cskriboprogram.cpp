@@ -8,6 +8,7 @@
 #include "tulk/app/terminationwatch.h"
 #include "tulk/console/cconsoleholder.h"
 #include "tulk/kernel/ckernel.h"
+#include "tulk/platform/cworkguard.h"
 #include "tulk/platform/instancelock.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
@@ -23,7 +24,7 @@ void RunStatements(std::istream& statements)
 {
     tulk::CConsole& console = tulk::GetProgramConsole();
     std::string line;
-    while (std::getline(statements, line))
+    while (!tulk::IsWorkStopRequested() && std::getline(statements, line))
         console.RunStatement(line, true);
 }
 } // namespace

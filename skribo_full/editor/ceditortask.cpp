@@ -26,6 +26,8 @@ bool CEditorTask::Init(const tulk::CScriptArgumentList* arguments)
     myMapLevel = tulk::FindTextArgument(arguments, 3).value_or(std::string());
     mySession.reset();
     mySession = std::make_unique<CLevelEditorSession>(levelFile, editsFile);
+    if (const std::optional<std::string> notice = tulk::FindTextArgument(arguments, 4))
+        mySession->ShowNotice(*notice);
     return true;
 }
 

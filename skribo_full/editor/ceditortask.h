@@ -25,7 +25,8 @@ public:
     /// session on it replaces any previous one. When the first argument is the editor's
     /// RunFile and a third text argument follows (as the game hands back a level the editor
     /// gave it), the session opens those edits under the third argument's name. A fourth text
-    /// argument names the level the player was on in the game, which a test play hands back.
+    /// argument names the level the player was on in the game, which a test play hands back; a
+    /// fifth is a notice the editor shows first (why the test play was stopped).
     bool Init(const tulk::CScriptArgumentList* arguments) override;
     bool Init() override { return Init(nullptr); }
     /// The session's pass, then the leaving it asked for (which deletes this task).

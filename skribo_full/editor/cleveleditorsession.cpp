@@ -240,16 +240,21 @@ bool CLevelEditorSession::SaveLevel(const std::string& name)
     else if (file.empty())
         myNotice->Show(std::string("Not saved: no free name in ") + EditorFolder);
     else if (const std::string refusal = myLevelEditor->TakeNotice(); !refusal.empty())
-        myNotice->Show(refusal, CEditorNotice::WarningShowMs);
+        ShowNotice(refusal);
     else
         myNotice->Show("Could not save " + shown + " (see the log)");
     return saved;
 }
 
+void CLevelEditorSession::ShowNotice(const std::string& text)
+{
+    myNotice->Show(text, CEditorNotice::WarningShowMs);
+}
+
 void CLevelEditorSession::Update()
 {
     if (const std::string text = myLevelEditor->TakeNotice(); !text.empty())
-        myNotice->Show(text, CEditorNotice::WarningShowMs);
+        ShowNotice(text);
     myNotice->Update();
     if (!myMenuOpen)
         myLevelEditor->Update();

@@ -49,6 +49,8 @@ public:
     /// and levels from elsewhere become a new "data/editor/level_NN.xml". True when written.
     /// The notice tells the author either way.
     bool SaveLevel(const std::string& name);
+    /// Shows what the author must read, as long as a refusal shows.
+    void ShowNotice(const std::string& text);
 
     bool IsQuitRequested() const { return myQuitRequested; }
     bool IsSwitchToGameRequested() const { return mySwitchToGame; }

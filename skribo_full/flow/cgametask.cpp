@@ -11,10 +11,11 @@
 namespace
 {
 /// Opens the editor on the level through the application task, with the name of the level it
-/// stands for (empty when none) and the level the player is on, which a test play's end shows
-/// on the map. The names travel as arguments, never inside a script line, so no character of
-/// them can change what runs.
-void SwitchToEditor(const std::string& levelName, const std::string& standsFor, const std::string& mapLevel)
+/// stands for (empty when none), the level the player is on, which a test play's end shows
+/// on the map, and what the editor tells the author first (none when empty). They travel as
+/// arguments, never inside a script line, so no character of them can change what runs.
+void SwitchToEditor(const std::string& levelName, const std::string& standsFor, const std::string& mapLevel,
+                    const std::string& notice)
 {
     auto* app = dynamic_cast<CSkriboTaskManager*>(tulk::GetTaskFactory().FindTask(CGameTask::AppTaskName));
     if (app == nullptr)
@@ -27,6 +28,8 @@ void SwitchToEditor(const std::string& levelName, const std::string& standsFor, 
     arguments.push_back(std::make_unique<tulk::CScriptNumber>(1.0));
     tulk::AddStringArgument(arguments, standsFor);
     tulk::AddStringArgument(arguments, mapLevel);
+    if (!notice.empty())
+        tulk::AddStringArgument(arguments, notice);
     app->StartSubTask("Editor", &arguments);
 }
 } // namespace
@@ -73,8 +76,9 @@ void CGameTask::Update()
         const std::string levelName = testPlay ? myStandInLevel : mySession->GetEditLevelName();
         const std::string standsFor = testPlay ? myStoodForLevel : std::string();
         const std::string mapLevel = testPlay ? myMapLevel : levelName;
+        const std::string notice = mySession->GetEditNotice();
         RemoveSession();
-        SwitchToEditor(levelName, standsFor, mapLevel);
+        SwitchToEditor(levelName, standsFor, mapLevel, notice);
     }
 }
 

@@ -145,6 +145,16 @@ void CSessionGameplay::RemoveDrawingButton()
     myGameplay.RemoveToolButton();
 }
 
+std::string CSessionGameplay::DescribeEnd() const
+{
+    // A level its reader refused says which bound; one ended at play, which limit of the
+    // backstop.
+    const CSkriboLevel* level = const_cast<skribo::CSkriboGameplay&>(myGameplay).GetLevel();
+    if (level && !level->GetRefusedBound().empty())
+        return level->GetRefusedBound();
+    return CSkriboLevel::DescribeWorkBound(GetTask().GetWorkLedger());
+}
+
 tulk::CWorkLedger* CSessionGameplay::GetWorkLedger()
 {
     return &GetTask().GetWorkLedger();

@@ -44,6 +44,7 @@ public:
     std::shared_ptr<tulk::CPictureAccount> GetPictureAccount() const override;
     tulk::CWorkLedger* GetWorkLedger() override;
     bool CheckWorkStopped() override { return myGameplay.CheckWorkStopped(); }
+    std::string DescribeEnd() const override;
     void UpdateCameraAnimator() override;
     void ResetCameraAnimator() override;
 

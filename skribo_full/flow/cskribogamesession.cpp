@@ -95,16 +95,17 @@ void CSkriboGameSession::RunStatement(const std::string& statement)
 
 void CSkriboGameSession::LoadLevel()
 {
-    if (IsMapShown())
+    if (IsMapShown() || tulk::IsWorkStopRequested())
         return;
     ReloadGameplayOptions(nullptr, GetGameOptions().GetGameplay());
-    GetLevelList().SetLastPlayedLevel(myLevelName);
     myMapController->myCurrentLevel = myLevelName;
     myMapController->myStarDisplay->Create();
     ReleaseMovieBars();
     tulk::LogLine(tulk::LogSuccess, "Loaded level: " + myLevelName);
     myCore->LoadLevel(myLevelName);
     myLevelUnreadable = myCore->LevelReadFailed();
+    if (!myLevelUnreadable)
+        MarkLastPlayed();
     mySelfResets.OnLevelStarted(tulk::GetGlobalTimer().GetTime());
     myLevelFinished = false;
     myCore->ResetCameraAnimator();
@@ -118,9 +119,24 @@ void CSkriboGameSession::LoadLevelByName(const std::string& name)
     myLevelName = name;
     CSkriboLevelList& list = GetLevelList();
     list.SetCurrentLevel(name);
-    list.SetLastPlayedLevel(name);
     myMapController->myCurrentLevel = name;
     LoadLevel();
+}
+
+void CSkriboGameSession::MarkLastPlayed()
+{
+    CSkriboLevelList& list = GetLevelList();
+    if (list.GetLastPlayedLevel() == myLevelName)
+        return;
+    myLastPlayedBefore = list.GetLastPlayedLevel();
+    list.SetLastPlayedLevel(myLevelName);
+}
+
+void CSkriboGameSession::ForgetEndedLevel()
+{
+    CSkriboLevelList& list = GetLevelList();
+    if (list.GetLastPlayedLevel() == myLevelName)
+        list.SetLastPlayedLevel(myLastPlayedBefore);
 }
 
 void CSkriboGameSession::LoadNextLevel()
@@ -154,6 +170,9 @@ void CSkriboGameSession::ShowOnMapAs(const std::string& level, const std::string
 
 void CSkriboGameSession::OpenMap(const std::string& name)
 {
+    // A program asked to end builds no map on its way out (it takes a good part of a second).
+    if (tulk::IsWorkStopRequested())
+        return;
     const std::string shown = !name.empty() && name == myStandInLevel ? myStandInMapLevel : name;
     const std::string level = shown.empty() ? GetLevelList().GetLastPlayedLevel() : shown;
     ReleaseTutorial();
@@ -227,6 +246,8 @@ void CSkriboGameSession::OpenMenu()
         tulk::LogLine(tulk::LogError, "[ERROR] Game: no in-game menu to open");
         return;
     }
+    if (tulk::IsWorkStopRequested())
+        return;
     // The open menu stays (a level's script may ask a thousand times in one frame); one that
     // is closing is replaced, and the counter its opening raised stays raised for the new one.
     if (myMenu && !myMenu->IsClosing())

@@ -104,6 +104,9 @@ public:
     bool IsLevelFinished() const { return myLevelFinished; }
     bool IsQuitRequested() const { return myQuitRequested; }
     bool IsEditRequested() const { return myEditRequested; }
+    /// What the editor tells the author when it opens (a test play the backstop ended says
+    /// why); empty for nothing.
+    const std::string& GetEditNotice() const { return myEditNotice; }
     const std::string& GetLevelName() const { return myLevelName; }
     /// The level the editor opens on F6: while the map is shown the level it shows as
     /// current, otherwise the level being played; empty when there is none.
@@ -123,15 +126,22 @@ private:
     void HandleMenuChoice();
     void CloseMenu();
     void SetMapPen(bool enabled);
-    /// The level just loaded could not be read: the map opens and a message box tells the
-    /// player (through the application task's pop-up).
+    /// The level just loaded could not be read: a test play goes back to the editor with the
+    /// same edits; for any other level the map opens and a message box tells the player
+    /// (through the application task's pop-up).
     void ReturnFromUnreadableLevel();
-    /// The level's work passed the backstop: a test play goes back to the editor with the same
-    /// edits; any other level to the map, a message box telling the player.
+    /// The level's work passed the backstop: as for a level that could not be read.
     void EndStoppedLevel();
-    /// Opens the map on the level and tells the player in a message box: the text, then the
-    /// level file's own name.
+    /// A test play goes back to the editor, which tells the author why (the edits it saved
+    /// keep every named bound: only the backstop refuses or ends them); false for other levels.
+    bool ReturnTestPlayToEditor();
+    /// Opens the map on the level and tells the player in a message box: what happened and why
+    /// (IGameplayCore::DescribeEnd) on its first line, the level file's own name on its second.
     void ReturnToMapTelling(const std::string& message);
+    /// The level just read is the player's last played level ("Continue" goes on with it).
+    void MarkLastPlayed();
+    /// A level the game refused or ended is not: the one played before it is again.
+    void ForgetEndedLevel();
     void SaveTempLevel();
     void AddGamePin();
     void ReplaceTutorial(const tulk::CSharedPtr<ITutorial>& tutorial);
@@ -165,6 +175,9 @@ private:
     std::unique_ptr<IGameMenu> myMenu;
     bool myQuitRequested = false;
     bool myEditRequested = false;
+    std::string myEditNotice;
+    /// The last played level before the one being played became it (MarkLastPlayed).
+    std::string myLastPlayedBefore;
     CSelfResetGuard mySelfResets;
     /// The last LoadLevel could not read its file; the next Update goes back to the map.
     bool myLevelUnreadable = false;

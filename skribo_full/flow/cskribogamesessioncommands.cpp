@@ -17,6 +17,7 @@
 #include "tulk/gfx/cspritetween.h"
 #include "tulk/gfx/ctweenupdater.h"
 #include "tulk/kernel/cglobaltimer.h"
+#include "tulk/platform/cworkguard.h"
 #include "tulk/platform/platformfiles.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
@@ -37,8 +38,8 @@ constexpr int BarClosedY[2] = {-86, 491};
 constexpr uint32_t BarSlideMs = 2000;
 constexpr uint32_t BarHoldMs = 2500;
 constexpr const char* BarCurve = "sin(t*1.57)";
-/// The most of a level's file name that a message box shows.
-constexpr size_t MessageNameChars = 40;
+/// The most of a level's file name that a message box shows on its line.
+constexpr size_t MessageNameChars = 36;
 
 /// Slides the bar from where it stands, ending any slide it was in.
 void SlideBar(tulk::CSprite* bar, int y)
@@ -117,34 +118,47 @@ void CSkriboGameSession::OpenLoadMenu()
 void CSkriboGameSession::ReturnFromUnreadableLevel()
 {
     myLevelUnreadable = false;
-    ReturnToMapTelling("This level cannot be read: ");
+    ForgetEndedLevel();
+    if (!ReturnTestPlayToEditor())
+        ReturnToMapTelling("Cannot be read");
 }
 
 void CSkriboGameSession::EndStoppedLevel()
 {
-    if (!myStandInLevel.empty() && myLevelName == myStandInLevel)
-    {
-        // The game task opens the editor on the edits this test play played.
-        myCore->ClearLevel();
-        myEditRequested = true;
-        return;
-    }
-    ReturnToMapTelling("This level was stopped: ");
+    ForgetEndedLevel();
+    if (!ReturnTestPlayToEditor())
+        ReturnToMapTelling("Stopped");
+}
+
+bool CSkriboGameSession::ReturnTestPlayToEditor()
+{
+    if (myStandInLevel.empty() || myLevelName != myStandInLevel)
+        return false;
+    // The game task opens the editor on the edits this test play played, and the editor tells
+    // the author why, as after a run of its own.
+    myEditNotice = "The test play was stopped: " + myCore->DescribeEnd() + ".";
+    myCore->ClearLevel();
+    myEditRequested = true;
+    return true;
 }
 
 void CSkriboGameSession::ReturnToMapTelling(const std::string& message)
 {
+    const std::string reason = myCore->DescribeEnd();
     OpenMap(myLevelName);
-    // The box has two lines: the file's own name, cut short when long, tells the player which
-    // level (the log has the whole name). It goes into a quoted argument of the statement, so it
-    // keeps no quote of its own.
+    // On the program's way out neither the map nor the box is made (the map stops building).
+    if (tulk::IsWorkStopRequested())
+        return;
+    // The box has two lines: what happened and why (the bound passed), then the file's own
+    // name, cut short when long, which tells the player which level; the log has the whole of
+    // both. They go into a quoted argument of the statement, so they keep no quote of their own.
     std::string name = tulk::GetBaseName(myLevelName);
     if (name.size() > MessageNameChars)
         name = name.substr(0, MessageNameChars - 3) + "...";
-    std::replace(name.begin(), name.end(), '"', '\'');
-    tulk::GetProgramConsole().RunStatement(
-        "Game::OpenPopUp( popup_messagebox, \"" + message + name +
-        "\", \"Game::ClosePopUp()\" )");
+    std::string text = message + (reason.empty() ? std::string() : ": " + reason) + "\n" + name;
+    std::replace(text.begin(), text.end(), '"', '\'');
+    tulk::GetProgramConsole().RunStatement("Game::OpenPopUp( popup_messagebox, \"" + text +
+                                           "\", \"Game::ClosePopUp()\" )");
 }
 
 void CSkriboGameSession::SaveTempLevel()

@@ -7,6 +7,7 @@
 #include "skribo_full/popup/ipopupmanager.h"
 #include "skribo_full/world/ccamera.h"
 #include "tulk/kernel/ctaskfactory.h"
+#include "tulk/platform/cworkguard.h"
 #include "tulk/platform/platformfiles.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
@@ -141,6 +142,9 @@ void CSkriboTaskManager::StartSubTask(const std::string& name, const tulk::CScri
     GetCamera().ResetCameraTransform();
     GetCursorManager().Reset();
     mySubTask.reset();
+    // A program asked to end opens no new screen on its way out.
+    if (tulk::IsWorkStopRequested())
+        return;
     const auto creator = plugins.subTasks.find(name);
     if (creator == plugins.subTasks.end() || !creator->second)
     {

@@ -75,6 +75,9 @@ public:
     /// Whether the level's work passed the backstop since it was read: the session then ends
     /// it (logged once by the core).
     virtual bool CheckWorkStopped() { return false; }
+    /// Why the last level read was refused, or the level was ended, in a few words for the
+    /// player's message box ("more than 500 bodies", "too much memory"); empty when neither.
+    virtual std::string DescribeEnd() const { return std::string(); }
 
     virtual void UpdateCameraAnimator() = 0;
     /// Stops the camera animations and resets the view.

@@ -339,13 +339,13 @@ std::string CLevelCheck::DescribeTotals(const CTotals& totals, int64_t heldPixel
     // In the reader's order: the file's size, what it counts before reading, what a part
     // passes alone, then what the parts' pictures and ropes come to together.
     if (totals.bytes > CSkriboLevel::MaxFileBytes)
-        return CSkriboLevel::DescribeFileSize(totals.bytes);
+        return CSkriboLevel::DescribeFileSize(totals.bytes).holds;
     CSkriboLevel::CElementCounts counts;
     counts.bodies = totals.bodies;
     counts.objects = totals.objects;
     counts.backgroundElements = totals.elements;
     counts.xmlItems = totals.xmlItems;
-    if (std::string counted = CSkriboLevel::DescribeCountsOverrun(counts); !counted.empty())
+    if (std::string counted = CSkriboLevel::DescribeCountsOverrun(counts).holds; !counted.empty())
         return counted;
     if (!totals.refusal.empty())
         return totals.refusal;
@@ -357,10 +357,10 @@ std::string CLevelCheck::DescribeTotals(const CTotals& totals, int64_t heldPixel
     const std::shared_ptr<tulk::CPictureAccount> budget = CDrawingBudget::NewLevelAccount(CheckedLevel);
     for (const auto& [meter, pixels] : pictures)
         if (pixels > budget->GetLimit(meter))
-            return CSkriboLevel::DescribePicturesOverrun(budget->DescribeLimit(meter));
+            return CSkriboLevel::DescribePicturesOverrun(budget->DescribeLimit(meter)).holds;
     // The reader adds its ropes' pieces rope by rope in the file's order, as the parts are.
     if (totals.ropePieces > CSkriboLevel::MaxRopePieces)
-        return CSkriboLevel::DescribeRopesOverrun();
+        return CSkriboLevel::DescribeRopesOverrun().holds;
     return std::string();
 }
 

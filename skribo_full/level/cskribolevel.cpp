@@ -36,14 +36,17 @@ constexpr const char* RopeTagPart = "da_rope";
 /// What a level read only to learn whether the game would take it is called in its lines.
 constexpr const char* CheckedLevelName = "(level being checked)";
 
-/// A file or tree of too many elements and attributes, as a refusal says what the level holds.
-/// A file of too many elements and attributes (the reader stops counting at the bound), or a
-/// tree of `items` of them, as a refusal says what the level holds.
-std::string DescribeXmlItems(size_t items = 0)
+/// A file without any element, as a refusal names it for the player.
+constexpr const char* NoLevelBound = "no level in its file";
+
+/// A file or tree of too many elements and attributes (the reader stops counting at the bound),
+/// or a tree of `items` of them.
+CSkriboLevel::COverrun DescribeXmlItems(size_t items = 0)
 {
     const std::string bound = std::to_string(MaxLevelXmlItems);
-    return items == 0 ? "more than " + bound + " elements and attributes"
-                      : std::to_string(items) + " elements and attributes, more than " + bound;
+    return {items == 0 ? "more than " + bound + " elements and attributes"
+                       : std::to_string(items) + " elements and attributes, more than " + bound,
+            "too many elements"};
 }
 
 /// Adds the counted elements in the tree below `node` (the tree's depth is bounded by its
@@ -319,6 +322,7 @@ bool CSkriboLevel::ReadLevelFile(const std::string& fileName)
     if (!file.root)
     {
         myRefusal = NoLevel;
+        myRefusedBound = NoLevelBound;
         return false;
     }
     if (myCutShort)
@@ -335,6 +339,7 @@ bool CSkriboLevel::LoadLevelFromXml(const tulk::CXmlNode* node, const std::strin
 {
     myCutShort = false;
     myRefusal = node ? std::string() : NoLevel;
+    myRefusedBound = node ? std::string() : NoLevelBound;
     return node && LoadWithinWork(name, [this, node, &name] { return ReadWithinLimits(*node, name); });
 }
 
@@ -356,16 +361,34 @@ bool CSkriboLevel::LoadWithinWork(const std::string& name, const std::function<b
     return false;
 }
 
-std::string CSkriboLevel::DescribeStoppedWork(const tulk::CWorkLedger& work)
+CSkriboLevel::COverrun CSkriboLevel::DescribeStoppedWork(const tulk::CWorkLedger& work)
 {
-    return "work that asks for " + work.DescribeCause();
+    return {"work that asks for " + work.DescribeCause(), DescribeWorkBound(work)};
+}
+
+std::string CSkriboLevel::DescribeWorkBound(const tulk::CWorkLedger& work)
+{
+    switch (work.GetCause())
+    {
+    case tulk::CWorkLedger::Cause::Memory:
+        return "too much memory";
+    case tulk::CWorkLedger::Cause::LoadTime:
+        return "too slow to load";
+    case tulk::CWorkLedger::Cause::FrameTime:
+        return "too slow to play";
+    case tulk::CWorkLedger::Cause::End:
+        return "the game is ending";
+    case tulk::CWorkLedger::Cause::None:
+        break;
+    }
+    return std::string();
 }
 
 std::string CSkriboLevel::FindRefusal(const tulk::CXmlNode& level)
 {
     // The file the element would be written as must pass the size check a reader makes first.
     if (const size_t bytes = tulk::WriteXmlString(level).size(); bytes > MaxFileBytes)
-        return DescribeFileSize(bytes);
+        return DescribeFileSize(bytes).holds;
     // Every world's level clears the process's collision-pair table, this one's too: the
     // entries of the worlds in play come back once it is gone.
     const CCollisionPairTable pairs = GetCollisionPairTable();
@@ -378,10 +401,10 @@ std::string CSkriboLevel::FindRefusal(const tulk::CXmlNode& level)
         work.Begin(CheckedLevelName);
         {
             const tulk::CWorkWindow window(work, tulk::CWorkWindow::Kind::Load);
-            refusal = reader.ReadOverrun(level, CheckedLevelName);
+            refusal = reader.ReadOverrun(level, CheckedLevelName).holds;
         }
         if (refusal.empty() && work.IsStopped())
-            refusal = DescribeStoppedWork(work);
+            refusal = DescribeStoppedWork(work).holds;
     }
     GetCollisionPairTable() = pairs;
     return refusal;
@@ -412,11 +435,11 @@ CSkriboLevel::CReadMeasure CSkriboLevel::MeasureRead(const tulk::CXmlNode& level
         std::string overrun;
         {
             const tulk::CWorkWindow window(work, tulk::CWorkWindow::Kind::Load);
-            overrun = reader.ReadOverrun(level, CheckedLevelName);
+            overrun = reader.ReadOverrun(level, CheckedLevelName).holds;
         }
         measure.sharedPixels = unpainted.GetTurnReserves();
         measure.ropePieces = EstimatedRopePieces(reader.myRopes);
-        measure.refusal = overrun.empty() && work.IsStopped() ? DescribeStoppedWork(work) : overrun;
+        measure.refusal = overrun.empty() && work.IsStopped() ? DescribeStoppedWork(work).holds : overrun;
         if (const std::shared_ptr<tulk::CPictureAccount>& account = task.GetPictureAccount())
         {
             {
@@ -437,78 +460,90 @@ CSkriboLevel::CReadMeasure CSkriboLevel::MeasureRead(const tulk::CXmlNode& level
 
 bool CSkriboLevel::ReadWithinLimits(const tulk::CXmlNode& root, const std::string& name)
 {
-    const std::string overrun = ReadOverrun(root, name);
-    if (!overrun.empty())
+    const COverrun overrun = ReadOverrun(root, name);
+    if (!overrun.holds.empty())
     {
         Refuse(name, overrun);
         return false;
     }
     myRefusal.clear();
+    myRefusedBound.clear();
     myTask.RecheckBallPosition();
     return true;
 }
 
-std::string CSkriboLevel::ReadOverrun(const tulk::CXmlNode& root, const std::string& name)
+CSkriboLevel::COverrun CSkriboLevel::ReadOverrun(const tulk::CXmlNode& root, const std::string& name)
 {
-    std::string overrun = DescribeCountsOverrun(CountElements(root));
-    if (overrun.empty())
-    {
-        // Everything the level makes from here on, reading and playing, is charged to its own
-        // account: pictures while they are held, the screen they cover while they show.
-        const std::shared_ptr<tulk::CPictureAccount> account = CDrawingBudget::NewLevelAccount(name);
-        myTask.SetPictureAccount(account);
-        myBackground.SetPictureAccount(account);
-        const tulk::CPictureScope scope(account);
-        // The files it reads for its pictures are confined and paid for from the load's budget.
-        const CLevelLoadScope loading;
-        myRopesTooLong = false;
-        tulk::XmlReadNode(&root, *this);
-        const std::string pictures = CDrawingBudget::DescribeOverrun(*account);
-        if (!myBackground.GetOverrun().empty())
-            overrun = myBackground.GetOverrun();
-        else if (!pictures.empty())
-            overrun = DescribePicturesOverrun(pictures);
-        else if (myRopesTooLong)
-            overrun = DescribeRopesOverrun();
-    }
-    return overrun;
+    if (COverrun counted = DescribeCountsOverrun(CountElements(root)); !counted.holds.empty())
+        return counted;
+    // Everything the level makes from here on, reading and playing, is charged to its own
+    // account: pictures while they are held, the screen they cover while they show.
+    const std::shared_ptr<tulk::CPictureAccount> account = CDrawingBudget::NewLevelAccount(name);
+    myTask.SetPictureAccount(account);
+    myBackground.SetPictureAccount(account);
+    const tulk::CPictureScope scope(account);
+    // The files it reads for its pictures are confined and paid for from the load's budget.
+    const CLevelLoadScope loading;
+    myRopesTooLong = false;
+    tulk::XmlReadNode(&root, *this);
+    const std::string pictures = CDrawingBudget::DescribeOverrun(*account);
+    if (!myBackground.GetOverrun().empty())
+        return {myBackground.GetOverrun(), "background elements too large"};
+    if (!pictures.empty())
+        return DescribePicturesOverrun(pictures);
+    if (myRopesTooLong)
+        return DescribeRopesOverrun();
+    return COverrun();
 }
 
-std::string CSkriboLevel::DescribeCountsOverrun(const CElementCounts& counts)
+CSkriboLevel::COverrun CSkriboLevel::DescribeCountsOverrun(const CElementCounts& counts)
 {
+    // The player's words name the things as few letters as a message box line holds.
+    const auto more = [](size_t count, size_t limit, const std::string& things, const std::string& shortly)
+    {
+        return COverrun{std::to_string(count) + " " + things + ", more than " + std::to_string(limit),
+                        "more than " + std::to_string(limit) + " " + shortly};
+    };
     if (counts.xmlItems > MaxLevelXmlItems)
         return DescribeXmlItems(counts.xmlItems);
     if (counts.bodies > MaxBodies)
-        return std::to_string(counts.bodies) + " bodies, more than " + std::to_string(MaxBodies);
+        return more(counts.bodies, MaxBodies, "bodies", "bodies");
     if (counts.objects > MaxObjects)
-        return std::to_string(counts.objects) + " stars, pins and force objects, more than " +
-               std::to_string(MaxObjects);
+        return more(counts.objects, MaxObjects, "stars, pins and force objects", "stars, pins");
     if (counts.backgroundElements > CBackgroundHandler::MaxElements)
-        return std::to_string(counts.backgroundElements) + " background elements, more than " +
-               std::to_string(CBackgroundHandler::MaxElements);
-    return std::string();
+        return more(counts.backgroundElements, CBackgroundHandler::MaxElements, "background elements",
+                    "elements");
+    return COverrun();
 }
 
-std::string CSkriboLevel::DescribeFileSize(uint64_t bytes)
+CSkriboLevel::COverrun CSkriboLevel::DescribeFileSize(uint64_t bytes)
 {
-    return std::to_string(bytes) + " bytes, more than " + std::to_string(MaxFileBytes);
+    return {std::to_string(bytes) + " bytes, more than " + std::to_string(MaxFileBytes),
+            "a file over " + std::to_string(MaxFileBytes >> 20) + " MB"};
 }
 
-std::string CSkriboLevel::DescribePicturesOverrun(const std::string& what)
+CSkriboLevel::COverrun CSkriboLevel::DescribePicturesOverrun(const std::string& what)
 {
-    return "drawings and background elements that ask for " + what;
+    return {"drawings and background elements that ask for " + what, "too much to draw"};
 }
 
-std::string CSkriboLevel::DescribeRopesOverrun()
+CSkriboLevel::COverrun CSkriboLevel::DescribeRopesOverrun()
 {
-    return "ropes of more than " + std::to_string(int(MaxRopePieces)) + " pieces";
+    return {"ropes of more than " + std::to_string(int(MaxRopePieces)) + " pieces", "ropes too long"};
 }
 
-void CSkriboLevel::Refuse(const std::string& name, const std::string& overrun)
+void CSkriboLevel::Refuse(const std::string& name, const COverrun& overrun)
 {
-    myRefusal = overrun;
+    myRefusal = overrun.holds;
+    myRefusedBound = overrun.bound;
     myTask.ClearLevel();
-    tulk::LogLine(tulk::LogError, "[ERROR] level '" + name + "' holds " + overrun +
+    // The program's end stops every load: no fault of the level's.
+    if (tulk::IsWorkStopRequested())
+    {
+        tulk::LogLine(tulk::LogNormal, "level '" + name + "' is not loaded: the program is ending");
+        return;
+    }
+    tulk::LogLine(tulk::LogError, "[ERROR] level '" + name + "' holds " + overrun.holds +
                                       " (more than a level may ask for); it is not loaded");
 }
 

@@ -58,6 +58,15 @@ public:
 
     using EventsSerializer = std::function<void(tulk::CXmlSerializer&)>;
 
+    /// A limit a level passes: what the level holds, for the log ("501 bodies, more than
+    /// 500"), and which bound in a few words, for the player ("more than 500 bodies": at most
+    /// 22 letters, which a message box line holds beside its "Cannot be read: ").
+    struct COverrun
+    {
+        std::string holds;
+        std::string bound;
+    };
+
     /// What a level holds of the elements it may hold only so many of.
     struct CElementCounts
     {
@@ -113,6 +122,12 @@ public:
     /// Why the last read gave no level, as what the level "holds": NoLevel for a file without
     /// an element, or the limit it passes ("501 bodies, more than 500"); empty when it gave one.
     const std::string& GetRefusal() const { return myRefusal; }
+    /// Which bound the last read passed, in a few words for a message box ("more than 500
+    /// bodies", "too much memory", "no level in its file"); empty when it gave a level.
+    const std::string& GetRefusedBound() const { return myRefusedBound; }
+    /// Which limit of the backstop the work passed, in a few words ("too much memory", "too
+    /// slow to load"); empty while it goes on.
+    static std::string DescribeWorkBound(const tulk::CWorkLedger& work);
     /// The last file read ended before its root element closed (what could be read was loaded).
     bool WasCutShort() const { return myCutShort; }
     /// The root element's name in the last file read (empty when it held none). The game reads
@@ -125,14 +140,14 @@ public:
     /// The counted elements anywhere below the node (not the node itself), as the reader counts
     /// them before it reads a level; its elements and attributes (the node's own included).
     static CElementCounts CountElements(const tulk::CXmlNode& node);
-    /// The refusals of what a level holds, as GetRefusal says them: the counts past their
-    /// bound (the first in the reader's order; empty when none is), a file of `bytes`, pictures
-    /// past the drawing budget (`what` as the level's picture account says it) and ropes past
-    /// MaxRopePieces.
-    static std::string DescribeCountsOverrun(const CElementCounts& counts);
-    static std::string DescribeFileSize(uint64_t bytes);
-    static std::string DescribePicturesOverrun(const std::string& what);
-    static std::string DescribeRopesOverrun();
+    /// The refusals of what a level holds, as GetRefusal and GetRefusedBound say them: the
+    /// counts past their bound (the first in the reader's order; empty when none is), a file
+    /// of `bytes`, pictures past the drawing budget (`what` as the level's picture account says
+    /// it) and ropes past MaxRopePieces.
+    static COverrun DescribeCountsOverrun(const CElementCounts& counts);
+    static COverrun DescribeFileSize(uint64_t bytes);
+    static COverrun DescribePicturesOverrun(const std::string& what);
+    static COverrun DescribeRopesOverrun();
     /// Reads the Level element into a world of its own as FindRefusal does, within the same
     /// bounds, without painting its strokes (their stamps are charged all the same, see
     /// CUnpaintedStrokesScope) and, when `paper` is false, without the paper shown behind a
@@ -170,14 +185,15 @@ private:
     /// past the backstop the level is refused (logged; `name` names it), however far it got.
     bool LoadWithinWork(const std::string& name, const std::function<bool()>& read);
     /// A load stopped by the backstop, as a refusal says what the level holds.
-    static std::string DescribeStoppedWork(const tulk::CWorkLedger& work);
+    static COverrun DescribeStoppedWork(const tulk::CWorkLedger& work);
     /// Reads the element within the limits; `name` names the level in the refusal.
     bool ReadWithinLimits(const tulk::CXmlNode& root, const std::string& name);
     /// Reads the element, its pictures charged to a new account of the level's, and answers
     /// the limit it passes, or nothing. `name` names the level in the account's lines.
-    std::string ReadOverrun(const tulk::CXmlNode& root, const std::string& name);
-    /// Keeps the refusal, empties the world and logs what the level holds beyond the limits.
-    void Refuse(const std::string& name, const std::string& overrun);
+    COverrun ReadOverrun(const tulk::CXmlNode& root, const std::string& name);
+    /// Keeps the refusal, empties the world and logs what the level holds beyond the limits
+    /// (once the program is asked to end, only that it is not loaded).
+    void Refuse(const std::string& name, const COverrun& overrun);
     void ReadCurrent(tulk::CXmlSerializer& serializer);
     void ReadLegacy(tulk::CXmlSerializer& serializer);
     void ReadEvents(tulk::CXmlSerializer& serializer);
@@ -200,6 +216,7 @@ private:
     /// The ropes read last would make more than MaxRopePieces pieces; none was built.
     bool myRopesTooLong = false;
     std::string myRefusal;
+    std::string myRefusedBound;
     /// A level read without a background shows the paper (off while a part is measured).
     bool myShowsPaper = true;
     bool myCutShort = false;

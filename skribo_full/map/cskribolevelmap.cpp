@@ -15,6 +15,7 @@
 #include "skribo_full/play/pathtolerances.h"
 #include "skribo_full/world/ccamera.h"
 #include "tulk/gfx/cgfxfactory.h"
+#include "tulk/platform/cworkguard.h"
 #include "tulk/platform/platformfiles.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
@@ -142,13 +143,21 @@ void CSkriboLevelMap::Build(const std::vector<CLevelMapEntry>& entries,
     myWidget->myIsland = island;
     tulk::Gfx::UpdateLoadingProgress(60);
     myWidget->myLevelToShow = myLevelToShow;
+    // Each step paints for a good part of a second on a slow machine: a program asked to end
+    // meanwhile leaves the rest unbuilt, and the map is never shown.
     myWidget->BuildLevelButtons(entries, connections);
+    if (tulk::IsWorkStopRequested())
+        return;
     myWidget->BuildPaths();
+    if (tulk::IsWorkStopRequested())
+        return;
     myWidget->LoadIslandDrawing();
     tulk::Gfx::UpdateLoadingProgress(80);
+    if (tulk::IsWorkStopRequested())
+        return;
     myIslandSelector = std::make_unique<CIslandSelector>(myXmlFileCache, myDrawingFileCache);
     myIslandSelector->LoadIslandData(CIslandSelector::FileName);
-    if (start != -1)
+    if (start != -1 && !tulk::IsWorkStopRequested())
     {
         myBall = std::make_shared<CMapBall>();
         myBall->myEntries = entries;

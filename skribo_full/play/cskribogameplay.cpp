@@ -12,6 +12,7 @@
 #include "tulk/gfx/cgfxfactory.h"
 #include "tulk/gfx/cpictureaccount.h"
 #include "tulk/kernel/cglobaltimer.h"
+#include "tulk/platform/cworkguard.h"
 #include "tulk/util/clogger.h"
 #include "tulk/widgets/cbuttonwidget.h"
 #include "tulk/widgets/cdesktopwidget.h"
@@ -196,7 +197,8 @@ bool CSkriboGameplay::ReadLevel(const std::string& name)
 {
     if (myLevel && myLevel->LoadLevel(name))
         return true;
-    tulk::LogLine(tulk::LogError, "[ERROR] level '" + name + "' could not be read");
+    if (!tulk::IsWorkStopRequested())
+        tulk::LogLine(tulk::LogError, "[ERROR] level '" + name + "' could not be read");
     return false;
 }
 

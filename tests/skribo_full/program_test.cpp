@@ -37,6 +37,8 @@ protected:
         myFolder = mkdtemp(pattern);
         for (const char* file : {"SkriboTinker", "skribo-console", "libtesk.so"})
             Shell("cp '" SKRIBO_PROGRAM_DIR "/" + std::string(file) + "' '" + myFolder + "/'");
+        // A start-up script that starts nothing: the program starts and ends at once.
+        std::ofstream(myFolder + "/autoexec.txt");
     }
     void TearDown() override { Shell("rm -rf '" + myFolder + "'"); }
 
@@ -67,10 +69,19 @@ protected:
     std::string myFolder;
 };
 
-TEST_F(ProgramTest, WithoutAScriptTheProgramEndsCleanlyAndWritesItsOptions)
+TEST_F(ProgramTest, AnEmptyScriptEndsCleanlyAndWithoutAScriptTheStartFailsWithALine)
 {
     const RunResult result = Run("./SkriboTinker");
     EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(ReadFile("gameoptions.xml").rfind("<GameOptions>\n", 0), 0u);
+    // A missing script is no success: one line, and a status that says so; the options are
+    // written all the same.
+    Shell("rm '" + myFolder + "/autoexec.txt' '" + myFolder + "/gameoptions.xml'");
+    const RunResult missing = Run("./SkriboTinker");
+    EXPECT_EQ(missing.status, 1) << missing.output;
+    EXPECT_NE(missing.output.find("[ERROR] Start-up: the script file 'autoexec.txt' cannot be read\n"),
+              std::string::npos)
+        << missing.output;
     EXPECT_EQ(ReadFile("gameoptions.xml").rfind("<GameOptions>\n", 0), 0u);
     // A fresh program folder gets the folders the game writes into.
     for (const char* folder : {"temp", "cache", "updates", "data/recordings/temp"})

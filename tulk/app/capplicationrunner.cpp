@@ -16,8 +16,11 @@ CApplicationRunner::CApplicationRunner(const std::vector<std::string>& arguments
     : myKernel(&tulk::GetKernel()), myScriptName(arguments.empty() ? DefaultScript : arguments.front())
 {
     CConsole& console = GetProgramConsole();
-    if (!myScriptName.empty())
-        console.RunFile(myScriptName);
+    // Without its script the program would start nothing and end at once, as if all were well.
+    if (myScriptName.empty())
+        return;
+    if (const std::string error = console.RunFile(myScriptName); !error.empty())
+        ReportStartupFailure("Start-up: " + error);
 }
 
 CApplicationRunner::~CApplicationRunner()

@@ -7,10 +7,11 @@
 namespace tulk
 {
 /// Watches for SIGTERM and SIGINT until the returned watchdog is destroyed (after the last save
-/// of the shut-down). Each asks for the orderly end as the window's close request does: an SDL
-/// quit event, which the event task turns into a stop of every task; and it stops the work
-/// being done for a level (RequestWorkStop), so that the main loop reaches that event soon. The program ends at once
-/// when that end has not finished within the grace time (CTerminationWatchdog::DefaultGrace), or when no SDL event queue runs yet to
-/// take the request. Made first thing in main, before any other thread starts.
-std::unique_ptr<CTerminationWatchdog> StartTerminationWatch();
+/// of the shut-down). Each asks for the orderly end (RequestWorkStop): the work being done for a
+/// level stops at its next place of work, nothing new is built, the kernel stops every task at
+/// the end of its pass, and the shut-down saves what it saves; an SDL quit event tells the loops
+/// that wait on the event queue. The program ends at once when that end has not finished within
+/// the grace time. Made first thing in main, before any other thread starts.
+std::unique_ptr<CTerminationWatchdog> StartTerminationWatch(
+    std::chrono::milliseconds grace = CTerminationWatchdog::DefaultGrace);
 } // namespace tulk

@@ -1,6 +1,7 @@
 #include "tulk/console/cconsole.h"
 
 #include "tulk/console/cstatementguard.h"
+#include "tulk/platform/cworkguard.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/stringutils.h"
 
@@ -255,8 +256,11 @@ std::string CConsole::Assign(std::string_view statement, size_t equalsAt)
 std::string CConsole::RunFile(const std::string& fileName)
 {
     std::ifstream file(ResolveProgramPath(fileName));
+    if (!file)
+        return "the script file '" + fileName + "' cannot be read";
     std::string line;
-    while (file && std::getline(file, line))
+    // A program asked to end starts nothing more of its script.
+    while (file && !IsWorkStopRequested() && std::getline(file, line))
         RunStatement(line);
     return std::string();
 }

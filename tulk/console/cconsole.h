@@ -51,8 +51,8 @@ public:
     /// Runs one line (as RunStatementText); `echo` only matters to consoles that log
     /// (CEchoConsole).
     virtual std::string RunStatement(const std::string& statement, bool echo = false);
-    /// Runs every line of a script file (a relative name is taken from the program folder);
-    /// a missing file runs nothing. Answers an empty text.
+    /// Runs every line of a script file (a relative name is taken from the program folder).
+    /// Answers an empty text, or why a file that cannot be read ran nothing.
     virtual std::string RunFile(const std::string& fileName);
     /// A statement whose name is no command: an assignment, or a variable's text, or itself.
     virtual std::string EvaluateNonCommand(std::string_view statement);

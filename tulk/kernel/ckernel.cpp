@@ -2,6 +2,7 @@
 
 #include "tulk/input/cinputdispatcher.h"
 #include "tulk/kernel/ctimedtask.h"
+#include "tulk/platform/cworkguard.h"
 #include "tulk/platform/platformclock.h"
 #include "tulk/platform/platformkeys.h"
 #include "tulk/util/clogger.h"
@@ -232,7 +233,9 @@ void CKernel::SweepDeadTasks()
 }
 
 // A task inserted behind the one being updated runs in this pass; one removed before its
-// turn does not; the walk position moves on when its own task leaves the list.
+// turn does not; the walk position moves on when its own task leaves the list. Once the program
+// is asked to end, no task is updated again: whatever an update would build next (a map after a
+// refused level, a menu, the editor) would only hold the end back.
 void CKernel::UpdateRunList()
 {
     myUpdatedThisPass.clear();
@@ -240,6 +243,11 @@ void CKernel::UpdateRunList()
     myWalk = myRunList.begin();
     while (myWalk != myRunList.end())
     {
+        if (IsWorkStopRequested())
+        {
+            myStopAllRequested = true;
+            break;
+        }
         CTask* task = *myWalk;
         myWalkMoved = false;
         if (!task->IsDead() && myUpdatedThisPass.insert(task).second)

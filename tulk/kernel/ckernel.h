@@ -13,7 +13,9 @@ namespace tulk
 {
 /// Runs the tasks: the main loop updates every running task once per pass in ascending
 /// priority (a new task before older ones of equal priority), then fires the due timed
-/// tasks while the program has focus, then idles 1 ms. The loop ends when no task runs.
+/// tasks while the program has focus, then idles 1 ms. The loop ends when no task runs; once
+/// the program is asked to end (RequestWorkStop: SIGTERM, SIGINT) no task is updated again and
+/// every one is stopped at the end of the pass, as RemoveEverything does.
 ///
 /// A started task is in exactly one of: the run list, the paused list (paused, or its Init
 /// failed), or the interval scheduler's lists. A stopped task is dead: it gets no further

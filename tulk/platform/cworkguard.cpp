@@ -150,10 +150,21 @@ void CWorkLedger::Stop(Cause cause)
         myCause = cause;
 }
 
+template <class Visit> void CWorkWindow::ForOuterOfSameLedger(Visit visit)
+{
+    for (CWorkWindow* window = myOuter; window; window = window->myOuter)
+    {
+        if (&window->myLedger == &myLedger)
+            visit(*window);
+    }
+}
+
 CWorkWindow::CWorkWindow(CWorkLedger& ledger, Kind kind)
     : myLedger(ledger), myKind(kind), myOuter(ourInnermost), myStartCpu(GetThreadCpuNanoseconds()),
       myDeadline(kind == Kind::Load ? ledger.myLimits.loadNanoseconds : ledger.myLimits.frameNanoseconds)
 {
+    if (myKind == Kind::Load)
+        ForOuterOfSameLedger([](CWorkWindow& outer) { ++outer.myLoadsInside; });
     ourInnermost = this;
     myLedger.MeasureHeap(GetHeapBytesInUse());
 }
@@ -162,15 +173,24 @@ CWorkWindow::~CWorkWindow()
 {
     const int64_t now = GetThreadCpuNanoseconds();
     MeasureTime(now);
+    const int64_t spent = now - myStartCpu;
     int64_t& slowest = myKind == Kind::Load ? myLedger.mySlowestLoad : myLedger.mySlowestFrame;
-    slowest = std::max(slowest, now - myStartCpu);
+    slowest = std::max(slowest, spent);
     myLedger.MeasureHeap(GetHeapBytesInUse());
     ourInnermost = myOuter;
+    // The load's time was the load's: the windows outside it count on from where they were.
+    if (myKind == Kind::Load)
+        ForOuterOfSameLedger(
+            [spent](CWorkWindow& outer)
+            {
+                --outer.myLoadsInside;
+                outer.myStartCpu += spent;
+            });
 }
 
 void CWorkWindow::MeasureTime(int64_t cpuNow)
 {
-    if (cpuNow - myStartCpu > myDeadline)
+    if (myLoadsInside == 0 && cpuNow - myStartCpu > myDeadline)
         myLedger.Stop(myKind == Kind::Load ? CWorkLedger::Cause::LoadTime : CWorkLedger::Cause::FrameTime);
 }
 

@@ -90,8 +90,11 @@ private:
 
 /// Work done for a ledger's owner while it lives, on the calling thread: a load or one frame.
 /// Windows nest (a level's script that loads a level again, a frame inside a load); work inside
-/// stops when any open window's ledger stops. When the window closes, its owner looks at the
-/// ledger and ends what it was doing in order: a load is refused, a level is ended.
+/// stops when any open window's ledger stops. A load inside windows of its own ledger is held to
+/// the load's time alone: those windows do not count its time (a level that resets itself from
+/// its script is loaded as any load is, not under the quarter second of the frame that asked).
+/// When the window closes, its owner looks at the ledger and ends what it was doing in order: a
+/// load is refused, a level is ended.
 class CWorkWindow
 {
 public:
@@ -112,14 +115,19 @@ public:
     static CWorkWindow* GetInnermost() { return ourInnermost; }
 
 private:
-    /// Checks this window's time; stops its ledger past its deadline.
+    /// Checks this window's time; stops its ledger past its deadline. Not while a load of its
+    /// ledger runs inside it.
     void MeasureTime(int64_t cpuNow);
+    /// The windows outside this one that work for the same ledger.
+    template <class Visit> void ForOuterOfSameLedger(Visit visit);
 
     CWorkLedger& myLedger;
     Kind myKind;
     CWorkWindow* myOuter;
     int64_t myStartCpu;
     int64_t myDeadline;
+    /// Loads of the same ledger open inside this window.
+    int myLoadsInside = 0;
     static thread_local CWorkWindow* ourInnermost;
 };
 

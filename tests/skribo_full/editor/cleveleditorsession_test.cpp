@@ -469,6 +469,24 @@ TEST_F(EditorTaskTest, TheGameAndBackKeepAnUnsavedEditUnderTheLevelsName)
     EXPECT_EQ(editor.GetUndoQueue()->GetUndoCount(), 1u);
 }
 
+TEST_F(EditorTaskTest, ATestPlayTheBackstopStoppedComesBackSayingWhy)
+{
+    tulk::CScriptArgumentList back;
+    tulk::AddStringArgument(back, "data/editor/empty_level.xml");
+    back.push_back(std::make_unique<tulk::CScriptNumber>(1.0));
+    tulk::AddStringArgument(back, "");
+    tulk::AddStringArgument(back, "");
+    tulk::AddStringArgument(back, "The test play was stopped: too much memory.");
+    app->StartSubTask("Editor", &back);
+    auto* task = dynamic_cast<CEditorTask*>(app->GetSubTask());
+    ASSERT_NE(task, nullptr);
+    const CEditorNotice& notice = task->GetSession()->GetNotice();
+    EXPECT_TRUE(notice.IsShown());
+    EXPECT_EQ(notice.GetText(), "The test play was stopped: too much memory.");
+    Pass(CEditorNotice::ShowMs + CEditorNotice::FadeMs + 100);
+    EXPECT_TRUE(notice.IsShown()) << "it stays as long as a refusal";
+}
+
 TEST_F(EditorTaskTest, ALevelWithoutANamePlaysAndComesBackWithoutOne)
 {
     CEditorTask* task = StartEditor("");

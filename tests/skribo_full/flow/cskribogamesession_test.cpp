@@ -18,6 +18,7 @@
 #include "tulk/input/cmouselistenerregistry.h"
 #include "tulk/kernel/ctaskfactory.h"
 #include "tulk/kernel/ctimedtask.h"
+#include "tulk/platform/cworkguard.h"
 
 #include "tests/skribo_full/flow/journalscreen.h"
 #include "tests/tulk/widgets/boundkeys.h"
@@ -262,6 +263,29 @@ TEST_F(GameSessionTest, TheEditorsTestPlayIsNoProgress)
     EXPECT_EQ(0, GetLevelList().GetStarManager().CountCollected());
     EXPECT_EQ(display.GetTime() + 150, display.myBigStarEndTime) << "the star still rises";
     EXPECT_EQ("x 0", CountText(display));
+}
+
+TEST_F(GameSessionTest, ALevelRefusedOrEndedAtItsStartIsNeverTheLastPlayed)
+{
+    const struct
+    {
+        const char* name;
+        bool refused;
+    } cases[] = {{"refused at its load", true}, {"ended by the backstop at its start", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UseLevelList({"a.xml", "b.xml"});
+        Start("a.xml");
+        ASSERT_EQ(GetLevelList().GetLastPlayedLevel(), "a.xml");
+        core->readFails = c.refused;
+        session->LoadLevelByName("hostile.xml");
+        core->workStopped = !c.refused;
+        Frame();
+        ASSERT_TRUE(session->IsMapShown());
+        EXPECT_EQ(GetLevelList().GetLastPlayedLevel(), "a.xml") << "Continue goes on with a.xml";
+        core->readFails = false;
+    }
 }
 
 TEST_F(GameSessionTest, ALevelPickedOnTheMapStartsWithTheToolWhereThePointerIs)
@@ -639,13 +663,15 @@ TEST_F(GameSessionTest, AnUnreadableLevelReturnsToTheMapWithAMessage)
     levelsUnreadable = true;
     // The name's quotes cannot end the message's argument.
     Start("data/levels/broken \"x\".xml");
+    // The box says which bound, as the core tells it.
+    core->endReason = "more than 500 \"bodies\"";
     EXPECT_FALSE(session->IsMapShown()) << "the session is made first";
     Frame();
     ASSERT_TRUE(session->IsMapShown());
     EXPECT_EQ(map->openedAt, "data/levels/broken \"x\".xml");
     EXPECT_EQ(CNotingGameTask::statements,
               std::vector<std::string>{
-                  "OpenPopUp( popup_messagebox, \"This level cannot be read: broken 'x'.xml\", "
+                  "OpenPopUp( popup_messagebox, \"Cannot be read: more than 500 'bodies'\nbroken 'x'.xml\", "
                   "\"Game::ClosePopUp()\" )"});
     EXPECT_EQ(core->frames, 0);
 
@@ -671,6 +697,7 @@ TEST_F(GameSessionTest, ALevelWhoseWorkPassedTheBackstopIsEndedToTheMapWithAMess
     // Stopped while the menu is open: the level is ended once the menu closes.
     session->OpenMenu();
     core->workStopped = true;
+    core->endReason = "too much memory";
     Frame();
     EXPECT_FALSE(session->IsMapShown());
     session->OnCommand("EscPressed()");
@@ -680,7 +707,7 @@ TEST_F(GameSessionTest, ALevelWhoseWorkPassedTheBackstopIsEndedToTheMapWithAMess
     EXPECT_EQ(map->openedAt, "a.xml");
     EXPECT_EQ(CNotingGameTask::statements,
               std::vector<std::string>{
-                  "OpenPopUp( popup_messagebox, \"This level was stopped: a.xml\", \"Game::ClosePopUp()\" )"});
+                  "OpenPopUp( popup_messagebox, \"Stopped: too much memory\na.xml\", \"Game::ClosePopUp()\" )"});
     const int frames = core->frames;
     Frame();
     EXPECT_EQ(core->frames, frames) << "the ended level plays no more";
@@ -976,23 +1003,34 @@ TEST_F(GameTaskTest, ALevelPlayedForTheEditorGoesBackUnderTheNameItStandsFor)
                                 "Editor Init [" + edits + "] [1] [data/editor/level_01.xml] []"}));
 }
 
-TEST_F(GameTaskTest, ATestPlayWhoseWorkPassedTheBackstopGoesBackToTheEditorWithItsEdits)
+TEST_F(GameTaskTest, ATestPlayTheBackstopRefusedOrEndedGoesBackToTheEditorWithItsEditsAndWhy)
 {
     const std::string edits = CSkriboLevelList::EditorTestPlayFile;
     UseLevelList({"a.xml"});
-    tulk::CScriptArgumentList arguments;
-    tulk::AddStringArgument(arguments, edits);
-    arguments.push_back(std::make_unique<tulk::CScriptNumber>(1.0));
-    tulk::AddStringArgument(arguments, "data/editor/level_01.xml");
-    app->StartSubTask("Game", &arguments);
-    clock.Advance(17);
-    app->Update();
-    core->workStopped = true;
-    journal.clear();
-    clock.Advance(17);
-    app->Update();
-    EXPECT_EQ(journal, (Journal{"ClearLevel", "RemoveDrawingButton", "core deleted",
-                                "Editor Init [" + edits + "] [1] [data/editor/level_01.xml] []"}));
+    for (const bool refusedAtLoad : {false, true})
+    {
+        SCOPED_TRACE(refusedAtLoad ? "refused at its load" : "ended at play");
+        levelsUnreadable = refusedAtLoad;
+        tulk::CScriptArgumentList arguments;
+        tulk::AddStringArgument(arguments, edits);
+        arguments.push_back(std::make_unique<tulk::CScriptNumber>(1.0));
+        tulk::AddStringArgument(arguments, "data/editor/level_01.xml");
+        app->StartSubTask("Game", &arguments);
+        core->endReason = "too much memory";
+        if (!refusedAtLoad)
+        {
+            clock.Advance(17);
+            app->Update();
+            core->workStopped = true;
+        }
+        journal.clear();
+        clock.Advance(17);
+        app->Update();
+        // The editor tells the author why, as after a run of its own.
+        EXPECT_EQ(journal, (Journal{"ClearLevel", "RemoveDrawingButton", "core deleted",
+                                    "Editor Init [" + edits + "] [1] [data/editor/level_01.xml] [] "
+                                    "[The test play was stopped: too much memory.]"}));
+    }
 }
 
 TEST_F(GameTaskTest, ATestPlayEndsOnTheMapWhereThePlayerWasAndF6BringsTheEditsBack)
@@ -1120,5 +1158,40 @@ TEST_F(GameTaskTest, PausesReachTheSessionAndExitTwiceIsHarmless)
     EXPECT_EQ(nullptr, game->GetSession());
     game->Exit();
     EXPECT_TRUE(game->RunStatement("Reset()"));
+}
+
+using GameTaskDeathTest = GameTaskTest;
+
+TEST_F(GameTaskDeathTest, OnTheProgramsWayOutNothingNewIsBuilt)
+{
+    UseLevelList({"a.xml", "b.xml"});
+    // In a child process: the request stays for the rest of the process. Each thing built
+    // on the way out is a bit of the status.
+    EXPECT_EXIT(
+        {
+            CGameTask* game = StartGame("a.xml");
+            CSkriboGameSession& playing = *game->GetSession();
+            core->readFails = true;
+            playing.LoadLevelByName("b.xml");
+            tulk::RequestWorkStop();
+            journal.clear();
+            int built = 0;
+            // The refused level: no map, no box.
+            playing.Update();
+            built |= playing.IsMapShown() ? 1 : 0;
+            // No reset, no next level, no menu, no map.
+            playing.OnCommand("Reset()");
+            playing.LoadNextLevel();
+            built |= !Noted("LoadLevel").empty() ? 2 : 0;
+            playing.OpenMenu();
+            built |= playing.GetMenu() ? 4 : 0;
+            playing.OpenMap("a.xml");
+            built |= playing.IsMapShown() ? 8 : 0;
+            // No next screen: the game goes, and nothing comes in its place.
+            app->StartSubTask("Editor", nullptr);
+            built |= app->GetSubTask() || !Noted("Editor").empty() ? 16 : 0;
+            std::exit(built);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 } // namespace

@@ -41,6 +41,7 @@ public:
     tulk::CXmlNodePtr SaveLevelToXml() override { return tulk::ReadXmlString("<Level version=\"1.7.0\"/>"); }
     bool IsLevelComplete() const override { return complete; }
     bool CheckWorkStopped() override { return workStopped; }
+    std::string DescribeEnd() const override { return endReason; }
     void AddUserPin(const tulk::CVector2& point, const std::string& sprite) override
     {
         Note("AddUserPin " + std::to_string(point.x) + " " + std::to_string(point.y) + " " + sprite);
@@ -70,6 +71,8 @@ public:
     bool workStopped = false;
     /// Every LoadLevel fails to read its file.
     bool readFails = false;
+    /// Why the level was refused or ended, as the core would say.
+    std::string endReason;
     int frames = 0;
     tulk::CVector2 pointer;
     std::unique_ptr<CPlaybackBase> recorder;

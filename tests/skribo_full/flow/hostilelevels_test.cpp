@@ -42,14 +42,14 @@
 
 namespace
 {
-/// Notes the pop-ups asked for.
+/// Notes the pop-ups asked for: their kind and text.
 class CNotingPopUps : public IPopUpManager
 {
 public:
     explicit CNotingPopUps(std::vector<std::string>& opened) : myOpened(opened) {}
-    void Open(int kind, const std::string&, const std::string&) override
+    void Open(int kind, const std::string& text, const std::string&) override
     {
-        myOpened.push_back(std::to_string(kind));
+        myOpened.push_back(std::to_string(kind) + " " + text);
     }
     void Close() override {}
     void OnEnter() override {}
@@ -79,6 +79,28 @@ std::string HostileLevel(const std::string& startScript, const std::string& coll
                    collisionScript + "</ExecuteScript></OnCollision></CollisionListener>") +
            box("x=\"16\" y=\"20\"", "0.8", "1", "<GameSpecificData>removeable</GameSpecificData>") +
            "</Bodies></World></Level>";
+}
+
+/// A level of `count` drawn boxes of no weight in rows (their pictures take a good part of the
+/// load to paint; standing still, they take next to nothing of a frame), and a start script.
+std::string DrawnBoxes(int count, const std::string& startScript)
+{
+    std::string bodies;
+    for (int i = 0; i < count; ++i)
+    {
+        const int x = 60 + (i % 10) * 75;
+        const int y = 60 + (i / 10) * 75;
+        const auto point = [](int px, int py) { return std::to_string(px) + "," + std::to_string(py) + ";"; };
+        bodies += "<Body><Position x=\"" + std::to_string(x / 32.0) + "\" y=\"" + std::to_string(y / 32.0) +
+                  "\"/><Shapes><Shape shape_type=\"2\"><Density>0</Density><Vertices><Vertex x=\"-1\" "
+                  "y=\"-1\"/><Vertex x=\"1\" y=\"-1\"/><Vertex x=\"1\" y=\"1\"/><Vertex x=\"-1\" y=\"1\"/>"
+                  "</Vertices></Shape></Shapes><Gfx type=\"drawing_collection\"><DrawingData><DrawData "
+                  "version=\"1.3.1\"><BrushFile>data/gfx/skribo_brush.xml</BrushFile><Points><DrawData>" +
+                  point(x - 32, y - 32) + point(x + 32, y - 32) + point(x + 32, y + 32) + point(x - 32, y + 32) +
+                  point(x - 32, y - 28) + "</DrawData></Points></DrawData></DrawingData></Gfx></Body>";
+    }
+    return "<Level version=\"1.7.0\"><Events><OnEvent event=\"event_startup\"><ExecuteScript>" + startScript +
+           "</ExecuteScript></OnEvent></Events><World><Bodies>" + bodies + "</Bodies></World></Level>";
 }
 
 /// The application task "Game" running the game on a level of the test's program folder, with
@@ -155,6 +177,11 @@ protected:
     {
         auto* game = dynamic_cast<CGameTask*>(app->GetSubTask());
         return game ? game->GetSession() : nullptr;
+    }
+    /// The account of the work done for the level being played.
+    const tulk::CWorkLedger& Work() const
+    {
+        return static_cast<CSessionGameplay&>(Session()->GetCore()).GetPhysics()->GetTask().GetWorkLedger();
     }
     /// The picture account of the level being played.
     const tulk::CPictureAccount& Account() const
@@ -242,6 +269,64 @@ TEST_F(HostileLevelTest, ATimerBombAndALevelThatResetsItselfEndWithinASecondWith
     EXPECT_EQ(loads, 1 + int(CSelfResetGuard::MaxResets)) << "the first load and the resets allowed";
     ASSERT_NE(Session(), nullptr);
     EXPECT_FALSE(Session()->IsMapShown()) << "the level is left as it is";
+}
+
+TEST_F(HostileLevelTest, ALevelThatResetsItselfFromItsScriptIsLoadedAsAnyLoad)
+{
+    // The frame's limit is set below what the level's load takes (a quarter of it), far above
+    // what a frame of it takes: the reset its script asks for is held to the load's limit.
+    const std::string level = DrawnBoxes(60, "SetTimeout( \"Game::Reset()\", 300 )");
+    Play(level, 0);
+    ASSERT_NE(Session(), nullptr);
+    const int64_t load = Work().GetSlowestLoad();
+    ASSERT_GT(load, 0);
+    tulk::CWorkLimits limits = tulk::GetWorkLimits();
+    limits.frameNanoseconds = load / 4;
+    tulk::SetWorkLimits(limits);
+    test::CLogCapture log;
+    Play(level, 450);
+    ASSERT_NE(Session(), nullptr);
+    const auto loads = std::count_if(log.myLines.begin(), log.myLines.end(),
+                                     [](const std::string& line) { return line.find("Loaded level:") == 0; });
+    EXPECT_EQ(loads, 2) << "the first load and the reset";
+    EXPECT_FALSE(log.Has("[ERROR]"));
+    EXPECT_FALSE(Session()->IsMapShown());
+    EXPECT_LT(Work().GetSlowestFrame(), load / 4);
+}
+
+TEST_F(HostileLevelTest, TheBoxesSayWhichBoundALevelPassed)
+{
+    std::string manyBodies = "<Level version=\"1.7.0\"><World><Bodies>";
+    for (int i = 0; i < 501; ++i)
+        manyBodies += "<Body><Position x=\"1\" y=\"1\"/></Body>";
+    manyBodies += "</Bodies></World></Level>";
+    const struct
+    {
+        const char* name;
+        std::string level;
+        int64_t heapGrowthBytes;
+        const char* box;
+    } cases[] = {
+        {"a named bound", manyBodies, tulk::GetDefaultWorkLimits().heapGrowthBytes,
+         "Cannot be read: more than 500 bodies\nlevel.xml"},
+        {"the backstop's memory", DrawnBoxes(60, "Not( 0 )"), 64 * 1024,
+         "Cannot be read: too much memory\nlevel.xml"},
+        {"no level in the file", "not a level", tulk::GetDefaultWorkLimits().heapGrowthBytes,
+         "Cannot be read: no level in its file\nlevel.xml"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        tulk::CWorkLimits limits = tulk::GetWorkLimits();
+        limits.heapGrowthBytes = c.heapGrowthBytes;
+        tulk::SetWorkLimits(limits);
+        popUps.clear();
+        Play(c.level, 100);
+        ASSERT_NE(Session(), nullptr);
+        EXPECT_TRUE(Session()->IsMapShown());
+        ASSERT_EQ(popUps.size(), 1u);
+        EXPECT_EQ(popUps[0].substr(popUps[0].find(' ') + 1), c.box);
+    }
 }
 
 TEST_F(HostileLevelTest, ALevelMayEndItselfFromItsScripts)

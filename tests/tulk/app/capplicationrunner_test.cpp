@@ -12,6 +12,8 @@
 #include "tulk/platform/platformpaths.h"
 #include "tulk/kernel/crecordtable.h"
 
+#include "tests/support/logcapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -89,19 +91,24 @@ TEST_F(ApplicationRunnerTest, RunsTheDefaultScriptThenShutsEverythingDown)
     EXPECT_TRUE(CRecordTable::Get().empty());
 }
 
-TEST_F(ApplicationRunnerTest, TheFirstArgumentNamesTheScriptAndAMissingScriptRunsNothing)
+TEST_F(ApplicationRunnerTest, TheFirstArgumentNamesTheScriptAndAMissingScriptIsAFailedStart)
 {
     WriteScript("other.txt", "picked = other\n");
     {
         CApplicationRunner application({"other.txt", "ignored.txt"});
         EXPECT_EQ(GetProgramConsole().GetVariableText("picked"), "other");
+        EXPECT_FALSE(StartupFailed());
     }
     RegisterEngineStartup();
+    test::CLogCapture log;
     {
         CApplicationRunner application({"missing.txt"});
-        // Only the paused interval scheduler exists: the loop ends at once.
+        // Only the paused interval scheduler exists: the loop ends at once, as a failure.
         EXPECT_EQ(application.GetKernel().Run(), 0);
+        EXPECT_TRUE(StartupFailed());
     }
+    EXPECT_TRUE(log.Has("[ERROR] Start-up: the script file 'missing.txt' cannot be read"));
+    ClearStartupFailure();
 }
 TEST_F(ApplicationRunnerTest, StartUpScriptBindsEscapeToQuit)
 {

@@ -3,10 +3,12 @@
 #include "tulk/input/cinputdispatcher.h"
 #include "tulk/kernel/ckernel.h"
 #include "tulk/kernel/ctimedtask.h"
+#include "tulk/platform/cworkguard.h"
 #include "tulk/util/clogger.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <utility>
 
@@ -162,6 +164,26 @@ TEST_F(KernelTest, RemoveEverythingEndsTheLoopAfterTheCurrentPass)
     EXPECT_EQ(log.myLines, (std::vector<std::pair<std::string, int>>{{"RemoveEveryThing!!\n", LogNormal}}));
     timed->Kill();
     RunDueTimedTasks();
+}
+
+using KernelDeathTest = KernelTest;
+
+TEST_F(KernelDeathTest, OnceTheProgramIsAskedToEndNoTaskIsUpdatedAgain)
+{
+    // The signal comes while A works: B, which would build what comes next, is not updated,
+    // and the loop ends with the pass.
+    const auto run = [this]
+    {
+        CJournalTask a("A", myJournal, 1);
+        CJournalTask b("B", myJournal, 2);
+        Add({&a, &b});
+        a.myOnUpdate = [] { RequestWorkStop(); };
+        GetKernel().SetIdleFunction([this] { myClock.Advance(1); });
+        const TaskCalls expected = {"A:update", "A:exit", "B:exit"};
+        return GetKernel().Run() == 0 && myJournal == expected;
+    };
+    // In a child process: the request stays for the rest of the process.
+    EXPECT_EXIT(std::exit(run() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(KernelTest, TasksThatAllStoppedThemselvesStillSeeTheTimedTasksOnce)

@@ -172,6 +172,54 @@ TEST_F(WorkGuardTest, AStoppedOuterWindowStopsTheWorkInsideIt)
     EXPECT_TRUE(tulk::IsWorkStopped());
 }
 
+TEST_F(WorkGuardTest, ALoadInsideAFrameOfItsOwnLedgerIsHeldToTheLoadsTimeAlone)
+{
+    // A level's script resets the level: the new load takes longer than a frame may, and less
+    // than a load may (this fixture: 20 ms a frame, 50 ms a load).
+    {
+        tulk::CWorkWindow frame(myLedger, tulk::CWorkWindow::Kind::Frame);
+        EXPECT_FALSE(BusyFor(5 * Millisecond));
+        myLedger.Begin("level 'test.xml'");
+        {
+            tulk::CWorkWindow load(myLedger, tulk::CWorkWindow::Kind::Load);
+            EXPECT_FALSE(BusyFor(35 * Millisecond));
+        }
+        EXPECT_FALSE(BusyFor(5 * Millisecond));
+    }
+    EXPECT_EQ(myLedger.GetCause(), tulk::CWorkLedger::Cause::None);
+    EXPECT_LT(myLedger.GetSlowestFrame(), 20 * Millisecond) << "the frame's time leaves the load out";
+
+    // The frame's own work around the load still counts, and a load past its own time stops.
+    {
+        tulk::CWorkWindow frame(myLedger, tulk::CWorkWindow::Kind::Frame);
+        EXPECT_FALSE(BusyFor(12 * Millisecond));
+        {
+            tulk::CWorkWindow load(myLedger, tulk::CWorkWindow::Kind::Load);
+            EXPECT_FALSE(BusyFor(5 * Millisecond));
+        }
+        EXPECT_TRUE(BusyFor(40 * Millisecond));
+    }
+    EXPECT_EQ(myLedger.GetCause(), tulk::CWorkLedger::Cause::FrameTime);
+    myLedger.Begin("level 'test.xml'");
+    {
+        tulk::CWorkWindow frame(myLedger, tulk::CWorkWindow::Kind::Frame);
+        tulk::CWorkWindow load(myLedger, tulk::CWorkWindow::Kind::Load);
+        EXPECT_TRUE(BusyFor(200 * Millisecond));
+    }
+    EXPECT_EQ(myLedger.GetCause(), tulk::CWorkLedger::Cause::LoadTime);
+
+    // Another owner's load is work done in the frame: the frame counts it.
+    myLedger.Begin("level 'test.xml'");
+    {
+        tulk::CWorkWindow frame(myLedger, tulk::CWorkWindow::Kind::Frame);
+        tulk::CWorkLedger other;
+        other.Begin("picture 'other.png'");
+        tulk::CWorkWindow load(other, tulk::CWorkWindow::Kind::Load);
+        EXPECT_TRUE(BusyFor(35 * Millisecond));
+    }
+    EXPECT_EQ(myLedger.GetCause(), tulk::CWorkLedger::Cause::FrameTime);
+}
+
 using WorkGuardDeathTest = WorkGuardTest;
 
 TEST_F(WorkGuardDeathTest, TheProgramsEndStopsEveryWindowFromAnyThread)
