@@ -3,6 +3,7 @@
 #include "tulk/gfx/cpictureaccount.h"
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,6 +34,13 @@ public:
 
     /// The value at index x + pitch * y; 0 for an index outside the grid.
     uint32_t GetValue(int index) const;
+    /// The values of row y, GetWidth() of them, for readers that walk a row; y must lie in the
+    /// grid.
+    const uint32_t* GetRow(int y) const
+    {
+        assert(y >= 0 && y < myHeight);
+        return myValues.data() + size_t(y) * size_t(myWidth);
+    }
     /// Writes at index x + pitch * y; an index outside the grid is skipped.
     void SetValue(int index, uint32_t value);
 

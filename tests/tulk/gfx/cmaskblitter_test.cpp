@@ -342,7 +342,7 @@ TEST_F(MaskBlitterMatchesPixelByPixelTest, StrokesOfTheShippedBrushesPaintAsPixe
                 if (c.colouredTarget)
                     FillWithNoise(surface->GetSDLSurface(), 7);
                 if (c.shownPart)
-                    surface->SetRect(CRect(5, 3, 30, 19));
+                    surface->SetRect(CRect(14, 8, 40, 30)); // past the image's right and bottom
             }
             PaintStrokes(painted, reference, c.color, *GetBrushBlend(c.blendType), c.maxAlpha);
             EXPECT_EQ(FirstDifference(painted.GetSDLSurface(), reference.GetSDLSurface()), "");
