@@ -165,22 +165,25 @@ private:
     int myAlphaCap;
 };
 
-/// Mixes every value of the area but the zeros into its pixel. The mix is a copy of its own:
-/// held in registers, it is not read again after every pixel written.
+/// Mixes every value of the area but the zeros into its pixel, each row only where it may hold
+/// values other than 0. The mix is a copy of its own: held in registers, it is not read again
+/// after every pixel written.
 template <class Pixels, class Mix>
 void PaintArea(SDL_Surface* image, const CImageBuffer& mask, const CStampArea& area, const Mix mix)
 {
     for (int j = area.firstRow; j < area.endRow; ++j)
     {
+        const CImageBuffer::CSpan span = mask.GetRowSpan(j);
+        const int end = std::min(area.endColumn, span.end);
         const uint32_t* values = mask.GetRow(j);
         const typename Pixels::CRow row = Pixels::RowOf(image, area.imageY + j);
-        for (int i = area.firstColumn; i < area.endColumn; ++i)
+        for (int i = std::max(area.firstColumn, span.first); i < end; ++i)
         {
-            const uint32_t value = values[i];
+            const int value = int(values[i]);
             if (value == 0)
                 continue;
             const int x = area.imageX + i;
-            row.Put(x, mix(row.Get(x), int(value)));
+            row.Put(x, mix(row.Get(x), value));
         }
     }
 }
