@@ -29,9 +29,10 @@
 // carry a level) make_hostile_levels.py writes beside them, as the editor opens one: the
 // hostile ones hold compressed texts of 8 MB each. BM_LoadDrawnBoxes times the load of 300
 // boxes drawn with the editor's pen, 208 x 208 of the level's units each, whose pictures hold
-// nearly all a level may (7.86 M pixels): painting them is nearly all of it. Its counters give
-// the pixels painted as the picture budget counts them and the processor time per such pixel,
-// the figure the budget's painting bound rests on.
+// nearly all a level may (7.86 M pixels): making and painting them is nearly all of it. Its
+// counters give the pixels painted as the picture budget counts them and the processor time
+// per such pixel, the figure the budget's painting bound rests on. Its loads reuse the memory
+// the one before freed: a new process pays besides for the first touch of the pictures' pages.
 #include "bench/skribo_full/drawnboxes.h"
 #include "skribo_full/flow/cskribogamesession.h"
 #include "skribo_full/menu/cgamemenu.h"
