@@ -27,16 +27,25 @@
 // enough for a tutorial's second page. Each must stay within what a level may ask for: a
 // second and 64 MB. BM_LevelPicture/<case> times reading the level pictures (PNG files that
 // carry a level) make_hostile_levels.py writes beside them, as the editor opens one: the
-// hostile ones hold compressed texts of 8 MB each.
+// hostile ones hold compressed texts of 8 MB each. BM_LoadDrawnBoxes times the load of 300
+// boxes drawn with the editor's pen, 208 x 208 of the level's units each, whose pictures hold
+// nearly all a level may (7.86 M pixels): making and painting them is nearly all of it. Its
+// counters give the pixels painted as the picture budget counts them and the processor time
+// per such pixel, the figure the budget's painting bound rests on. Its loads reuse the memory
+// the one before freed: a new process pays besides for the first touch of the pictures' pages.
+#include "bench/skribo_full/drawnboxes.h"
 #include "skribo_full/flow/cskribogamesession.h"
 #include "skribo_full/menu/cgamemenu.h"
 #include "skribo_full/play/ccursormanager.h"
 #include "skribo_full/play/cskribogameplay.h"
 #include "skribo_full/play/headlessrun.h"
+#include "skribo_full/play/idrawingworld.h"
+#include "skribo_full/world/cphysicstask.h"
 #include "skribo_full/share/levelpng.h"
 #include "tulk/gfx/ctextsprite.h"
 #include "tulk/input/cplaybackmouse.h"
 #include "tulk/gfx/cgfxfactory.h"
+#include "tulk/gfx/cpictureaccount.h"
 #include "tulk/gfx/cgfxfactorysdl.h"
 #include "tulk/gfx/cgfxscreensdl.h"
 #include "tulk/gfx/cscreenlayer.h"
@@ -139,6 +148,31 @@ void BM_FirstLoad(benchmark::State& state, const std::string& level)
     for (auto _ : state)
         gameplay->LoadLevel(level);
 }
+
+/// The level of drawn boxes the file's note tells, written into the program folder first.
+void BM_LoadDrawnBoxes(benchmark::State& state)
+{
+    const std::string level = "temp/levelload/boxes_300_208.xml";
+    const std::filesystem::path path = std::filesystem::path(SKRIBO_PROGRAM_DIR) / level;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        << LevelOfDrawnBoxes(SKRIBO_PROGRAM_DIR, 300, 208.0);
+    const auto gameplay = MakeGameplay();
+    double painted = 0.0;
+    for (auto _ : state)
+    {
+        gameplay->LoadLevel(level);
+        const auto& account = gameplay->GetPhysics()->GetTask().GetPictureAccount();
+        painted = account ? double(account->GetTaken(tulk::CPictureAccount::Painted)) : 0.0;
+    }
+    state.counters["painted_pixels"] = painted;
+    // A rate is divided by the processor time; inverted, it is that time per painted pixel.
+    state.counters["per_painted_pixel"] = benchmark::Counter(
+        painted * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+// The first load of a process grows its memory past what a level may ask for (the pictures
+// alone take 31.6 MB of the 32 MB) and is refused: the loads timed follow it.
+BENCHMARK(BM_LoadDrawnBoxes)->MinWarmUpTime(1.0)->Unit(benchmark::kMillisecond);
 
 /// One game frame, enough for the level's start script to run.
 constexpr uint32_t FrameMs = 17;

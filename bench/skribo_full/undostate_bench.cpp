@@ -9,6 +9,7 @@
 // what a level may. Three actions before each undo state: none (the state taken again), one
 // body moved a little (a drag; another body each time, each to a place of its own), and a new
 // box drawn (the one drawn before is erased first). The action itself is not timed.
+#include "bench/skribo_full/drawnboxes.h"
 #include "skribo_full/editor/cleveleditor.h"
 #include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/cskribographicsbridge.h"
@@ -66,69 +67,6 @@ private:
     CScreenWithoutLoadingScreen myScreen;
 };
 
-/// A box drawn with the editor's pen, 190 x 190 of the level's units (design pixels) about
-/// the point, as the editor writes it.
-std::string DrawnBox(double x, double y)
-{
-    constexpr double Half = 95.0;
-    constexpr double DesignPerMetre = 32.0;
-    const auto number = [](double value)
-    {
-        char text[32];
-        std::snprintf(text, sizeof(text), "%g", value);
-        return std::string(text);
-    };
-    const std::string h = number(Half / DesignPerMetre);
-    const auto vertex = [&](const char* sx, const char* sy)
-    { return "<Vertex x=\"" + std::string(sx) + h + "\" y=\"" + sy + h + "\"/>"; };
-    const auto point = [&](double px, double py) { return number(px) + "," + number(py) + ";"; };
-    return "<Body angularDamping=\"0\" linearDamping=\"0\"><Position x=\"" +
-           number((x - 512.0) / DesignPerMetre) + "\" y=\"" + number((y - 584.0) / DesignPerMetre) +
-           "\"/><Rotation>0</Rotation><Shapes><Shape shape_type=\"2\"><LocalPosition x=\"0\" y=\"0\"/>"
-           "<LocalRotation>0</LocalRotation><Friction>0.3</Friction><Restitution>0.15</Restitution>"
-           "<Density>1</Density><Vertices>" +
-           vertex("-", "-") + vertex("", "-") + vertex("", "") + vertex("-", "") +
-           "</Vertices></Shape></Shapes><Gfx type=\"drawing_collection\"><GameSpecificData/>"
-           "<InitialRotation>0</InitialRotation><CenterPoint x=\"0.5\" y=\"0.5\"/><DrawingData>"
-           "<MoveBy x=\"0\" y=\"0\"/><DrawData is_erasable=\"1\" version=\"1.3.1\">"
-           "<Color _hex=\"DF443700\" a=\"0\" b=\"223\" g=\"68\" r=\"55\"/>"
-           "<BrushFile>data/gfx/skribo_brush.xml</BrushFile><CenterPoint x=\"" +
-           number(x) + "\" y=\"" + number(y) + "\"/><Points><DrawData>" + point(x - Half, y - Half) +
-           point(x + Half, y - Half) + point(x + Half, y + Half) + point(x - Half, y + Half) +
-           point(x - Half, y - Half + 4.0) +
-           "</DrawData></Points><UncompressedPoints><Vertices/></UncompressedPoints></DrawData>"
-           "</DrawingData></Gfx></Body>";
-}
-
-/// Where the author draws a new box, screen pixels: no box of the level lies there.
-constexpr float FreeLeft = 600.0f;
-constexpr float FreeTop = 60.0f;
-
-/// The empty level's ground and background with `count` drawn boxes in rows of 20, the first
-/// rows on the screen, the others above it, none where the author draws.
-std::string LevelOfDrawnBoxes(size_t count)
-{
-    std::ifstream empty(std::string(SKRIBO_PROGRAM_DIR) + "/data/editor/empty_level.xml");
-    std::string level((std::istreambuf_iterator<char>(empty)), std::istreambuf_iterator<char>());
-    std::string boxes;
-    // The free place in the level's units (1.28 and 1.6 of them a screen pixel), with a box's
-    // half and a margin around it.
-    const double freeLeft = FreeLeft * 1.28 - 150.0;
-    const double freeRight = (FreeLeft + 120.0f) * 1.28 + 150.0;
-    const double freeBottom = (FreeTop + 120.0f) * 1.6 + 150.0;
-    for (size_t i = 0, placed = 0; placed < count; ++i)
-    {
-        const double x = 100.0 + double(i % 20) * 210.0;
-        const double y = 600.0 - double(i / 20) * 210.0;
-        if (x > freeLeft && x < freeRight && y > -200.0 && y < freeBottom)
-            continue;
-        boxes += DrawnBox(x, y);
-        ++placed;
-    }
-    const size_t end = level.find("</Bodies>");
-    return end == std::string::npos ? std::string() : level.insert(end, boxes);
-}
-
 /// The level's file, relative to the program folder.
 std::string LevelFile(const std::string& name)
 {
@@ -137,7 +75,8 @@ std::string LevelFile(const std::string& name)
     const std::string file = "temp/undostate/boxes_300.xml";
     const std::filesystem::path path = std::filesystem::path(SKRIBO_PROGRAM_DIR) / file;
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << LevelOfDrawnBoxes(300);
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        << LevelOfDrawnBoxes(SKRIBO_PROGRAM_DIR, 300, 190.0);
     return file;
 }
 

@@ -60,7 +60,6 @@ CDrawingBrush::CDrawingBrush() : myBrushFile(DefaultDrawingBrushFile)
     LoadBrushFile(myBrush, myBrushFile);
     myBrush.SetColor(BrushColorOf(myColor));
     myCanvasSurface = tulk::Gfx::NewBuffer(CanvasWidth, CanvasHeight, 0);
-    myCanvasSurface->FillRect(tulk::CRect(0, 0, CanvasWidth, CanvasHeight));
     myCanvas.Reset(new tulk::CSprite(myCanvasSurface));
     myCanvas->SetZ(CanvasDepth);
     myCanvas->SetParent(tulk::GetScreenLayer());

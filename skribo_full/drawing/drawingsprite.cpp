@@ -179,14 +179,14 @@ std::unique_ptr<tulk::CSprite> CreateStrokeSprite(const std::vector<CVector2>& p
     const CVector2 extent = box.max - box.min;
     const int width = PictureSide(extent.x);
     const int height = PictureSide(extent.y);
-    // Past the level's picture budget the buffer is not made: the picture is the null image.
+    // Past the level's picture budget the buffer is not made: the picture is the null image. A
+    // buffer of opacity 0 starts clear: a level's pictures may hold 32 MB, each written once less.
     tulk::CGfxSurface* surface = tulk::Gfx::NewBuffer(width + 2 * MarginPixels, height + 2 * MarginPixels, 0);
     if (!surface->IsNull())
     {
         WarnIfCut(extent.x, "width");
         WarnIfCut(extent.y, "height");
     }
-    surface->FillRect(tulk::CRect(0, 0, surface->GetWidth(), surface->GetHeight()));
     brush.SetColor(BrushColorOf(color));
     auto sprite = std::make_unique<tulk::CSprite>(surface);
     sprite->MoveTo(int(box.min.x) - MarginPixels, int(box.min.y) - MarginPixels);

@@ -11,6 +11,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -108,6 +109,9 @@ SDL_Surface* CGfxFactorySDL::NewScreenLikeSurface(int width, int height, bool wi
         surface = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, f->BitsPerPixel, f->Rmask, f->Gmask,
                                        f->Bmask, f->Amask);
         surface = surface ? ToDisplayFormat(surface, withAlpha) : nullptr;
+        // The conversion paints the palette's first colour, opaque, where the pixels were 0.
+        if (surface && withAlpha)
+            SDL_FillRect(surface, nullptr, 0);
     }
     SDL_FreeSurface(model);
     return surface;
@@ -122,7 +126,12 @@ CGfxSurface* CGfxFactorySDL::Register(CGfxSurfaceSDL* surface)
 CGfxSurface* CGfxFactorySDL::NewBuffer(int width, int height, int alpha)
 {
     SDL_Surface* surface = NewScreenLikeSurface(width, height, true);
-    return surface ? Register(new CGfxSurfaceSDL(surface, alpha)) : GetNullImage();
+    if (!surface)
+        return GetNullImage();
+    // Its pixels are 0 already: transparent black, as a drawing's picture starts, is not
+    // written again over pictures that hold up to 32 MB.
+    const Uint32 black = SDL_MapRGBA(surface->format, 0, 0, 0, Uint8(std::clamp(alpha, 0, 255)));
+    return Register(black == 0 ? new CGfxSurfaceSDL(surface) : new CGfxSurfaceSDL(surface, alpha));
 }
 
 CGfxSurface* CGfxFactorySDL::NewColorKeyedBuffer(int width, int height, const CColor& colorKey)
@@ -136,7 +145,6 @@ CGfxSurface* CGfxFactorySDL::NewClearBuffer(int width, int height)
     SDL_Surface* surface = NewScreenLikeSurface(width, height, true);
     if (!surface)
         return GetNullImage();
-    SDL_FillRect(surface, nullptr, 0);
     auto* buffer = new CGfxSurfaceSDL(surface);
     buffer->SetParameter(CGfxSurfaceSDL::ParamRawCopy, CTypedValue(true));
     return Register(buffer);

@@ -37,7 +37,8 @@ public:
     static std::string ImageFile(const std::string& fileName);
 
 private:
-    /// A new surface of the screen's layout, converted for fast drawing; none on failure.
+    /// A new surface of the screen's layout, converted for fast drawing; none on failure. With
+    /// alpha every pixel is 0 (SDL makes surfaces so).
     static SDL_Surface* NewScreenLikeSurface(int width, int height, bool withAlpha);
     /// Registers the image under a name unique to its surface and hands it out.
     static CGfxSurface* Register(CGfxSurfaceSDL* surface);

@@ -52,12 +52,16 @@ CImageBuffer::CImageBuffer(int width, int height)
     myWidth = width;
     myHeight = height;
     myValues.assign(static_cast<size_t>(count), 0u);
+    mySpans.assign(static_cast<size_t>(height), CSpan{width, 0});
 }
 
 CImageBuffer::CImageBuffer(const CImageBuffer& other) : CImageBuffer(other.myWidth, other.myHeight)
 {
     if (GetCount() == other.GetCount())
+    {
         myValues = other.myValues;
+        mySpans = other.mySpans;
+    }
     myName = other.myName;
 }
 
@@ -73,6 +77,11 @@ void CImageBuffer::SetValue(int index, uint32_t value)
     if (index < 0 || index >= GetCount())
         return;
     myValues[static_cast<size_t>(index)] = value;
+    if (value == 0)
+        return;
+    CSpan& span = mySpans[size_t(index / myWidth)];
+    span.first = std::min(span.first, index % myWidth);
+    span.end = std::max(span.end, index % myWidth + 1);
 }
 
 CMatrix2x2 MakeRotationMatrix(float radians)

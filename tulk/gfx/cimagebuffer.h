@@ -3,6 +3,7 @@
 #include "tulk/gfx/cpictureaccount.h"
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,6 +34,26 @@ public:
 
     /// The value at index x + pitch * y; 0 for an index outside the grid.
     uint32_t GetValue(int index) const;
+    /// The values of row y, GetWidth() of them, for readers that walk a row; y must lie in the
+    /// grid.
+    const uint32_t* GetRow(int y) const
+    {
+        assert(y >= 0 && y < myHeight);
+        return myValues.data() + size_t(y) * size_t(myWidth);
+    }
+    /// Columns [first, end) of a row: outside them its values are 0.
+    struct CSpan
+    {
+        int first = 0;
+        int end = 0;
+    };
+    /// Where row y may hold values other than 0 (empty when it holds none): a mask's rows start
+    /// and end with 0, and a stamp skips those. y must lie in the grid.
+    CSpan GetRowSpan(int y) const
+    {
+        assert(y >= 0 && y < myHeight);
+        return mySpans[size_t(y)];
+    }
     /// Writes at index x + pitch * y; an index outside the grid is skipped.
     void SetValue(int index, uint32_t value);
 
@@ -41,6 +62,8 @@ public:
 
 private:
     std::vector<uint32_t> myValues;
+    /// By row; they only widen, as values other than 0 are written.
+    std::vector<CSpan> mySpans;
     CPictureCharge myCharge;
     int myWidth = 0;
     int myHeight = 0;

@@ -294,6 +294,35 @@ TEST_F(GfxFactorySDLTest, BuffersAreRegisteredAndFilled)
     EXPECT_EQ(myFactory.NewBuffer(0, 5, 255), GetNullImage());
 }
 
+TEST_F(GfxFactorySDLTest, BuffersMadeWhereAPaintedOneWasFreedStartBlackAtTheirOpacity)
+{
+    // Buffers are not cleared after SDL makes them: the memory of a painted buffer just freed
+    // must come out as black all the same.
+    for (const int alpha : {0, 40, 255})
+    {
+        SCOPED_TRACE(alpha);
+        std::unique_ptr<CGfxSurface> painted(myFactory.NewBuffer(64, 48, 0));
+        SDL_FillRect(SdlSurfaceOf(*painted), nullptr, 0xffffffffu);
+        painted.reset();
+        std::unique_ptr<CGfxSurface> dark(myFactory.NewBuffer(64, 48, alpha));
+        int notBlack = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                notBlack += dark->GetPixel(x, y) != CColor(0, 0, 0, uint8_t(alpha));
+        EXPECT_EQ(notBlack, 0);
+
+        painted.reset(myFactory.NewBuffer(64, 48, 0));
+        SDL_FillRect(SdlSurfaceOf(*painted), nullptr, 0xffffffffu);
+        painted.reset();
+        std::unique_ptr<CGfxSurface> clear(myFactory.NewClearBuffer(64, 48));
+        int notClear = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                notClear += GetPixelRaw(SdlSurfaceOf(*clear), x, y) != 0;
+        EXPECT_EQ(notClear, 0);
+    }
+}
+
 /// Whether the surface has the layout and blit flags of the display conversion of a
 /// screen-sized surface of the display's own format (with alpha or without).
 void ExpectDisplayLayout(const CGfxSurface& buffer, bool withAlpha)

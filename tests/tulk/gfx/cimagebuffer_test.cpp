@@ -74,6 +74,44 @@ TEST(ImageBuffer, RotationKeepsTheMassOfASoftDisc)
     EXPECT_NEAR(double(rotatedTotal), double(total), total * 0.03);
 }
 
+/// Whether every value of the buffer other than 0 lies in its row's span.
+bool SpansHoldEveryValue(const CImageBuffer& buffer)
+{
+    for (int y = 0; y < buffer.GetHeight(); ++y)
+        for (int x = 0; x < buffer.GetWidth(); ++x)
+        {
+            const CImageBuffer::CSpan span = buffer.GetRowSpan(y);
+            if (buffer.GetValue(x + buffer.GetPitch() * y) != 0 && (x < span.first || x >= span.end))
+                return false;
+        }
+    return true;
+}
+
+TEST(ImageBuffer, RowSpansHoldEveryValueOtherThanZero)
+{
+    // Stamps paint a row only within its span: a value outside it would be lost.
+    CImageBuffer buffer(5, 3);
+    buffer.SetValue(3, 9);
+    buffer.SetValue(1, 9);
+    buffer.SetValue(2 * 5 + 4, 9);
+    buffer.SetValue(2 * 5 + 4, 0);
+    buffer.SetValue(-1, 9);
+    buffer.SetValue(15, 9);
+    const struct
+    {
+        int first;
+        int end;
+    } expected[] = {{1, 4}, {5, 0}, {4, 5}}; // an empty row; a value written over with 0 keeps its span
+    for (int y = 0; y < 3; ++y)
+    {
+        EXPECT_EQ(buffer.GetRowSpan(y).first, expected[y].first) << "row " << y;
+        EXPECT_EQ(buffer.GetRowSpan(y).end, expected[y].end) << "row " << y;
+    }
+    EXPECT_TRUE(SpansHoldEveryValue(CImageBuffer(buffer)));
+    for (const double radians : {0.0, 0.5, 2.0, 4.4})
+        EXPECT_TRUE(SpansHoldEveryValue(*RotateImage(Pattern(9, 6), radians))) << radians;
+}
+
 TEST(ImageBuffer, BilinearSampling)
 {
     CImageBuffer buffer(2, 2);
