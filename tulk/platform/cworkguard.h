@@ -10,7 +10,8 @@ namespace tulk
 /// is made of: the backstop behind every bound that names one kind of thing (pictures, bodies,
 /// statements, bytes read). Growth counts the heap's bytes in use above the lowest they were since
 /// the owner began (GetHeapBytesInUse), so what the owner lets go of is not counted; the times
-/// count the processor time of the thread doing the work, so a busy machine does not count.
+/// count the processor time of the thread doing the work, so a busy machine does not count (see
+/// CWorkWindow for when that clock is read).
 struct CWorkLimits
 {
     /// Heap growth while the owner loads and plays, in bytes.
@@ -61,13 +62,18 @@ public:
     /// Why the owner's work was stopped; None while it goes on.
     Cause GetCause() const { return myCause; }
     bool IsStopped() const { return myCause != Cause::None; }
-    /// What the owner's work passed, for its one line: "more than 48 MB of memory"; empty when
-    /// nothing.
+    /// What the owner's work passed, for its one line, naming the limit it was held to ("more
+    /// than N MB of memory"); empty when nothing.
     std::string DescribeCause() const;
     const std::string& GetOwner() const { return myOwner; }
     /// The most the heap grew above its lowest while work was done for the owner, in bytes.
     int64_t GetPeakGrowth() const { return myPeakGrowth; }
-    /// The processor time of its slowest load and of its slowest frame, in nanoseconds.
+    /// The processor time of its slowest load and of its slowest frame, in nanoseconds, bounded
+    /// from above, as CWorkWindow reads the processor clock only where a limit can be near: a
+    /// window that closed before its mark counts the wall time it lasted, a later one the wall
+    /// time up to its mark and the processor time after it. Figures below a sixteenth of the
+    /// limit may thus be wall time (a busy machine's included); near the limit they are the
+    /// processor time, or at most the mark's wall time more.
     int64_t GetSlowestLoad() const { return mySlowestLoad; }
     int64_t GetSlowestFrame() const { return mySlowestFrame; }
     const CWorkLimits& GetLimits() const { return myLimits; }
@@ -92,6 +98,18 @@ private:
 /// Windows nest (a level's script that loads a level again, a frame inside a load); work inside
 /// stops when any open window's ledger stops. When the window closes, its owner looks at the
 /// ledger and ends what it was doing in order: a load is refused, a level is ended.
+///
+/// Its time costs a frame nothing it could see: the thread's processor clock is a system call
+/// (the vDSO serves only the wall clocks), so a window reads the monotonic wall clock when it
+/// opens, at consults and when it closes, and the processor clock only where a limit can be
+/// near. A thread's processor time never exceeds the wall time it spent, so nothing more is read
+/// until a consult finds the window's wall time past a sixteenth of its deadline: then the
+/// processor clock is read once (the mark), and again only at consults past the deadline in wall
+/// time and when the window closes. The window's processor time is counted as the wall time up
+/// to the mark plus the processor time after it: exact on a quiet machine, and too long by no
+/// more than the mark's wall time (about a sixteenth of the deadline where places of work ask
+/// often) on a busy one. A window with no mark counts the wall time it lasted: only one in which
+/// no place of work asked for most of its deadline can be stopped for a busy machine's time.
 class CWorkWindow
 {
 public:
@@ -112,14 +130,22 @@ public:
     static CWorkWindow* GetInnermost() { return ourInnermost; }
 
 private:
-    /// Checks this window's time; stops its ledger past its deadline.
-    void MeasureTime(int64_t cpuNow);
+    class CThreadClock;
+
+    /// Checks this window's time at a consult; stops its ledger past its deadline.
+    void MeasureTime(int64_t wallNow, CThreadClock& cpu);
+    /// The processor time since the window opened, bounded from above as the class says.
+    int64_t ElapsedBound(int64_t wallNow, int64_t cpuNow) const;
+    void StopForTime();
 
     CWorkLedger& myLedger;
     Kind myKind;
     CWorkWindow* myOuter;
-    int64_t myStartCpu;
     int64_t myDeadline;
+    int64_t myStartWall;
+    /// The wall and processor clocks at the mark; none before it (myMarkWall < 0).
+    int64_t myMarkWall = -1;
+    int64_t myMarkCpu = 0;
     static thread_local CWorkWindow* ourInnermost;
 };
 
@@ -128,7 +154,7 @@ private:
 /// window. Ask it wherever work is made for an owner (an XML element, a stroke, a picture, a
 /// body, a statement, a file read) and make nothing when it is true; the window's owner ends the
 /// work once the window closes. Cheap: a thread-local read outside windows; inside, an atomic
-/// read of the heap's count, and the processor's clock every few calls.
+/// read of the heap's count, and the wall clock (no system call) every few calls.
 inline bool IsWorkStopped()
 {
     return CWorkWindow::GetInnermost() && CWorkWindow::CheckOpenWindows();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -152,6 +153,31 @@ TEST_F(WorkGuardTest, AWindowIsMeasuredWhenItClosesThoughNothingAsked)
     }
     EXPECT_EQ(myLedger.GetCause(), tulk::CWorkLedger::Cause::FrameTime);
     EXPECT_EQ(myLedger.DescribeCause(), "a frame of more than 0.02 s of processor time");
+}
+
+TEST_F(WorkGuardTest, WallTimeTheThreadSpentWaitingIsNotCountedWherePlacesOfWorkAsk)
+{
+    // A machine busy with other work, as sleeping shows it: the window lasts far past its deadline
+    // in wall time and takes almost no processor time. Places of work ask once it has lasted more
+    // than a sixteenth of its deadline (the processor clock is read then) and again past it.
+    tulk::CWorkLimits limits = tulk::GetWorkLimits();
+    limits.frameNanoseconds = 400 * Millisecond;
+    tulk::SetWorkLimits(limits);
+    myLedger.Begin("level 'test.xml'");
+    const auto placesOfWork = []
+    {
+        for (int consult = 0; consult < 32; ++consult)
+            ASSERT_FALSE(tulk::IsWorkStopped());
+    };
+    {
+        tulk::CWorkWindow window(myLedger, tulk::CWorkWindow::Kind::Frame);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        placesOfWork();
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        placesOfWork();
+    }
+    EXPECT_FALSE(myLedger.IsStopped());
+    EXPECT_LT(myLedger.GetSlowestFrame(), 400 * Millisecond);
 }
 
 TEST_F(WorkGuardTest, AStoppedOuterWindowStopsTheWorkInsideIt)
