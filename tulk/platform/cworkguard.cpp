@@ -154,6 +154,13 @@ void CWorkLedger::MeasureHeap(int64_t bytes)
         Stop(Cause::Memory);
 }
 
+void CWorkLedger::MeasureBlock(int64_t bytes, int64_t blockBytes)
+{
+    // Compared so that no block size overflows.
+    if (blockBytes > myLimits.heapGrowthBytes - (bytes - myLowest))
+        Stop(Cause::Memory);
+}
+
 void CWorkLedger::Stop(Cause cause)
 {
     // The first cause is the one the owner's line names.
@@ -227,7 +234,7 @@ void CWorkWindow::MeasureTime(int64_t wallNow, CThreadClock& cpu)
         StopForTime();
 }
 
-bool CWorkWindow::CheckOpenWindows()
+bool CWorkWindow::CheckOpenWindows(int64_t blockBytes)
 {
     const bool stopRequested = IsWorkStopRequested();
     const int64_t bytes = GetHeapBytesInUse();
@@ -246,6 +253,8 @@ bool CWorkWindow::CheckOpenWindows()
         if (stopRequested)
             ledger.Stop(CWorkLedger::Cause::End);
         ledger.MeasureHeap(bytes);
+        if (blockBytes > 0)
+            ledger.MeasureBlock(bytes, blockBytes);
         if (readClock)
             window->MeasureTime(wallNow, cpu);
         stopped = stopped || ledger.IsStopped();

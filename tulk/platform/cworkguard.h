@@ -83,6 +83,9 @@ private:
 
     /// Counts the heap as it is now; stops the work past the limit.
     void MeasureHeap(int64_t bytes);
+    /// Stops the work for memory when a block of `blockBytes` made now, on a heap of `bytes`,
+    /// would take it past the limit; the growth figure stays what the heap really held.
+    void MeasureBlock(int64_t bytes, int64_t blockBytes);
     void Stop(Cause cause);
 
     std::string myOwner;
@@ -124,9 +127,10 @@ public:
     CWorkWindow(const CWorkWindow&) = delete;
     CWorkWindow& operator=(const CWorkWindow&) = delete;
 
-    /// Measures the open windows of this thread and stops the work of any past its limits;
-    /// true when work must stop. IsWorkStopped's slow path.
-    static bool CheckOpenWindows();
+    /// Measures the open windows of this thread and stops the work of any past its limits,
+    /// or that a block of `blockBytes` about to be made would take past its memory limit; true
+    /// when work must stop. IsWorkStopped's slow path.
+    static bool CheckOpenWindows(int64_t blockBytes);
     static CWorkWindow* GetInnermost() { return ourInnermost; }
 
 private:
@@ -157,7 +161,17 @@ private:
 /// read of the heap's count, and the wall clock (no system call) every few calls.
 inline bool IsWorkStopped()
 {
-    return CWorkWindow::GetInnermost() && CWorkWindow::CheckOpenWindows();
+    return CWorkWindow::GetInnermost() && CWorkWindow::CheckOpenWindows(0);
+}
+
+/// IsWorkStopped, asked before one block of `bytesAboutToBeMade` is made for the work (a
+/// picture, a resized or turned copy, an inflated buffer, a file read whole): true also when the
+/// heap grown by that block would pass an open window's memory limit, whose ledger then stops for
+/// memory. Make nothing then. A block that alone takes the heap past the limit is refused before
+/// it exists: consults before and after it would only see it once it is held.
+inline bool IsWorkStopped(int64_t bytesAboutToBeMade)
+{
+    return CWorkWindow::GetInnermost() && CWorkWindow::CheckOpenWindows(bytesAboutToBeMade);
 }
 
 /// Asks every window open now or later to stop (the program is ending). Safe from any thread,

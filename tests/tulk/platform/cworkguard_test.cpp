@@ -101,6 +101,25 @@ TEST_F(WorkGuardTest, GrowthPastTheCeilingStopsTheWorkAndWhatWasLetGoIsNotCounte
     EXPECT_GT(myLedger.GetPeakGrowth(), 8 * MiB);
 }
 
+TEST_F(WorkGuardTest, ABlockAskedAboutIsRefusedWhenItWouldTakeTheHeapPastTheCeiling)
+{
+    tulk::CWorkWindow window(myLedger, tulk::CWorkWindow::Kind::Load);
+    std::vector<char> held(5 * MiB, 1);
+    EXPECT_FALSE(tulk::IsWorkStopped(2 * MiB)) << "fits beside what is held";
+    EXPECT_FALSE(tulk::IsWorkStopped(int64_t(0)));
+    EXPECT_TRUE(tulk::IsWorkStopped(4 * MiB));
+    EXPECT_EQ(myLedger.GetCause(), tulk::CWorkLedger::Cause::Memory);
+    EXPECT_EQ(myLedger.DescribeCause(), "more than 8 MB of memory");
+    EXPECT_LT(myLedger.GetPeakGrowth(), 6 * MiB) << "the growth is what the heap held, not what was asked";
+    EXPECT_TRUE(tulk::IsWorkStopped(int64_t(1))) << "stopped for good";
+    // A size past any heap, as a file's header may claim one, is refused without overflowing.
+    tulk::CWorkLedger other;
+    other.Begin("level 'other.xml'");
+    const tulk::CWorkWindow inner(other, tulk::CWorkWindow::Kind::Frame);
+    EXPECT_TRUE(tulk::IsWorkStopped(INT64_MAX));
+    EXPECT_EQ(other.GetCause(), tulk::CWorkLedger::Cause::Memory);
+}
+
 TEST_F(WorkGuardTest, AFreedPreviousOwnerLowersTheBaseline)
 {
     // What the heap held before (the last level) goes while the new one loads: the growth counts
