@@ -47,6 +47,20 @@ protected:
         return false;
     }
 
+    /// Grows the heap a megabyte at a time, asking after each as places of work do, until work
+    /// is stopped or `most` are held; answers how many were held then (all let go on return).
+    static size_t MegabytesUntilStopped(size_t most)
+    {
+        std::vector<std::vector<char>> held;
+        while (held.size() < most)
+        {
+            held.emplace_back(MiB, 1);
+            if (tulk::IsWorkStopped())
+                break;
+        }
+        return held.size();
+    }
+
     tulk::CWorkLedger myLedger;
 };
 
@@ -85,17 +99,10 @@ TEST_F(WorkGuardTest, GrowthPastTheCeilingStopsTheWorkAndWhatWasLetGoIsNotCounte
         std::vector<char> transient(4 * MiB, 1);
         ASSERT_FALSE(tulk::IsWorkStopped());
     }
-    std::vector<std::vector<char>> held;
-    bool stopped = false;
-    for (int i = 0; i < 20 && !stopped; ++i)
-    {
-        held.emplace_back(MiB, 1);
-        stopped = tulk::IsWorkStopped();
-    }
-    EXPECT_TRUE(stopped);
     // Stopped at the megabyte that passes 8, give or take the allocator's rounding.
-    EXPECT_GE(held.size(), 8u);
-    EXPECT_LE(held.size(), 9u);
+    const size_t held = MegabytesUntilStopped(20);
+    EXPECT_GE(held, 8u);
+    EXPECT_LE(held, 9u);
     EXPECT_EQ(myLedger.GetCause(), tulk::CWorkLedger::Cause::Memory);
     EXPECT_EQ(myLedger.DescribeCause(), "more than 8 MB of memory");
     EXPECT_GT(myLedger.GetPeakGrowth(), 8 * MiB);
@@ -123,15 +130,22 @@ TEST_F(WorkGuardTest, ABlockAskedAboutIsRefusedWhenItWouldTakeTheHeapPastTheCeil
 TEST_F(WorkGuardTest, AFreedPreviousOwnerLowersTheBaseline)
 {
     // What the heap held before (the last level) goes while the new one loads: the growth counts
-    // from the lowest point, so the new level's own 6 MB fit.
+    // from the lowest point, so the new level's own 6 MB fit, and 8 MB pass at its ninth
+    // megabyte, though the heap then holds only 3 MB more than when the ledger began.
     auto previous = std::make_unique<std::vector<char>>(6 * MiB, 1);
     myLedger.Begin("level 'next.xml'");
     tulk::CWorkWindow window(myLedger, tulk::CWorkWindow::Kind::Load);
     previous.reset();
     EXPECT_FALSE(tulk::IsWorkStopped());
-    std::vector<char> own(6 * MiB, 1);
-    EXPECT_FALSE(tulk::IsWorkStopped());
-    EXPECT_FALSE(myLedger.IsStopped());
+    {
+        std::vector<char> own(6 * MiB, 1);
+        EXPECT_FALSE(tulk::IsWorkStopped());
+        EXPECT_FALSE(myLedger.IsStopped());
+    }
+    const size_t held = MegabytesUntilStopped(14);
+    EXPECT_GE(held, 8u);
+    EXPECT_LE(held, 9u);
+    EXPECT_EQ(myLedger.GetCause(), tulk::CWorkLedger::Cause::Memory);
 }
 
 TEST_F(WorkGuardTest, ALoadOrAFramePastItsProcessorTimeIsStopped)
