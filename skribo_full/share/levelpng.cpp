@@ -115,7 +115,9 @@ tulk::CXmlNodePtr ReadLevelPng(const std::string& fileName)
     const PngError decoded = DecodePngFile(fileName, picture);
     if (decoded != PngError::None)
     {
-        LogFailure(fileName, DescribeDecodeFailure(decoded));
+        // Stopped work is refused by LoadLevelPng, in its own line.
+        if (decoded != PngError::Stopped)
+            LogFailure(fileName, DescribeDecodeFailure(decoded));
         return nullptr;
     }
     const std::string levelText = FindText(picture, LevelTextKey);

@@ -1,5 +1,6 @@
 #include "skribo_full/share/pngcodec.h"
 
+#include "tulk/platform/cworkguard.h"
 #include "tulk/platform/platformfiles.h"
 #include "tulk/platform/platformpaths.h"
 #include "tulk/util/clogger.h"
@@ -100,6 +101,8 @@ size_t FindCompressedText(const uint8_t* type, const uint8_t* data, size_t lengt
 class CTextCount
 {
 public:
+    /// Their bytes so far, each compressed text as inflated.
+    size_t GetBytes() const { return myBytes; }
     /// False once the chunks counted so far pass a bound.
     bool Add(const uint8_t* type, const uint8_t* data, size_t length)
     {
@@ -136,11 +139,10 @@ PngError CheckHeader(const std::string& bytes)
 
 /// Checks every chunk up to the end chunk before libpng sees the data: it must lie inside the
 /// file (libpng takes and clears a buffer of the length a chunk claims before it finds the
-/// file too short), and the texts must keep within their bounds.
-PngError CheckChunks(const std::string& bytes)
+/// file too short), and the texts must keep within their bounds, counted in `texts`.
+PngError CheckChunks(const std::string& bytes, CTextCount& texts)
 {
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-    CTextCount texts;
     for (size_t offset = SignatureBytes; bytes.size() - offset >= ChunkFrameBytes;)
     {
         const size_t length = ReadBigEndian(data + offset);
@@ -251,10 +253,17 @@ void TakeTexts(png_structp png, png_infop info, CPngPicture& picture)
 PngError Decode(const std::string& bytes, CPngPicture& picture)
 {
     PngError result = CheckHeader(bytes);
+    CTextCount texts;
     if (result == PngError::None)
-        result = CheckChunks(bytes);
+        result = CheckChunks(bytes, texts);
     if (result != PngError::None)
         return result;
+    // What the reading holds at once, asked about before any of it is made: the pixels in one
+    // block, and the texts as libpng inflates and keeps them and as they are copied out.
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    const int64_t pixelBytes = int64_t(ReadBigEndian(data + 16)) * ReadBigEndian(data + 20) * 4;
+    if (tulk::IsWorkStopped(pixelBytes + 2 * int64_t(texts.GetBytes())))
+        return PngError::Stopped;
     CPngHandle handle(false);
     if (!handle.IsValid())
         return PngError::Corrupt;
@@ -360,7 +369,10 @@ PngError DecodePngFile(const std::string& fileName, CPngPicture& picture)
 {
     picture = CPngPicture();
     std::string bytes;
-    if (tulk::ReadWholeFile(tulk::ResolveProgramPath(fileName), bytes) != tulk::FileReadResult::Read)
+    const tulk::FileReadResult read = tulk::ReadWholeFile(tulk::ResolveProgramPath(fileName), bytes);
+    if (read == tulk::FileReadResult::Stopped)
+        return PngError::Stopped;
+    if (read != tulk::FileReadResult::Read)
         return PngError::FileUnreadable;
     if (bytes.size() > MaxPngFileBytes)
         return PngError::FileTooLarge;

@@ -61,6 +61,10 @@ enum class PngError : int
     /// More than MaxPngTextChunks text chunks, or more than MaxPngTextBytes of text in all once
     /// inflated: refused before libpng reads any of them.
     TooMuchText = 11,
+    /// The work the file is read for may not take what its reading would hold (the pixels and
+    /// the texts inflated; tulk::IsWorkStopped): refused before libpng reads any of it. The
+    /// work's owner says why.
+    Stopped = 12,
 };
 
 // Limits for untrusted files. Level pictures are 256 x 192 with some kilobytes of text; these

@@ -219,6 +219,17 @@ def self_stroke(own):
                     start_script(repeated("Game::DebugLoadShape( %s )" % own, 3)))
 
 
+def self_shape_with_notes(own):
+    """The level is a recorded stroke of 2,700 x 2,700 screen pixels beside 45,000 elements
+    nobody reads, which its start script loads as a shape 800 ms into play: the stroke's one
+    picture of 7.3 M pixels (29 MB in one block, within the picture budget) came on top of the
+    file's tree between two looks of the backstop (with 150,000 elements, a tree of 14-18 MB, the
+    game peaked at 66-72 MB; so many are now past a level file's elements and attributes)."""
+    return level_of(mouse_path_children(box_path(0, 0, 2700), box_path(0, 0, 2700)) +
+                    "<Notes>%s</Notes>\n" % ("<x/>" * 45000) +
+                    start_script('SetTimeout( "Game::DebugLoadShape( %s )", 800 )' % own))
+
+
 def recorded_stroke(time, points):
     return ('<PlaybackData action="2" time="%d"><Position x="0" y="0"/>%s</PlaybackData>\n'
             % (time, stroke(points, points)))
@@ -425,6 +436,7 @@ CASES = [
     ("self_brush_jitter", self_brush_jitter),
     ("self_brush_60_spellings", self_brush_spellings),
     ("self_stroke_4096_x3", self_stroke),
+    ("self_shape_7m_pixels_45000_notes", self_shape_with_notes),
     ("self_recording_12_big", self_recording_big),
     ("self_recording_1500", self_recording_many),
     ("variable_answered_1000", answered_value),

@@ -20,17 +20,17 @@ namespace tulk
 namespace
 {
 /// The display's own layout (with alpha when asked): what blits fastest. Without a video
-/// mode the surface stays as made.
+/// mode, or when the copy is refused, the surface stays as made.
 SDL_Surface* ToDisplayFormat(SDL_Surface* surface, bool withAlpha)
 {
     // Asked first: after a failed start of SDL's video the conversion reads a missing display.
     if (!SDL_GetVideoSurface())
         return surface;
-    SDL_Surface* converted = withAlpha ? SDL_DisplayFormatAlpha(surface) : SDL_DisplayFormat(surface);
+    SdlSurfacePtr converted = NewDisplayFormatCopy(surface, withAlpha);
     if (!converted)
         return surface;
     SDL_FreeSurface(surface);
-    return converted;
+    return converted.release();
 }
 
 /// The picture's size as the header of a PNG file (its first chunk) gives it; none for other
@@ -84,14 +84,13 @@ SDL_Surface* CGfxFactorySDL::NewScreenLikeSurface(int width, int height, bool wi
         return nullptr;
     const SDL_Surface* screen = GetDisplayPanel().GetScreenSurface();
     if (!screen)
-        return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x00ff0000, 0x0000ff00, 0x000000ff,
-                                    0xff000000);
+        return NewSdlSurface(width, height, 32, 0x00ff0000, 0x0000ff00, 0x000000ff, 0xff000000).release();
     const SDL_PixelFormat* f = screen->format;
     // The display's layout is learnt from one pixel: converting the whole new surface would
     // only turn zeros into zeros (or opaque black, which every caller paints over), and takes
     // tens of milliseconds for a screen-sized buffer.
     SDL_Surface* model =
-        SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, f->Amask);
+        NewSdlSurface(1, 1, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, f->Amask).release();
     model = model ? ToDisplayFormat(model, withAlpha) : nullptr;
     if (!model)
         return nullptr;
@@ -99,15 +98,15 @@ SDL_Surface* CGfxFactorySDL::NewScreenLikeSurface(int width, int height, bool wi
     SDL_Surface* surface = nullptr;
     if (!m->palette)
     {
-        surface = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, m->BitsPerPixel, m->Rmask, m->Gmask,
-                                       m->Bmask, m->Amask);
+        surface =
+            NewSdlSurface(width, height, m->BitsPerPixel, m->Rmask, m->Gmask, m->Bmask, m->Amask).release();
         if (surface && (model->flags & SDL_SRCALPHA))
             SDL_SetAlpha(surface, model->flags & (SDL_SRCALPHA | SDL_RLEACCELOK), m->alpha);
     }
     else
     {
-        surface = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, f->BitsPerPixel, f->Rmask, f->Gmask,
-                                       f->Bmask, f->Amask);
+        surface =
+            NewSdlSurface(width, height, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, f->Amask).release();
         surface = surface ? ToDisplayFormat(surface, withAlpha) : nullptr;
         // The conversion paints the palette's first colour, opaque, where the pixels were 0.
         if (surface && withAlpha)
@@ -203,10 +202,12 @@ CGfxSurface* CGfxFactorySDL::LoadImage(const std::string& fileName, const CColor
     SdlSurfacePtr image;
     CPictureCharge charge;
     const auto picture = [&fileName] { return "the picture '" + fileName + "'"; };
-    // A PNG file's header tells its size: a picture the account refuses is not decoded.
-    const std::optional<CPictureSize> header =
-        account && !file.empty() ? PngHeaderSize(read()) : std::nullopt;
+    // A PNG file's header tells its size: a picture the account refuses is not decoded, nor one
+    // the work it is read for may not take (the decoder makes it in one block).
+    const std::optional<CPictureSize> header = file.empty() ? std::nullopt : PngHeaderSize(read());
     if (header && !charge.Take(account, CPictureAccount::Held, header->Area(), picture, file))
+        return GetNullImage();
+    if (header && IsWorkStopped(SdlSurfaceBytes(header->width, header->height, 4)))
         return GetNullImage();
     image.reset(DecodeImage(read()));
     if (!image)

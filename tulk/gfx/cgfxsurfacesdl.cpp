@@ -31,8 +31,8 @@ bool ToSdlRect(const CRect& rect, SDL_Rect& out)
 SdlSurfacePtr NewSurfaceLike(const SDL_Surface* like, int width, int height)
 {
     const SDL_PixelFormat* format = like->format;
-    SdlSurfacePtr surface(SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, format->BitsPerPixel,
-                                               format->Rmask, format->Gmask, format->Bmask, format->Amask));
+    SdlSurfacePtr surface = NewSdlSurface(width, height, format->BitsPerPixel, format->Rmask, format->Gmask,
+                                          format->Bmask, format->Amask);
     if (surface && format->palette)
         SDL_SetColors(surface.get(), format->palette->colors, 0, format->palette->ncolors);
     return surface;
@@ -303,7 +303,7 @@ CMaskBlitter* CGfxSurfaceSDL::GetBlitter()
 
 CPixelGrid CGfxSurfaceSDL::GetPixelGrid() const
 {
-    if (!myImage)
+    if (!myImage || IsWorkStopped(SdlSurfaceBytes(myImageRect.w, myImageRect.h, sizeof(CColor))))
         return CPixelGrid();
     CPixelGrid grid(myImageRect.w, myImageRect.h);
     for (int y = 0; y < grid.height; ++y)
@@ -314,7 +314,7 @@ CPixelGrid CGfxSurfaceSDL::GetPixelGrid() const
 
 std::optional<CPixelBuffer> CGfxSurfaceSDL::GetPixelBuffer(int index) const
 {
-    if (!myImage || index != 0)
+    if (!myImage || index != 0 || IsWorkStopped(SdlSurfaceBytes(myImageRect.w, myImageRect.h, 4)))
         return std::nullopt;
     CPixelBuffer buffer;
     buffer.width = myImageRect.w;
@@ -354,8 +354,8 @@ CGfxSurface* CGfxSurfaceSDL::Clone()
     // a screen that is not there) the copy stays as made.
     if (copy->format->BytesPerPixel == 4 && SDL_GetVideoSurface() != nullptr)
     {
-        if (SDL_Surface* converted = SDL_DisplayFormatAlpha(copy.get()))
-            copy.reset(converted);
+        if (SdlSurfacePtr converted = NewDisplayFormatCopy(copy.get(), true))
+            copy = std::move(converted);
     }
     BlitCopy32(myImage, myImageRect, copy.get(), myImageRect);
     CopyBlitSettings(myImage, copy.get());

@@ -49,6 +49,11 @@ CImageBuffer::CImageBuffer(int width, int height)
             CPictureAccount::GetCurrent(), CPictureAccount::Held, count,
             [=] { return "a " + std::to_string(width) + " x " + std::to_string(height) + " brush mask"; }))
         return;
+    if (IsWorkStopped(count * int64_t(sizeof(uint32_t))))
+    {
+        myCharge.Release();
+        return;
+    }
     myWidth = width;
     myHeight = height;
     myValues.assign(static_cast<size_t>(count), 0u);

@@ -21,8 +21,7 @@ CResamplingSource::CResamplingSource(SDL_Surface* source)
     }
     else
     {
-        myConverted.reset(SDL_CreateRGBSurface(SDL_SWSURFACE, source->w, source->h, 32, 0x000000ff,
-                                               0x0000ff00, 0x00ff0000, 0xff000000));
+        myConverted = NewSdlSurface(source->w, source->h, 32, 0x000000ff, 0x0000ff00, 0x00ff0000, 0xff000000);
         if (!myConverted)
             return;
         SDL_UpperBlit(source, nullptr, myConverted.get(), nullptr);
@@ -44,13 +43,12 @@ SdlSurfacePtr CResamplingSource::MakeResult(int width, int height) const
     const SDL_PixelFormat* format = mySurface->format;
     if (IsPalette())
     {
-        SdlSurfacePtr result(SDL_CreateRGBSurface(0, width, height, 8, 0, 0, 0, 0));
+        SdlSurfacePtr result = NewSdlSurface(width, height, 8, 0, 0, 0, 0);
         if (result && format->palette)
             SDL_SetColors(result.get(), format->palette->colors, 0, format->palette->ncolors);
         return result;
     }
-    return SdlSurfacePtr(SDL_CreateRGBSurface(0, width, height, 32, format->Rmask, format->Gmask,
-                                              format->Bmask, format->Amask));
+    return NewSdlSurface(width, height, 32, format->Rmask, format->Gmask, format->Bmask, format->Amask);
 }
 
 void CResamplingSource::FinishResult(SDL_Surface* result) const
@@ -96,8 +94,7 @@ SDL_Surface* NarrowToSourceLayout(SDL_Surface* copy, const SDL_Surface* source)
     if (!IsOpaqueOrClear(copy, anyClear) || (anyClear && !(source->flags & SDL_SRCCOLORKEY)))
         return nullptr;
     const SDL_PixelFormat* to = source->format;
-    SdlSurfacePtr narrow(
-        SDL_CreateRGBSurface(SDL_SWSURFACE, copy->w, copy->h, 16, to->Rmask, to->Gmask, to->Bmask, to->Amask));
+    SdlSurfacePtr narrow = NewSdlSurface(copy->w, copy->h, 16, to->Rmask, to->Gmask, to->Bmask, to->Amask);
     if (!narrow)
         return nullptr;
     const SDL_PixelFormat* from = copy->format;

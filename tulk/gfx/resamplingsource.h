@@ -44,8 +44,9 @@ inline uint8_t* PixelRow8(SDL_Surface* surface, int y)
 }
 
 /// Fills a zoom result of any size from a prepared source, by the filter the sizes and
-/// the quality choose.
-void FillZoomed(const CResamplingSource& source, SDL_Surface* result, int quality);
+/// the quality choose; false when the work may not take a filter's own buffer (see
+/// IsWorkStopped), the result then unfilled.
+bool FillZoomed(const CResamplingSource& source, SDL_Surface* result, int quality);
 
 /// Bilinear mix of four 32-bit pixels, each byte a channel, by 16-bit fractions across
 /// (c00 to c01) and down (c00 to c10).

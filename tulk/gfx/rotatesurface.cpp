@@ -120,9 +120,8 @@ SDL_Surface* RotatePrepared(const CResamplingSource& prepared, double degrees, d
         int height = 0;
         ZoomedSize(source->w, source->h, zoom, zoom, width, height);
         result = prepared.MakeResult(width, height);
-        if (!result)
+        if (!result || !FillZoomed(prepared, result.get(), quality))
             return nullptr;
-        FillZoomed(prepared, result.get(), quality);
     }
     else
     {

@@ -149,9 +149,13 @@ uint32_t FilterPixel(const uint32_t* line, size_t stride, const CTaps& taps)
     return pixel;
 }
 
-void ZoomLanczos32(SDL_Surface* source, SDL_Surface* result)
+/// False, having filled nothing, when the work may not take the pass's own buffer (as large as
+/// a picture of the result's width and the source's height).
+bool ZoomLanczos32(SDL_Surface* source, SDL_Surface* result)
 {
     const int width = result->w;
+    if (IsWorkStopped(SdlSurfaceBytes(width, source->h, 4)))
+        return false;
     std::vector<uint32_t> between(size_t(width) * size_t(source->h));
     std::vector<CTaps> columnTaps;
     for (int x = 0; x < width; ++x)
@@ -166,6 +170,7 @@ void ZoomLanczos32(SDL_Surface* source, SDL_Surface* result)
         for (int x = 0; x < width; ++x)
             to[x] = FilterPixel(&between[size_t(x)], size_t(width), taps);
     }
+    return true;
 }
 
 void ZoomPalette(SDL_Surface* source, SDL_Surface* result)
@@ -202,13 +207,13 @@ CZoomChoice ChooseZoomFilter(int width, int height, int newWidth, int newHeight,
     return boxSize > 1 ? CZoomChoice{ZoomFilter::Box, boxSize} : CZoomChoice{ZoomFilter::Bilinear, 1};
 }
 
-void FillZoomed(const CResamplingSource& source, SDL_Surface* result, int quality)
+bool FillZoomed(const CResamplingSource& source, SDL_Surface* result, int quality)
 {
     SDL_Surface* from = source.Get();
     if (source.IsPalette())
     {
         ZoomPalette(from, result);
-        return;
+        return true;
     }
     const CZoomChoice choice = ChooseZoomFilter(from->w, from->h, result->w, result->h, quality);
     switch (choice.filter)
@@ -223,9 +228,9 @@ void FillZoomed(const CResamplingSource& source, SDL_Surface* result, int qualit
         ZoomBox32(from, result, choice.boxSize);
         break;
     case ZoomFilter::Lanczos:
-        ZoomLanczos32(from, result);
-        break;
+        return ZoomLanczos32(from, result);
     }
+    return true;
 }
 
 SDL_Surface* ZoomSurface(SDL_Surface* source, double zoomX, double zoomY, int quality)
@@ -239,9 +244,8 @@ SDL_Surface* ZoomSurface(SDL_Surface* source, double zoomX, double zoomY, int qu
         int height = 0;
         ZoomedSize(prepared.Get()->w, prepared.Get()->h, zoomX, zoomY, width, height);
         SdlSurfacePtr result = prepared.MakeResult(width, height);
-        if (!result)
+        if (!result || !FillZoomed(prepared, result.get(), quality))
             return nullptr;
-        FillZoomed(prepared, result.get(), quality);
         prepared.FinishResult(result.get());
         return result.release();
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 
 // How the limits were chosen. They lie above the most that a level within every one of its
@@ -28,10 +29,13 @@ constexpr int64_t Millisecond = 1000000;
 constexpr int64_t HeapGrowthLimitBytes = 56 * MiB;
 constexpr int64_t LoadLimitNanoseconds = 800 * Millisecond;
 constexpr int64_t FrameLimitNanoseconds = 250 * Millisecond;
-/// Consults between two readings of the processor's clock (a system call, where the heap's
-/// count is one atomic read): a window is measured at least every so many places of work, and
-/// always when it closes.
+/// Consults between two readings of the clocks (the heap's count is read at each, one atomic
+/// read): a window is measured at least every so many places of work, and always when it closes.
 constexpr int ClockEveryConsults = 16;
+/// A window's processor clock is first read (its mark) once its wall time passes this part of
+/// its deadline: before that it cannot be near the deadline, and the wall time up to the mark,
+/// counted in place of the processor time, is at most this part too long.
+constexpr int64_t MarkPartsOfDeadline = 16;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int64_t SanitizerSlowdown = 10;
@@ -53,6 +57,14 @@ CWorkLimits& Limits()
 
 std::atomic<bool> StopRequested{false};
 thread_local int ClockCountdown = 0;
+
+/// The monotonic wall clock, in nanoseconds: served by the vDSO, no system call.
+int64_t WallNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 /// Whole megabytes, or kilobytes below one.
 std::string Bytes(int64_t bytes)
@@ -143,6 +155,13 @@ void CWorkLedger::MeasureHeap(int64_t bytes)
         Stop(Cause::Memory);
 }
 
+void CWorkLedger::MeasureBlock(int64_t bytes, int64_t blockBytes)
+{
+    // Compared so that no block size overflows.
+    if (blockBytes > myLimits.heapGrowthBytes - (bytes - myLowest))
+        Stop(Cause::Memory);
+}
+
 void CWorkLedger::Stop(Cause cause)
 {
     // The first cause is the one the owner's line names.
@@ -159,52 +178,112 @@ template <class Visit> void CWorkWindow::ForOuterOfSameLedger(Visit visit)
     }
 }
 
+/// The calling thread's processor clock, read at most once however many windows ask for it.
+class CWorkWindow::CThreadClock
+{
+public:
+    int64_t Read()
+    {
+        if (myNow < 0)
+            myNow = GetThreadCpuNanoseconds();
+        return myNow;
+    }
+
+private:
+    int64_t myNow = -1;
+};
+
 CWorkWindow::CWorkWindow(CWorkLedger& ledger, Kind kind)
-    : myLedger(ledger), myKind(kind), myOuter(ourInnermost), myStartCpu(GetThreadCpuNanoseconds()),
-      myDeadline(kind == Kind::Load ? ledger.myLimits.loadNanoseconds : ledger.myLimits.frameNanoseconds)
+    : myLedger(ledger), myKind(kind), myOuter(ourInnermost),
+      myDeadline(kind == Kind::Load ? ledger.myLimits.loadNanoseconds : ledger.myLimits.frameNanoseconds),
+      myStartWall(WallNanoseconds())
 {
     if (myKind == Kind::Load)
-        ForOuterOfSameLedger([](CWorkWindow& outer) { ++outer.myLoadsInside; });
+        ForOuterOfSameLedger(
+            [this](CWorkWindow& outer)
+            {
+                ++outer.myLoadsInside;
+                // An outer window past its mark counts processor time, which the load's must leave
+                // out; no window takes its mark while a load of its ledger runs inside it.
+                if (outer.myMarkWall >= 0 && myStartCpuForOuter < 0)
+                    myStartCpuForOuter = GetThreadCpuNanoseconds();
+            });
     ourInnermost = this;
     myLedger.MeasureHeap(GetHeapBytesInUse());
 }
 
 CWorkWindow::~CWorkWindow()
 {
-    const int64_t now = GetThreadCpuNanoseconds();
-    MeasureTime(now);
-    const int64_t spent = now - myStartCpu;
+    const int64_t wallNow = WallNanoseconds();
+    // Before the mark the processor time is at most the wall time, which is all the window
+    // knows; after it, one reading tells the window's time within the mark's part.
+    const int64_t elapsed =
+        myMarkWall < 0 ? wallNow - myStartWall : ElapsedBound(wallNow, GetThreadCpuNanoseconds());
+    if (elapsed > myDeadline)
+        StopForTime();
     int64_t& slowest = myKind == Kind::Load ? myLedger.mySlowestLoad : myLedger.mySlowestFrame;
-    slowest = std::max(slowest, spent);
+    slowest = std::max(slowest, elapsed);
     myLedger.MeasureHeap(GetHeapBytesInUse());
     ourInnermost = myOuter;
     // The load's time was the load's: the windows outside it count on from where they were.
-    if (myKind == Kind::Load)
-        ForOuterOfSameLedger(
-            [spent](CWorkWindow& outer)
+    if (myKind != Kind::Load)
+        return;
+    const int64_t wallSpent = wallNow - myStartWall;
+    const int64_t cpuSpent = myStartCpuForOuter < 0 ? 0 : GetThreadCpuNanoseconds() - myStartCpuForOuter;
+    ForOuterOfSameLedger(
+        [wallSpent, cpuSpent](CWorkWindow& outer)
+        {
+            --outer.myLoadsInside;
+            outer.myStartWall += wallSpent;
+            if (outer.myMarkWall >= 0)
             {
-                --outer.myLoadsInside;
-                outer.myStartCpu += spent;
-            });
+                outer.myMarkWall += wallSpent;
+                outer.myMarkCpu += cpuSpent;
+            }
+        });
 }
 
-void CWorkWindow::MeasureTime(int64_t cpuNow)
+int64_t CWorkWindow::ElapsedBound(int64_t wallNow, int64_t cpuNow) const
 {
-    if (myLoadsInside == 0 && cpuNow - myStartCpu > myDeadline)
-        myLedger.Stop(myKind == Kind::Load ? CWorkLedger::Cause::LoadTime : CWorkLedger::Cause::FrameTime);
+    const int64_t bound = (myMarkWall - myStartWall) + (cpuNow - myMarkCpu);
+    return std::min(bound, wallNow - myStartWall);
 }
 
-bool CWorkWindow::CheckOpenWindows()
+void CWorkWindow::StopForTime()
+{
+    myLedger.Stop(myKind == Kind::Load ? CWorkLedger::Cause::LoadTime : CWorkLedger::Cause::FrameTime);
+}
+
+void CWorkWindow::MeasureTime(int64_t wallNow, CThreadClock& cpu)
+{
+    if (myLoadsInside > 0)
+        return;
+    const int64_t wall = wallNow - myStartWall;
+    if (myMarkWall < 0)
+    {
+        if (wall >= myDeadline / MarkPartsOfDeadline)
+        {
+            myMarkWall = wallNow;
+            myMarkCpu = cpu.Read();
+        }
+        return;
+    }
+    if (wall > myDeadline && ElapsedBound(wallNow, cpu.Read()) > myDeadline)
+        StopForTime();
+}
+
+bool CWorkWindow::CheckOpenWindows(int64_t blockBytes)
 {
     const bool stopRequested = IsWorkStopRequested();
     const int64_t bytes = GetHeapBytesInUse();
     const bool readClock = --ClockCountdown <= 0;
-    int64_t cpuNow = 0;
+    int64_t wallNow = 0;
     if (readClock)
     {
         ClockCountdown = ClockEveryConsults;
-        cpuNow = GetThreadCpuNanoseconds();
+        wallNow = WallNanoseconds();
     }
+    CThreadClock cpu;
     bool stopped = false;
     for (CWorkWindow* window = ourInnermost; window; window = window->myOuter)
     {
@@ -212,8 +291,10 @@ bool CWorkWindow::CheckOpenWindows()
         if (stopRequested)
             ledger.Stop(CWorkLedger::Cause::End);
         ledger.MeasureHeap(bytes);
+        if (blockBytes > 0)
+            ledger.MeasureBlock(bytes, blockBytes);
         if (readClock)
-            window->MeasureTime(cpuNow);
+            window->MeasureTime(wallNow, cpu);
         stopped = stopped || ledger.IsStopped();
     }
     return stopped;

@@ -1,5 +1,7 @@
 #include "tulk/platform/heapusage.h"
 
+#include "tulk/platform/addresssanitizer.h"
+
 #include <malloc.h>
 #include <time.h>
 
@@ -16,15 +18,7 @@
 // each block is counted once when made and once when freed. The sanitizer builds keep their own
 // allocator in front and ask it instead.
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TULK_SANITIZER_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TULK_SANITIZER_HEAP 1
-#endif
-#endif
-
-#ifdef TULK_SANITIZER_HEAP
+#ifdef TULK_ADDRESS_SANITIZER
 // The sanitizer runtime's own count (its header comes with clang only).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
@@ -42,7 +36,7 @@ void* __libc_pvalloc(size_t size);
 
 namespace tulk
 {
-#ifndef TULK_SANITIZER_HEAP
+#ifndef TULK_ADDRESS_SANITIZER
 namespace
 {
 /// Zero before any constructor runs: the loader allocates before main.
@@ -81,7 +75,7 @@ int64_t GetThreadCpuNanoseconds()
 }
 } // namespace tulk
 
-#ifndef TULK_SANITIZER_HEAP
+#ifndef TULK_ADDRESS_SANITIZER
 // The replaced allocation functions: each the C library's own, counted.
 extern "C"
 {
@@ -127,7 +121,8 @@ void* aligned_alloc(size_t alignment, size_t size)
 
 int posix_memalign(void** result, size_t alignment, size_t size)
 {
-    if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0)
+    // As the C library answers: a power of two, and a multiple of a pointer's size (so not 0).
+    if (alignment == 0 || alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0)
         return EINVAL;
     void* block = tulk::Counted(__libc_memalign(alignment, size));
     if (!block)

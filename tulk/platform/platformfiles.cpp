@@ -1,5 +1,6 @@
 #include "tulk/platform/platformfiles.h"
 
+#include "tulk/platform/cworkguard.h"
 #include "tulk/platform/platformpaths.h"
 
 #include <dirent.h>
@@ -151,6 +152,9 @@ FileReadResult ReadWholeFile(const std::string& path, std::string& contents)
         return FileReadResult::Failed;
     if (!S_ISREG(info.st_mode))
         return FileReadResult::NotAFile;
+    // A file read whole is one block, asked about before it is made.
+    if (IsWorkStopped(int64_t(info.st_size)))
+        return FileReadResult::Stopped;
     contents.reserve(static_cast<size_t>(info.st_size));
     char buffer[65536];
     for (;;)

@@ -34,6 +34,8 @@ enum class FileReadResult
     /// A folder, a device or a pipe: reading one could fail, block or never end.
     NotAFile,
     Failed,
+    /// The work it is read for may not take a block of its size (IsWorkStopped): not read.
+    Stopped,
 };
 
 /// Reads a whole regular file (a name as the file system takes it, see ResolveProgramPath).

@@ -28,6 +28,9 @@ bool ReadDiskFile(const std::string& path, std::string& data)
     case FileReadResult::Failed:
         LogLine(LogWarning, "[WARNING] XML file '" + path + "' cannot be read");
         break;
+    case FileReadResult::Stopped:
+        // The work's owner ends it and says why.
+        break;
     }
     return false;
 }

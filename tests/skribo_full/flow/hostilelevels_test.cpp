@@ -486,6 +486,27 @@ size_t CountLines(const test::CLogCapture& log, const std::string& text)
                          [&](const std::string& line) { return line.find(text) != std::string::npos; });
 }
 
+TEST_F(HostileLevelTest, ALevelPastTheBackstopIsEndedByTheGameplayCoresOwnCheck)
+{
+    // The game's own core: its stroke of 2000 x 1500 pixels, within the picture budget, asks for
+    // one block of 12 MB where the work may grow by 8 MB. The block is refused before it is made,
+    // and the core's own check (no fake's flag) ends the level to the map with its one line.
+    std::filesystem::create_directories(tulk::ResolveProgramPath("data"));
+    std::ofstream(tulk::ResolveProgramPath("data/big.xml")) << BoxStroke(-600, -500, 2000, 1500);
+    tulk::CWorkLimits limits = tulk::GetWorkLimits();
+    limits.heapGrowthBytes = 8 << 20;
+    tulk::SetWorkLimits(limits);
+    test::CLogCapture log;
+    Play(HostileLevel("SetTimeout( \"Game::DebugLoadShape( data/big.xml )\", 100 )", "Not( 0 )"), 1000);
+    ASSERT_NE(Session(), nullptr);
+    EXPECT_TRUE(Session()->IsMapShown());
+    EXPECT_EQ(CountLines(log,
+                         "[ERROR] level 'hostile/level.xml' is ended: its work asks for more than 8 MB of "
+                         "memory (more than a level may ask for)"),
+              1u);
+    EXPECT_EQ(CountLines(log, "is refused, as it would make"), 0u) << "within the picture budget";
+}
+
 TEST_F(HostileLevelTest, ATutorialPageIsChargedToTheLevelThatStartedIt)
 {
     // Its pages are made between the level's frames: charged to nobody, a page of 40 such

@@ -2,6 +2,7 @@
 
 #include "tests/skribo_full/share/pngchunks.h"
 #include "tests/support/temporaryfolder.h"
+#include "tests/support/workceiling.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +202,29 @@ TEST(PngCodec, TextsPastTheirBoundsTogetherAreRefusedBeforeLibpngReadsThem)
     damaged[8 + 12 + 13 + 12 + 10] ^= 0x55;
     CPngPicture decoded;
     EXPECT_EQ(DecodePng(damaged, decoded), PngError::TooMuchText);
+}
+
+TEST(PngCodec, WhatTheReadingWouldHoldIsAskedAboutBeforeLibpngReadsIt)
+{
+    // The pixels of a 1024 x 1024 picture take 4 MB, a text of 600 KB twice that as libpng keeps
+    // it and it is copied out: past a ceiling of 1 MB, neither is made.
+    const std::string row = std::string(1, '\0') + "\x10\x20\x30\x40";
+    const std::string files[] = {
+        File({Ihdr(1024, 1024), Idat(std::string(size_t(1024) * (1 + 1024 * 4), '\0')), Iend()}),
+        File({Ihdr(1, 1), Idat(row), pngtest::ZText("k", std::string(600000, 'a')), Iend()}),
+    };
+    test::CWorkCeiling work(1 << 20);
+    for (const std::string& file : files)
+    {
+        work.Begin();
+        CPngPicture decoded;
+        EXPECT_EQ(DecodePng(file, decoded), PngError::Stopped);
+        EXPECT_TRUE(decoded.rgba.empty());
+        EXPECT_EQ(work.GetLedger().GetCause(), tulk::CWorkLedger::Cause::Memory);
+    }
+    work.Begin();
+    CPngPicture decoded;
+    EXPECT_EQ(DecodePng(File({Ihdr(1, 1), Idat(row), Iend()}), decoded), PngError::None) << "within it";
 }
 
 TEST(PngCodec, CompressedTextsDecodeAsWritten)

@@ -9,6 +9,7 @@
 
 #include "tests/support/packbytes.h"
 #include "tests/support/temporaryfolder.h"
+#include "tests/support/workceiling.h"
 #include "tests/tulk/gfx/sdltestsurfaces.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +204,25 @@ TEST_F(GfxFactorySDLTest, TheCurrentAccountChargesADecodedPictureOnceWhileHeldAn
     EXPECT_EQ(account->GetTaken(CPictureAccount::Held), 0);
     EXPECT_EQ(log.lines.size(), 1u) << "only the name that is no file is an error; the refusal is a warning";
     EXPECT_EQ(account->GetRefusals(CPictureAccount::Held), 1);
+}
+
+TEST_F(GfxFactorySDLTest, APictureTheWorkCannotTakeIsNeitherMadeNorDecoded)
+{
+    // 3000 x 2000 pixels take 24 MB: past a ceiling of 8 MB, asked about before they are made.
+    CErrorCapture log;
+    ::test::CWorkCeiling work(8 << 20);
+    for (CGfxSurface* buffer : {myFactory.NewBuffer(3000, 2000, 0), myFactory.NewClearBuffer(3000, 2000),
+                                myFactory.NewColorKeyedBuffer(3000, 2000, Gfx::ColorKey)})
+        EXPECT_EQ(buffer, GetNullImage());
+    EXPECT_EQ(work.GetLedger().GetCause(), CWorkLedger::Cause::Memory);
+    work.Begin();
+    EXPECT_EQ(myFactory.LoadImage("data/gfx/header.png", Gfx::ColorKey), GetNullImage());
+    EXPECT_EQ(work.GetLedger().GetCause(), CWorkLedger::Cause::Memory);
+    EXPECT_TRUE(log.lines.empty()) << "refused by its header: never decoded";
+    work.Begin();
+    std::unique_ptr<CGfxSurface> small(myFactory.NewBuffer(300, 200, 0));
+    EXPECT_FALSE(small->IsNull()) << "within the ceiling";
+    EXPECT_FALSE(work.GetLedger().IsStopped());
 }
 
 TEST_F(GfxFactorySDLTest, CopiesAndBuffersAreChargedToTheAccountOfWhatTheyAreMadeFrom)

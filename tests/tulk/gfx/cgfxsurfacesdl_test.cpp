@@ -1,14 +1,17 @@
 #include "tulk/gfx/cgfxsurfacesdl.h"
 
+#include "tulk/gfx/cimagebuffer.h"
 #include "tulk/gfx/ctexturemanager.h"
 #include "tulk/gfx/imageresampling.h"
 #include "tulk/gfx/pixelprimitives.h"
 #include "tulk/xml/ctypedvalue.h"
 
+#include "tests/support/workceiling.h"
 #include "tests/tulk/gfx/sdltestsurfaces.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -325,6 +328,50 @@ TEST(GfxSurfaceSDL, CopiesOfAKeyed16BitPictureStay16BitAndDrawAsThe32BitResampli
     auto plain = PatternImage(9, 7, Layout::Rgb565);
     const auto plainTurned = Owned(plain->RotatedCopy(30.0f));
     EXPECT_EQ(static_cast<CGfxSurfaceSDL*>(plainTurned.get())->GetSDLSurface()->format->BitsPerPixel, 32);
+}
+
+TEST(GfxSurfaceSDL, EveryCopyAsksTheWorkForItsPixelsBeforeMakingThem)
+{
+    // A picture of 4 MB held before the work began, which may grow the heap by 1 MB from then:
+    // each copy alone passes that, and is refused before it is made.
+    auto image = PatternImage(1024, 1024);
+    ::test::CWorkCeiling work(1 << 20);
+    const auto made = [](CGfxSurface* copy)
+    {
+        const bool isMade = !copy->IsNull();
+        DeleteSurface(copy);
+        return isMade;
+    };
+    const struct
+    {
+        const char* name;
+        std::function<bool()> makes;
+    } cases[] = {
+        {"a clone", [&] { return made(image->Clone()); }},
+        {"a faded copy", [&] { return made(image->AlphaCopy(128)); }},
+        {"a larger copy", [&] { return made(image->ResizedCopy(2048, 2048)); }},
+        {"a turned copy", [&] { return made(image->RotatedCopy(45.0f)); }},
+        // A small result, but the smoothing filter's pass between the two is 512 x 1024 pixels.
+        {"a narrowed copy",
+         [&]
+         {
+             const SdlSurfacePtr narrowed(ZoomSurface(image->GetSDLSurface(), 0.5, 0.0625, 1));
+             return narrowed != nullptr;
+         }},
+        {"its pixels as colours", [&] { return image->GetPixelGrid().GetCount() > 0; }},
+        {"its pixels as words", [&] { return image->GetPixelBuffer(0).has_value(); }},
+        {"a brush mask", [] { return CImageBuffer(1024, 1024).GetCount() > 0; }},
+    };
+    for (const auto& c : cases)
+    {
+        work.Begin();
+        EXPECT_FALSE(c.makes()) << c.name;
+        EXPECT_EQ(work.GetLedger().GetCause(), CWorkLedger::Cause::Memory) << c.name;
+        EXPECT_LT(work.GetLedger().GetPeakGrowth(), 1 << 20) << c.name;
+    }
+    work.Begin();
+    EXPECT_TRUE(made(image->ResizedCopy(64, 64))) << "a copy within the ceiling is made";
+    EXPECT_FALSE(work.GetLedger().IsStopped());
 }
 
 TEST(GfxSurfaceSDL, GetRectSurfaceIsTheImageWhenEverythingIsShown)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -46,6 +47,20 @@ protected:
         return false;
     }
 
+    /// Grows the heap a megabyte at a time, asking after each as places of work do, until work
+    /// is stopped or `most` are held; answers how many were held then (all let go on return).
+    static size_t MegabytesUntilStopped(size_t most)
+    {
+        std::vector<std::vector<char>> held;
+        while (held.size() < most)
+        {
+            held.emplace_back(MiB, 1);
+            if (tulk::IsWorkStopped())
+                break;
+        }
+        return held.size();
+    }
+
     tulk::CWorkLedger myLedger;
 };
 
@@ -84,34 +99,53 @@ TEST_F(WorkGuardTest, GrowthPastTheCeilingStopsTheWorkAndWhatWasLetGoIsNotCounte
         std::vector<char> transient(4 * MiB, 1);
         ASSERT_FALSE(tulk::IsWorkStopped());
     }
-    std::vector<std::vector<char>> held;
-    bool stopped = false;
-    for (int i = 0; i < 20 && !stopped; ++i)
-    {
-        held.emplace_back(MiB, 1);
-        stopped = tulk::IsWorkStopped();
-    }
-    EXPECT_TRUE(stopped);
     // Stopped at the megabyte that passes 8, give or take the allocator's rounding.
-    EXPECT_GE(held.size(), 8u);
-    EXPECT_LE(held.size(), 9u);
+    const size_t held = MegabytesUntilStopped(20);
+    EXPECT_GE(held, 8u);
+    EXPECT_LE(held, 9u);
     EXPECT_EQ(myLedger.GetCause(), tulk::CWorkLedger::Cause::Memory);
     EXPECT_EQ(myLedger.DescribeCause(), "more than 8 MB of memory");
     EXPECT_GT(myLedger.GetPeakGrowth(), 8 * MiB);
 }
 
+TEST_F(WorkGuardTest, ABlockAskedAboutIsRefusedWhenItWouldTakeTheHeapPastTheCeiling)
+{
+    tulk::CWorkWindow window(myLedger, tulk::CWorkWindow::Kind::Load);
+    std::vector<char> held(5 * MiB, 1);
+    EXPECT_FALSE(tulk::IsWorkStopped(2 * MiB)) << "fits beside what is held";
+    EXPECT_FALSE(tulk::IsWorkStopped(int64_t(0)));
+    EXPECT_TRUE(tulk::IsWorkStopped(4 * MiB));
+    EXPECT_EQ(myLedger.GetCause(), tulk::CWorkLedger::Cause::Memory);
+    EXPECT_EQ(myLedger.DescribeCause(), "more than 8 MB of memory");
+    EXPECT_LT(myLedger.GetPeakGrowth(), 6 * MiB) << "the growth is what the heap held, not what was asked";
+    EXPECT_TRUE(tulk::IsWorkStopped(int64_t(1))) << "stopped for good";
+    // A size past any heap, as a file's header may claim one, is refused without overflowing.
+    tulk::CWorkLedger other;
+    other.Begin("level 'other.xml'");
+    const tulk::CWorkWindow inner(other, tulk::CWorkWindow::Kind::Frame);
+    EXPECT_TRUE(tulk::IsWorkStopped(INT64_MAX));
+    EXPECT_EQ(other.GetCause(), tulk::CWorkLedger::Cause::Memory);
+}
+
 TEST_F(WorkGuardTest, AFreedPreviousOwnerLowersTheBaseline)
 {
     // What the heap held before (the last level) goes while the new one loads: the growth counts
-    // from the lowest point, so the new level's own 6 MB fit.
+    // from the lowest point, so the new level's own 6 MB fit, and 8 MB pass at its ninth
+    // megabyte, though the heap then holds only 3 MB more than when the ledger began.
     auto previous = std::make_unique<std::vector<char>>(6 * MiB, 1);
     myLedger.Begin("level 'next.xml'");
     tulk::CWorkWindow window(myLedger, tulk::CWorkWindow::Kind::Load);
     previous.reset();
     EXPECT_FALSE(tulk::IsWorkStopped());
-    std::vector<char> own(6 * MiB, 1);
-    EXPECT_FALSE(tulk::IsWorkStopped());
-    EXPECT_FALSE(myLedger.IsStopped());
+    {
+        std::vector<char> own(6 * MiB, 1);
+        EXPECT_FALSE(tulk::IsWorkStopped());
+        EXPECT_FALSE(myLedger.IsStopped());
+    }
+    const size_t held = MegabytesUntilStopped(14);
+    EXPECT_GE(held, 8u);
+    EXPECT_LE(held, 9u);
+    EXPECT_EQ(myLedger.GetCause(), tulk::CWorkLedger::Cause::Memory);
 }
 
 TEST_F(WorkGuardTest, ALoadOrAFramePastItsProcessorTimeIsStopped)
@@ -152,6 +186,31 @@ TEST_F(WorkGuardTest, AWindowIsMeasuredWhenItClosesThoughNothingAsked)
     }
     EXPECT_EQ(myLedger.GetCause(), tulk::CWorkLedger::Cause::FrameTime);
     EXPECT_EQ(myLedger.DescribeCause(), "a frame of more than 0.02 s of processor time");
+}
+
+TEST_F(WorkGuardTest, WallTimeTheThreadSpentWaitingIsNotCountedWherePlacesOfWorkAsk)
+{
+    // A machine busy with other work, as sleeping shows it: the window lasts far past its deadline
+    // in wall time and takes almost no processor time. Places of work ask once it has lasted more
+    // than a sixteenth of its deadline (the processor clock is read then) and again past it.
+    tulk::CWorkLimits limits = tulk::GetWorkLimits();
+    limits.frameNanoseconds = 400 * Millisecond;
+    tulk::SetWorkLimits(limits);
+    myLedger.Begin("level 'test.xml'");
+    const auto placesOfWork = []
+    {
+        for (int consult = 0; consult < 32; ++consult)
+            ASSERT_FALSE(tulk::IsWorkStopped());
+    };
+    {
+        tulk::CWorkWindow window(myLedger, tulk::CWorkWindow::Kind::Frame);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        placesOfWork();
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        placesOfWork();
+    }
+    EXPECT_FALSE(myLedger.IsStopped());
+    EXPECT_LT(myLedger.GetSlowestFrame(), 400 * Millisecond);
 }
 
 TEST_F(WorkGuardTest, AStoppedOuterWindowStopsTheWorkInsideIt)

@@ -1,6 +1,7 @@
 #include "tulk/platform/platformfiles.h"
 
 #include "tests/support/temporaryfolder.h"
+#include "tests/support/workceiling.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,24 @@ TEST(PlatformFiles, PrivateTemporaryFilesAreNewEmptyAndRemovable)
     EXPECT_TRUE(RemoveFile(first));
     EXPECT_TRUE(RemoveFile(second));
     EXPECT_FALSE(RemoveFile(first));
+}
+
+TEST(PlatformFiles, AFileReadWholeIsAskedAboutBeforeItsBytesAreHeld)
+{
+    CTemporaryFolder folder;
+    const std::string path = folder.Write("big.xml", std::string(size_t(3) << 20, 'x'));
+    std::string contents;
+    {
+        ::test::CWorkCeiling work(int64_t(2) << 20);
+        EXPECT_EQ(ReadWholeFile(path, contents), FileReadResult::Stopped);
+        EXPECT_EQ(work.GetLedger().GetCause(), CWorkLedger::Cause::Memory);
+        EXPECT_LT(contents.capacity(), size_t(1) << 20) << "nothing of its size was made";
+        work.Begin();
+        EXPECT_EQ(ReadWholeFile(folder.Write("small.xml", "<Level/>"), contents), FileReadResult::Read);
+        EXPECT_FALSE(work.GetLedger().IsStopped());
+    }
+    EXPECT_EQ(ReadWholeFile(path, contents), FileReadResult::Read) << "outside the work";
+    EXPECT_EQ(contents.size(), size_t(3) << 20);
 }
 
 } // namespace
