@@ -35,9 +35,12 @@ public:
     /// Pixels brush stamps may paint for a level at once: each stamp counts the square its
     /// turned image may cover. Painting is work, not memory: what was painted comes back as the
     /// level plays, PaintedPixelsPerSecond of game time (a sign shown again and again repaints
-    /// its strokes every time), so a level's painting takes a small share of the processor.
-    static constexpr int64_t MaxPaintedPixels = 64000000;
-    static constexpr int64_t PaintedPixelsPerSecond = MaxPaintedPixels / 16;
+    /// its strokes every time), so a level's painting takes a small share of the processor. All
+    /// of it may be painted in one frame (a stroke file a script loads), at 5-8 ns a pixel on
+    /// the machines we build on: 0.12-0.19 s, within a frame's backstop on a machine twice as
+    /// slow. An author's 300 boxes drawn at the picture budget paint 19 million.
+    static constexpr int64_t MaxPaintedPixels = 24000000;
+    static constexpr int64_t PaintedPixelsPerSecond = 4000000;
 
     /// A new account with these bounds for the level of that name (for its lines).
     static std::shared_ptr<tulk::CPictureAccount> NewLevelAccount(const std::string& levelName);

@@ -50,11 +50,13 @@ public:
     /// What the element files of one level may hold in all: as much as a level file.
     static constexpr uint64_t MaxElementFileBytes = uint64_t(1) << 20;
     /// Strokes the elements of a level may hold in all, and points (drawn and stamped) of those
-    /// strokes: some 250 and 2,000 times what the largest background of our levels draws (16
-    /// strokes of 191 points; their elements hold 2 of 6). A level at the bounds reads and
-    /// writes its elements' strokes in a few milliseconds.
-    static constexpr uint64_t MaxElementStrokes = 4000;
-    static constexpr uint64_t MaxElementStrokePoints = 400000;
+    /// strokes: some 12 and 50 times what the largest background of our levels draws (16
+    /// strokes of 191 points; their elements hold 2 of 6). Saving a level writes every element's
+    /// strokes in full, some 550 bytes a stroke and 8 a point, and a level file holds 1 MB:
+    /// at these bounds they take a fifth of it, beside a level's 500 bodies (4,000 strokes and
+    /// 400,000 points, the bounds before, made a level its own editor could not save).
+    static constexpr uint64_t MaxElementStrokes = 200;
+    static constexpr uint64_t MaxElementStrokePoints = 10000;
 
     CBackgroundHandler();
     ~CBackgroundHandler();

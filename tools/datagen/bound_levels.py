@@ -19,13 +19,13 @@ the hostile levels).
 
 import xml.etree.ElementTree as ElementTree
 
-from hostile_levels import BRUSH, MAX_LEVEL_BYTES, MAX_OBJECTS, background_elements, escaped
+from hostile_levels import BRUSH, MAX_LEVEL_BYTES, MAX_OBJECTS, SCREEN_PICTURE, escaped, grid, picture_body
 
 FOLDER = "data/editor/bounds"
 MAX_XML_ITEMS = 50000
 MAX_BODIES = 500
-MAX_ELEMENT_STROKES = 4000
-MAX_ELEMENT_POINTS = 400000
+MAX_ELEMENT_STROKES = 200
+MAX_ELEMENT_POINTS = 10000
 MAX_ROPE_PIECES = 2000
 # The level's units a screen pixel is, and where the screen's top left lies in them.
 DESIGN_PER_METRE = 32.0
@@ -229,32 +229,68 @@ def external_elements(count, file_name):
     return ['<ExternalBackgroundElement filename="%s" id="e%d" />' % (file_name, i) for i in range(count)]
 
 
-# The every-bound level's boxes: turned, each holds its picture and a turned copy, so that the
-# pictures come near the budget of held pixels while the screen they cover stays within its own.
-BOX_SIDE = 92
+# The every-bound level's drawn boxes: turned, each holds its picture and a turned copy, so that
+# the pictures come near the budget of held pixels while the screen they cover stays within its
+# own; the first of them one unit wider, as the pictures of a box grow by steps of whole pixels.
+DRAWN_BOXES = 100
+BOX_SIDE = 223
 BOX_ROTATION = 0.3
-# The first of them one unit wider: the pictures of a box grow by steps of whole pixels.
-WIDER_BOXES = 300
+WIDER_BOXES = 50
+
+
+def plain_box(x, y):
+    """A small box without a picture, in the editor's form."""
+    return ['<Body linearDamping="0" angularDamping="0">',
+            '  <Position x="%s" y="%s" />' % (number((x - DESIGN_ORIGIN[0]) / DESIGN_PER_METRE),
+                                              number((y - DESIGN_ORIGIN[1]) / DESIGN_PER_METRE)),
+            "  <Rotation>0</Rotation>", "  <Shapes>", '    <Shape shape_type="0">',
+            '      <LocalPosition x="0" y="0" />', "      <Density>1</Density>", "      <Radius>0.3</Radius>",
+            "    </Shape>", "  </Shapes>", "  <Gfx />", "</Body>"]
+
+
+def house_style(text):
+    """The level as the game's writer writes it (what the editor saves): each tag on a line of
+    its own, two blanks of indent a level, attributes in name order, a text on its own line."""
+    root = ElementTree.fromstring(text)
+    out = []
+
+    def escape(value, attribute):
+        value = value.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+        return value.replace('"', "&quot;") if attribute else value
+
+    def write(node, depth):
+        pad = "  " * depth
+        attributes = "".join('%s="%s" ' % (key, escape(value, True)) for key, value in sorted(node.attrib.items()))
+        out.append("%s<%s%s>" % (pad, node.tag, " " + attributes if attributes else ""))
+        if node.text and node.text.strip():
+            out.append("%s  %s" % (pad, escape(node.text.strip(), False)))
+        for child in node:
+            write(child, depth + 1)
+        out.append("%s</%s>" % (pad, node.tag))
+    write(root, 0)
+    return "\n".join(out) + "\n"
 
 
 def every_bound(folder):
-    """The level at every named bound at once (see the module's note), and its element file.
-    Its start script fills the variables and the pending timed scripts near their bounds, runs
-    passes near the statement and text bounds, reads files near the read bound, shows two of
-    its elements, and resets the level after 20 s of play."""
+    """The level at every named bound at once (see the module's note), and its element file,
+    written as the editor writes a level: the editor saves it as it is (the elements' strokes
+    written in full, the notes it does not read left out). Its start script fills the variables
+    and the pending timed scripts near their bounds, runs a pass near the statement bound,
+    reads files near the read bound, shows two of its elements, and resets the level 20 s into
+    each play."""
     strokes_file = "%s/every_bound_strokes.xml" % folder
     own = "%s/every_bound.xml" % folder
     # Each pass keeps under the text a pass may make (2 MB): the value is made in the first,
-    # copied four times a pass (each copy is its answer and the text stored), and queued three
-    # times a pass into timed scripts that wait for ten minutes.
-    value = 'v = "%s"' % ("x" * (100 << 10))
-    script = "; ".join([
-        value,
-        'a = "%s"' % "; ".join("c%d = v" % i for i in range(4)),
-        'b = "%s"' % "; ".join("c%d = v" % i for i in range(4, 8)),
-        "SetTimeout( a, 100 )", "SetTimeout( b, 200 )",
-        'w = "%s"' % "; ".join("SetTimeout( v, 600000 )" for _ in range(3)),
-        "SetTimeout( w, 300 )", "SetTimeout( w, 400 )", "SetTimeout( w, 500 )",
+    # copied three or four times a pass (each copy is its answer and the text stored) into 14
+    # variables, which with the value's own come to 0.92 MB, and queued four times a pass into
+    # timed scripts that wait for ten minutes, which then hold 0.98 MB.
+    value = 'v = "%s"' % ("x" * (60 << 10))
+    copies = ['"%s"' % "; ".join("c%d = v" % (4 * k + i) for i in range(4 if k < 2 else 3)) for k in range(4)]
+    script = "; ".join([value] +
+        ["a%d = %s" % (k, text) for k, text in enumerate(copies)] +
+        ["SetTimeout( a%d, %d )" % (k, 100 + 50 * k) for k in range(len(copies))] + [
+        'w = "%s"' % "; ".join("SetTimeout( v, 600000 )" for _ in range(4)),
+        "SetTimeout( w, 350 )", "SetTimeout( w, 400 )", "SetTimeout( w, 450 )", "SetTimeout( w, 500 )",
         # A pass near the statement bound: each Not and its argument are a statement.
         'n = "%s"' % "; ".join(["Not( 0 )"] * 1990), "SetTimeout( n, 600 )",
         # Reads of the level's own file, near the read bound of a level (played as a recording
@@ -264,26 +300,33 @@ def every_bound(folder):
         "Game::BackgroundShowElement( e0 )", "Game::BackgroundShowElement( e1 )",
         'SetTimeout( "Game::Reset()", 20000 )'])
     bodies = GROUND + BALL
-    for i, (x, y) in enumerate(box_places(MAX_BODIES - 2)):
+    places = box_places(MAX_BODIES - 2)
+    for i, (x, y) in enumerate(places[:DRAWN_BOXES]):
         bodies += drawn_box(x, y, BOX_SIDE + (1 if i < WIDER_BOXES else 0), BOX_ROTATION)
+    for x, y in places[DRAWN_BOXES:]:
+        bodies += plain_box(x, y)
+    # Elements at the bounds of the strokes they hold: each of the first names a file of one
+    # stroke, the others show nothing until the script shows them.
+    with_strokes = MAX_ELEMENT_STROKES
+    elements = external_elements(with_strokes, strokes_file) + [
+        '<BackgroundElement id="h%d" type="hidden" />' % i for i in range(500 - with_strokes)]
     sections = {
         "Events": start_script_lines(script),
-        "Background": background_lines(external_elements(500, strokes_file)),
-        "Collectables": stars(440),
+        "Background": background_lines(elements),
+        "Collectables": stars(MAX_OBJECTS - 40),
         "WallPins": wall_pins(20),
         "ForceObjects": force_objects(20),
         "World": bodies,
         "Ropes": ropes(20, 10),
     }
-    text = level_text(sections)
-    # Unread notes up to nearly the bounds of the file's elements and attributes and its size.
-    items = xml_items(text)
-    notes = ["<x/>" * (MAX_XML_ITEMS - 60 - items)]
-    sections["Notes"] = notes + ["<Text>%s</Text>" % ("n" * 1000)]
-    text = level_text(sections)
-    pad = MAX_LEVEL_BYTES - 4096 - len(text.encode())
-    sections["Notes"] = notes + ["<Text>%s</Text>" % ("n" * max(0, pad))]
-    return [("every_bound.xml", level_text(sections)), ("every_bound_strokes.xml", element_file(8, 100))]
+    text = house_style(level_text(sections))
+    # Notes the level's reader does not read, up to nearly the bounds of the file's elements and
+    # attributes and of its size.
+    notes = "<x/>" * (MAX_XML_ITEMS - 10 - xml_items(text))
+    pad = MAX_LEVEL_BYTES - 4096 - len(text.encode()) - len(notes) - 40
+    text = text.replace("</Level>\n", "  <Notes>%s<Text>%s</Text></Notes>\n</Level>\n" % (notes, "n" * max(0, pad)))
+    return [("every_bound.xml", text),
+            ("every_bound_strokes.xml", element_file(1, MAX_ELEMENT_POINTS // MAX_ELEMENT_STROKES))]
 
 
 def boxes(count, side):
@@ -298,10 +341,10 @@ def boxes(count, side):
 
 def past_cases(folder):
     """Levels one step past a bound each, by the bound's name: the game refuses each."""
-    def with_bodies(count, side=40):
+    def with_bodies(count, side=40, rotation=0.0):
         bodies = list(GROUND)
         for x, y in box_places(count - 1):
-            bodies += drawn_box(x, y, side)
+            bodies += drawn_box(x, y, side, rotation)
         return bodies
     strokes_file = "%s/past_strokes.xml" % folder
     points_file = "%s/past_points.xml" % folder
@@ -309,15 +352,18 @@ def past_cases(folder):
         ("past_bodies", level_text({"World": with_bodies(MAX_BODIES + 1)})),
         ("past_objects", level_text({"Collectables": stars(MAX_OBJECTS - 20), "WallPins": wall_pins(21)})),
         ("past_elements", level_text({"Background": background_lines(external_elements(501, strokes_file))})),
-        # 501 elements of 8 strokes: 4008 strokes; 400 elements of 1 stroke of 1001 points.
-        ("past_element_strokes", level_text({"Background": background_lines(external_elements(500, strokes_file)[:-1] +
-                                                                          ['<BackgroundElement id="one">'
-                                                                           '<BackgroundDrawingData>%s'
-                                                                           '</BackgroundDrawingData>'
-                                                                           '</BackgroundElement>'
-                                                                           % "".join(element_strokes(9, 2))])})),
-        ("past_element_points", level_text({"Background": background_lines(external_elements(400, points_file))})),
-        ("past_pictures", level_text({"World": with_bodies(300, 214)})),
+        # 25 elements naming a file of 8 strokes and one of a stroke of its own: 201 strokes; 10
+        # elements naming a stroke of 1001 points: 10,010 points.
+        ("past_element_strokes", level_text({"Background": background_lines(
+            external_elements(MAX_ELEMENT_STROKES // 8, strokes_file) +
+            ['<BackgroundElement id="one" type="hidden"><BackgroundDrawingData>%s</BackgroundDrawingData>'
+             '</BackgroundElement>' % "".join(element_strokes(1, 2))])})),
+        ("past_element_points", level_text({"Background": background_lines(
+            external_elements(MAX_ELEMENT_POINTS // 1000, points_file))})),
+        # Turned boxes hold their pictures twice and show them once; a picture as large as the
+        # screen shown by twenty bodies, besides the level's own background, covers 21 screens.
+        ("past_pictures", level_text({"World": with_bodies(DRAWN_BOXES, BOX_SIDE + 12, BOX_ROTATION)})),
+        ("past_shown", level_text({"World": [picture_body(*grid(i), SCREEN_PICTURE) for i in range(20)]})),
         ("past_ropes", level_text({"Ropes": ropes(20, 101)})),
         ("past_xml_items", level_text({"Notes": ["<x/>" * MAX_XML_ITEMS]})),
         ("past_file_bytes", level_text({"Notes": ["<Text>%s</Text>" % ("n" * MAX_LEVEL_BYTES)]})),

@@ -67,10 +67,10 @@ std::string DrawnBody(double x, double y, double w, double h, const char* rotati
                 rotation);
 }
 
-std::string PictureBody(double x, double y)
+std::string PictureBody(double x, double y, const char* rotation = "0")
 {
-    return Body(x, y,
-                std::string("<Gfx type=\"file\"><GfxFilename>") + ScreenPicture + "</GfxFilename></Gfx>");
+    return Body(x, y, std::string("<Gfx type=\"file\"><GfxFilename>") + ScreenPicture + "</GfxFilename></Gfx>",
+                rotation);
 }
 
 std::string Star(double x)
@@ -220,6 +220,17 @@ CLevelParts WidePictures(size_t count)
     return level;
 }
 
+/// Bodies showing the screen-sized picture turned: the file is held once, but each body holds a
+/// turned copy of it (some 920 x 880 pixels), so they reach the bound of pictures held long
+/// before the screen they cover, and paint nothing.
+CLevelParts TurnedPictures(size_t count)
+{
+    CLevelParts level;
+    for (size_t i = 0; i < count; ++i)
+        level.bodies.push_back(PictureBody(100.0 + 40.0 * double(i), 100.0, "0.7"));
+    return level;
+}
+
 /// A stroke running far past its picture's size limit: it paints little, but asks for all of it.
 CLevelParts FarStroke(size_t length)
 {
@@ -232,7 +243,7 @@ CLevelParts FarStroke(size_t length)
 /// now, and edits of each.
 void CheckBesideEveryBound()
 {
-    const size_t widePictures = FirstRefused(1, 40, WidePictures);
+    const size_t turnedPictures = FirstRefused(1, 40, TurnedPictures);
     // Points much farther out are left out of a drawing (so a longer stroke paints nothing).
     const size_t farStroke = FirstRefused(1000, 120000, FarStroke);
     const size_t ropeLength = FirstRefused(100, 100000,
@@ -332,15 +343,14 @@ void CheckBesideEveryBound()
            },
            true}}},
         {"pictures held",
-         [=] { return WidePictures(widePictures - 1); },
-         {{"a body moved", [](CLevelParts& level) { level.bodies[0] = DrawnBody(1010, 100, 2000, 600); },
-           false},
-          {"one more", addBody(DrawnBody(1000, 700, 2000, 600)), true},
+         [=] { return TurnedPictures(turnedPictures - 1); },
+         {{"a body moved", [](CLevelParts& level) { level.bodies[0] = PictureBody(90, 100, "0.7"); }, false},
+          {"one more", addBody(PictureBody(700, 100, "0.7")), true},
           {"it erased", dropLast, false},
-          {"a body turned, holding a turned copy",
-           [](CLevelParts& level) { level.bodies[1] = DrawnBody(1000, 140, 2000, 600, "0.7"); }, true},
-          {"turned back", [](CLevelParts& level) { level.bodies[1] = DrawnBody(1000, 140, 2000, 600); },
-           false},
+          {"a body turned back, holding no turned copy",
+           [](CLevelParts& level) { level.bodies[1] = PictureBody(140, 100); }, false},
+          {"and a wider turned picture more", addBody(DrawnBody(1000, 700, 2000, 600, "0.7")), true},
+          {"it erased", dropLast, false},
           {"a small box", addBody(DrawnBody(300, 300, 50, 50)), false}}},
         {"screen covered",
          [=]

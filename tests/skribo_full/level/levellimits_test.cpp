@@ -221,7 +221,7 @@ TEST_F(LevelLimitsTest, LevelsBeyondTheLimitsAreRefusedBeforeTheyTakeWhatTheyAsk
         {"lines read turned, whose turned copies pass the budget", TurningLines(60, "1", "0.7"),
          "pictures of more than 8000000 pixels"},
         {"many bodies", ManyBodies(CSkriboLevel::MaxBodies + 1), "501 bodies, more than 500"},
-        {"a stroke painted far too long", ZigzagStroke(), "strokes painting more than 64000000 pixels"},
+        {"a stroke painted far too long", ZigzagStroke(), "strokes painting more than 24000000 pixels"},
         {"ropes of many pieces", LongRopes(), "ropes of more than 2000 pieces"},
         {"many stars", ManyStars(CSkriboLevel::MaxObjects + 1),
          "501 stars, pins and force objects, more than 500"},
@@ -281,9 +281,9 @@ TEST_F(LevelLimitsTest, ALevelAtTheLimitsLoads)
     EXPECT_EQ(task.GetWorld()->GetBodyCount(), int(CSkriboLevel::MaxBodies) + 1);
     EXPECT_EQ(level.GetRefusal(), "");
     EXPECT_EQ(CSkriboLevel::FindRefusal(*tulk::ReadXmlString(ManyBodies(CSkriboLevel::MaxBodies))), "");
-    EXPECT_TRUE(Read(TurningLines(25)));
-    EXPECT_TRUE(Read(TurningLines(60, "0")));
-    EXPECT_EQ(CSkriboLevel::FindRefusal(*tulk::ReadXmlString(TurningLines(60, "0"))), "");
+    EXPECT_TRUE(Read(TurningLines(20)));
+    EXPECT_TRUE(Read(TurningLines(20, "0")));
+    EXPECT_EQ(CSkriboLevel::FindRefusal(*tulk::ReadXmlString(TurningLines(20, "0"))), "");
     EXPECT_TRUE(Read(ManyStars(CSkriboLevel::MaxObjects)));
     EXPECT_EQ(task.GetCollectables().size(), CSkriboLevel::MaxObjects);
     // Every shown element shows the one image: it is held once, and shown once beside the level's
@@ -296,7 +296,7 @@ TEST_F(LevelLimitsTest, ALevelAtTheLimitsLoads)
     EXPECT_EQ(ShownPixels(), 2 * PicturePixels);
     // Hidden elements hold no picture, however big their strokes.
     factory.pixels = 0;
-    EXPECT_TRUE(Read(ManyElements(CBackgroundHandler::MaxElements, StrokeElement("big", "hidden"))));
+    EXPECT_TRUE(Read(ManyElements(CBackgroundHandler::MaxElementStrokes, StrokeElement("big", "hidden"))));
     EXPECT_EQ(HeldPixels(), PicturePixels) << "the level's own background only";
     EXPECT_EQ(factory.pixels, 0);
     // Our own levels use a small part of the budget.
@@ -366,14 +366,16 @@ TEST_F(LevelLimitsTest, TheElementFilesOfALevelHoldAMegabyteInAll)
 TEST_F(LevelLimitsTest, ElementsNamingOneFileReadItOnceAndCountItOnce)
 {
     tulk::CTemporaryFolder program(true);
-    // A detailed element of 21 KB: sixty of them used to count 1.26 MB of element files.
+    // An element file of 21 KB: sixty elements naming it used to count 1.26 MB of element
+    // files. Its stroke is short enough for sixty elements to hold it within the bound of points.
     std::string points;
-    for (int i = 0; points.size() < 21 * 1024; ++i)
+    for (int i = 0; i < 150; ++i)
         points += std::to_string(100 + i % 200) + "," + std::to_string(100 + (i * 7) % 150) + ";";
     program.Write("sign.xml",
                   "<BackgroundData type=\"hidden\"><BackgroundDrawingData><DrawData version=\"1.3.1\">"
                   "<Points><DrawData>" +
-                      points + "</DrawData></Points></DrawData></BackgroundDrawingData></BackgroundData>");
+                      points + "</DrawData></Points></DrawData></BackgroundDrawingData><Notes>" +
+                      std::string(21 * 1024, 'n') + "</Notes></BackgroundData>");
     std::string elements;
     for (int i = 0; i < 60; ++i)
         elements += "<ExternalBackgroundElement filename=\"" +

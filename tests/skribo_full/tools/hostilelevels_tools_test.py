@@ -29,7 +29,7 @@ FOLDER = "data/editor/hostile"
 # The game's verdict on each level it refuses at its load (the start of what its refusal line says
 # the level holds), measured by playing each level in the game; it loads every other one.
 REFUSED = {
-    "element_file_60": "background elements holding more than 4000 strokes",
+    "element_file_60": "background elements holding more than 200 strokes",
     "pictures_and_notes": "more than 50000 elements and attributes",
     "screen_bodies_480": "drawings and background elements that ask for shown pictures",
     "self_brush_60_spellings": "drawings and background elements that ask for strokes painting",
@@ -37,9 +37,9 @@ REFUSED = {
     "self_collection_380": "drawings and background elements that ask for pictures of more than",
     "self_collection_40": "drawings and background elements that ask for pictures of more than",
     "self_description_resize_2048": "drawings and background elements that ask for pictures of more than",
-    "self_element_file_274x323": "background elements holding more than 4000 strokes",
-    "self_element_file_500x1500": "background elements holding more than 4000 strokes",
-    "self_element_file_500x400": "background elements holding more than 4000 strokes",
+    "self_element_file_274x323": "background elements holding more than 200 strokes",
+    "self_element_file_500x1500": "background elements holding more than 200 strokes",
+    "self_element_file_500x400": "background elements holding more than 200 strokes",
     "notes_and_big_picture": "more than 50000 elements and attributes",
 }
 
