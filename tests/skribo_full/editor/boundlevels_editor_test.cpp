@@ -28,9 +28,9 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        std::filesystem::create_directory_symlink(
-            std::filesystem::path(SKRIBO_TEST_LEVELS_DIR) / "data/editor/bounds",
-            folder->Path("data/editor/bounds"));
+        for (const char* levels : {"data/editor/bounds", "data/editor/hostile"})
+            std::filesystem::create_directory_symlink(std::filesystem::path(SKRIBO_TEST_LEVELS_DIR) / levels,
+                                                      folder->Path(levels));
         // The game's own pictures, read from the packs, and drawings shared as the game shares
         // them: what the levels hold and take is what they hold and take in the editor.
         myTestFactory = tulk::Gfx::GetFactory();
@@ -132,5 +132,35 @@ TEST_F(BoundLevelEditorTest, ALevelOneStepPastABoundOpensWithoutANameAndSaysWhy)
         EXPECT_NE(notice.find(c.why), std::string::npos) << notice;
         EXPECT_EQ(editor->GetLevelFileName(), "");
     }
+}
+
+TEST_F(BoundLevelEditorTest, TheEditorsCheckAndTheGamesLoadAgreeOnEveryLevelAtAndPastTheBoundsAndTheHostileOnes)
+{
+    // The game's load of each file, and the editor's check from the level's parts.
+    size_t levels = 0;
+    for (const char* folderName : {"data/editor/bounds", "data/editor/hostile"})
+        for (const auto& entry : std::filesystem::directory_iterator(folder->Path(folderName)))
+        {
+            const std::string name = std::string(folderName) + "/" + entry.path().filename().string();
+            if (entry.path().extension() != ".xml" || entry.path().filename().string().rfind("play_", 0) == 0)
+                continue;
+            SCOPED_TRACE(name);
+            CPhysicsTask task;
+            CSkriboLevel level(task);
+            const bool loaded = level.LoadLevel(name);
+            if (level.GetRootName() != "Level" && loaded)
+                continue;
+            ++levels;
+            EXPECT_FALSE(task.GetWorkLedger().IsStopped())
+                << "the named bounds decide, not the backstop: " << task.GetWorkLedger().DescribeCause();
+            // A level the game loads, the editor opens and checks as it writes it; one the game
+            // refuses, the check refuses from the file's tree as well.
+            const tulk::CXmlNodePtr root = loaded ? level.SaveLevelToXml() : tulk::ReadXmlString(Read(name));
+            CLevelCheck check;
+            const std::string refusal = root ? check.FindRefusal(*root) : std::string("no level");
+            EXPECT_EQ(refusal.empty(), loaded) << "the check says: " << refusal << "; the game: " << level.GetRefusal();
+            EXPECT_EQ(check.GetWholeReads(), 0u);
+        }
+    EXPECT_GE(levels, 40u);
 }
 } // namespace
