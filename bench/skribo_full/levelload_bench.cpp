@@ -25,7 +25,9 @@
 // case whose scripts start a tutorial, open the in-game menu or the movie bars, which only
 // the running game's session does, is played in a game session for six seconds instead, long
 // enough for a tutorial's second page. Each must stay within what a level may ask for: a
-// second and 64 MB. BM_LevelPicture/<case> times reading the level pictures (PNG files that
+// second and 52 MB. BM_BoundLevel/<level> times the same for the levels at the named bounds it
+// writes into data/editor/bounds/: the level at every bound at once, and an author's 300 drawn
+// boxes near the picture budget and at it. BM_LevelPicture/<case> times reading the level pictures (PNG files that
 // carry a level) make_hostile_levels.py writes beside them, as the editor opens one: the
 // hostile ones hold compressed texts of 8 MB each. BM_LoadDrawnBoxes times the load of 300
 // boxes drawn with the editor's pen, 208 x 208 of the level's units each, whose pictures hold
@@ -493,23 +495,25 @@ void BM_LevelPicture(benchmark::State& state, const std::string& picture)
 }
 
 /// The levels and level pictures tools/datagen/make_hostile_levels.py writes into the program
-/// folder, by name.
+/// folder, by name: the hostile ones, and those at the named bounds.
 const char* const GeneratedHostileFolder = "data/editor/hostile";
+const char* const GeneratedBoundsFolder = "data/editor/bounds";
 
-std::vector<std::string> GeneratedHostileFiles(const std::string& extension)
+std::vector<std::string> GeneratedFiles(const char* folder, const std::string& extension,
+                                        const std::string& prefix = std::string())
 {
     std::vector<std::string> names;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(
-             std::string(SKRIBO_PROGRAM_DIR) + "/" + GeneratedHostileFolder, error))
-        if (entry.path().extension() == extension)
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(SKRIBO_PROGRAM_DIR) + "/" + folder, error))
+        if (entry.path().extension() == extension && entry.path().stem().string().rfind(prefix, 0) == 0)
             names.push_back(entry.path().stem().string());
     std::sort(names.begin(), names.end());
     if (names.empty())
         std::fprintf(stderr,
-                     "BM_HostileLevel: no generated %s files in %s/%s: run python3 "
-                     "tools/datagen/make_hostile_levels.py to time them\n",
-                     extension.c_str(), SKRIBO_PROGRAM_DIR, GeneratedHostileFolder);
+                     "no generated %s files in %s/%s: run python3 tools/datagen/make_hostile_levels.py to "
+                     "time them\n",
+                     extension.c_str(), SKRIBO_PROGRAM_DIR, folder);
     return names;
 }
 
@@ -540,7 +544,14 @@ const bool registered = []
         benchmark::RegisterBenchmark((std::string("BM_HostileLevel/") + shape.name).c_str(), BM_HostileLevel,
                                      shape)
             ->Unit(benchmark::kMillisecond);
-    for (const std::string& name : GeneratedHostileFiles(".xml"))
+    // The levels at the named bounds that load (past ones are refused at once).
+    for (const char* prefix : {"every_bound", "boxes_"})
+        for (const std::string& name : GeneratedFiles(GeneratedBoundsFolder, ".xml", prefix))
+            if (name.find("strokes") == std::string::npos)
+                benchmark::RegisterBenchmark(("BM_BoundLevel/" + name).c_str(), BM_GeneratedHostileLevel,
+                                             std::string(GeneratedBoundsFolder) + "/" + name + ".xml")
+                    ->Unit(benchmark::kMillisecond);
+    for (const std::string& name : GeneratedFiles(GeneratedHostileFolder, ".xml"))
     {
         const std::string level = std::string(GeneratedHostileFolder) + "/" + name + ".xml";
         benchmark::RegisterBenchmark(
@@ -548,7 +559,7 @@ const bool registered = []
             NeedsGameSession(level) ? BM_SessionHostileLevel : BM_GeneratedHostileLevel, level)
             ->Unit(benchmark::kMillisecond);
     }
-    for (const std::string& name : GeneratedHostileFiles(".png"))
+    for (const std::string& name : GeneratedFiles(GeneratedHostileFolder, ".png"))
         benchmark::RegisterBenchmark(("BM_LevelPicture/" + name).c_str(), BM_LevelPicture,
                                      std::string(GeneratedHostileFolder) + "/" + name + ".png")
             ->Unit(benchmark::kMillisecond);
