@@ -3,6 +3,7 @@
 #include "tulk/console/cconsoleholder.h"
 #include "tulk/gfx/cscreenlayer.h"
 #include "tulk/platform/cdisplaypanel.h"
+#include "tulk/platform/cworkguard.h"
 #include "tulk/platform/platformclock.h"
 #include "tulk/util/clogger.h"
 
@@ -26,6 +27,8 @@ constexpr int BarOffsetY = 64;
 /// a row, its own and the map's, which would keep a quit waiting for a second.
 void HoldFinishedBar()
 {
+    // The player's time to see the bar is no level's work.
+    const CWorkPause pause;
     constexpr uint32_t StepMilliseconds = 10;
     const uint32_t start = GetTickCount();
     while (GetTickCount() - start < LoadingDoneHoldMilliseconds)

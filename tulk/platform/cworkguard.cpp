@@ -238,13 +238,41 @@ CWorkWindow::~CWorkWindow()
         [wallSpent, cpuSpent](CWorkWindow& outer)
         {
             --outer.myLoadsInside;
-            outer.myStartWall += wallSpent;
-            if (outer.myMarkWall >= 0)
-            {
-                outer.myMarkWall += wallSpent;
-                outer.myMarkCpu += cpuSpent;
-            }
+            outer.LeaveOut(wallSpent, cpuSpent);
         });
+}
+
+void CWorkWindow::LeaveOut(int64_t wallSpent, int64_t cpuSpent)
+{
+    myStartWall += wallSpent;
+    if (myMarkWall >= 0)
+    {
+        myMarkWall += wallSpent;
+        myMarkCpu += cpuSpent;
+    }
+}
+
+bool CWorkWindow::AnyMarked()
+{
+    for (const CWorkWindow* window = ourInnermost; window; window = window->myOuter)
+        if (window->myMarkWall >= 0)
+            return true;
+    return false;
+}
+
+CWorkPause::CWorkPause()
+    : myStartWall(WallNanoseconds()), myStartCpu(CWorkWindow::AnyMarked() ? GetThreadCpuNanoseconds() : -1)
+{
+}
+
+CWorkPause::~CWorkPause()
+{
+    if (!CWorkWindow::GetInnermost())
+        return;
+    const int64_t wallSpent = WallNanoseconds() - myStartWall;
+    const int64_t cpuSpent = myStartCpu < 0 ? 0 : GetThreadCpuNanoseconds() - myStartCpu;
+    for (CWorkWindow* window = CWorkWindow::GetInnermost(); window; window = window->myOuter)
+        window->LeaveOut(wallSpent, cpuSpent);
 }
 
 int64_t CWorkWindow::ElapsedBound(int64_t wallNow, int64_t cpuNow) const

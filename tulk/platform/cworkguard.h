@@ -144,6 +144,13 @@ private:
     void MeasureTime(int64_t wallNow, CThreadClock& cpu);
     /// The windows outside this one that work for the same ledger.
     template <class Visit> void ForOuterOfSameLedger(Visit visit);
+    /// The window counts on from where it was, leaving out what passed meanwhile: `wallSpent`
+    /// of the wall clock and, when it has its mark, `cpuSpent` of the processor's.
+    void LeaveOut(int64_t wallSpent, int64_t cpuSpent);
+    /// Whether one of this thread's open windows has its mark.
+    static bool AnyMarked();
+
+    friend class CWorkPause;
     /// The processor time since the window opened, bounded from above as the class says.
     int64_t ElapsedBound(int64_t wallNow, int64_t cpuNow) const;
     void StopForTime();
@@ -183,6 +190,23 @@ inline bool IsWorkStopped(int64_t bytesAboutToBeMade)
 {
     return CWorkWindow::GetInnermost() && CWorkWindow::CheckOpenWindows(bytesAboutToBeMade);
 }
+
+/// While it lives, the time that passes is no owner's: the open windows of this thread leave it
+/// out (a finished loading bar held on the screen for the player, a wait). Work made meanwhile
+/// is still measured and stopped as ever.
+class CWorkPause
+{
+public:
+    CWorkPause();
+    ~CWorkPause();
+    CWorkPause(const CWorkPause&) = delete;
+    CWorkPause& operator=(const CWorkPause&) = delete;
+
+private:
+    int64_t myStartWall;
+    /// The processor clock when it began, when a window had its mark; none otherwise (< 0).
+    int64_t myStartCpu = -1;
+};
 
 /// Asks every window open now or later to stop (the program is ending). Safe from any thread,
 /// a signal's included.

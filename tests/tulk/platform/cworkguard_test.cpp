@@ -213,6 +213,37 @@ TEST_F(WorkGuardTest, WallTimeTheThreadSpentWaitingIsNotCountedWherePlacesOfWork
     EXPECT_LT(myLedger.GetSlowestFrame(), 400 * Millisecond);
 }
 
+TEST_F(WorkGuardTest, APauseIsNoOnesTimeAndAWindowWithoutOneCountsItsWait)
+{
+    // A finished loading bar held on the screen for the player, inside a frame (a level that
+    // resets itself): a wait past the frame's deadline (this fixture: 20 ms), asked about by no
+    // place of work.
+    {
+        tulk::CWorkWindow frame(myLedger, tulk::CWorkWindow::Kind::Frame);
+        const tulk::CWorkPause pause;
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    EXPECT_FALSE(myLedger.IsStopped());
+    // Past its mark too (a place of work asked once it lasted a sixteenth of its deadline).
+    {
+        tulk::CWorkWindow frame(myLedger, tulk::CWorkWindow::Kind::Frame);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_FALSE(BusyFor(2 * Millisecond));
+        {
+            const tulk::CWorkPause pause;
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        }
+        EXPECT_FALSE(BusyFor(2 * Millisecond));
+    }
+    EXPECT_FALSE(myLedger.IsStopped());
+    // Without the pause nothing tells the window the wait took no processor time.
+    {
+        tulk::CWorkWindow frame(myLedger, tulk::CWorkWindow::Kind::Frame);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    EXPECT_EQ(myLedger.GetCause(), tulk::CWorkLedger::Cause::FrameTime);
+}
+
 TEST_F(WorkGuardTest, AStoppedOuterWindowStopsTheWorkInsideIt)
 {
     tulk::CWorkWindow outer(myLedger, tulk::CWorkWindow::Kind::Frame);
