@@ -53,9 +53,11 @@ protected:
         plugins.subTasks.clear();
         RegisterGameTask();
         UseLevelList({"a.xml", "b.xml"});
+        // A copy written into the program folder by hand (make_hostile_levels.py) gives way.
+        const std::filesystem::path bounds = tulk::ResolveProgramPath("data/editor/bounds");
+        std::filesystem::remove_all(bounds);
         std::filesystem::create_directory_symlink(
-            std::filesystem::path(SKRIBO_TEST_LEVELS_DIR) / "data/editor/bounds",
-            tulk::ResolveProgramPath("data/editor/bounds"));
+            std::filesystem::path(SKRIBO_TEST_LEVELS_DIR) / "data/editor/bounds", bounds);
         // The game's own pictures, read from the packs, and drawings shared as the game shares
         // them: what the levels hold and take is what they hold and take in the game.
         myTestFactory = tulk::Gfx::GetFactory();
