@@ -67,8 +67,9 @@ public:
     /// the player made them: a drawn body past it is not made (logged once a level).
     static constexpr size_t MaxBodies = 500;
     /// Rope pieces a world holds in all, however the ropes come: a rope past it is not made
-    /// (logged once a level).
-    static constexpr size_t MaxRopePieces = 2000;
+    /// (logged once a level). Each piece is a body with its joint and picture, some 4 KB besides
+    /// its picture: 25 times the pieces of our most roped level.
+    static constexpr size_t MaxRopePieces = 500;
 
     /// An empty level: a world with only its ground body.
     CPhysicsTask();

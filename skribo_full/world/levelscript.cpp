@@ -503,6 +503,11 @@ bool ChargeScriptRead(const std::string& command, std::optional<uint64_t> bytes)
         return true;
     if (tulk::IsWorkStopped())
         return false;
+    if (bytes && *bytes > MaxLevelScriptFileBytes)
+    {
+        ReportBeyondBound(command, MaxLevelScriptFileBytes, "bytes in one file a level's script reads");
+        return false;
+    }
     if (ChargeLevelRead(ourBytesReadThisLevel, bytes))
         return true;
     ReportBeyondBound(command, MaxLevelScriptReadBytes, LevelReadBound);

@@ -69,12 +69,18 @@ constexpr size_t LevelVariableBookkeepingBytes = 128;
 /// stroke files, tutorials), and a level's load (the sprite descriptions, brush files and files
 /// named in them, see CLevelLoadScope): a few times the largest level file.
 constexpr uint64_t MaxLevelScriptReadBytes = 4 * 1024 * 1024;
-/// Elements and attributes together that one XML file read for a level may make: its own file
-/// and every file read for it (sprite descriptions, brushes, background element files, stroke
-/// files, recordings, tutorials). A tree costs some 128 bytes an element, so a file of tiny
-/// elements takes 25 times its size; this keeps any one tree under some 6.5 MB. Our largest
-/// level has fewer than 800, an author's level of 500 drawn boxes some 29,000.
+/// Elements and attributes together that a level's own file may make. A tree costs some 128
+/// bytes an element, so a file of tiny elements takes 25 times its size; this keeps the
+/// level's tree, held while the level is read, under some 7.5 MB. Our largest level has fewer
+/// than 800, an author's level of 500 drawn boxes some 29,000.
 constexpr size_t MaxLevelXmlItems = 50000;
+/// The same for every other file read for a level (sprite descriptions, brushes, background
+/// element files, stroke files, recordings, tutorials), which may be read while the level holds
+/// all its pictures: a tree of some 1.5 MB. The largest of our data files makes 6,400 (an
+/// island's drawing), our tutorials and recordings far fewer.
+constexpr size_t MaxLevelReadXmlItems = 10000;
+/// The most one file a level's scripts read may hold: as much as a level file.
+constexpr uint64_t MaxLevelScriptFileBytes = 1024 * 1024;
 /// What each file read costs at least, found or not, so that asking again and again for a
 /// missing or small file meets the budget as well: at most 1024 reads a level.
 constexpr uint64_t MinScriptReadChargeBytes = 4096;
@@ -113,8 +119,9 @@ size_t GetLevelVariableBytes();
 bool MayScriptOpen(const std::string& fileName);
 /// Charges a file a level's script is about to read (`bytes` its size, none when there is
 /// nothing to read) against the level's read budget, at least MinScriptReadChargeBytes: false
-/// once the level's scripts have read MaxLevelScriptReadBytes (the caller then reads nothing;
-/// logged once a level, see ReportBeyondBound). Always true outside level scripts.
+/// once the level's scripts have read MaxLevelScriptReadBytes, or for a file of more than
+/// MaxLevelScriptFileBytes (the caller then reads nothing; logged once a level, see
+/// ReportBeyondBound). Always true outside level scripts.
 bool ChargeScriptRead(const std::string& command, std::optional<uint64_t> bytes);
 /// A script's command could not do its work (a missing file, a refused name): while a level
 /// script runs, only the first line of each `kind` in a level is logged, marked so, as a
@@ -134,7 +141,7 @@ void ReportBeyondBound(const std::string& command, size_t bound, const std::stri
 /// account (tulk::IDataFileAccount): a name must lie inside the program folder, relative and
 /// without "..", or it is refused, logged once a level (MayScriptOpen's rule). In a level's
 /// load (CLevelLoadScope) each read also costs at least MinScriptReadChargeBytes of the load's
-/// read budget. Every XML file read meanwhile makes at most MaxLevelXmlItems elements and
+/// read budget. Every XML file read meanwhile makes at most MaxLevelReadXmlItems elements and
 /// attributes (a larger one gives nothing). Puts back the account there was before.
 /// CLevelLoadScope and CLevelScriptScope hold one.
 class CLevelFileScope
@@ -147,7 +154,7 @@ public:
 
 private:
     tulk::IDataFileAccount* myPrevious;
-    tulk::CXmlItemBound myXmlItems{MaxLevelXmlItems};
+    tulk::CXmlItemBound myXmlItems{MaxLevelReadXmlItems};
 };
 
 /// Marks a level's load (the level reader opens one around its reading): the files read

@@ -11,7 +11,7 @@
 #include <string>
 
 constexpr int MaxContactPairs = 4096;
-/// Far above what a level of 500 bodies and 2000 rope pieces asks in a step (a few thousand at
+/// Far above what a level of 500 bodies and 500 rope pieces asks in a step (a few thousand at
 /// most, as the library offers again only the pairs of boxes that moved).
 constexpr int MaxPairsAskedPerStep = 8 * MaxContactPairs;
 

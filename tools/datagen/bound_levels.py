@@ -1,14 +1,13 @@
 """Level files at the named bounds of a level: what an author may make, which the game must
 always load, play, reset and edit. The level at every bound ("every_bound") holds at once 500
-bodies (drawn boxes, as the editor writes them), pictures at 98-100 % of the picture budget, 500
-stars, pins and force objects, 500 background elements at their
-stroke bound, a file of nearly 1 MB and 50,000 elements and attributes, and scripts that come
-near the variable, timed-script, statement and read bounds and reset the level (its 20 ropes
-are short: a world of 2000 rope pieces piled on the ground passes its bound of contacts and
-stands still, and stillness is not what this level is for). Beside it,
-levels one step past each bound, which the game refuses and the editor refuses alike
-(`past_cases`), and an author's 300 drawn boxes near the picture budget and at it
-("boxes_300_190", "boxes_300_208").
+bodies (100 drawn boxes, as the editor writes them, and small balls), pictures at 98-100 % of
+the picture budget, 500 stars, pins and force objects, 500 background elements at their stroke
+bounds, ropes of nearly 500 pieces, a file of nearly 1 MB and 50,000 elements and attributes
+(with notes the editor does not keep: as the editor writes it, it holds less than 1 MB), and
+scripts that come near the variable, timed-script, statement and read bounds and reset the
+level. Beside it, levels one step past each bound, which the game refuses and the editor
+refuses alike (`past_cases`), and an author's 300 drawn boxes near the picture budget and at
+it ("boxes_300_190", "boxes_300_208").
 
 Each case is a function of the folder its files are read from ("data/editor/bounds" in a
 program folder): a level names its element file by that name. `make_cases` answers every case
@@ -26,7 +25,7 @@ MAX_XML_ITEMS = 50000
 MAX_BODIES = 500
 MAX_ELEMENT_STROKES = 200
 MAX_ELEMENT_POINTS = 10000
-MAX_ROPE_PIECES = 2000
+MAX_ROPE_PIECES = 500
 # The level's units a screen pixel is, and where the screen's top left lies in them.
 DESIGN_PER_METRE = 32.0
 DESIGN_ORIGIN = (512.0, 584.0)
@@ -233,9 +232,9 @@ def external_elements(count, file_name):
 # the pictures come near the budget of held pixels while the screen they cover stays within its
 # own; the first of them one unit wider, as the pictures of a box grow by steps of whole pixels.
 DRAWN_BOXES = 100
-BOX_SIDE = 223
+BOX_SIDE = 220
 BOX_ROTATION = 0.3
-WIDER_BOXES = 50
+WIDER_BOXES = 0
 
 
 def plain_box(x, y):
@@ -317,7 +316,7 @@ def every_bound(folder):
         "WallPins": wall_pins(20),
         "ForceObjects": force_objects(20),
         "World": bodies,
-        "Ropes": ropes(20, 10),
+        "Ropes": ropes(10, MAX_ROPE_PIECES // 10 - 1),
     }
     text = house_style(level_text(sections))
     # Notes the level's reader does not read, up to nearly the bounds of the file's elements and
@@ -364,7 +363,7 @@ def past_cases(folder):
         # screen shown by twenty bodies, besides the level's own background, covers 21 screens.
         ("past_pictures", level_text({"World": with_bodies(DRAWN_BOXES, BOX_SIDE + 12, BOX_ROTATION)})),
         ("past_shown", level_text({"World": [picture_body(*grid(i), SCREEN_PICTURE) for i in range(20)]})),
-        ("past_ropes", level_text({"Ropes": ropes(20, 101)})),
+        ("past_ropes", level_text({"Ropes": ropes(5, MAX_ROPE_PIECES // 5 + 1)})),
         ("past_xml_items", level_text({"Notes": ["<x/>" * MAX_XML_ITEMS]})),
         ("past_file_bytes", level_text({"Notes": ["<Text>%s</Text>" % ("n" * MAX_LEVEL_BYTES)]})),
     ]

@@ -8,21 +8,22 @@
 #include <cstdio>
 
 // How the limits were chosen. They lie above the most that a level within every one of its
-// named bounds (its pictures, bodies, stars, elements and their strokes, file and its elements
-// and attributes, scripts, variables and reads) may make the program do, so that such a level is
-// never refused or ended by them, and the named bounds decide what a level may be. The level at
-// every bound at once (tools/datagen/bound_levels.py) grows the heap by some 39 MB: 32 MB its
-// pictures at their budget, some 6 MB its file's tree while it loads, the rest its bodies,
-// elements, scripts and reads; our largest level grows it by less than 4 MB. 52 MB of growth is a
-// third above that, and keeps the program, which holds some 20 MB in a level, under 80 MB
-// whatever a level does. That level loads in some 0.2 s of processor time on the machines we
-// build on (a quarter of it the first touch of its pictures' memory), our own levels in some
-// 10 ms; in a frame a level's work (its steps, scripts and recording; drawing is the game's) takes
-// a few milliseconds, and painting all a level may paint at once (a stroke file a script loads)
-// 0.12-0.19 s. 0.8 s for a load and half a second for a frame hold all of it on a machine twice
-// as slow, and a level stopped at them is refused within a second and still answers Escape and
-// SIGTERM in time. The sanitizer builds run the same work several times slower, so their times
-// are longer by SanitizerSlowdown.
+// named bounds may make the program do, so that such a level is never refused or ended by
+// them, and the named bounds decide what a level may be. At its bounds each kind of thing
+// takes, besides the program's own: its pictures 32 MB; its file's tree 7.5 MB while it loads;
+// the tree of a file its script reads 1.5 MB and the file 1 MB; its bodies 2 MB, rope pieces
+// 2 MB, stars, pins and force objects 1.5 MB, elements 1.5 MB; its script variables, timed
+// scripts and a pass's text 3 MB; its contacts some 2 MB. Together at most some 45 MB (the level
+// at every bound at once, tools/datagen/bound_levels.py, grows the heap by 40 MB; our largest
+// level by less than 4 MB). 50 MB of growth lies a tenth above that, and keeps the program, which
+// holds some 25 MB in a level, under 80 MB whatever a level does. That level loads in some 0.2 s
+// of processor time on the machines we build on (a quarter of it the first touch of its
+// pictures' memory), our own levels in some 10 ms; in a frame a level's work (its steps, scripts
+// and recording; drawing is the game's) takes a few milliseconds, and painting all a level may
+// paint at once (a stroke file a script loads) 0.12-0.19 s. 0.8 s for a load and half a second
+// for a frame hold all of it on a machine twice as slow, and a level stopped at them is refused
+// within a second and still answers Escape and SIGTERM in time. The sanitizer builds run the same
+// work several times slower, so their times are longer by SanitizerSlowdown.
 
 namespace tulk
 {
@@ -30,7 +31,7 @@ namespace
 {
 constexpr int64_t MiB = 1024 * 1024;
 constexpr int64_t Millisecond = 1000000;
-constexpr int64_t HeapGrowthLimitBytes = 52 * MiB;
+constexpr int64_t HeapGrowthLimitBytes = 50 * MiB;
 constexpr int64_t LoadLimitNanoseconds = 800 * Millisecond;
 constexpr int64_t FrameLimitNanoseconds = 500 * Millisecond;
 /// Consults between two readings of the clocks (the heap's count is read at each, one atomic

@@ -1,6 +1,7 @@
 #include "tulk/platform/heapusage.h"
 
 #include "tulk/platform/addresssanitizer.h"
+#include "tulk/platform/cworkguard.h"
 
 #include <malloc.h>
 #include <sys/mman.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // Why the program counts its heap itself: the C library's own statistics (mallinfo2) walk every
 // free block under the allocator's lock, far too slow to ask at each XML node or stroke, and the
@@ -25,10 +27,11 @@
 // by the thousand, blocks of tens or hundreds of kilobytes touched at once, and each 4 KB page of
 // new memory costs a fault on its first touch: on our virtual machines the faults of a level's
 // 32 MB of pictures took as long as painting them (0.25-0.48 s on a busy machine). The system
-// gives huge pages only to memory that asks for them, so the heap asks for what it grows by, grows
-// in steps of whole huge pages, and keeps the blocks of a picture's size rather than mapping each
-// on its own: the level at every bound then loads in some 0.2 s, not 0.3-0.45 s, and the program
-// holds at most a few megabytes more.
+// gives huge pages only to memory that asks for them, so the heap asks for what it grows by
+// (before a picture's block is first cleared), grows in long steps, and keeps the blocks of a
+// picture's size rather than mapping each on its own: the 300 boxes at the picture budget then
+// load in some 0.1 s of processor time, not 0.15-0.2 s, 0.15 s not 0.3 s with eight loads at once
+// on eight cores, and the program's peak stays as it was.
 
 #ifdef TULK_ADDRESS_SANITIZER
 // The sanitizer runtime's own count (its header comes with clang only).
@@ -59,25 +62,39 @@ constexpr uintptr_t HugePageBytes = uintptr_t(2) << 20;
 /// Blocks up to this size come from the heap, which asks for huge pages, not each from a
 /// mapping of its own: a picture is seldom larger.
 constexpr int HeapBlockBytes = 32 << 20;
-/// Where the heap ended when it last asked for huge pages.
-std::atomic<uintptr_t> AdvisedBreak{0};
+/// Where the heap was last seen to end: what it grows by past that asks for huge pages. A free
+/// that gives the heap's top back to the system lowers it, so that the memory got again (a
+/// level's next load) asks anew.
+std::atomic<uintptr_t> SeenBreak{0};
+/// Blocks from this size up that calloc clears itself, after the heap asked for huge pages for
+/// them: the C library would clear them first, touching the new memory in small pages.
+constexpr size_t ClearedBlockBytes = 64 << 10;
+/// What the heap grows by beyond each request: memory not yet touched costs nothing, and the
+/// system gives huge pages only where a whole one lies inside the heap, so the further the heap's
+/// end runs ahead of its blocks the more of them lie in huge pages (at 4 MB about half of a
+/// level's pictures did, at 32 MB nearly all).
+constexpr int HeapStepBytes = 32 << 20;
 
-/// Asks for huge pages for what the heap grew by since it last asked, or for a block of its own
-/// mapping; the first time, makes the heap grow in steps of whole huge pages and keeps blocks
+/// Asks for huge pages for what the heap grew by since it was last seen, or for a block of its
+/// own mapping; the first time, makes the heap grow in steps of HeapStepBytes and keeps blocks
 /// up to HeapBlockBytes in it.
 void AdviseHugePages(uintptr_t at, size_t size)
 {
-    static const bool steps = mallopt(M_TOP_PAD, int(2 * HugePageBytes)) != 0 &&
-                              mallopt(M_MMAP_THRESHOLD, HeapBlockBytes) != 0;
+    // Only for work done for an owner (a level's load and frames): the program's own memory
+    // stays in small pages, each huge one holding a little more than is used.
+    if (!CWorkWindow::GetInnermost())
+        return;
+    static const bool steps =
+        mallopt(M_TOP_PAD, HeapStepBytes) != 0 && mallopt(M_MMAP_THRESHOLD, HeapBlockBytes) != 0;
     (void)steps;
     // The C library keeps its heap's end: sbrk(0) makes no system call.
     const uintptr_t end = reinterpret_cast<uintptr_t>(sbrk(0));
-    uintptr_t advised = AdvisedBreak.load(std::memory_order_relaxed);
+    uintptr_t seen = SeenBreak.load(std::memory_order_relaxed);
     if (at < end)
     {
-        if (end > advised && AdvisedBreak.compare_exchange_strong(advised, end, std::memory_order_relaxed))
+        if (end > seen && SeenBreak.compare_exchange_strong(seen, end, std::memory_order_relaxed))
         {
-            const uintptr_t from = (advised != 0 ? advised : at) & ~(PageBytes - 1);
+            const uintptr_t from = (seen != 0 ? seen : at) & ~(PageBytes - 1);
             madvise(reinterpret_cast<void*>(from), end - from, MADV_HUGEPAGE);
         }
         return;
@@ -86,6 +103,18 @@ void AdviseHugePages(uintptr_t at, size_t size)
     const uintptr_t to = (at + size) & ~(HugePageBytes - 1);
     if (to > from)
         madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
+/// After a free: the heap's end as it is now, when the free gave its top back.
+void NoteHeapEnd()
+{
+    uintptr_t seen = SeenBreak.load(std::memory_order_relaxed);
+    if (seen == 0)
+        return;
+    const uintptr_t end = reinterpret_cast<uintptr_t>(sbrk(0));
+    while (end < seen && !SeenBreak.compare_exchange_weak(seen, end, std::memory_order_relaxed))
+    {
+    }
 }
 
 void* Counted(void* block)
@@ -138,11 +167,20 @@ void free(void* pointer)
 {
     tulk::Uncount(pointer);
     __libc_free(pointer);
+    tulk::NoteHeapEnd();
 }
 
 void* calloc(size_t count, size_t size)
 {
-    return tulk::Counted(__libc_calloc(count, size));
+    size_t bytes = 0;
+    if (__builtin_mul_overflow(count, size, &bytes) || bytes < tulk::ClearedBlockBytes ||
+        bytes >= size_t(tulk::HeapBlockBytes) || !tulk::CWorkWindow::GetInnermost())
+        return tulk::Counted(__libc_calloc(count, size));
+    // A picture's block: asked for huge pages before it is first touched.
+    void* block = tulk::Counted(__libc_malloc(bytes));
+    if (block)
+        memset(block, 0, bytes);
+    return block;
 }
 
 void* realloc(void* pointer, size_t size)

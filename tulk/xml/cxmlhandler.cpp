@@ -3,8 +3,6 @@
 #include "tulk/platform/cworkguard.h"
 #include "tulk/util/clogger.h"
 
-#include <algorithm>
-
 namespace tulk
 {
 namespace
@@ -16,7 +14,7 @@ thread_local size_t ItemBound = 0;
 
 CXmlItemBound::CXmlItemBound(size_t items) : myPrevious(ItemBound)
 {
-    ItemBound = myPrevious == 0 ? items : std::min(myPrevious, items);
+    ItemBound = items;
 }
 
 CXmlItemBound::~CXmlItemBound()

@@ -27,7 +27,9 @@ public:
 /// Bounds the trees built on this thread while it lives: each document may make at most
 /// `items` elements and attributes together (an element costs some 128 bytes, an attribute
 /// some 48, so a file of tiny elements makes a tree 25 times its size). A bound inside another
-/// never loosens it. Those who read for an untrusted owner (a level from elsewhere) hold one.
+/// takes its place while it lives (a level's own file read by its script that resets it is a
+/// level file, not a file the script reads). Those who read for an untrusted owner (a level
+/// from elsewhere) hold one.
 class CXmlItemBound
 {
 public:

@@ -18,6 +18,7 @@
 #include "skribo_full/world/ccamera.h"
 #include "skribo_full/world/cphysicstask.h"
 #include "skribo_full/world/cscriptedcollisions.h"
+#include "skribo_full/world/levelscript.h"
 #include "tulk/platform/cworkguard.h"
 #include "tulk/kernel/ckernel.h"
 #include "tulk/gfx/cscreenlayer.h"
@@ -543,18 +544,31 @@ TEST_F(HostileLevelTest, ATutorialPageIsChargedToTheLevelThatStartedIt)
 
 TEST_F(HostileLevelTest, ATutorialsPagesCostTheLevelsReadBudgetAndItEndsPastIt)
 {
-    // Each page reads 1.5 MB: the third passes the 4 MB a level's scripts may read.
-    WriteFile("data/pages/big.png", std::string(1500 * 1000, 'x'));
-    WriteFile("data/pages/tutorial.xml", TutorialOf(std::vector<std::string>(5, "data/pages/big.png")));
+    // Each page reads a million bytes, under the most one file may hold: the fifth passes the
+    // 4 MB a level's scripts may read.
+    WriteFile("data/pages/big.png", std::string(1000 * 1000, 'x'));
+    WriteFile("data/pages/tutorial.xml", TutorialOf(std::vector<std::string>(6, "data/pages/big.png")));
     test::CLogCapture log;
-    // Pages show after 134 frames of 17 ms and end after 234: the third is read after 602.
-    Play(HostileLevel("Game::TutorialStart( data/pages/tutorial.xml )", "Not( 0 )"), 10000);
+    // A page asks for its picture 134 frames of 17 ms after it begins and ends after 234: the
+    // fifth begins near 15.9 s and asks for its picture near 18.2 s.
+    Play(HostileLevel("Game::TutorialStart( data/pages/tutorial.xml )", "Not( 0 )"), 17000);
     ASSERT_NE(Session(), nullptr);
-    ASSERT_NE(Tutorial(), nullptr) << "two pages were read";
-    EXPECT_EQ(Tutorial()->GetPages().size(), 3u);
-    PlayOn(400);
-    EXPECT_EQ(Tutorial(), nullptr) << "the third page would pass the budget: the tutorial ends";
+    ASSERT_NE(Tutorial(), nullptr) << "four pages were read";
+    EXPECT_EQ(Tutorial()->GetPages().size(), 2u);
+    PlayOn(2000);
+    EXPECT_EQ(Tutorial(), nullptr) << "the fifth page would pass the budget: the tutorial ends";
     EXPECT_EQ(CountLines(log, "bytes read from files by the level's scripts"), 1u);
+}
+
+TEST_F(HostileLevelTest, ATutorialPageLargerThanALevelFileIsNotRead)
+{
+    WriteFile("data/pages/big.png", std::string(MaxLevelScriptFileBytes + 1, 'x'));
+    WriteFile("data/pages/tutorial.xml", TutorialOf({"data/pages/big.png"}));
+    test::CLogCapture log;
+    Play(HostileLevel("Game::TutorialStart( data/pages/tutorial.xml )", "Not( 0 )"), 3000);
+    ASSERT_NE(Session(), nullptr);
+    EXPECT_EQ(Tutorial(), nullptr);
+    EXPECT_EQ(CountLines(log, "bytes in one file a level's script reads"), 1u);
 }
 
 TEST_F(HostileLevelTest, TheShippedTutorialsShowWhole)

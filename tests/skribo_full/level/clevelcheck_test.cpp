@@ -246,11 +246,11 @@ void CheckBesideEveryBound()
     const size_t turnedPictures = FirstRefused(1, 40, TurnedPictures);
     // Points much farther out are left out of a drawing (so a longer stroke paints nothing).
     const size_t farStroke = FirstRefused(1000, 120000, FarStroke);
-    const size_t ropeLength = FirstRefused(100, 100000,
+    const size_t ropeLength = FirstRefused(25, 100000,
                                            [](size_t length)
                                            {
                                                CLevelParts level;
-                                               level.ropes = {Rope(0, 1000.0), Rope(1, double(length))};
+                                               level.ropes = {Rope(0, 250.0), Rope(1, double(length))};
                                                return level;
                                            });
     // The level's own paper and as many screen-sized pictures more as the bound takes.
@@ -374,11 +374,11 @@ void CheckBesideEveryBound()
          [=]
          {
              CLevelParts level;
-             level.ropes = {Rope(0, 1000.0), Rope(1, double(ropeLength - 1))};
+             level.ropes = {Rope(0, 250.0), Rope(1, double(ropeLength - 1))};
              return level;
          },
-         {{"a rope moved", [=](CLevelParts& level) { level.ropes[0] = Rope(2, 1000.0); }, false},
-          {"a short rope more", [](CLevelParts& level) { level.ropes.push_back(Rope(3, 200.0)); }, true},
+         {{"a rope moved", [=](CLevelParts& level) { level.ropes[0] = Rope(2, 250.0); }, false},
+          {"a short rope more", [](CLevelParts& level) { level.ropes.push_back(Rope(3, 50.0)); }, true},
           {"it erased", [](CLevelParts& level) { level.ropes.pop_back(); }, false}}},
     };
     for (const CBoundCase& c : cases)
@@ -402,7 +402,7 @@ TEST_F(LevelCheckTest, ALevelWithinTheBoundsIsCheckedFromTheParts)
 {
     CLevelParts level = WidePictures(3);
     level.stars = {Star(10), Star(20)};
-    level.ropes = {Rope(0, 500.0)};
+    level.ropes = {Rope(0, 125.0)};
     CLevelCheck check;
     const auto checked = [&check, &level]
     {

@@ -222,7 +222,7 @@ TEST_F(LevelLimitsTest, LevelsBeyondTheLimitsAreRefusedBeforeTheyTakeWhatTheyAsk
          "pictures of more than 8000000 pixels"},
         {"many bodies", ManyBodies(CSkriboLevel::MaxBodies + 1), "501 bodies, more than 500"},
         {"a stroke painted far too long", ZigzagStroke(), "strokes painting more than 24000000 pixels"},
-        {"ropes of many pieces", LongRopes(), "ropes of more than 2000 pieces"},
+        {"ropes of many pieces", LongRopes(), "ropes of more than 500 pieces"},
         {"many stars", ManyStars(CSkriboLevel::MaxObjects + 1),
          "501 stars, pins and force objects, more than 500"},
         {"many background elements", ManyElements(CBackgroundHandler::MaxElements + 1),
@@ -783,12 +783,14 @@ TEST_F(LevelLimitsTest, AFileOfTooManyElementsAndAttributesIsRefusedWithoutKeepi
         EXPECT_EQ(level.GetRefusal(), refusal);
         EXPECT_EQ(CSkriboLevel::FindRefusal(*tulk::ReadXmlString(text)), refusal);
     }
-    // Every file read for the level is held to it too: an element file past it gives nothing.
-    program.Write("notes.xml", "<BackgroundData type=\"show_always\">" + Repeated("<x/>", MaxLevelXmlItems) +
-                                   "</BackgroundData>");
+    // Every other file read for the level is held to a bound of its own: an element file past
+    // it gives nothing.
+    program.Write("notes.xml", "<BackgroundData type=\"show_always\">" +
+                                   Repeated("<x/>", MaxLevelReadXmlItems) + "</BackgroundData>");
     test::CLogCapture log;
     EXPECT_TRUE(Read(ManyElements(1, "<ExternalBackgroundElement filename=\"notes.xml\" id=\"n\"/>")));
-    EXPECT_TRUE(log.Has("more than " + bound + " elements and attributes; it is not read"));
+    EXPECT_TRUE(log.Has("more than " + std::to_string(MaxLevelReadXmlItems) +
+                        " elements and attributes; it is not read"));
 }
 
 TEST_F(LevelLimitsTest, AnOversizedFileIsRefusedBeforeItIsRead)

@@ -365,7 +365,7 @@ TEST(XmlReader, ADocumentPastTheItemBoundGivesNoTreeAndOneWarning)
         EXPECT_FALSE(reader.builder.IsRootClosed());
         {
             const CXmlItemBound looser(100);
-            EXPECT_EQ(ReadXmlString(text), nullptr) << "a bound inside another never loosens it";
+            EXPECT_NE(ReadXmlString(text), nullptr) << "a bound inside another takes its place";
         }
         ParseXmlString(reader.parser, "<E/>");
         EXPECT_FALSE(reader.builder.IsPastItemBound()) << "each document is counted afresh";
@@ -374,7 +374,7 @@ TEST(XmlReader, ADocumentPastTheItemBoundGivesNoTreeAndOneWarning)
                             [](const std::string& line)
                             { return line.find("more than 4 elements and attributes; it is not read") !=
                                      std::string::npos; }),
-              2);
+              1);
     EXPECT_EQ(DescribeTree(ReadXmlString(text + text).get()), "A(x=1){B(y=2) C}") << "without a bound";
 }
 
