@@ -10,7 +10,7 @@
 set -u
 program=$1
 source "$(dirname "$0")/smokeprogram.sh"
-smoke_start_display xdotool import convert compare
+smoke_start_display xdotool
 # In a copy of the program folder, as the program writes into its own folder.
 smoke_copy_program "$smoke_work/program" data
 

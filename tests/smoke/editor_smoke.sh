@@ -19,7 +19,7 @@
 set -u
 program=$1
 source "$(dirname "$0")/smokeprogram.sh"
-smoke_start_display xdotool import convert compare
+smoke_start_display xdotool
 
 folder=$smoke_work/program
 source_folder=$(dirname "$program")

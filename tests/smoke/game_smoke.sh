@@ -13,7 +13,7 @@
 set -u
 program=$1
 source "$(dirname "$0")/smokeprogram.sh"
-smoke_start_display xdotool import convert compare
+smoke_start_display xdotool
 
 # The level: its file and the box stroke that solves it, in screen pixels.
 level=data/levels/one_box.xml

@@ -14,7 +14,7 @@
 set -u
 program=$1
 source "$(dirname "$0")/smokeprogram.sh"
-smoke_start_display xdotool import convert python3
+smoke_start_display xdotool python3
 
 first=data/levels/tutorial_draw_a_box.xml
 kick=data/levels/tutorial_kick_the_ball.xml

@@ -10,7 +10,7 @@
 set -u
 program=$1
 source "$(dirname "$0")/smokeprogram.sh"
-smoke_start_display xdotool import convert
+smoke_start_display xdotool
 
 folder=$smoke_work/program
 smoke_copy_program "$folder" autoexec.txt skribo07.wav data

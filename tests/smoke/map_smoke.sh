@@ -16,7 +16,7 @@
 set -u
 program=$1
 source "$(dirname "$0")/smokeprogram.sh"
-smoke_start_display xdotool import convert
+smoke_start_display xdotool
 
 folder=$smoke_work/Program_Folder_MAP
 smoke_copy_program "$folder" level_list.xml data

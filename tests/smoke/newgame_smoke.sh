@@ -19,7 +19,7 @@
 set -u
 program=$1
 source "$(dirname "$0")/smokeprogram.sh"
-smoke_start_display xdotool import convert python3
+smoke_start_display xdotool convert python3
 
 folder=$smoke_work/program
 smoke_copy_program "$folder" autoexec.txt skribo07.wav level_list.xml data

@@ -17,7 +17,7 @@
 set -u
 program=$1
 source "$(dirname "$0")/smokeprogram.sh"
-smoke_start_display xdotool import convert compare
+smoke_start_display xdotool
 
 {
     smoke_popup_script_lines data/levels/level_01.xml

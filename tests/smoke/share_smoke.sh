@@ -14,7 +14,7 @@
 set -u
 program=$1
 source "$(dirname "$0")/smokeprogram.sh"
-smoke_start_display xdotool import convert
+smoke_start_display xdotool
 password="tulipSecret42"
 email="ann@example.com"
 

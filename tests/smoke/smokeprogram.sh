@@ -10,6 +10,9 @@ smoke_work=$(mktemp -d)
 smoke_log=$smoke_work/program.log
 smoke_program_pid=""
 smoke_window=""
+# Takes the window's pictures and reads their pixels: built with the test programs, beside
+# the program folder (build/tests next to build/bin); named absolutely, as tests change folder.
+smoke_window_picture=$(realpath -m "$(dirname "$program")/../tests/window-picture")
 
 # Keeps pictures and logs when asked to, kills a program still running, stops Xvfb and
 # removes the work folder.
@@ -38,6 +41,7 @@ smoke_fail() {
 # smoke_start_display TOOL...: a private Xvfb display for everything that follows (skipped
 # when a tool is missing).
 smoke_start_display() {
+    [ -x "$smoke_window_picture" ] || smoke_fail "no $smoke_window_picture: build the tests first"
     smoke_start_xvfb "$@"
     export DISPLAY=$smoke_display
 }
@@ -151,9 +155,10 @@ smoke_stop_program() {
     smoke_expect_end "after SIGTERM"
 }
 
-# smoke_snap NAME: a picture of the window; false when none can be taken.
+# smoke_snap NAME: a picture of the window; false when none can be taken (why, in the log of
+# the pictures).
 smoke_snap() {
-    import -window "$smoke_window" "$smoke_work/$1.png" 2> /dev/null
+    "$smoke_window_picture" shot "$smoke_window" "$smoke_work/$1.png" 2>> "$smoke_work/pictures.log"
 }
 
 # smoke_shot NAME: a picture of the window, which must be taken.
@@ -164,8 +169,7 @@ smoke_shot() {
 # smoke_pixels NAME X Y W H: the pixels of the area as lines "x y r g b", in the picture's
 # coordinates and 8 bits a channel.
 smoke_pixels() {
-    convert "$smoke_work/$1.png" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- |
-        awk -F'[,:() ]+' -v ox="$2" -v oy="$3" 'NR > 1 { print $1 + ox, $2 + oy, $3, $4, $5 }'
+    "$smoke_window_picture" pixels "$smoke_work/$1.png" "$2" "$3" "$4" "$5"
 }
 
 # smoke_pixel NAME X Y: the colour of one pixel as "r g b".
@@ -192,10 +196,7 @@ smoke_colour_is() {
 # smoke_changed NAME_A NAME_B X Y W H [FUZZ]: how many pixels of the area differ between the
 # two pictures (by more than FUZZ percent, none by default).
 smoke_changed() {
-    convert "$smoke_work/$1.png" -crop "$5x$6+$3+$4" +repage "$smoke_work/changed_a.png"
-    convert "$smoke_work/$2.png" -crop "$5x$6+$3+$4" +repage "$smoke_work/changed_b.png"
-    compare -metric AE -fuzz "${7:-0}%" "$smoke_work/changed_a.png" "$smoke_work/changed_b.png" null: 2>&1 |
-        awk 'NR == 1 { print int($1) }'
+    "$smoke_window_picture" changed "$smoke_work/$1.png" "$smoke_work/$2.png" "$3" "$4" "$5" "$6" "${7:-0}"
 }
 
 # smoke_differs NAME_A NAME_B X Y W H: whether the two pictures differ inside the area.
@@ -277,15 +278,18 @@ smoke_popup_script_lines() {
 smoke_rim='r > 200 && g > 170 && b < 160'
 
 # smoke_open_popup KEY X Y WHAT: presses the key that opens a pop-up until its rim shows at
-# the pixel, five seconds a press, three presses at most, then waits until the rim stands
+# the pixel, again every three seconds for at most thirty, then waits until the rim stands
 # still. A pop-up asked for while the one before is still sliding away is not opened, one that
 # slides is not closed, and how long a slide takes depends on the machine (a sanitizer build
-# is several times slower, a loaded machine slower still).
+# is several times slower, a loaded machine slower still). The three seconds are the clock's:
+# on a loaded machine a look at the window takes far longer than on an idle one, and a count
+# of looks made a lost press cost a minute.
 smoke_open_popup() {
-    local colour=""
-    for _ in 1 2 3; do
+    local colour="" start=$SECONDS pressed
+    while [ $((SECONDS - start)) -lt 30 ]; do
         xdotool key "$1"
-        for _ in $(seq 1 25); do
+        pressed=$SECONDS
+        while [ $((SECONDS - pressed)) -lt 3 ]; do
             if smoke_snap wait && colour=$(smoke_pixel wait "$2" "$3") &&
                 smoke_colour_is "$colour" "$smoke_rim"; then
                 smoke_wait_still "$2" "$3" "$4"

@@ -6,7 +6,9 @@ the game's XML, sprite, brush and font files are copied from data/; packs, strok
 script lines, expressions, recordings, options files and outlines are written from the
 tables below. A fuzzer starts from these and mutates them, so every seed shows one part of
 its format (an empty pack, a pack of two files, a stroke with both point lists ...).
-The folders are emptied first, so the corpus is exactly what this program makes.
+The folders are emptied first, so the corpus is exactly what this program makes. A target
+whose seeds take minutes to run once also gets a few of them under fuzz/corpus-short/<target>/,
+which a short run (fuzz/run for less than five minutes, as CI runs it) starts from instead.
 
 Run from the repository root:  python3 tools/datagen/make_fuzz_seeds.py
 """
@@ -22,6 +24,7 @@ from hostile_levels import (BIG_PICTURE, LEVEL_TEXT_KEYS, PNG_SIGNATURE, level_o
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CORPUS = os.path.join(ROOT, "fuzz", "corpus")
+SHORT_CORPUS = os.path.join(ROOT, "fuzz", "corpus-short")
 
 
 def data_files(*suffixes, folders=("data",)):
@@ -377,6 +380,31 @@ COPIES = {
 }
 
 
+# The seeds of a short run. Every level seed is played for three seconds of game time under the
+# sanitizers, and the whole set took the level target 2 to 3 minutes of a core before its first
+# mutation, however short the run: the short set keeps the format's parts (a draggable body and
+# star, shapes without mass, a level of each file version) and the small hostile shapes that take
+# a second or less each; the shipped levels, the full-size hostile levels and the shapes that
+# keep their scripts busy for the whole three seconds (seconds each) are left to long runs.
+SHORT_RUN_SEEDS = {
+    "level": ["draggable_body.xml", "draggable_star.xml", "speck_far_from_body.xml", "unweighable_shapes.xml",
+              "version_120.xml", "level_02_rocket.xml", "level_04_legacy121.xml", "level_05_legacy11.xml",
+              "one_box.xml", "far_strokes.xml", "many_bodies.xml", "long_ropes.xml", "timer_bomb.xml",
+              "reset_loop.xml", "file_names.xml", "brush_names.xml", "cut_short.xml", "unknown_children.xml",
+              "external_elements.xml", "attributes_out_of_order.xml", "attributes_without_names.xml",
+              "long_script.xml", "self_naming.xml", "rereading_timer.xml", "missing_file_timer.xml",
+              "case_variant_pictures.xml"],
+}
+
+
+def write_short_run_seeds():
+    shutil.rmtree(SHORT_CORPUS, ignore_errors=True)
+    for target, names in SHORT_RUN_SEEDS.items():
+        os.makedirs(os.path.join(SHORT_CORPUS, target))
+        for name in names:
+            shutil.copyfile(os.path.join(CORPUS, target, name), os.path.join(SHORT_CORPUS, target, name))
+
+
 def main():
     for target in sorted(set(SEEDS) | set(COPIES)):
         folder = os.path.join(CORPUS, target)
@@ -400,6 +428,7 @@ def main():
                     name = "%s_%02d.txt" % (os.path.splitext(os.path.basename(script))[0], number)
                     with open(os.path.join(folder, name), "w") as out:
                         out.write(line.rstrip("\n"))
+    write_short_run_seeds()
 
 
 if __name__ == "__main__":
