@@ -25,7 +25,7 @@
 // case whose scripts start a tutorial, open the in-game menu or the movie bars, which only
 // the running game's session does, is played in a game session for six seconds instead, long
 // enough for a tutorial's second page. Each must stay within what a level may ask for: a
-// second and 52 MB. BM_BoundLevel/<level> times the same for the levels at the named bounds it
+// second and 50 MB. BM_BoundLevel/<level> times the same for the levels at the named bounds it
 // writes into data/editor/bounds/: the level at every bound at once, and an author's 300 drawn
 // boxes near the picture budget and at it. BM_LevelPicture/<case> times reading the level pictures (PNG files that
 // carry a level) make_hostile_levels.py writes beside them, as the editor opens one: the
