@@ -172,8 +172,8 @@ void BM_LoadDrawnBoxes(benchmark::State& state)
     state.counters["per_painted_pixel"] = benchmark::Counter(
         painted * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-// The first load of a process grows its memory past what a level may ask for (the pictures
-// alone take 31.6 MB of the 32 MB) and is refused: the loads timed follow it.
+// A warm-up first: the first load of a process also reads the packs' descriptions and fonts
+// once, which the timed loads then find.
 BENCHMARK(BM_LoadDrawnBoxes)->MinWarmUpTime(1.0)->Unit(benchmark::kMillisecond);
 
 /// One game frame, enough for the level's start script to run.

@@ -35,7 +35,7 @@ struct CHeadlessRunReport
     int contacts = 0;
     int maxContacts = 0;
     /// The run ended early as the game ends the level: its work passed the backstop (what it
-    /// asked for, "more than 32 MB of memory"); empty when it ran its time.
+    /// asked for, "more than 50 MB of memory"); empty when it ran its time.
     std::string endedFor;
 };
 
