@@ -514,7 +514,18 @@ bool ChargeScriptRead(const std::string& command, std::optional<uint64_t> bytes)
     return false;
 }
 
-CLevelFileScope::CLevelFileScope() : myPrevious(tulk::GetDataFileAccount())
+CLevelFileScope::CLevelFileScope()
+    : myPrevious(tulk::GetDataFileAccount()),
+      myXmlItems(MaxLevelReadXmlItems,
+                 [](const std::string& line)
+                 {
+                     // Once a load while the level loads, once a level while it plays, as its
+                     // other refusals: a script may read such a file at every pass.
+                     if ((ourLevelLoadDepth > 0 ? ourLoadRefusalsLogged : ourRefusalsLogged)
+                             .insert("xml items")
+                             .second)
+                         tulk::LogLine(tulk::LogWarning, line + " (further files past this bound are not logged)");
+                 })
 {
     static CLevelFileAccount account;
     tulk::SetDataFileAccount(&account);

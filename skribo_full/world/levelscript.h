@@ -154,7 +154,7 @@ public:
 
 private:
     tulk::IDataFileAccount* myPrevious;
-    tulk::CXmlItemBound myXmlItems{MaxLevelReadXmlItems};
+    tulk::CXmlItemBound myXmlItems;
 };
 
 /// Marks a level's load (the level reader opens one around its reading): the files read

@@ -10,21 +10,33 @@ namespace
 // Long in-memory documents are named by their beginning only.
 constexpr size_t DocumentNameChars = 60;
 thread_local size_t ItemBound = 0;
+thread_local const CXmlItemBound* InnermostBound = nullptr;
 } // namespace
 
-CXmlItemBound::CXmlItemBound(size_t items) : myPrevious(ItemBound)
+CXmlItemBound::CXmlItemBound(size_t items, Report report)
+    : myPrevious(ItemBound), myOuter(InnermostBound), myReport(std::move(report))
 {
     ItemBound = items;
+    InnermostBound = this;
 }
 
 CXmlItemBound::~CXmlItemBound()
 {
     ItemBound = myPrevious;
+    InnermostBound = myOuter;
 }
 
 size_t CXmlItemBound::Get()
 {
     return ItemBound;
+}
+
+void CXmlItemBound::ReportPast(const std::string& line)
+{
+    if (InnermostBound && InnermostBound->myReport)
+        InnermostBound->myReport(line);
+    else
+        LogLine(LogWarning, line);
 }
 
 void CXmlTreeBuilder::StartDocument(const std::string& name)
@@ -76,8 +88,8 @@ void CXmlTreeBuilder::StartElement(const CXmlName& name, CXmlAttributeMap& attri
         myCurrent = nullptr;
         myPastItemBound = true;
         ++mySkippedDepth;
-        LogLine(LogWarning, "[WARNING] xml '" + myDocument + "': more than " + std::to_string(myItemBound) +
-                                " elements and attributes; it is not read");
+        CXmlItemBound::ReportPast("[WARNING] xml '" + myDocument + "': more than " +
+                                  std::to_string(myItemBound) + " elements and attributes; it is not read");
         return;
     }
     CXmlNodePtr node(new CXmlNode(name));

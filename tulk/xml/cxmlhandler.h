@@ -2,6 +2,7 @@
 
 #include "tulk/xml/cxmlnode.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,20 +30,27 @@ public:
 /// some 48, so a file of tiny elements makes a tree 25 times its size). A bound inside another
 /// takes its place while it lives (a level's own file read by its script that resets it is a
 /// level file, not a file the script reads). Those who read for an untrusted owner (a level
-/// from elsewhere) hold one.
+/// from elsewhere) hold one. A document past the bound is reported by one warning line,
+/// which `report` takes when given (an owner that logs its refusals once, not at every read).
 class CXmlItemBound
 {
 public:
-    explicit CXmlItemBound(size_t items);
+    using Report = std::function<void(const std::string& line)>;
+
+    explicit CXmlItemBound(size_t items, Report report = {});
     ~CXmlItemBound();
     CXmlItemBound(const CXmlItemBound&) = delete;
     CXmlItemBound& operator=(const CXmlItemBound&) = delete;
 
     /// The bound in force on this thread; 0 when there is none.
     static size_t Get();
+    /// Reports the warning line of a document past the bound in force.
+    static void ReportPast(const std::string& line);
 
 private:
     size_t myPrevious;
+    const CXmlItemBound* myOuter;
+    Report myReport;
 };
 
 /// Builds a node tree from the reader's events. A second top-level element and anything

@@ -508,6 +508,24 @@ TEST_F(HostileLevelTest, ALevelPastTheBackstopIsEndedByTheGameplayCoresOwnCheck)
     EXPECT_EQ(CountLines(log, "is refused, as it would make"), 0u) << "within the picture budget";
 }
 
+TEST_F(HostileLevelTest, AFilePastTheItemBoundReadAgainAndAgainIsLoggedOnceALevel)
+{
+    // A file of 40 KB past the bound of a file read for a level, which the level's timers read
+    // five times: one line, not one a read.
+    std::string items;
+    for (size_t i = 0; i <= MaxLevelReadXmlItems; ++i)
+        items += "<x/>";
+    WriteFile("data/items.xml", "<Drawing>" + items + "</Drawing>");
+    test::CLogCapture log;
+    std::string script = "r = \"Game::DebugLoadShape( data/items.xml )\"";
+    for (int ms = 100; ms <= 500; ms += 100)
+        script += "; SetTimeout( r, " + std::to_string(ms) + " )";
+    Play(HostileLevel(script, "Not( 0 )"), 1500);
+    ASSERT_NE(Session(), nullptr);
+    EXPECT_FALSE(Session()->IsMapShown()) << "the level plays on";
+    EXPECT_EQ(CountLines(log, "elements and attributes; it is not read"), 1u);
+}
+
 TEST_F(HostileLevelTest, ATutorialPageIsChargedToTheLevelThatStartedIt)
 {
     // Its pages are made between the level's frames: charged to nobody, a page of 40 such
