@@ -85,10 +85,15 @@ signal_after() {
     runs=$((runs + 1))
 }
 
-# start SCRIPT: a run from fresh options and, for the game, fresh progress.
+# start SCRIPT [KEEP]: a run from fresh options and, for the game, fresh progress; with KEEP
+# (and in the editor) from the player's progress as the shipped list has it.
 start() {
     rm -f "$options"
-    [ "$1" = editor ] && cp "$folder/level_list.xml" "$progress" || rm -f "$progress"
+    if [ "$1" = editor ] || [ -n "${2:-}" ]; then
+        cp "$folder/level_list.xml" "$progress"
+    else
+        rm -f "$progress"
+    fi
     smoke_start_program "$1.txt"
 }
 
@@ -99,8 +104,10 @@ for delay in 0 0.02 0.05 0.1 0.2; do
     wait_line "^Loaded level: data/levels/hills_rope_bridge.xml"
     signal_after "the level's load" "$delay"
 done
+# Signalled as the window opens, the game may not have read the player's progress yet (a slow
+# build): it then leaves the player's file as it was, which must still be whole after.
 for delay in 0 0.05; do
-    start load
+    start load keep
     wait_line "^myWidth"
     signal_after "the window's opening" "$delay"
 done
