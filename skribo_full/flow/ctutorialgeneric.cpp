@@ -38,7 +38,7 @@ bool IsAllowedName(const std::string& name, const char* what)
 /// the tutorial file did (always allowed outside a level's script).
 bool ChargePageRead(const std::string& pictureFile)
 {
-    return ChargeScriptRead("TutorialStart", tulk::GetXmlFileSize(pictureFile));
+    return ChargeScriptRead("TutorialStart", [&pictureFile] { return tulk::GetXmlFileSize(pictureFile); });
 }
 } // namespace
 

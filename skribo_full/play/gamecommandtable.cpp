@@ -167,7 +167,8 @@ std::string AddConstantForce(Owner& owner, Arguments& arguments)
 
 std::string PlayRecording(Owner& owner, const char* command, const std::string& fileName)
 {
-    if (!MayScriptOpen(fileName) || !ChargeScriptRead(command, CPlaybackPlayer::GetLoadSize(fileName)))
+    if (!MayScriptOpen(fileName) ||
+        !ChargeScriptRead(command, [&fileName] { return CPlaybackPlayer::GetLoadSize(fileName); }))
         return std::string();
     auto player = std::make_unique<CPlaybackPlayer>();
     player->Load(fileName);
@@ -225,7 +226,8 @@ bool ChargeTutorialRead(const std::string& fileName)
 {
     std::string reason;
     const bool readable = RecordingFiles::IsDataName(fileName, reason);
-    return ChargeScriptRead("TutorialStart", readable ? tulk::GetXmlFileSize(fileName) : std::nullopt);
+    return ChargeScriptRead("TutorialStart",
+                            [&] { return readable ? tulk::GetXmlFileSize(fileName) : std::nullopt; });
 }
 
 struct CCommandEntry

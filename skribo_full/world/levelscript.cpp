@@ -514,6 +514,20 @@ bool ChargeScriptRead(const std::string& command, std::optional<uint64_t> bytes)
     return false;
 }
 
+bool ChargeScriptRead(const std::string& command, const std::function<std::optional<uint64_t>()>& measure)
+{
+    if (!IsRunningLevelScript())
+        return true;
+    if (tulk::IsWorkStopped())
+        return false;
+    if (ourBytesReadThisLevel >= MaxLevelScriptReadBytes)
+    {
+        ReportBeyondBound(command, MaxLevelScriptReadBytes, LevelReadBound);
+        return false;
+    }
+    return ChargeScriptRead(command, measure());
+}
+
 CLevelFileScope::CLevelFileScope()
     : myPrevious(tulk::GetDataFileAccount()),
       myXmlItems(MaxLevelReadXmlItems,

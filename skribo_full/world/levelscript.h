@@ -123,6 +123,9 @@ bool MayScriptOpen(const std::string& fileName);
 /// MaxLevelScriptFileBytes (the caller then reads nothing; logged once a level, see
 /// ReportBeyondBound). Always true outside level scripts.
 bool ChargeScriptRead(const std::string& command, std::optional<uint64_t> bytes);
+/// The same, the file measured by `measure` only while the level's read budget holds anything:
+/// once it is spent, a command refused again and again costs no look at the file system.
+bool ChargeScriptRead(const std::string& command, const std::function<std::optional<uint64_t>()>& measure);
 /// A script's command could not do its work (a missing file, a refused name): while a level
 /// script runs, only the first line of each `kind` in a level is logged, marked so, as a
 /// script that asks every step must not fill the log; otherwise every line is.

@@ -195,6 +195,30 @@ TEST_F(LevelScriptTest, FilesReadForALevelAreConfinedAndPaidFor)
     tulk::ForgetBrushFiles();
 }
 
+TEST_F(LevelScriptTest, OnceTheReadBudgetIsSpentAReadIsRefusedWithoutLookingAtItsFile)
+{
+    // A level's timers may ask for a file at every statement they may run: once nothing more
+    // may be read, none of them costs a look at the file system.
+    ResetLevelScriptLimits();
+    test::CLogCapture log;
+    {
+        CLevelScriptScope script;
+        int measured = 0;
+        const auto measure = [&measured]
+        {
+            ++measured;
+            return std::optional<uint64_t>(MaxLevelScriptFileBytes);
+        };
+        for (uint64_t read = 0; read < MaxLevelScriptReadBytes / MaxLevelScriptFileBytes; ++read)
+            EXPECT_TRUE(ChargeScriptRead("RecordingPlay", measure));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE(ChargeScriptRead("RecordingPlay", measure));
+        EXPECT_EQ(measured, int(MaxLevelScriptReadBytes / MaxLevelScriptFileBytes));
+    }
+    EXPECT_EQ(CountLines(log, "bytes read from files by the level's scripts"), 1u);
+    ResetLevelScriptLimits();
+}
+
 /// The game's console in a test: `Game::` statements of level scripts run on it, and its `Not`
 /// is the probe.
 class LevelScriptGameConsoleTest : public LevelScriptTest
