@@ -57,13 +57,15 @@ skribo_compiler_cache() {
     echo -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 }
 
-# skribo_configure BUILD_DIR [cmake options...]: configures the build folder unless it is.
+# skribo_configure BUILD_DIR [cmake options...]: configures the build folder unless it is;
+# SKRIBO_UNITY=ON in the environment compiles it eight files to a unit (CI's cold builds).
 skribo_configure() {
     local dir=$1
     shift
     if [ ! -f "$dir/build.ninja" ]; then
         # shellcheck disable=SC2046 # the options are words
-        cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(skribo_compiler_cache) "$@"
+        cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(skribo_compiler_cache) \
+            -DSKRIBO_UNITY="${SKRIBO_UNITY:-OFF}" "$@"
     fi
 }
 
