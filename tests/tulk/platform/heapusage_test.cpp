@@ -1,14 +1,17 @@
 #include "tulk/platform/heapusage.h"
 
 #include "tulk/platform/addresssanitizer.h"
+#include "tulk/platform/cworkguard.h"
 
 #include <gtest/gtest.h>
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 namespace
@@ -55,6 +58,30 @@ TEST(HeapUsage, EveryAllocatorOfTheCLibraryIsCountedWhenItMakesAndWhenItFrees)
     Kept = std::realloc(std::malloc(BlockBytes), BlockBytes / 8);
     EXPECT_LT(tulk::GetHeapBytesInUse() - before, BlockBytes / 4);
     std::free(Kept);
+}
+
+TEST(HeapUsage, APictureSizedBlockCallocMakesForALevelsWorkIsClearedAndCounted)
+{
+    // Inside a level's work calloc clears such a block itself, after the heap asked for huge
+    // pages for it: memory written, given back and taken again must come back zero.
+    tulk::CWorkLedger ledger;
+    const tulk::CWorkWindow window(ledger, tulk::CWorkWindow::Kind::Load);
+    constexpr size_t Bytes = size_t(1) << 20;
+    for (int round = 0; round < 3; ++round)
+    {
+        auto* dirty = static_cast<unsigned char*>(std::malloc(Bytes));
+        ASSERT_NE(dirty, nullptr);
+        std::memset(dirty, 0xA5, Bytes);
+        Kept = dirty;
+        std::free(dirty);
+        const int64_t before = tulk::GetHeapBytesInUse();
+        auto* block = static_cast<unsigned char*>(std::calloc(Bytes / 16, 16));
+        Kept = block;
+        ASSERT_NE(block, nullptr);
+        EXPECT_GE(tulk::GetHeapBytesInUse() - before, int64_t(Bytes));
+        EXPECT_EQ(size_t(std::count(block, block + Bytes, 0)), Bytes) << "round " << round;
+        std::free(block);
+    }
 }
 
 TEST(HeapUsage, PosixMemalignAnswersAnAlignmentAsTheCLibraryDoes)
