@@ -278,7 +278,9 @@ std::vector<CCommandEntry> CommandTable()
          {},
          [](Owner&)
          {
-             ReloadGameOptions(GetGameOptions());
+             // A level's script reads the options file as it reads any other: within its budget.
+             if (ChargeScriptRead("OptionsReload", [] { return tulk::GetXmlFileSize(COptions::FileName); }))
+                 ReloadGameOptions(GetGameOptions());
              return std::string();
          }},
         {"BackgroundAddElement", "Error - BackgroundAddElement requires at least two parameter.", 2,

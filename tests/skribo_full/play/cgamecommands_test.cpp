@@ -418,6 +418,34 @@ TEST_F(GameCommandsTest, ALevelsOptionsReloadWritesNoFile)
     EXPECT_FALSE(std::ifstream(tulk::ResolveProgramPath("gameoptions.xml.damaged")).good());
 }
 
+TEST_F(GameCommandsTest, ALevelsOptionsReloadsCostItsReadBudget)
+{
+    // Each a read of the options file, at least MinScriptReadChargeBytes of the level's budget:
+    // a level's timers asking for it at every statement made each frame read files for 9 ms.
+    ResetLevelScriptLimits();
+    WriteProgramFile("gameoptions.xml", "<GameOptions><language>3</language></GameOptions>");
+    test::CLogCapture log;
+    const uint64_t reads = MaxLevelScriptReadBytes / MinScriptReadChargeBytes;
+    for (uint64_t i = 0; i < reads; ++i)
+    {
+        if (i % 500 == 0)
+            StartLevelScriptPass();
+        RunLevelScript("Game::OptionsReload()");
+    }
+    EXPECT_EQ(GetGameOptions().GetGame().language, 3);
+    WriteProgramFile("gameoptions.xml", "<GameOptions><language>5</language></GameOptions>");
+    StartLevelScriptPass();
+    RunLevelScript("Game::OptionsReload()");
+    EXPECT_EQ(GetGameOptions().GetGame().language, 3) << "past the budget the file is not read";
+    EXPECT_EQ(std::count_if(log.myLines.begin(), log.myLines.end(),
+                            [](const std::string& line)
+                            { return line.find("OptionsReload refused") != std::string::npos; }),
+              1);
+    ResetLevelScriptLimits();
+    Run("OptionsReload()");
+    EXPECT_EQ(GetGameOptions().GetGame().language, 5) << "the player's own reload reads it";
+}
+
 TEST_F(GameCommandsTest, WhatScriptsMakeStopsAtItsBoundWithOneWarningALevel)
 {
     AddBox("box");
