@@ -119,9 +119,10 @@ for delay in 0 0.05 0.1 0.2 0.3 0.4; do
     signal_after "a refusal" "$delay"
 done
 
-# 3. The map the start-up script opens.
+# 3. The map the start-up script opens, from the window's opening on: from the player's progress,
+# as the game may not have read it yet when the signal comes.
 for delay in 0 0.1 0.3; do
-    start map
+    start map keep
     wait_line "^Loaded level:|RemoveEveryThing|^myWidth"
     signal_after "the map's opening" "$delay"
 done
