@@ -63,8 +63,13 @@ bool LoadStrokeFile(CMousePath& path, const std::string& fileName, const std::st
 {
     if (!IsRunningLevelScript())
         return LoadMousePathFromFile(path, fileName);
-    const std::optional<uint64_t> size = tulk::GetXmlFileSize(fileName);
-    if (!ChargeScriptRead(reader, size))
+    std::optional<uint64_t> size;
+    if (!ChargeScriptRead(reader,
+                          [&]
+                          {
+                              size = tulk::GetXmlFileSize(fileName);
+                              return size;
+                          }))
         return false;
     const tulk::CXmlNodePtr root = size ? tulk::ReadXmlFile(fileName) : tulk::CXmlNodePtr();
     if (!root)
