@@ -69,7 +69,7 @@ protected:
     std::string myFolder;
 };
 
-TEST_F(ProgramTest, AnEmptyScriptEndsCleanlyAndWithoutAScriptTheStartFailsWithALine)
+TEST_F(ProgramTest, WithoutAScriptTheProgramEndsCleanlyAndWritesItsOptions)
 {
     const RunResult result = Run("./SkriboTinker");
     EXPECT_EQ(result.status, 0) << result.output;

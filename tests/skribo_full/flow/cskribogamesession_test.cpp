@@ -1003,7 +1003,7 @@ TEST_F(GameTaskTest, ALevelPlayedForTheEditorGoesBackUnderTheNameItStandsFor)
                                 "Editor Init [" + edits + "] [1] [data/editor/level_01.xml] []"}));
 }
 
-TEST_F(GameTaskTest, ATestPlayTheBackstopRefusedOrEndedGoesBackToTheEditorWithItsEditsAndWhy)
+TEST_F(GameTaskTest, ATestPlayWhoseWorkPassedTheBackstopGoesBackToTheEditorWithItsEdits)
 {
     const std::string edits = CSkriboLevelList::EditorTestPlayFile;
     UseLevelList({"a.xml"});

@@ -91,7 +91,7 @@ TEST_F(ApplicationRunnerTest, RunsTheDefaultScriptThenShutsEverythingDown)
     EXPECT_TRUE(CRecordTable::Get().empty());
 }
 
-TEST_F(ApplicationRunnerTest, TheFirstArgumentNamesTheScriptAndAMissingScriptIsAFailedStart)
+TEST_F(ApplicationRunnerTest, TheFirstArgumentNamesTheScriptAndAMissingScriptRunsNothing)
 {
     WriteScript("other.txt", "picked = other\n");
     {
